@@ -1,0 +1,115 @@
+#pragma once
+// The main window: the six overview plots, their scale lists, the settings frame and the commands.
+// Handlers carry the names of the controls and events they serve; each traps its own errors.
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+#include "app/Plot_Form.h"
+#include "platform/Canvas.h"
+#include "platform/Marker_Shape.h"
+
+class Help_form;
+
+class Main_Form : public Plot_Form {
+  Q_OBJECT
+public:
+  explicit Main_Form(QWidget* parent = nullptr);
+  ~Main_Form() override;
+
+  // Builds the window the way the program starts it: Form_Initialize, Form_Load, shown maximised.
+  void Start();
+
+  bool Is_Main_Form() const override { return true; }
+  Marker_Shape* Shape_For(int canvas_index) override;
+
+  // Start-up and shut-down.
+  void Form_Initialize();
+  void Form_Load();
+  void Form_Activate();
+  void Form_Unload();
+
+  // Loading and refreshing.
+  void Clear_Variables();
+  void Command_Load_Click();
+  void Command_Refresh_Click();
+
+  // Scales.
+  void Combo_Scale_Click(int Index);
+  void Auto_Scale(bool& Was_Started);
+  void Command_Auto_Scale_Click();
+
+  // Overview plots: Count_Picture 1 to 6 draws one canvas, 7 all six.
+  void Refresh_2D(int16_t Count_Picture);
+
+  // Commands and check boxes.
+  void Check_Aproximation_Average_Click();
+  void Check_Aproximation_Delete_Click();
+  void Check_Full_Axes_Click();
+  void Check_Fine_Axes_Click();
+  void Check_Standard_Graph_Click();
+  void Command_full_Click(int Index);
+  void Command_3d_Click();
+  void Command_Help_Click();
+  void Label_URL_Click();
+
+  // Help window: shown with the main window disabled until it closes.
+  Help_form* Help_Window() const { return help_window_; }
+  void Drop_Window_References();
+
+  // Controls, under the names every routine uses.
+  std::array<Canvas*, 6> Picture_2d{};
+  std::array<Marker_Shape*, 6> Shape{};
+  std::array<QComboBox*, 13> Combo_Scale{};  // 1 to 12
+  std::array<QLabel*, 6> Label_Height_Picture{};
+  std::array<QLabel*, 6> Label_Height_Text{};
+  std::array<QLabel*, 6> Label_Width_Picture{};
+  std::array<QLabel*, 6> Label_Width_Text{};
+  std::array<QPushButton*, 6> Command_full{};
+  QLabel* Label_Count_Max = nullptr;
+  Numeric_Field* Text_Count_Max = nullptr;
+  QLabel* Label_URL = nullptr;
+  QFrame* Frame_Settings = nullptr;
+  QPushButton* Command_Load = nullptr;
+  QPushButton* Command_3d = nullptr;
+  QPushButton* Command_Save_Pictures = nullptr;
+  QPushButton* Command_Save_Full_Pictures = nullptr;
+  QPushButton* Command_Print_Pictures = nullptr;
+  QPushButton* Command_Help = nullptr;
+  Canvas* Picture_Print = nullptr;
+  QTimer* Timer_Shape = nullptr;
+  QTimer* Timer_Color = nullptr;
+
+  QLabel* Label_Deviation_Time = nullptr;
+  QLabel* Label_Period = nullptr;
+  QLabel* Label_Thickness_Graphics = nullptr;
+  QLabel* Label_View_Value = nullptr;
+  QLabel* Label_Color_Values = nullptr;
+  Numeric_Field* Text_X = nullptr;
+  Numeric_Field* Text_Y = nullptr;
+  Numeric_Field* Text_Z = nullptr;
+  QPushButton* Command_Auto_Scale = nullptr;
+  QPushButton* Command_Refresh = nullptr;
+
+  // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
+  QString Check_Standard_Graph_Tag;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+private:
+  void Build_Controls();
+  void Build_Settings_Frame();
+  void Connect_Handlers();
+
+  QPointer<Help_form> help_window_;
+  bool unloaded_ = false;
+};
+
+// The maker's web site, shown in the label and opened by it.
+extern const QString Maker_Site;

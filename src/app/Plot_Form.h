@@ -1,0 +1,39 @@
+#pragma once
+// What the drawing routines read from a window that owns a 2D plot: the settings-frame controls,
+// which the main window and the full-screen window both carry under the same names.
+#include <QCheckBox>
+#include <QWidget>
+
+#include "app/Numeric_Field.h"
+
+class Marker_Shape;
+
+class Plot_Form : public QWidget {
+  Q_OBJECT
+public:
+  using QWidget::QWidget;
+
+  virtual bool Is_Main_Form() const = 0;
+  // The marker of canvas index (0 to 5 on the main window; the single one elsewhere).
+  virtual Marker_Shape* Shape_For(int canvas_index) = 0;
+
+  QCheckBox* Check_Full_Axes = nullptr;
+  QCheckBox* Check_Fine_Axes = nullptr;
+  QCheckBox* Check_Aproximation_Delete = nullptr;
+  QCheckBox* Check_Aproximation_Average = nullptr;
+  QCheckBox* Check_Standard_Graph = nullptr;
+  QCheckBox* Check_Shape_Visible = nullptr;
+  QCheckBox* Check_Thickness_Graphics_Axes = nullptr;
+
+  Numeric_Field* Text_Deviation_Time = nullptr;
+  Numeric_Field* Text_Period = nullptr;
+  Numeric_Field* Text_Thickness_Graphics = nullptr;
+  Numeric_Field* Text_View_Value = nullptr;
+  Numeric_Field* Text_Color_Values_Begin = nullptr;
+  Numeric_Field* Text_Color_Values_End = nullptr;
+};
+
+// A check box's value: 0 clear, 1 set.
+inline int16_t Value(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+// Sets a check box's value; a change runs its click handler, as a click by the user would.
+void Set_Value(QCheckBox* box, int value);

@@ -1,0 +1,110 @@
+#pragma once
+// The program's whole working state, one instance for the run, read and written in place by every
+// window and routine. Single-threaded: nothing is locked.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Colors.h"
+
+class CommonDialog;
+
+using Series = std::vector<double>;
+
+// The last index of a series; an empty series has none (subscript out of range, error 9).
+int32_t Last_Index_Of(const Series& series);
+
+// The ranges and scale choices, always reset as a whole.
+struct Limits_Record {
+  double Max_X = 0, Max_Y = 0, Max_Z = 0;
+  double Min_X = 0, Min_Y = 0, Min_Z = 0;
+  double Max_Radius = 0;
+  std::array<double, 6> Width_Units{};
+  std::array<double, 6> Height_Units{};
+  std::array<double, 6> Width_Index{};
+  std::array<double, 6> Height_Index{};
+  double Full_Max_1 = 0, Full_Max_2 = 0, Full_Min_1 = 0, Full_Min_2 = 0;
+};
+
+struct Public_Variables {
+  // Objects, created on first use and kept for the run.
+  std::unique_ptr<CommonDialog> Open_Dialog;
+  std::unique_ptr<CommonDialog> Standard_Dialog;
+  std::unique_ptr<CommonDialog> Print_Dialog;
+
+  // Flags.
+  bool Saving_Full_Pictures = false;
+  bool Full_Form_Open = false;
+  bool Help_Shown = false;
+  bool Drawing = false;
+  bool Ready = false;
+
+  // Texts and fixed parameters.
+  QString Program_Title;
+  int16_t Margin_Percent = 0;
+  int16_t Division_Pixels = 0;
+  int32_t Aproximation_Base = 0;
+  QString Settings_File;
+  QString Help_Text;
+  QString Text_Line;
+
+  // Loaded series and their sizes.
+  Series Data_X, Data_Y, Data_Z;
+  Series Standard_X, Standard_Y, Standard_Z;
+  int32_t Last_Index = 0;
+  int32_t Count_Max = 0;
+  int32_t Standard_Last_Index = 0;
+  double Time_Max = 0;
+  int32_t Deviation_Points = 0;
+
+  // Scales and origins; index 0 of Scale_Factor is unused, index 6 of the origins is full-screen.
+  std::array<double, 13> Scale_Factor{};
+  std::array<int32_t, 7> Origin_Left{};
+  std::array<int32_t, 7> Origin_Top{};
+  int32_t Picture_Height = 0;
+  int32_t Picture_Width = 0;
+  int32_t Offset_X = 0;
+  int32_t Offset_Y = 0;
+  int16_t Full_Picture_Index = 0;
+
+  Limits_Record Limits;
+
+  // Drawing parameters taken from the controls at each refresh.
+  int32_t Color_Begin_Index = 0;
+  int32_t Color_End_Index = 0;
+  int32_t View_Index = 0;
+  int16_t Aproximation_Coefficient = 0;
+  int16_t Average_Checked = 0;
+  int16_t Standard_Checked = 0;
+  int16_t Mouse_Down_X = 0;
+  int16_t Mouse_Down_Y = 0;
+
+  // Colours, set once at start-up.
+  int32_t Color_Graph = 0;
+  std::array<int32_t, 2> Color_Grid{};
+  int32_t Color_Segment = 0;
+  int32_t Color_Axes = 0;
+  int32_t Color_Standard = 0;
+
+  // Shared counters. Read_Data stores each new sample at index Counter.
+  int32_t Counter = 0;
+  int32_t Counter_2 = 0;
+  int32_t Scale_Steps = 0;
+
+  Public_Variables();
+  ~Public_Variables();
+  Public_Variables(Public_Variables&&) noexcept;
+  Public_Variables& operator=(Public_Variables&&) noexcept;
+};
+
+extern Public_Variables Vars;
+
+// Puts every variable back to its program-start value (tests use it between cases).
+void Reset_Public_Variables();
+
+// Creates the dialog objects on first use.
+CommonDialog& Open_Dialog();
+CommonDialog& Standard_Dialog();
+CommonDialog& Print_Dialog();

@@ -1,0 +1,14 @@
+#pragma once
+// The real platform: Qt's message boxes, file chooser and desktop services.
+#include "platform/Platform.h"
+
+class QWidget;
+
+class Qt_Platform : public Platform {
+public:
+  Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
+                             const QString& title) override;
+  void Tone(int frequency_hz, int duration_ms) override;
+  std::optional<QString> Choose_Open_File(const Open_File_Request& request) override;
+  bool Open_Url(const QString& url) override;
+};

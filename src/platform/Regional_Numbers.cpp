@@ -1,0 +1,71 @@
+#include "platform/Regional_Numbers.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <fast_float/fast_float.h>
+
+#include "platform/Run_Error.h"
+
+char Regional_Decimal_Separator() {
+  const QString sep = QLocale().decimalPoint();
+  if (sep.size() == 1 && sep.at(0).unicode() < 128) return static_cast<char>(sep.at(0).unicode());
+  return '.';
+}
+
+QString Real_To_Text(double value) {
+  if (value == 0.0) return QStringLiteral("0");  // also turns -0 into "0"
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15G", value);
+  QString text = QString::fromLatin1(buffer);
+  const char sep = Regional_Decimal_Separator();
+  if (sep != '.') text.replace(QLatin1Char('.'), QLatin1Char(sep));
+  return text;
+}
+
+namespace {
+inline bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
+}  // namespace
+
+bool Parse_Real(const char* first, const char* last, char decimal, double& value) {
+  while (first < last && Is_Blank(*first)) ++first;
+  while (last > first && Is_Blank(last[-1])) --last;
+  if (first == last) return false;
+  bool negative = false;
+  if (*first == '+' || *first == '-') {
+    negative = *first == '-';
+    ++first;
+    if (first == last || *first == '+' || *first == '-') return false;
+  }
+  // Only digits, the separator and an exponent may follow: this refuses "nan", "inf" and kin,
+  // which the library would take.
+  const char c0 = *first;
+  if (!((c0 >= '0' && c0 <= '9') || c0 == decimal)) return false;
+  double parsed = 0.0;
+  const auto result = fast_float::from_chars_advanced(
+      first, last, parsed, fast_float::parse_options{fast_float::chars_format::general, decimal});
+  if (result.ec != std::errc() || result.ptr != last || !std::isfinite(parsed)) return false;
+  value = negative ? -parsed : parsed;
+  return true;
+}
+
+std::optional<double> Text_To_Real_Opt(QStringView text) {
+  // Anything outside ASCII cannot be part of a number; the check also keeps the Latin-1 copy exact.
+  QByteArray bytes;
+  bytes.reserve(text.size());
+  for (QChar ch : text) {
+    if (ch.unicode() >= 128 || ch.unicode() == 0) return std::nullopt;
+    bytes.append(static_cast<char>(ch.unicode()));
+  }
+  double value = 0.0;
+  if (!Parse_Real(bytes.constData(), bytes.constData() + bytes.size(), Regional_Decimal_Separator(),
+                  value))
+    return std::nullopt;
+  return value;
+}
+
+double Text_To_Real(QStringView text, std::source_location where) {
+  const auto value = Text_To_Real_Opt(text);
+  if (!value) Raise(Error_Number::Type_Mismatch, where);
+  return *value;
+}

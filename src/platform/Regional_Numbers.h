@@ -1,0 +1,24 @@
+#pragma once
+// Numbers in the user's regional format (the default QLocale): the one decimal separator that
+// fields, lists and files use.
+#include <QString>
+#include <QStringView>
+#include <optional>
+#include <source_location>
+
+// The user's decimal separator as one character ('.' or ','); '.' when the locale's is not ASCII.
+char Regional_Decimal_Separator();
+
+// Shortest text of a real with at most 15 significant digits, no group separator, the regional
+// decimal separator: 0.1 -> "0,1", 12.5 -> "12,5", 7 -> "7", 1e16 -> "1E+16" under Russian settings.
+QString Real_To_Text(double value);
+
+// Strict reading of a field: blanks around it, an optional sign, digits with at most one regional
+// decimal separator, an optional exponent. No group separators, no "nan"/"inf", nothing beyond the
+// range of a double. Returns false for anything else.
+bool Parse_Real(const char* first, const char* last, char decimal, double& value);
+
+// The same reading of a text; nullopt when it is not a number.
+std::optional<double> Text_To_Real_Opt(QStringView text);
+// The same, raising a type mismatch (error 13) when the text is not a number.
+double Text_To_Real(QStringView text, std::source_location where = std::source_location::current());
