@@ -8,12 +8,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 #include "app/Plot_Form.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 
-class Help_form;
+#include "dialogs/Help_form.h"
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -57,9 +58,32 @@ public:
   void Command_Help_Click();
   void Label_URL_Click();
 
+  // Numeric fields: the three handlers of each field.
+  void Text_Deviation_Time_LostFocus();
+  void Text_Period_LostFocus();
+  void Text_Thickness_Graphics_LostFocus();
+  void Text_View_Value_LostFocus();
+  void Text_Color_Values_Begin_LostFocus();
+  void Text_Color_Values_End_LostFocus();
+  void Text_Deviation_Time_KeyPress();
+  void Text_Period_KeyPress();
+  void Text_Thickness_Graphics_KeyPress();
+  void Text_View_Value_KeyPress();
+  void Text_Color_Values_Begin_KeyPress();
+  void Text_Color_Values_End_KeyPress();
+  // What a redraw runs first: the focus-loss handlers of the six fields, in the drawing's order.
+  void Run_Field_Lost_Focus_Handlers();
+
+  // Timers and the mouse.
+  void Timer_Color_Timer();
+  void Timer_Shape_Timer();
+  void Picture_2d_MouseDown(int Index, int Button);
+
   // Help window: shown with the main window disabled until it closes.
   Help_form* Help_Window() const { return help_window_; }
   void Drop_Window_References();
+  // Closes the full-screen, 3D and help windows (at shut-down).
+  void Close_Other_Windows();
 
   // Controls, under the names every routine uses.
   std::array<Canvas*, 6> Picture_2d{};
@@ -95,21 +119,36 @@ public:
   QPushButton* Command_Auto_Scale = nullptr;
   QPushButton* Command_Refresh = nullptr;
 
+  // The other windows hook in here when they are built.
+  std::function<void()> Show_Full_Form;
+  std::function<void()> Close_Full_Form;
+  std::function<void()> Blink_Full_Form_Shape;
+  std::function<void()> Show_Form_3D;
+  std::function<void()> Close_Form_3D;
+
+  // Set by the full-screen window while it is open: whitens its own fields, true when it did.
+  std::function<bool()> Whiten_Full_Form_Fields;
+
   // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
   QString Check_Standard_Graph_Tag;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Build_Controls();
   void Build_Settings_Frame();
   void Connect_Handlers();
+  void Connect_Field_Handlers();
 
   QPointer<Help_form> help_window_;
   bool unloaded_ = false;
 };
+
+// The one main window of the run (null before it is built); Bad_Number starts its colour timer.
+Main_Form* The_Main_Form();
 
 // The maker's web site, shown in the label and opened by it.
 extern const QString Maker_Site;

@@ -1,0 +1,324 @@
+// The main window's controls: captions, fonts, places and initial states, and their wiring.
+#include "app/Main_Form.h"
+
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <cmath>
+
+#include "app/Twips.h"
+#include "dialogs/Help_form.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+
+const QString Maker_Site = QStringLiteral("https://trajelo.github.io");
+
+namespace {
+
+struct Twip_Rect {
+  int left, top, width, height;
+};
+
+const QString Tags[6] = {QStringLiteral("Y от X"), QStringLiteral("Z от X"),
+                         QStringLiteral("Z от Y"), QStringLiteral("X от T"),
+                         QStringLiteral("Y от T"), QStringLiteral("Z от T")};
+
+const Twip_Rect Picture_Places[6] = {{120, 120, 6000, 4500},   {6600, 120, 6000, 4500},
+                                     {13080, 120, 6000, 4500}, {120, 5280, 6000, 4500},
+                                     {6600, 5280, 6000, 4500}, {13080, 5265, 6000, 4500}};
+
+const int Combo_Places[13][2] = {{0, 0},       {3960, 4710},  {360, 4710},   {10440, 4710},
+                                 {6840, 4710}, {16920, 4680}, {13320, 4710}, {3960, 9855},
+                                 {360, 9870},  {10440, 9870}, {6840, 9870},  {16920, 9885},
+                                 {13320, 9840}};
+
+const int Height_Picture_Places[6][2] = {{120, 4740},  {6600, 4740}, {13080, 4740},
+                                         {120, 9885},  {6600, 9885}, {13080, 9885}};
+const int Height_Text_Places[6][2] = {{1200, 4800}, {7680, 4800}, {14160, 4800},
+                                      {1200, 9960}, {7680, 9960}, {14160, 9960}};
+const int Width_Picture_Places[6][2] = {{3720, 4740},  {10200, 4740}, {16680, 4740},
+                                        {3720, 9915},  {10200, 9915}, {16680, 9915}};
+const int Width_Text_Places[6][2] = {{4800, 4800},  {11280, 4800}, {17760, 4800},
+                                     {4800, 9960},  {11280, 9960}, {17760, 9960}};
+const int Width_Text_Widths[6] = {1440, 1410, 1455, 1410, 1395, 1410};
+// Command_full(0) sits on the window; the others inside the picture of the same number.
+const int Full_Button_Places[6][2] = {{5760, 120}, {5640, 0},  {5655, 0},
+                                      {5640, 15},  {5655, 15}, {5640, 15}};
+
+const int32_t Menu_Color = Rgb(240, 240, 240);
+
+Main_Form* main_form_instance = nullptr;
+
+}  // namespace
+
+Main_Form* The_Main_Form() { return main_form_instance; }
+
+Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
+  main_form_instance = this;
+  setObjectName(QStringLiteral("Main_Form"));
+  Build_Controls();
+  Build_Settings_Frame();
+  Connect_Handlers();
+}
+
+Main_Form::~Main_Form() {
+  if (help_window_) delete help_window_.data();
+  if (main_form_instance == this) main_form_instance = nullptr;
+}
+
+Marker_Shape* Main_Form::Shape_For(int canvas_index) {
+  if (canvas_index < 0 || canvas_index > 5) return nullptr;
+  return Shape[canvas_index];
+}
+
+void Main_Form::Build_Controls() {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  resize(Twips(19104), Twips(13344));
+
+  const QFont plot_font = Designed_Font(QStringLiteral("Times New Roman"), 9.6);
+  const QFont arrow_font = Designed_Font(QStringLiteral("DejaVu Sans"), 11.4);
+  const QFont bold_font = Designed_Font(QStringLiteral("MS Sans Serif"), 7.8, true);
+
+  for (int k = 0; k < 6; ++k) {
+    auto* picture = new Canvas(k, this);
+    picture->setObjectName(QStringLiteral("Picture_2d_%1").arg(k));
+    Place(picture, Picture_Places[k].left, Picture_Places[k].top, Picture_Places[k].width,
+          Picture_Places[k].height);
+    picture->Set_Back_Color(Rgb(0, 0, 0));
+    picture->Set_Fore_Color(Rgb(255, 255, 255));
+    picture->Set_Canvas_Font(plot_font);
+    picture->Set_Tag(Tags[k]);
+    picture->Set_Picture_Size(picture->width(), picture->height());
+    picture->Cls();
+    Picture_2d[k] = picture;
+
+    auto* marker = new Marker_Shape(picture);
+    Place(marker, 0, 0, 120, 120);
+    marker->hide();
+    Shape[k] = marker;
+  }
+
+  for (int i = 1; i <= 12; ++i) {
+    auto* combo = new QComboBox(this);
+    combo->setObjectName(QStringLiteral("Combo_Scale_%1").arg(i));
+    combo->setEditable(false);
+    Place(combo, Combo_Places[i][0], Combo_Places[i][1], 840, 315);
+    combo->setEnabled(false);
+    Combo_Scale[i] = combo;
+  }
+
+  for (int k = 0; k < 6; ++k) {
+    auto* up_down = new QLabel(QStringLiteral("↕"), this);
+    up_down->setFont(arrow_font);
+    Place(up_down, Height_Picture_Places[k][0], Height_Picture_Places[k][1],
+          (k == 0 || k == 3) ? 315 : 225, 240);
+    Label_Height_Picture[k] = up_down;
+
+    auto* height_text = new QLabel(QStringLiteral("метров/деление"), this);
+    Place(height_text, Height_Text_Places[k][0], Height_Text_Places[k][1], k == 3 ? 1515 : 1410,
+          225);
+    Label_Height_Text[k] = height_text;
+
+    auto* left_right = new QLabel(QStringLiteral("↔"), this);
+    left_right->setFont(arrow_font);
+    Place(left_right, Width_Picture_Places[k][0], Width_Picture_Places[k][1], 315, 240);
+    Label_Width_Picture[k] = left_right;
+
+    auto* width_text = new QLabel(
+        k < 3 ? QStringLiteral("метров/деление") : QStringLiteral("секунд/деление"), this);
+    Place(width_text, Width_Text_Places[k][0], Width_Text_Places[k][1], Width_Text_Widths[k], 225);
+    Label_Width_Text[k] = width_text;
+
+    auto* full = new QPushButton(k == 0 ? static_cast<QWidget*>(this) : Picture_2d[k]);
+    full->setObjectName(QStringLiteral("Command_full_%1").arg(k));
+    full->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    full->setToolTip(QStringLiteral("Во весь экран"));
+    Place(full, Full_Button_Places[k][0], Full_Button_Places[k][1], 300, 315);
+    full->setEnabled(false);
+    Command_full[k] = full;
+  }
+
+  Label_Count_Max = new QLabel(QStringLiteral("Всего отсчетов"), this);
+  Place(Label_Count_Max, 120, 11640, 1380, 255);
+  Text_Count_Max = new Numeric_Field(QString(), this);
+  Text_Count_Max->setObjectName(QStringLiteral("Text_Count_Max"));
+  Place(Text_Count_Max, 120, 11880, 1395, 288);
+  Text_Count_Max->setReadOnly(true);
+  Text_Count_Max->setEnabled(false);
+  Text_Count_Max->Set_Back_Color(Menu_Color);
+
+  Label_URL = new QLabel(QStringLiteral("Обновления: ") + Maker_Site, this);
+  Label_URL->setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 9.6));
+  Label_URL->setStyleSheet(QStringLiteral("color: #3a6ea5;"));
+  Label_URL->setCursor(Qt::PointingHandCursor);
+  Place(Label_URL, 1680, 11880, 3255, 255);
+  Label_URL->installEventFilter(this);
+
+  Frame_Settings = new QFrame(this);
+  Frame_Settings->setObjectName(QStringLiteral("Frame_Settings"));
+  Frame_Settings->setFrameShape(QFrame::Box);
+  Frame_Settings->setFrameShadow(QFrame::Sunken);
+  Place(Frame_Settings, 120, 10440, 18975, 1215);
+  Frame_Settings->setEnabled(false);
+
+  const auto button = [this](const QString& caption, int left, int top, int width, int height,
+                             bool enabled) {
+    auto* b = new QPushButton(caption, this);
+    Place(b, left, top, width, height);
+    b->setEnabled(enabled);
+    return b;
+  };
+  Command_Load = button(QStringLiteral("Загрузить файл"), 120, 12360, 1455, 375, true);
+  Command_3d = button(QStringLiteral("3D-вид"), 1680, 12360, 975, 375, false);
+  Command_3d->setFont(bold_font);
+  Command_Save_Pictures = button(QStringLiteral("Сохранить графики"), 2760, 12360, 1815, 375, false);
+  Command_Save_Full_Pictures =
+      button(QStringLiteral("Сохранить полноэкранные графики"), 4680, 12360, 3015, 375, false);
+  Command_Print_Pictures = button(QStringLiteral("Печать графиков"), 7800, 12360, 1575, 375, false);
+  Command_Help = button(QStringLiteral("Справка"), 11160, 12360, 975, 375, true);
+
+  Picture_Print = new Canvas(-1, this);
+  Picture_Print->setObjectName(QStringLiteral("Picture_Print"));
+  Place(Picture_Print, 0, 0, 480, 225);
+  Picture_Print->Set_Back_Color(Rgb(255, 255, 255));
+  Picture_Print->Set_Canvas_Font(plot_font);
+  Picture_Print->hide();
+
+  Timer_Shape = new QTimer(this);
+  Timer_Shape->setInterval(200);
+  Timer_Color = new QTimer(this);
+  Timer_Color->setInterval(1000);
+}
+
+void Main_Form::Build_Settings_Frame() {
+  QWidget* frame = Frame_Settings;
+  const QFont bold_font = Designed_Font(QStringLiteral("MS Sans Serif"), 7.8, true);
+  const auto check = [frame](const char* name, const QString& caption, int left, int top,
+                             int width) {
+    auto* box = new QCheckBox(caption, frame);
+    box->setObjectName(QString::fromLatin1(name));
+    Place(box, left, top, width, 255);
+    return box;
+  };
+  Check_Full_Axes = check("Check_Full_Axes", QStringLiteral("Полная сетка"), 120, 120, 1575);
+  Check_Fine_Axes = check("Check_Fine_Axes", QStringLiteral("Редкая сетка"), 120, 360, 1455);
+  Check_Fine_Axes->setChecked(true);
+  Check_Aproximation_Delete = check("Check_Aproximation_Delete",
+                                    QStringLiteral("Исключающая аппроксимация"), 120, 600, 3615);
+  Check_Aproximation_Average = check("Check_Aproximation_Average",
+                                     QStringLiteral("Усредняющая аппроксимация"), 120, 840, 3375);
+  Check_Standard_Graph = check("Check_Standard_Graph",
+                               QStringLiteral("Отображать эталонный график"), 2880, 120, 2895);
+  Check_Shape_Visible = check("Check_Shape_Visible",
+                              QStringLiteral("Подсвечивать текущий отсчет"), 2880, 360, 3015);
+  Check_Thickness_Graphics_Axes =
+      check("Check_Thickness_Graphics_Axes", QStringLiteral("График и оси одинаковой толщины"),
+            2880, 600, 3252);
+
+  const auto label = [frame](const QString& caption, int left, int top, int width) {
+    auto* l = new QLabel(caption, frame);
+    Place(l, left, top, width, 255);
+    return l;
+  };
+  const auto field = [frame](const char* name, const QString& text, int left, int top, int width) {
+    auto* f = new Numeric_Field(text, frame);
+    f->setObjectName(QString::fromLatin1(name));
+    Place(f, left, top, width, 288);
+    return f;
+  };
+  Label_Deviation_Time = label(QStringLiteral("Временной сдвиг, с"), 8640, 120, 1740);
+  Text_Deviation_Time = field("Text_Deviation_Time", QStringLiteral("0"), 8640, 360, 1515);
+  Text_Deviation_Time->Set_Tag(QStringLiteral("0"));
+  Label_Period = label(QStringLiteral("Период измерений, мс"), 10320, 120, 1980);
+  Text_Period = field("Text_Period", QStringLiteral("1000"), 10320, 360, 1875);
+  Text_Period->Set_Tag(QStringLiteral("1000"));
+  Label_Thickness_Graphics = label(QStringLiteral("Толщина графика"), 12360, 120, 1500);
+  Text_Thickness_Graphics =
+      field("Text_Thickness_Graphics", QStringLiteral("1"), 12360, 360, 1515);
+  Label_View_Value = label(QStringLiteral("Показать отсчет"), 14040, 120, 1500);
+  Text_View_Value = field("Text_View_Value", QStringLiteral("1"), 14040, 360, 1275);
+  Label_Color_Values = label(QStringLiteral("Подкрасить отрезок,с"), 16560, 600, 1935);
+  Text_Color_Values_Begin =
+      field("Text_Color_Values_Begin", QStringLiteral("0"), 16560, 840, 1155);
+  Text_Color_Values_End = field("Text_Color_Values_End", QStringLiteral("10"), 17760, 840, 1155);
+
+  const auto read_only = [frame, this](const char* name, int left) {
+    auto* f = new Numeric_Field(QString(), frame);
+    f->setObjectName(QString::fromLatin1(name));
+    Place(f, left, 840, 1335, 288);
+    f->setReadOnly(true);
+    f->setEnabled(false);
+    f->Set_Back_Color(Menu_Color);
+    return f;
+  };
+  Text_X = read_only("Text_X", 12360);
+  Text_Y = read_only("Text_Y", 13680);
+  Text_Z = read_only("Text_Z", 15000);
+
+  Command_Auto_Scale = new QPushButton(QStringLiteral("Автомасштаб"), frame);
+  Command_Auto_Scale->setFont(bold_font);
+  Place(Command_Auto_Scale, 15600, 240, 1572, 288);
+  Command_Refresh = new QPushButton(QStringLiteral("Обновить"), frame);
+  Command_Refresh->setFont(bold_font);
+  Place(Command_Refresh, 17280, 240, 1572, 288);
+}
+
+void Main_Form::Connect_Handlers() {
+  connect(Command_Load, &QPushButton::clicked, this, [this] { Command_Load_Click(); });
+  connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
+  connect(Command_Auto_Scale, &QPushButton::clicked, this, [this] { Command_Auto_Scale_Click(); });
+  connect(Command_Help, &QPushButton::clicked, this, [this] { Command_Help_Click(); });
+  connect(Command_3d, &QPushButton::clicked, this, [this] { Command_3d_Click(); });
+  for (int i = 1; i <= 12; ++i)
+    connect(Combo_Scale[i], &QComboBox::currentIndexChanged, this,
+            [this, i](int position) {
+              if (position >= 0) Combo_Scale_Click(i);
+            });
+  for (int k = 0; k < 6; ++k) {
+    connect(Command_full[k], &QPushButton::clicked, this, [this, k] { Command_full_Click(k); });
+    connect(Picture_2d[k], &Canvas::Mouse_Down, this,
+            [this, k](int button, double, double) { Picture_2d_MouseDown(k, button); });
+  }
+  connect(Check_Full_Axes, &QCheckBox::stateChanged, this, [this] { Check_Full_Axes_Click(); });
+  connect(Check_Fine_Axes, &QCheckBox::stateChanged, this, [this] { Check_Fine_Axes_Click(); });
+  connect(Check_Aproximation_Delete, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Delete_Click(); });
+  connect(Check_Aproximation_Average, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Average_Click(); });
+  connect(Check_Standard_Graph, &QCheckBox::stateChanged, this,
+          [this] { Check_Standard_Graph_Click(); });
+  connect(Timer_Shape, &QTimer::timeout, this, [this] { Timer_Shape_Timer(); });
+  connect(Timer_Color, &QTimer::timeout, this, [this] { Timer_Color_Timer(); });
+  Connect_Field_Handlers();
+}
+
+void Main_Form::Start() {
+  Form_Initialize();
+  Form_Load();
+  Timer_Shape->start();
+  showMaximized();
+}
+
+bool Main_Form::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Label_URL && event->type() == QEvent::MouseButtonPress) {
+    Label_URL_Click();
+    return true;
+  }
+  return Plot_Form::eventFilter(watched, event);
+}
+
+bool Main_Form::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) Form_Activate();
+  return Plot_Form::event(event);
+}
+
+void Main_Form::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    Form_Unload();
+  }
+  event->accept();
+}

@@ -1,0 +1,138 @@
+// The check boxes and buttons of the main window, the marker timer and clicks on the plots.
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "app/Trajectory_Reader.h"
+#include "dialogs/CommonDialog.h"
+#include "dialogs/Help_form.h"
+#include "platform/Colors.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Platform.h"
+
+namespace {
+const QString Loaded_Tag = QStringLiteral("Loaded");
+}
+
+void Main_Form::Check_Aproximation_Average_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Average_Click"), [&] {
+    if (Value(Check_Aproximation_Average) == 1 && Value(Check_Aproximation_Delete) == 1)
+      Set_Value(Check_Aproximation_Delete, 0);
+  });
+}
+
+void Main_Form::Check_Aproximation_Delete_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Delete_Click"), [&] {
+    if (Value(Check_Aproximation_Delete) == 1 && Value(Check_Aproximation_Average) == 1)
+      Set_Value(Check_Aproximation_Average, 0);
+  });
+}
+
+void Main_Form::Check_Full_Axes_Click() {
+  Guarded(QStringLiteral("Check_Full_Axes_Click"), [&] {
+    if (Value(Check_Full_Axes) == 1) Set_Value(Check_Fine_Axes, 0);
+  });
+}
+
+void Main_Form::Check_Fine_Axes_Click() {
+  Guarded(QStringLiteral("Check_Fine_Axes_Click"), [&] {
+    if (Value(Check_Fine_Axes) == 1) Set_Value(Check_Full_Axes, 0);
+  });
+}
+
+void Main_Form::Check_Standard_Graph_Click() {
+  Guarded(QStringLiteral("Check_Standard_Graph_Click"), [&] {
+    if (Value(Check_Standard_Graph) == 0) {
+      if (Check_Standard_Graph_Tag != Loaded_Tag) return;
+      Series().swap(Vars.Standard_Z);
+      Series().swap(Vars.Standard_Y);
+      Series().swap(Vars.Standard_X);
+      Vars.Time_Max = Vars.Last_Index;
+      Check_Standard_Graph_Tag.clear();
+      Vars.Standard_Last_Index = 0;
+      bool was_started = false;
+      Auto_Scale(was_started);
+      return;
+    }
+
+    Vars.Counter = 0;
+    CommonDialog& dialog = Standard_Dialog();
+    dialog.Set_InitDir(File_System::Join(File_System::Program_Folder(), QStringLiteral("Standards")));
+    dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
+    if (dialog.ShowOpen() == -1) {
+      Set_Value(Check_Standard_Graph, 0);
+      return;
+    }
+    // A new attempt reads the reference afresh, whatever a failed one left behind.
+    Vars.Standard_X.clear();
+    Vars.Standard_Y.clear();
+    Vars.Standard_Z.clear();
+    if (!Read_Data(dialog.FileName(), Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z)) return;
+    Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
+    if (Vars.Standard_Last_Index > Vars.Time_Max) Vars.Time_Max = Vars.Standard_Last_Index;
+    Check_Standard_Graph_Tag = Loaded_Tag;
+    bool was_started = false;
+    Auto_Scale(was_started);
+  });
+}
+
+void Main_Form::Command_full_Click(int Index) {
+  Guarded(QStringLiteral("Command_Full_Click"), [&] {
+    Vars.Full_Picture_Index = static_cast<int16_t>(Index);
+    if (Show_Full_Form) Show_Full_Form();
+  });
+}
+
+void Main_Form::Command_3d_Click() {
+  Guarded(QStringLiteral("Command_3D_Click"), [&] {
+    if (Show_Form_3D) Show_Form_3D();
+  });
+}
+
+void Main_Form::Command_Help_Click() {
+  Guarded(QStringLiteral("Command_Help_Click"), [&] {
+    setEnabled(false);
+    if (!help_window_) help_window_ = new Help_form(this);
+    help_window_->Show_Over(this);
+  });
+}
+
+void Main_Form::Label_URL_Click() {
+  Guarded(QStringLiteral("Label_URL_Click"), [&] {
+    if (!The_Platform().Open_Url(Maker_Site + QStringLiteral("/programs.html#trajelo")))
+      Raise(Error_Number::File_Not_Found, QStringLiteral("No program opens web addresses"));
+  });
+}
+
+void Main_Form::Drop_Window_References() {
+  // Windows showing the old trajectory would go on drawing stale state: close them.
+  if (Close_Full_Form) Close_Full_Form();
+  if (Close_Form_3D) Close_Form_3D();
+}
+
+void Main_Form::Close_Other_Windows() {
+  Drop_Window_References();
+  if (help_window_) help_window_->close();
+}
+
+void Main_Form::Timer_Shape_Timer() {
+  Guarded(QStringLiteral("Timer_Shape_Timer"), [&] {
+    const bool visible = Value(Check_Shape_Visible) != 0;
+    const auto blink = [](Marker_Shape* marker, bool show) {
+      marker->setVisible(show);
+      marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)
+                                                                   : Rgb(255, 0, 0));
+    };
+    for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
+    if (Vars.Full_Form_Open && Blink_Full_Form_Shape) Blink_Full_Form_Shape();
+  });
+}
+
+void Main_Form::Picture_2d_MouseDown(int Index, int Button) {
+  Guarded(QStringLiteral("Picture_2d_MouseDown"), [&] {
+    if (!Combo_Scale[1]->isEnabled()) return;
+    if (Button == 1)
+      Combo_Scale[2 * Index + 1]->setFocus(Qt::MouseFocusReason);
+    else if (Button == 2)
+      Combo_Scale[2 * Index + 2]->setFocus(Qt::MouseFocusReason);
+  });
+}

@@ -1,0 +1,199 @@
+// Start-up, shut-down, loading a trajectory and the refresh command.
+#include <QApplication>
+#include <QCloseEvent>
+
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "app/Trajectory_Reader.h"
+#include "dialogs/CommonDialog.h"
+#include "dialogs/Help_form.h"
+#include "platform/Ansi_Text.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Fonts.h"
+#include "platform/Regional_Numbers.h"
+#include "settings/INI_Functions.h"
+
+namespace {
+const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
+const QString Csv_Filter = QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)|*.csv");
+const QString Open_Title = QStringLiteral("Открыть файл .CSV");
+const char* const Scale_List =
+    "1;2;4;5;8;10;20;40;50;80;100;200;400;500;800;1000;2000;4000;5000;8000;10000;20000;40000;"
+    "50000;80000;100000;200000;400000;500000;800000;1000000";
+
+bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
+}  // namespace
+
+void Main_Form::Form_Initialize() {
+  // The common controls need no set-up here, and printing of pictures goes through Qt's own
+  // preview, so nothing has to be registered beside the program: the fonts are what we prepare.
+  Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
+}
+
+void Main_Form::Form_Load() {
+  Guarded(QStringLiteral("Form_Load"), [&] {
+    Vars.Settings_File = Default_Settings_File();
+    Settings(0, *this);
+
+    // A missing help file leaves the help empty; the program itself must still start.
+    const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
+      const QString path = File_System::Join(File_System::Program_Folder(), "Справка.txt");
+      const QStringList lines = Split_Lines(Read_Ansi_File(path));
+      QStringList indented;
+      indented.reserve(lines.size());
+      for (const QString& line : lines) indented << QStringLiteral("     ") + line;
+      Vars.Help_Text = indented.join(QStringLiteral("\r\n"));
+    });
+    if (!help_read) Vars.Help_Text.clear();
+
+    Vars.Ready = false;
+    Vars.Division_Pixels = 30;
+    const QStringList entries = QString::fromLatin1(Scale_List).split(QLatin1Char(';'));
+    for (int i = 1; i <= 12; ++i) {
+      QComboBox* combo = Combo_Scale[i];
+      const QSignalBlocker quiet(combo);  // filling the list is not a choice
+      combo->clear();
+      for (const QString& entry : entries) {
+        const double value = entry.toDouble();
+        combo->addItem(Real_To_Text(Is_Time_List(i) ? value / 10.0 : value));
+      }
+      combo->setCurrentIndex(-1);
+    }
+    for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);
+    Vars.Ready = true;
+
+    Vars.Color_Graph = Rgb(255, 255, 255);
+    Vars.Color_Grid[0] = Rgb(64, 64, 50);
+    Vars.Color_Grid[1] = Rgb(100, 100, 50);
+    Vars.Color_Segment = Rgb(255, 0, 0);
+    Vars.Color_Axes = Rgb(0, 255, 0);
+    Vars.Color_Standard = Rgb(255, 255, 0);
+    Vars.Aproximation_Base = 20000;
+    Vars.Program_Title = Title;
+    Vars.Margin_Percent = 2;
+    setWindowTitle(Vars.Program_Title);
+    Open_Dialog().Set_Filter(Csv_Filter);
+    Standard_Dialog().Set_Filter(Csv_Filter);
+  });
+}
+
+void Main_Form::Form_Activate() {
+  Guarded(QStringLiteral("Form_Activate"), [&] {
+    if (!File_System::File_Exists(Vars.Settings_File) && !Vars.Help_Shown) {
+      Vars.Help_Shown = true;
+      Command_Help_Click();
+    }
+  });
+}
+
+void Main_Form::Form_Unload() {
+  Guarded(QStringLiteral("Form_Unload"), [&] {
+    Settings(1, *this);
+    if (help_window_) help_window_->close();
+    Close_Other_Windows();
+  });
+}
+
+void Main_Form::Clear_Variables() {
+  Guarded(QStringLiteral("Clear_Variables"), [&] {
+    Vars.Saving_Full_Pictures = false;
+    Vars.Full_Form_Open = false;
+    Vars.Ready = false;
+    Vars.Drawing = false;
+
+    Vars.Origin_Top.fill(0);
+    Vars.Origin_Left.fill(0);
+    // Release the memory as well: a long recording should not stay resident after a new load.
+    Series().swap(Vars.Standard_Z);
+    Series().swap(Vars.Standard_Y);
+    Series().swap(Vars.Standard_X);
+    Series().swap(Vars.Data_Z);
+    Series().swap(Vars.Data_Y);
+    Series().swap(Vars.Data_X);
+
+    Vars.Limits = Limits_Record{};
+
+    Vars.Deviation_Points = 0;
+    Vars.Last_Index = 0;
+    Vars.Standard_Last_Index = 0;
+    Vars.Count_Max = 0;
+    Vars.Time_Max = 0;
+    Vars.Picture_Height = 0;
+    Vars.Picture_Width = 0;
+    Vars.Color_Begin_Index = 0;
+    Vars.Color_End_Index = 0;
+    Vars.View_Index = 0;
+    Vars.Full_Picture_Index = 0;
+    Vars.Aproximation_Coefficient = 0;
+    Vars.Average_Checked = 0;
+    Vars.Standard_Checked = 0;
+    Vars.Mouse_Down_X = 0;
+    Vars.Mouse_Down_Y = 0;
+    Vars.Counter = 0;
+    Vars.Counter_2 = 0;
+    Vars.Scale_Steps = 0;
+
+    Check_Standard_Graph_Tag.clear();
+    Drop_Window_References();
+    Open_Dialog().Set_Tag(Open_Dialog().FileName());
+  });
+}
+
+void Main_Form::Command_Load_Click() {
+  Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    Clear_Variables();
+    CommonDialog& dialog = Open_Dialog();
+    dialog.Set_DialogTitle(Open_Title);
+    if (dialog.ShowOpen() == -1) return;
+    const QString file = dialog.FileName();
+    dialog.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
+
+    Vars.Counter = 0;
+    if (!Read_Data(file, Vars.Data_X, Vars.Data_Y, Vars.Data_Z)) return;
+
+    Vars.Last_Index = Last_Index_Of(Vars.Data_X);
+    Vars.Count_Max = Vars.Last_Index + 1;
+    Vars.Time_Max = Vars.Last_Index;
+
+    Command_3d->setEnabled(true);
+    Frame_Settings->setEnabled(true);
+    Command_Save_Pictures->setEnabled(true);
+    Command_Print_Pictures->setEnabled(true);
+    Command_Save_Full_Pictures->setEnabled(true);
+    Text_Count_Max->setText(QString::number(Vars.Count_Max));
+
+    Set_Value(Check_Standard_Graph, 0);
+    Text_Deviation_Time->setEnabled(true);
+    for (int k = 0; k < 6; ++k) {
+      Command_full[k]->setEnabled(true);
+      Combo_Scale[k + 1]->setEnabled(true);
+      Combo_Scale[k + 7]->setEnabled(true);
+      Shape[k]->show();
+    }
+    setWindowTitle(Vars.Program_Title + QStringLiteral(" - ") + file);
+
+    Vars.Counter = 0;
+    bool was_started = false;
+    Auto_Scale(was_started);
+  });
+}
+
+void Main_Form::Command_Refresh_Click() {
+  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+    Vars.Ready = false;
+    Combo_Scale_Click(7);
+    Combo_Scale_Click(9);
+    Combo_Scale_Click(11);
+    Vars.Ready = true;
+    if (Text_Period->text() == Text_Period->Tag() &&
+        Text_Deviation_Time->text() == Text_Deviation_Time->Tag()) {
+      Refresh_2D(7);
+      return;
+    }
+    Text_Period->Set_Tag(Text_Period->text());
+    Text_Deviation_Time->Set_Tag(Text_Deviation_Time->text());
+    bool was_started = false;
+    Auto_Scale(was_started);
+  });
+}

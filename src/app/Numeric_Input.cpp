@@ -1,0 +1,92 @@
+#include "app/Numeric_Input.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/Main_Form.h"
+#include "app/Numeric_Field.h"
+#include "app/Public_Variables.h"
+#include "platform/Colors.h"
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+
+double Leading_Number(QStringView text) {
+  std::string s;
+  s.reserve(static_cast<size_t>(text.size()));
+  for (QChar ch : text) {
+    if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
+        ch == QLatin1Char('\r'))
+      continue;
+    s.push_back(ch.unicode() < 128 ? static_cast<char>(ch.unicode()) : '\x7f');
+  }
+  // Longest prefix of the form [sign] digits [. digits] [e [sign] digits].
+  size_t i = 0;
+  const size_t n = s.size();
+  const auto digits = [&](size_t& at) {
+    const size_t from = at;
+    while (at < n && s[at] >= '0' && s[at] <= '9') ++at;
+    return at - from;
+  };
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t mantissa = digits(i);
+  if (i < n && s[i] == '.') {
+    ++i;
+    mantissa += digits(i);
+  }
+  if (mantissa == 0) return 0.0;
+  size_t end = i;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    if (digits(j) > 0) end = j;
+  }
+  const std::string number = s.substr(0, end);
+  const double value = std::strtod(number.c_str(), nullptr);
+  // Beyond the range of a double the number is as large as a double gets.
+  if (std::isinf(value)) return std::copysign(1.7976931348623157e308, value);
+  return value;
+}
+
+double Limit_From_Text(const QString& text) { return Text_To_Real(text); }
+
+void Select_Text(Numeric_Field* field) {
+  Guarded(QStringLiteral("Select_Text"), [&] {
+    field->setSelection(0, static_cast<int>(field->text().size()));
+  });
+}
+
+bool Numeric(Numeric_Field* field, Limit low, Limit high) {
+  bool result = true;
+  Guarded(QStringLiteral("Numeric"), [&] {
+    double x = Leading_Number(field->text());
+    if (high && x > *high) {
+      x = *high;
+      result = false;
+    }
+    if (low && x < *low) {
+      x = *low;
+      result = false;
+    }
+    field->setText(Real_To_Text(x));
+    field->setCursorPosition(static_cast<int>(field->text().size()));
+    if (!result) {
+      if (Vars.Drawing)
+        result = true;
+      else
+        Bad_Number(field);
+    }
+  });
+  return result;
+}
+
+void Bad_Number(Numeric_Field* field) {
+  Guarded(QStringLiteral("Bad_Number"), [&] {
+    field->Set_Back_Color(Rgb(255, 0, 0));
+    The_Platform().Tone(300, 500);
+    // A timer already running keeps its tick: several corrections share one.
+    if (Main_Form* form = The_Main_Form(); form && !form->Timer_Color->isActive())
+      form->Timer_Color->start();
+  });
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The shared behaviour of every numeric entry field: select on focus, read the leading number,
+// force it into its limits, and flash red with a tone when it had to be corrected.
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+class Numeric_Field;
+
+// The leading number of a text: blanks, tabs and line feeds anywhere are ignored; an optional sign,
+// digits, at most one "." and an optional exponent are read up to the first character that cannot
+// continue the number; no leading number gives 0.
+double Leading_Number(QStringView text);
+
+using Limit = std::optional<double>;
+
+void Select_Text(Numeric_Field* field);
+// Forces the field into [low, high] and rewrites its text; false when it had to be corrected
+// (unless a redraw is re-reading the fields, which corrects silently).
+bool Numeric(Numeric_Field* field, Limit low, Limit high);
+void Bad_Number(Numeric_Field* field);
+
+// A limit given as the text of another field, read in the regional format (error 13 otherwise).
+double Limit_From_Text(const QString& text);

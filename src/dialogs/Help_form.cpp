@@ -1,0 +1,74 @@
+#include "dialogs/Help_form.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "app/Public_Variables.h"
+#include "app/Twips.h"
+#include "platform/Error_Guard.h"
+#include "platform/Fonts.h"
+
+Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
+  setObjectName(QStringLiteral("Help_form"));
+  // A top-level window of its own: disabling the main window must not disable this one too.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setFixedSize(Twips(10224 - 2 * 48), Twips(5904 - 432));
+
+  Textbox_Help = new QPlainTextEdit(this);
+  Textbox_Help->setObjectName(QStringLiteral("Textbox_Help"));
+  Textbox_Help->setReadOnly(true);
+  Textbox_Help->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Textbox_Help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Textbox_Help->setFont(Designed_Font(QStringLiteral("Times New Roman"), 12));
+  Place(Textbox_Help, 120, 120, 9975, 5175);
+
+  Command_Print_Help = new QPushButton(QStringLiteral("Печать справки"), this);
+  Command_Print_Help->setObjectName(QStringLiteral("Command_Print_Help"));
+  Place(Command_Print_Help, 120, 5400, 1575, 375);
+  connect(Command_Print_Help, &QPushButton::clicked, this, [this] { Command_Print_Help_Click(); });
+}
+
+void Help_form::Form_Load() {
+  Guarded(QStringLiteral("Form_Load"), [&] {
+    // The help file joins its lines with CR LF; the box shows them as lines.
+    QString text = Vars.Help_Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Textbox_Help->setPlainText(text);
+    setWindowTitle(Vars.Program_Title + QStringLiteral(" - Справка"));
+  });
+}
+
+void Help_form::Show_Over(QWidget* owner) {
+  owner_ = owner;
+  Form_Load();
+  if (owner) {
+    const QRect area = owner->frameGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void Help_form::Form_Unload() {
+  Guarded(QStringLiteral("Form_Unload"), [&] {
+    if (isVisible() && owner_) {
+      owner_->setEnabled(true);
+      owner_->activateWindow();
+      owner_->setFocus();
+    }
+  });
+}
+
+void Help_form::Command_Print_Help_Click() {
+  Guarded(QStringLiteral("Command_Print_Help_Click"), [&] {
+    if (Print_Help) Print_Help();
+  });
+}
+
+void Help_form::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  event->accept();
+}

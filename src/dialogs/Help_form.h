@@ -1,0 +1,33 @@
+#pragma once
+// The help window: the help text in a read-only box. While it is open the main window is disabled,
+// so it behaves like a modal window without blocking the program's events.
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class Help_form : public QWidget {
+  Q_OBJECT
+public:
+  explicit Help_form(QWidget* owner);
+
+  // Loads the window afresh and shows it centred over its owner.
+  void Show_Over(QWidget* owner);
+
+  void Form_Load();
+  void Form_Unload();
+  void Command_Print_Help_Click();
+
+  QPlainTextEdit* Textbox_Help = nullptr;
+  QPushButton* Command_Print_Help = nullptr;
+
+  // Printing the help text, installed by the printing routines.
+  static inline std::function<void()> Print_Help;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  QPointer<QWidget> owner_;
+};
