@@ -272,6 +272,12 @@ void Main_Form::Connect_Handlers() {
   connect(Command_Auto_Scale, &QPushButton::clicked, this, [this] { Command_Auto_Scale_Click(); });
   connect(Command_Help, &QPushButton::clicked, this, [this] { Command_Help_Click(); });
   connect(Command_3d, &QPushButton::clicked, this, [this] { Command_3d_Click(); });
+  connect(Command_Save_Pictures, &QPushButton::clicked, this,
+          [this] { Command_Save_Pictures_Click(); });
+  connect(Command_Save_Full_Pictures, &QPushButton::clicked, this,
+          [this] { Command_Save_Full_Pictures_Click(); });
+  connect(Command_Print_Pictures, &QPushButton::clicked, this,
+          [this] { Command_Print_Pictures_Click(); });
   for (int i = 1; i <= 12; ++i)
     connect(Combo_Scale[i], &QComboBox::currentIndexChanged, this,
             [this, i](int position) {

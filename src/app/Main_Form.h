@@ -119,15 +119,26 @@ public:
   QPushButton* Command_Auto_Scale = nullptr;
   QPushButton* Command_Refresh = nullptr;
 
-  // The other windows hook in here when they are built.
-  std::function<void()> Show_Full_Form;
-  std::function<void()> Close_Full_Form;
-  std::function<void()> Blink_Full_Form_Shape;
-  std::function<void()> Show_Form_3D;
-  std::function<void()> Close_Form_3D;
+  // The full-screen window (src/fullview/Main_Form_Full_Hooks.cpp).
+  void Open_Full_Form();
+  void Close_Full_Form();
+  void Blink_Full_Form_Shape();
+  // Whitens the full-screen window's fields while it is open; true when it did.
+  bool Whiten_Full_Form_Fields();
 
-  // Set by the full-screen window while it is open: whitens its own fields, true when it did.
-  std::function<bool()> Whiten_Full_Form_Fields;
+  // The 3D window (src/view3d/Main_Form_3D_Hooks.cpp).
+  void Open_Form_3D();
+  void Close_Form_3D();
+
+  // Saving and printing (src/output/Main_Form_Output.cpp).
+  void Command_Save_Pictures_Click();
+  void Command_Save_Full_Pictures_Click();
+  void Command_Print_Pictures_Click();
+
+  // The folder that holds the help text, the Standards folder and Settings.ini: the program's own
+  // folder unless a test points elsewhere.
+  QString Program_Folder() const;
+  static inline QString Program_Folder_Override;
 
   // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
   QString Check_Standard_Graph_Tag;

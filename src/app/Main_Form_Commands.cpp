@@ -56,7 +56,7 @@ void Main_Form::Check_Standard_Graph_Click() {
 
     Vars.Counter = 0;
     CommonDialog& dialog = Standard_Dialog();
-    dialog.Set_InitDir(File_System::Join(File_System::Program_Folder(), QStringLiteral("Standards")));
+    dialog.Set_InitDir(File_System::Join(Program_Folder(), QStringLiteral("Standards")));
     dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
     if (dialog.ShowOpen() == -1) {
       Set_Value(Check_Standard_Graph, 0);
@@ -78,13 +78,13 @@ void Main_Form::Check_Standard_Graph_Click() {
 void Main_Form::Command_full_Click(int Index) {
   Guarded(QStringLiteral("Command_Full_Click"), [&] {
     Vars.Full_Picture_Index = static_cast<int16_t>(Index);
-    if (Show_Full_Form) Show_Full_Form();
+    Open_Full_Form();
   });
 }
 
 void Main_Form::Command_3d_Click() {
   Guarded(QStringLiteral("Command_3D_Click"), [&] {
-    if (Show_Form_3D) Show_Form_3D();
+    Open_Form_3D();
   });
 }
 
@@ -105,8 +105,8 @@ void Main_Form::Label_URL_Click() {
 
 void Main_Form::Drop_Window_References() {
   // Windows showing the old trajectory would go on drawing stale state: close them.
-  if (Close_Full_Form) Close_Full_Form();
-  if (Close_Form_3D) Close_Form_3D();
+  Close_Full_Form();
+  Close_Form_3D();
 }
 
 void Main_Form::Close_Other_Windows() {
@@ -123,7 +123,7 @@ void Main_Form::Timer_Shape_Timer() {
                                                                    : Rgb(255, 0, 0));
     };
     for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
-    if (Vars.Full_Form_Open && Blink_Full_Form_Shape) Blink_Full_Form_Shape();
+    if (Vars.Full_Form_Open) Blink_Full_Form_Shape();
   });
 }
 

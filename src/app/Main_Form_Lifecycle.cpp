@@ -25,6 +25,10 @@ const char* const Scale_List =
 bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 }  // namespace
 
+QString Main_Form::Program_Folder() const {
+  return Program_Folder_Override.isEmpty() ? File_System::Program_Folder() : Program_Folder_Override;
+}
+
 void Main_Form::Form_Initialize() {
   // The common controls need no set-up here, and printing of pictures goes through Qt's own
   // preview, so nothing has to be registered beside the program: the fonts are what we prepare.
@@ -33,12 +37,14 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Vars.Settings_File = Default_Settings_File();
+    Vars.Settings_File = Program_Folder_Override.isEmpty()
+                             ? Default_Settings_File()
+                             : File_System::Join(Program_Folder_Override, "Settings.ini");
     Settings(0, *this);
 
     // A missing help file leaves the help empty; the program itself must still start.
     const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
-      const QString path = File_System::Join(File_System::Program_Folder(), "Справка.txt");
+      const QString path = File_System::Join(Program_Folder(), "Справка.txt");
       const QStringList lines = Split_Lines(Read_Ansi_File(path));
       QStringList indented;
       indented.reserve(lines.size());

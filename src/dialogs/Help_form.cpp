@@ -7,6 +7,7 @@
 #include "app/Twips.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
+#include "output/Printer_Functions.h"
 
 Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   setObjectName(QStringLiteral("Help_form"));
@@ -64,7 +65,7 @@ void Help_form::Form_Unload() {
 
 void Help_form::Command_Print_Help_Click() {
   Guarded(QStringLiteral("Command_Print_Help_Click"), [&] {
-    if (Print_Help) Print_Help();
+    Print_Help_Text();
   });
 }
 

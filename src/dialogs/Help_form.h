@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
-#include <functional>
 
 class Help_form : public QWidget {
   Q_OBJECT
@@ -21,9 +20,6 @@ public:
 
   QPlainTextEdit* Textbox_Help = nullptr;
   QPushButton* Command_Print_Help = nullptr;
-
-  // Printing the help text, installed by the printing routines.
-  static inline std::function<void()> Print_Help;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

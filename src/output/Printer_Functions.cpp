@@ -1,0 +1,3 @@
+#include "output/Printer_Functions.h"
+
+void Print_Help_Text() {}

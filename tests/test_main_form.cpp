@@ -1,0 +1,212 @@
+// The main window's start-up, shut-down, loading and refresh, driven through its handlers.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "dialogs/CommonDialog.h"
+#include "dialogs/Help_form.h"
+#include "platform/File_System.h"
+#include "support/Main_Form_Fixture.h"
+
+namespace {
+const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
+}
+
+using Main_Form_Start = Main_Form_Fixture;
+
+TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
+  Main_Form& f = Start();
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(f.windowTitle(), Title);
+  EXPECT_TRUE(Vars.Ready);
+  EXPECT_EQ(Vars.Division_Pixels, 30);
+  EXPECT_EQ(Vars.Margin_Percent, 2);
+  EXPECT_EQ(Vars.Aproximation_Base, 20000);
+  for (int i = 1; i <= 12; ++i) {
+    const bool time_list = i == 7 || i == 9 || i == 11;
+    EXPECT_EQ(f.Combo_Scale[i]->count(), 31) << i;
+    EXPECT_EQ(f.Combo_Scale[i]->currentText(), time_list ? QStringLiteral("1") : QStringLiteral("10")) << i;
+    EXPECT_DOUBLE_EQ(Vars.Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
+    EXPECT_FALSE(f.Combo_Scale[i]->isEnabled());
+  }
+  EXPECT_EQ(f.Combo_Scale[7]->itemText(0), QStringLiteral("0,1"));
+  EXPECT_EQ(f.Combo_Scale[8]->itemText(30), QStringLiteral("1000000"));
+  EXPECT_TRUE(f.Command_Load->isEnabled());
+  EXPECT_TRUE(f.Command_Help->isEnabled());
+  for (QWidget* w : {static_cast<QWidget*>(f.Command_3d), static_cast<QWidget*>(f.Frame_Settings),
+                     static_cast<QWidget*>(f.Command_Save_Pictures),
+                     static_cast<QWidget*>(f.Command_Save_Full_Pictures),
+                     static_cast<QWidget*>(f.Command_Print_Pictures)})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_FALSE(f.Command_full[k]->isEnabled());
+    EXPECT_FALSE(f.Shape[k]->isVisibleTo(&f));
+    EXPECT_EQ(f.Picture_2d[k]->Scale_Width(), 400);
+    EXPECT_EQ(f.Picture_2d[k]->Scale_Height(), 300);
+  }
+  EXPECT_TRUE(f.Check_Fine_Axes->isChecked());
+  EXPECT_FALSE(f.Check_Full_Axes->isChecked());
+  EXPECT_EQ(f.Text_Period->text(), "1000");
+  EXPECT_EQ(f.Text_Period->Tag(), "1000");
+  EXPECT_EQ(f.Text_Color_Values_End->text(), "10");
+  EXPECT_EQ(Open_Dialog().Filter(),
+            QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)|*.csv"));
+  EXPECT_EQ(Standard_Dialog().Filter(), Open_Dialog().Filter());
+  EXPECT_EQ(Vars.Settings_File, folder.filePath("Settings.ini"));
+}
+
+TEST_F(Main_Form_Start, Help_Text_Is_Indented_And_Joined_With_Crlf) {
+  Start();
+  const QStringList lines = Vars.Help_Text.split(QStringLiteral("\r\n"));
+  ASSERT_GT(lines.size(), 5);
+  for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QStringLiteral("     "))) << line.toStdString();
+  EXPECT_FALSE(Vars.Help_Text.endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(Main_Form_Start, Help_Opens_Once_At_The_First_Activation_With_The_Main_Window_Disabled) {
+  Main_Form& f = Start();
+  f.Form_Activate();
+  ASSERT_NE(f.Help_Window(), nullptr);
+  EXPECT_TRUE(f.Help_Window()->isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_TRUE(f.Help_Window()->isEnabled());
+  EXPECT_EQ(f.Help_Window()->windowTitle(), Title + QStringLiteral(" - Справка"));
+  EXPECT_TRUE(f.Help_Window()->Textbox_Help->toPlainText().startsWith(QStringLiteral("     ")));
+  EXPECT_TRUE(f.Help_Window()->Textbox_Help->isReadOnly());
+
+  f.Help_Window()->close();
+  EXPECT_TRUE(f.isEnabled());
+  f.Form_Activate();
+  EXPECT_FALSE(f.Help_Window()->isVisible());
+}
+
+TEST_F(Main_Form_Start, No_Help_At_Activation_Once_Settings_Exist) {
+  Write_File("Settings.ini", "[Program_Settings]\nInitDir=\n");
+  Main_Form& f = Start();
+  f.Form_Activate();
+  EXPECT_TRUE(f.Help_Window() == nullptr || !f.Help_Window()->isVisible());
+  EXPECT_TRUE(f.isEnabled());
+}
+
+class Main_Form_Without_Help : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    with_help_file = false;
+    Main_Form_Fixture::SetUp();
+  }
+};
+
+TEST_F(Main_Form_Without_Help, A_Missing_Help_File_Is_Reported_And_Start_Up_Goes_On) {
+  Main_Form& f = Start();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Form_Load №53, 'File not found', строка ")));
+  EXPECT_TRUE(Vars.Help_Text.isEmpty());
+  EXPECT_EQ(f.windowTitle(), Title);
+  EXPECT_EQ(f.Combo_Scale[1]->currentText(), "10");
+}
+
+using Main_Form_Load = Main_Form_Fixture;
+
+TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title) {
+  Main_Form& f = Start();
+  const QString path = Write_File("run1.csv", "0;0;0\r\n1,5;-2;0,25\r\n3;-4,5;0,5\r\n");
+  Load(path);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  ASSERT_EQ(platform.open_requests.size(), 1u);
+  EXPECT_EQ(platform.open_requests[0].title, QStringLiteral("Открыть файл .CSV"));
+  EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
+  EXPECT_EQ(f.Text_Count_Max->text(), "3");
+  EXPECT_EQ(Vars.Last_Index, 2);
+  EXPECT_EQ(Vars.Count_Max, 3);
+  EXPECT_DOUBLE_EQ(Vars.Time_Max, 2);
+  EXPECT_EQ(Open_Dialog().InitDir(), QDir::cleanPath(folder.path()));
+  EXPECT_TRUE(f.Frame_Settings->isEnabled());
+  EXPECT_TRUE(f.Command_3d->isEnabled());
+  EXPECT_TRUE(f.Command_Save_Pictures->isEnabled());
+  EXPECT_TRUE(f.Command_Print_Pictures->isEnabled());
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_TRUE(f.Command_full[k]->isEnabled());
+    EXPECT_TRUE(f.Combo_Scale[k + 1]->isEnabled());
+    EXPECT_TRUE(f.Combo_Scale[k + 7]->isEnabled());
+  }
+  EXPECT_TRUE(Vars.Ready);
+}
+
+TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
+  Main_Form& f = Start();
+  const QString path = Write_File("bad.csv", "1;2;3\r\n4;5\r\n");
+  Load(path);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text,
+            QStringLiteral("Файл \"") + path +
+                QStringLiteral("\" поврежден в строке 2: неверно указанные данные или данные "
+                               "отсутствуют. Для анализа файла желательно использовать Notepad++."));
+  EXPECT_EQ(platform.messages[0].title, Title);
+  EXPECT_EQ(Vars.Last_Index, 0);
+  EXPECT_EQ(Vars.Count_Max, 0);
+  EXPECT_FALSE(f.Frame_Settings->isEnabled());
+  EXPECT_EQ(f.windowTitle(), Title);
+}
+
+TEST_F(Main_Form_Load, A_Cancelled_Dialog_Empties_The_Series_And_Keeps_The_Controls) {
+  Main_Form& f = Start();
+  Load(Write_File("run1.csv", "1;2;3\r\n4;5;6\r\n"));
+  platform.open_answers.push_back(std::nullopt);
+  f.Command_Load_Click();
+  EXPECT_TRUE(Vars.Data_X.empty());
+  EXPECT_EQ(Vars.Last_Index, 0);
+  EXPECT_TRUE(f.Frame_Settings->isEnabled());
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Main_Form_Load, An_Empty_File_Stops_With_The_Error_Message) {
+  Main_Form& f = Start();
+  Load(Write_File("empty.csv", ""));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Command_Load_Click №9, 'Subscript out of range', строка ")));
+  EXPECT_FALSE(f.Frame_Settings->isEnabled());
+}
+
+TEST_F(Main_Form_Load, The_Example_Files_Load_And_The_Damaged_One_Names_Line_17) {
+  Main_Form& f = Start();
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(f.Text_Count_Max->text(), "3000");
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv"));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 17:")));
+}
+
+TEST_F(Main_Form_Load, Refresh_Rescales_Only_After_The_Period_Or_Shift_Changed) {
+  Main_Form& f = Start();
+  Load(Write_File("run1.csv", "0;0;0\r\n50;10;1\r\n"));
+  // A hand-picked list survives a plain refresh ...
+  f.Combo_Scale[1]->setCurrentIndex(20);
+  f.Command_Refresh_Click();
+  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(), 20);
+  // ... and a changed period makes the refresh scale everything anew.
+  f.Text_Period->setText("500");
+  f.Command_Refresh_Click();
+  EXPECT_EQ(f.Text_Period->Tag(), "500");
+  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(), static_cast<int>(Vars.Limits.Width_Index[0]));
+  EXPECT_NE(f.Combo_Scale[1]->currentIndex(), 20);
+}
+
+TEST_F(Main_Form_Load, Settings_Survive_A_Restart) {
+  Main_Form& f = Start();
+  Load(Write_File("run1.csv", "0;0;0\r\n1;1;1\r\n"));
+  f.Text_Period->setText("250");
+  f.Check_Full_Axes->setChecked(true);
+  f.Form_Unload();
+  ASSERT_TRUE(File_System::File_Exists(Vars.Settings_File));
+  form.reset();
+  Reset_Public_Variables();
+
+  Main_Form& again = Start();
+  EXPECT_EQ(again.Text_Period->text(), "250");
+  EXPECT_EQ(again.Text_Period->Tag(), "250");
+  EXPECT_TRUE(again.Check_Full_Axes->isChecked());
+  EXPECT_FALSE(again.Check_Fine_Axes->isChecked());
+  EXPECT_EQ(Open_Dialog().InitDir(), QDir::cleanPath(folder.path()));
+}

@@ -1,0 +1,194 @@
+// The platform layer: regional numbers, whole-number conversions, the error convention, ANSI text.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/Ansi_Text.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Whole_Numbers.h"
+#include "support/Locale_Scope.h"
+#include "support/Scripted_Platform.h"
+
+TEST(Real_To_Text, Shortest_Form_In_Both_Formats) {
+  struct Case {
+    double value;
+    const char* russian;
+    const char* english;
+  };
+  const Case cases[] = {
+      {0.1, "0,1", "0.1"},       {12.5, "12,5", "12.5"},
+      {7.0, "7", "7"},           {-3.25, "-3,25", "-3.25"},
+      {0.0, "0", "0"},           {-0.0, "0", "0"},
+      {1e16, "1E+16", "1E+16"},  {1234567.0, "1234567", "1234567"},
+      {1.0 / 3.0, "0,333333333333333", "0.333333333333333"},
+      {0.00001, "1E-05", "1E-05"}, {100000, "100000", "100000"},
+  };
+  for (const auto& c : cases) {
+    {
+      Locale_Scope ru(QLocale::Russian);
+      EXPECT_EQ(Real_To_Text(c.value), QString::fromUtf8(c.russian)) << c.value;
+    }
+    {
+      Locale_Scope en(QLocale::English);
+      EXPECT_EQ(Real_To_Text(c.value), QString::fromUtf8(c.english)) << c.value;
+    }
+  }
+}
+
+TEST(Text_To_Real, Accepts_Only_Plain_Numbers_Of_The_Regional_Format) {
+  struct Case {
+    const char* text;
+    bool russian_ok;
+    double russian_value;
+    bool english_ok;
+    double english_value;
+  };
+  const Case cases[] = {
+      {"1,5", true, 1.5, false, 0},     {"1.5", false, 0, true, 1.5},
+      {"-2", true, -2, true, -2},       {"+3", true, 3, true, 3},
+      {" 4 ", true, 4, true, 4},        {"\t5\t", true, 5, true, 5},
+      {"1e3", true, 1000, true, 1000},  {"-2,5E-1", true, -0.25, false, 0},
+      {"", false, 0, false, 0},         {"   ", false, 0, false, 0},
+      {"nan", false, 0, false, 0},      {"inf", false, 0, false, 0},
+      {"-Infinity", false, 0, false, 0}, {"1e400", false, 0, false, 0},
+      {"1 000", false, 0, false, 0},    {"1,000.5", false, 0, false, 0},
+      {"1,5,5", false, 0, false, 0},    {"abc", false, 0, false, 0},
+      {"--1", false, 0, false, 0},      {"+-1", false, 0, false, 0},
+      {"12abc", false, 0, false, 0},    {"1e", false, 0, false, 0},
+      {"0x10", false, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    {
+      Locale_Scope ru(QLocale::Russian);
+      const auto v = Text_To_Real_Opt(QString::fromUtf8(c.text));
+      EXPECT_EQ(v.has_value(), c.russian_ok) << c.text;
+      if (v && c.russian_ok) EXPECT_DOUBLE_EQ(*v, c.russian_value) << c.text;
+    }
+    {
+      Locale_Scope en(QLocale::English);
+      const auto v = Text_To_Real_Opt(QString::fromUtf8(c.text));
+      EXPECT_EQ(v.has_value(), c.english_ok) << c.text;
+      if (v && c.english_ok) EXPECT_DOUBLE_EQ(*v, c.english_value) << c.text;
+    }
+  }
+}
+
+TEST(Text_To_Real, Not_A_Number_Is_A_Type_Mismatch) {
+  try {
+    Text_To_Real(u"12abc");
+    FAIL() << "no error raised";
+  } catch (const Run_Error& e) {
+    EXPECT_EQ(e.number(), 13);
+    EXPECT_EQ(e.description(), QStringLiteral("Type mismatch"));
+  }
+}
+
+TEST(Whole_Numbers, Round_Half_To_Even_And_Overflow_Outside_The_Range) {
+  const std::pair<double, int> to_even[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},
+                                            {-1.5, -2}, {7.5, 8},   {2.4999, 2}, {-2.6, -3},
+                                            {32767.4, 32767}, {-32768.0, -32768}};
+  for (const auto& [value, expected] : to_even) EXPECT_EQ(To_Int16(value), expected) << value;
+  EXPECT_EQ(To_Int32(2147483647.0), 2147483647);
+  EXPECT_EQ(To_Int32(-2147483648.4), std::numeric_limits<int32_t>::min());
+
+  const double overflowing16[] = {32767.5, -32768.6, 1e30, std::nan(""), INFINITY};
+  for (double v : overflowing16) {
+    try {
+      To_Int16(v);
+      FAIL() << v;
+    } catch (const Run_Error& e) {
+      EXPECT_EQ(e.number(), 6) << v;
+    }
+  }
+  EXPECT_THROW(To_Int32(2147483647.5), Run_Error);
+  EXPECT_THROW(To_Int32(-1e300), Run_Error);
+}
+
+TEST(Error_Convention, One_Message_With_Name_Number_Description_And_Line) {
+  Scripted_Platform_Scope scope;
+  int line = 0;
+  const bool completed = Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    line = __LINE__ + 1;
+    Raise(Error_Number::Overflow);
+  });
+  EXPECT_FALSE(completed);
+  ASSERT_EQ(scope.platform.messages.size(), 1u);
+  EXPECT_EQ(scope.platform.messages[0].text,
+            QStringLiteral("Ошибка функции Command_Load_Click №6, 'Overflow', строка ") +
+                QString::number(line));
+  EXPECT_EQ(scope.platform.messages[0].buttons, Message_Buttons::Ok);
+
+  EXPECT_TRUE(Guarded(QStringLiteral("Quiet"), [] {}));
+  EXPECT_EQ(scope.platform.messages.size(), 1u);
+
+  Guarded_In_Class(QStringLiteral("Get FileTitle"), QStringLiteral("CommonDialog"),
+                   [] { Raise(Error_Number::File_Not_Found); });
+  ASSERT_EQ(scope.platform.messages.size(), 2u);
+  EXPECT_TRUE(scope.platform.messages[1].text.startsWith(
+      QStringLiteral("Ошибка функции Get FileTitle класса CommonDialog №53, 'File not found', строка ")));
+}
+
+TEST(Error_Convention, Out_Of_Memory_And_Other_Exceptions_Are_Reported_Not_Thrown) {
+  Scripted_Platform_Scope scope;
+  EXPECT_FALSE(Guarded(QStringLiteral("Read_Data"), [] { throw std::bad_alloc(); }));
+  EXPECT_FALSE(Guarded(QStringLiteral("Read_Data"), [] { throw std::runtime_error("boom"); }));
+  ASSERT_EQ(scope.platform.messages.size(), 2u);
+  EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Read_Data №7, 'Out of memory'")));
+  EXPECT_TRUE(scope.platform.messages[1].text.contains(QStringLiteral("'boom'")));
+}
+
+TEST(Ansi_Text, Utf8_When_Valid_Else_Windows_1251) {
+  EXPECT_EQ(Decode_Ansi(QByteArray("\xd0\x9f\xd1\x80\xd0\xb8")), QStringLiteral("При"));
+  EXPECT_EQ(Decode_Ansi(QByteArray("\xcf\xf0\xe8")), QStringLiteral("При"));
+  EXPECT_EQ(Decode_Ansi(QByteArray("\xef\xbb\xbfabc")), QStringLiteral("abc"));
+  EXPECT_EQ(Decode_Ansi(QByteArray()), QString());
+}
+
+TEST(Ansi_Text, Lines_End_At_Crlf_Lf_Or_Cr) {
+  const QStringList expected = {"a", "", "b", "c"};
+  EXPECT_EQ(Split_Lines("a\r\n\r\nb\r\nc"), expected);
+  EXPECT_EQ(Split_Lines("a\n\nb\nc\n"), expected);
+  EXPECT_EQ(Split_Lines("a\r\rb\rc\r"), expected);
+  EXPECT_TRUE(Split_Lines("").isEmpty());
+  EXPECT_EQ(Split_Lines("\r\n"), QStringList{""});
+}
+
+TEST(Ansi_Text, Reading_Reports_Missing_Files_And_Folders) {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("nothing.txt");
+  try {
+    Read_Ansi_File(missing);
+    FAIL();
+  } catch (const Run_Error& e) {
+    EXPECT_EQ(e.number(), 53);
+  }
+  try {
+    Read_Ansi_File(dir.path());
+    FAIL();
+  } catch (const Run_Error& e) {
+    EXPECT_EQ(e.number(), 75);
+  }
+}
+
+TEST(File_System, Parent_Folder_And_File_Title) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("run1.csv");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(File_System::Get_Parent_Folder_Name(file), QDir::cleanPath(dir.path()));
+  EXPECT_EQ(File_System::Get_Parent_Folder_Name("/run.csv"), "/");
+  EXPECT_EQ(File_System::Get_Parent_Folder_Name("run.csv"), "");
+  EXPECT_EQ(File_System::File_Title_Of(file), "run1.csv");
+  EXPECT_EQ(File_System::File_Title_Of(dir.filePath("missing.csv")), "");
+  EXPECT_EQ(File_System::File_Title_Of(dir.path()), "");
+  EXPECT_TRUE(File_System::File_Exists(file));
+  EXPECT_FALSE(File_System::File_Exists(dir.path()));
+}
