@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/CommonDialog.h"
+#include "platform/Run_Error.h"
 #include "support/Scripted_Platform.h"
 
 namespace {

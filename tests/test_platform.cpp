@@ -147,7 +147,7 @@ TEST(Error_Convention, Out_Of_Memory_And_Other_Exceptions_Are_Reported_Not_Throw
 TEST(Ansi_Text, Utf8_When_Valid_Else_Windows_1251) {
   EXPECT_EQ(Decode_Ansi(QByteArray("\xd0\x9f\xd1\x80\xd0\xb8")), QStringLiteral("При"));
   EXPECT_EQ(Decode_Ansi(QByteArray("\xcf\xf0\xe8")), QStringLiteral("При"));
-  EXPECT_EQ(Decode_Ansi(QByteArray("\xef\xbb\xbfabc")), QStringLiteral("abc"));
+  EXPECT_EQ(Decode_Ansi(QByteArray("\xef\xbb\xbf" "abc")), QStringLiteral("abc"));
   EXPECT_EQ(Decode_Ansi(QByteArray()), QString());
 }
 

@@ -57,6 +57,7 @@ Main_Form* The_Main_Form() { return main_form_instance; }
 
 Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
   main_form_instance = this;
+  Form_Initialize();  // before any control is built
   setObjectName(QStringLiteral("Main_Form"));
   Build_Controls();
   Build_Settings_Frame();
@@ -77,6 +78,8 @@ void Main_Form::Build_Controls() {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   resize(Twips(19104), Twips(13344));
+  // The controls' own font: every caption was laid out for it.
+  setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
 
   const QFont plot_font = Designed_Font(QStringLiteral("Times New Roman"), 9.6);
   const QFont arrow_font = Designed_Font(QStringLiteral("DejaVu Sans"), 11.4);
@@ -302,10 +305,11 @@ void Main_Form::Connect_Handlers() {
 }
 
 void Main_Form::Start() {
-  Form_Initialize();
   Form_Load();
   Timer_Shape->start();
   showMaximized();
+  // The first activation also happens where no window manager activates windows.
+  QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }
 
 bool Main_Form::eventFilter(QObject* watched, QEvent* event) {

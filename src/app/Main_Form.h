@@ -22,7 +22,8 @@ public:
   explicit Main_Form(QWidget* parent = nullptr);
   ~Main_Form() override;
 
-  // Builds the window the way the program starts it: Form_Initialize, Form_Load, shown maximised.
+  // Starts the window the way the program does: Form_Load, then shown maximised and activated.
+  // (Form_Initialize runs in the constructor, before the controls are built.)
   void Start();
 
   bool Is_Main_Form() const override { return true; }

@@ -37,7 +37,8 @@ double Min_Max(const Series& series, double& low, double& high) {
       result = Span_From_Zero(low, high);
       return;
     }
-    for (int64_t i = Vars.Deviation_Points < 0 ? 0 : Vars.Deviation_Points; i <= last; ++i) {
+    if (Vars.Deviation_Points < 0) Raise(Error_Number::Subscript_Out_Of_Range);
+    for (int64_t i = Vars.Deviation_Points; i <= last; ++i) {
       const double v = series[static_cast<size_t>(i)];
       if (low > v) low = v;
       if (high < v) high = v;

@@ -8,6 +8,10 @@ class CommonDialog {
 public:
   // -1 when the user cancelled (or the chooser failed), 0 when a file was chosen.
   int16_t ShowOpen();
+  // The printer chooser, offered the program's printer as it stands. -1 when the user cancelled
+  // (or the chooser failed), 0 when a printer was confirmed: it is then the program's printer,
+  // with the chosen copies, duplex, orientation, paper size, quality, colour mode and paper bin.
+  int16_t ShowPrinter();
 
   QString InitDir() const { return init_dir_; }
   void Set_InitDir(const QString& New_Path) { init_dir_ = New_Path; }

@@ -16,6 +16,7 @@ Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
                  Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFixedSize(Twips(10224 - 2 * 48), Twips(5904 - 432));
+  setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
 
   Textbox_Help = new QPlainTextEdit(this);
   Textbox_Help->setObjectName(QStringLiteral("Textbox_Help"));

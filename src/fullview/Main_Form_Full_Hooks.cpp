@@ -1,7 +1,55 @@
-// How the main window reaches the full-screen window.
-#include "app/Main_Form.h"
+// How the main window reaches the full-screen window: there is at most one, built on first use.
+#include <QPointer>
 
-void Main_Form::Open_Full_Form() {}
-void Main_Form::Close_Full_Form() {}
-void Main_Form::Blink_Full_Form_Shape() {}
-bool Main_Form::Whiten_Full_Form_Fields() { return false; }
+#include "app/Main_Form.h"
+#include "fullview/Full_Form.h"
+#include "platform/Colors.h"
+
+namespace {
+QPointer<Full_Form> full_form;
+
+// The window while it is loaded; a closed one waits only for its deletion.
+Full_Form* Loaded_Full_Form() {
+  return full_form && !full_form->Unloaded() ? full_form.data() : nullptr;
+}
+}  // namespace
+
+void Main_Form::Open_Full_Form() {
+  if (Full_Form* open = Loaded_Full_Form()) {
+    if (open->Loaded_Index() == Vars.Full_Picture_Index) {
+      // Shown again: it keeps its scales, pan and fields.
+      open->showMaximized();
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+    // Another plot: its scale lists, tag and ranges are that plot's, so the window starts afresh.
+    open->close();
+  }
+  auto* window = new Full_Form(*this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  full_form = window;
+  window->Form_Load();
+  window->showMaximized();
+}
+
+void Main_Form::Close_Full_Form() {
+  if (Full_Form* open = Loaded_Full_Form()) open->close();
+}
+
+void Main_Form::Blink_Full_Form_Shape() {
+  Full_Form* open = Loaded_Full_Form();
+  if (!open) return;
+  Marker_Shape* marker = open->Shape;
+  marker->setVisible(Value(open->Check_Shape_Visible) != 0);
+  marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)
+                                                               : Rgb(255, 0, 0));
+}
+
+bool Main_Form::Whiten_Full_Form_Fields() {
+  Full_Form* open = Loaded_Full_Form();
+  if (!open) return false;
+  for (Numeric_Field* field : open->findChildren<Numeric_Field*>())
+    field->Set_Back_Color(Rgb(255, 255, 255));
+  return true;
+}

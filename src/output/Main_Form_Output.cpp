@@ -1,6 +1,42 @@
 // The main window's save and print commands.
 #include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "fullview/Full_Form.h"
+#include "output/Printer_Functions.h"
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
 
-void Main_Form::Command_Save_Pictures_Click() {}
-void Main_Form::Command_Save_Full_Pictures_Click() {}
-void Main_Form::Command_Print_Pictures_Click() {}
+void Main_Form::Command_Save_Pictures_Click() {
+  Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
+    // Each plot reports its own failure; the others are saved all the same.
+    for (int k = 0; k < 6; ++k) Save_Picture(*Picture_2d[k], QString(), false);
+    Msg_Box(Pictures_Saved_Message);
+  });
+}
+
+void Main_Form::Command_Save_Full_Pictures_Click() {
+  Guarded(QStringLiteral("Command_Save_Full_Pictures_Click"), [&] {
+    {
+      // Down again before any message, also when an error ends the command.
+      struct Saving_Scope {
+        Saving_Scope() { Vars.Saving_Full_Pictures = true; }
+        ~Saving_Scope() { Vars.Saving_Full_Pictures = false; }
+      } saving;
+      // A full-screen window the user has open would be the one loaded and unloaded here, the
+      // first plot left unsaved: it is closed first, and each plot gets a hidden window of its own.
+      Close_Full_Form();
+      for (int k = 0; k < 6; ++k) {
+        Vars.Full_Picture_Index = static_cast<int16_t>(k);
+        Full_Form hidden(*this);
+        hidden.Form_Load();  // draws plot k and saves it while Saving_Full_Pictures is set
+        hidden.Form_Unload();
+      }
+    }
+    Msg_Box(Full_Pictures_Saved_Message);
+  });
+}
+
+void Main_Form::Command_Print_Pictures_Click() {
+  Guarded(QStringLiteral("Command_Print_Pictures_Click"),
+          [&] { Print_To_Paper(Print_Dialog(), QString(), Print_Modes::Overview); });
+}

@@ -3,7 +3,12 @@
 // application gets the Qt implementation at start-up, tests a scripted one.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class QImage;
+class QPainter;
+class QPrinter;
 
 enum class Message_Buttons { Ok, Yes_No };
 enum class Message_Answer { Ok, Yes, No };
@@ -14,6 +19,38 @@ struct Open_File_Request {
   QString initial_folder;
   QString title;  // empty: the chooser's own default title
 };
+
+// One document on a printer: page images painted at their natural size (96 screen pixels to the
+// inch) from the printable area's top-left corner. A page is begun only when something is painted
+// on it, so a new page asked for last never comes out blank. Errors are run-time errors (482).
+class Printer_Pages {
+public:
+  virtual ~Printer_Pages() = default;
+  virtual void Paint_Picture(const QImage& page) = 0;
+  virtual void New_Page() = 0;
+  virtual void End_Doc() = 0;
+};
+
+// The painting itself, shared by every platform: a QPainter on the printer.
+class Painted_Printer_Pages : public Printer_Pages {
+public:
+  explicit Painted_Printer_Pages(QPrinter& printer);
+  // A document dropped without End_Doc (after an error) is aborted, not printed half.
+  ~Painted_Printer_Pages() override;
+  void Paint_Picture(const QImage& page) override;
+  void New_Page() override;
+  void End_Doc() override;
+
+private:
+  QPrinter& printer_;
+  std::unique_ptr<QPainter> painter_;
+  bool page_pending_ = false;
+  bool ended_ = false;
+};
+
+// Paints a picture file on one page of the printer, fitted into the printable area with its
+// proportions kept; false when the file is not a readable picture or the printer cannot start.
+bool Paint_Picture_File(QPrinter& printer, const QString& picture_path);
 
 class Platform {
 public:
@@ -26,6 +63,16 @@ public:
   virtual std::optional<QString> Choose_Open_File(const Open_File_Request& request) = 0;
   // Opens a web address in the user's browser; false when nothing could open it.
   virtual bool Open_Url(const QString& url) = 0;
+  // The printer chooser, offered the printer as it is set; true when the user confirmed a
+  // printer, which the chooser has then set into it. A platform without one: a cancel.
+  virtual bool Choose_Printer(QPrinter&) { return false; }
+  // Starts a document on the printer.
+  virtual std::unique_ptr<Printer_Pages> Begin_Document(QPrinter& printer) {
+    return std::make_unique<Painted_Printer_Pages>(printer);
+  }
+  // A print preview of one picture file, from which the user chooses a printer and prints; true
+  // when the user printed. A platform without one: closed unprinted.
+  virtual bool Preview_Picture(const QString&, QPrinter&) { return false; }
 };
 
 // The platform the running program talks to. Set once at start-up (or by a test fixture).

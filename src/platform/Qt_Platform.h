@@ -1,5 +1,6 @@
 #pragma once
-// The real platform: Qt's message boxes, file chooser and desktop services.
+// The real platform: Qt's message boxes, file chooser, printer chooser, print preview and desktop
+// services.
 #include "platform/Platform.h"
 
 class QWidget;
@@ -11,4 +12,7 @@ public:
   void Tone(int frequency_hz, int duration_ms) override;
   std::optional<QString> Choose_Open_File(const Open_File_Request& request) override;
   bool Open_Url(const QString& url) override;
+  bool Choose_Printer(QPrinter& printer) override;
+  std::unique_ptr<Printer_Pages> Begin_Document(QPrinter& printer) override;
+  bool Preview_Picture(const QString& picture_path, QPrinter& printer) override;
 };

@@ -30,7 +30,6 @@ protected:
   // Builds the window and runs its start-up (without showing it).
   Main_Form& Start() {
     form = std::make_unique<Main_Form>();
-    form->Form_Initialize();
     form->Form_Load();
     return *form;
   }

@@ -1,0 +1,155 @@
+// The six overview plots on a long generated recording: the redraw alone and the whole load
+// (reading the file, automatic scaling, drawing), as a user sees them after "Загрузить файл".
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+
+extern long g_lines, g_zero;
+namespace {
+
+// Answers every dialog at once; the open-file chooser returns the generated file.
+class Quiet_Platform : public Platform {
+public:
+  Message_Answer Message_Box(const QString& text, Message_Buttons buttons, const QString&) override {
+    ++messages;
+    last_message = text;
+    return buttons == Message_Buttons::Yes_No ? Message_Answer::Yes : Message_Answer::Ok;
+  }
+  void Tone(int, int) override {}
+  std::optional<QString> Choose_Open_File(const Open_File_Request&) override { return file; }
+  bool Open_Url(const QString&) override { return true; }
+
+  int messages = 0;
+  QString last_message;
+  QString file;
+};
+
+Quiet_Platform quiet;
+QTemporaryDir* folder = nullptr;
+Main_Form* form = nullptr;
+
+// A smooth 3D curve with a little noise, in metres.
+void Generate(int64_t count, Series& x, Series& y, Series& z) {
+  std::mt19937_64 random(7);
+  std::normal_distribution<double> noise(0.0, 0.05);
+  x.resize(static_cast<size_t>(count));
+  y.resize(static_cast<size_t>(count));
+  z.resize(static_cast<size_t>(count));
+  for (int64_t i = 0; i < count; ++i) {
+    const double t = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(count);
+    x[i] = 900.0 * std::cos(3 * t) + noise(random);
+    y[i] = 600.0 * std::sin(2 * t) + noise(random);
+    z[i] = 150.0 * t + 40.0 * std::sin(9 * t) + noise(random);
+  }
+}
+
+QString Write_File(int64_t count) {
+  Series x, y, z;
+  Generate(count, x, y, z);
+  const QString path = folder->filePath(QStringLiteral("trajectory_%1.csv").arg(count));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  QByteArray text;
+  text.reserve(static_cast<qsizetype>(count) * 40);
+  char line[96];
+  for (int64_t i = 0; i < count; ++i) {
+    const int n = std::snprintf(line, sizeof line, "%.6f;%.6f;%.6f\r\n", x[i], y[i], z[i]);
+    for (int j = 0; j < n; ++j)
+      if (line[j] == '.') line[j] = ',';
+    text.append(line, n);
+  }
+  file.write(text);
+  return path;
+}
+
+void Load_Into_Vars(int64_t count) {
+  form->Clear_Variables();
+  Generate(count, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+  Vars.Last_Index = Last_Index_Of(Vars.Data_X);
+  Vars.Count_Max = Vars.Last_Index + 1;
+  Vars.Time_Max = Vars.Last_Index;
+  bool was_started = false;
+  form->Auto_Scale(was_started);  // scales as a load would choose them; ends in a redraw
+}
+
+double Peak_Rss_Mb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Report(benchmark::State& state) {
+  state.counters["peak_rss_MB"] = Peak_Rss_Mb();
+  if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
+}
+
+void BM_Refresh_2D(benchmark::State& state) {
+  Load_Into_Vars(state.range(0));
+  quiet.messages = 0;
+  g_lines = g_zero = 0;
+  for (auto _ : state) form->Refresh_2D(7);
+  state.counters["lines"] = g_lines / state.iterations(); state.counters["zero"] = g_zero / state.iterations();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Report(state);
+}
+
+void BM_Load_And_Draw(benchmark::State& state) {
+  quiet.file = Write_File(state.range(0));
+  quiet.messages = 0;
+  for (auto _ : state) form->Command_Load_Click();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  Report(state);
+}
+
+// A thicker trajectory (4 pixels) goes through the painter's wide lines.
+void BM_Refresh_2D_Thick(benchmark::State& state) {
+  Load_Into_Vars(state.range(0));
+  form->Text_Thickness_Graphics->setText(QStringLiteral("4"));
+  quiet.messages = 0;
+  for (auto _ : state) form->Refresh_2D(7);
+  form->Text_Thickness_Graphics->setText(QStringLiteral("1"));
+  Report(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Refresh_2D)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load_And_Draw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Refresh_2D_Thick)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Memory: run alone (--benchmark_filter=10000000) to read its own peak.
+BENCHMARK(BM_Refresh_2D)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Load_And_Draw)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  Set_Platform(&quiet);
+  QTemporaryDir dir;
+  folder = &dir;
+  Main_Form::Program_Folder_Override = dir.path();
+  Main_Form main_form;
+  form = &main_form;
+  main_form.Form_Initialize();
+  main_form.Form_Load();
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  form = nullptr;
+  Set_Platform(nullptr);
+  return 0;
+}

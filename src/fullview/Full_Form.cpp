@@ -1,0 +1,249 @@
+// The full-screen window's controls: captions, fonts, places and initial states, and their wiring.
+#include "fullview/Full_Form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/Main_Form.h"
+#include "app/Twips.h"
+#include "platform/Colors.h"
+#include "platform/Fonts.h"
+#include "platform/Run_Error.h"
+
+namespace {
+const int32_t Menu_Color = Rgb(240, 240, 240);
+
+// The shift state of the mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+int Shift_State() {
+  const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+  return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+         (modifiers & Qt::AltModifier ? 4 : 0);
+}
+}  // namespace
+
+Full_Form::Full_Form(Main_Form& main_form) : main_(&main_form) {
+  setObjectName(QStringLiteral("Full_Form"));
+  // A window of its own; closing the main window closes it, and it never outlives it.
+  connect(&main_form, &QObject::destroyed, this, [this] { delete this; });
+  Build_Controls();
+  Build_Settings_Frame();
+  Connect_Handlers();
+}
+
+Full_Form::~Full_Form() = default;
+
+Main_Form& Full_Form::Main() const {
+  if (!main_) Raise(Error_Number::Invalid_Argument, QStringLiteral("The main window is gone"));
+  return *main_;
+}
+
+Marker_Shape* Full_Form::Shape_For(int) { return Shape; }
+
+void Full_Form::Build_Controls() {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowTitle(QStringLiteral("Полный экран"));
+  resize(Twips(19080), Twips(12120));
+
+  // Some controls lie below the designed height; on a screen too small for them the client area
+  // scrolls instead of cutting them off.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  client_ = new QScrollArea(this);
+  client_->setFrameShape(QFrame::NoFrame);
+  client_->setWidgetResizable(true);
+  layout->addWidget(client_);
+  auto* area = new QWidget;
+  area->setObjectName(QStringLiteral("Client_Area"));
+  area->setMinimumSize(Twips(19080), Twips(15135));
+  client_->setWidget(area);
+
+  Picture_2d_Full = new Canvas(6, area);
+  Picture_2d_Full->setObjectName(QStringLiteral("Picture_2d_Full_6"));
+  Place(Picture_2d_Full, 240, 120, 18660, 13425);
+  Picture_2d_Full->Set_Back_Color(Rgb(0, 0, 0));
+  Picture_2d_Full->Set_Fore_Color(Rgb(255, 255, 255));
+  Picture_2d_Full->Set_Canvas_Font(Designed_Font(QStringLiteral("MS Sans Serif"), 9.6, true));
+  Picture_2d_Full->Set_Picture_Size(Picture_2d_Full->width(), Picture_2d_Full->height());
+  Picture_2d_Full->Cls();
+
+  Shape = new Marker_Shape(Picture_2d_Full);
+  Shape->setObjectName(QStringLiteral("Shape"));
+  Place(Shape, 0, 0, 120, 120);
+
+  Scroll_X = new QScrollBar(Qt::Horizontal, area);
+  Scroll_X->setObjectName(QStringLiteral("Scroll_X"));
+  Place(Scroll_X, 240, 13440, 18720, 300);
+  Scroll_Y = new QScrollBar(Qt::Vertical, area);
+  Scroll_Y->setObjectName(QStringLiteral("Scroll_Y"));
+  Place(Scroll_Y, 0, 120, 285, 13335);
+  for (QScrollBar* bar : {Scroll_X, Scroll_Y}) {
+    bar->setRange(0, 32766);
+    bar->setValue(16383);
+    // One step of a bar is one division, by the arrows and by the track alike.
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+  }
+
+  const QFont arrow_font = Designed_Font(QStringLiteral("DejaVu Sans"), 11.4);
+  Label_Height_Picture = new QLabel(QStringLiteral("↕"), area);
+  Label_Height_Picture->setFont(arrow_font);
+  Place(Label_Height_Picture, 240, 13800, 255, 255);
+  Label_Width_Picture = new QLabel(QStringLiteral("↔"), area);
+  Label_Width_Picture->setFont(arrow_font);
+  Place(Label_Width_Picture, 1560, 13845, 255, 255);
+
+  const int combo_left[3] = {0, 1800, 480};
+  for (int e = 1; e <= 2; ++e) {
+    auto* combo = new QComboBox(area);
+    combo->setObjectName(QStringLiteral("Combo_Scale_%1").arg(e));
+    combo->setEditable(false);
+    Place(combo, combo_left[e], 13800, 855, 315);
+    Combo_Scale[e] = combo;
+  }
+
+  Label_Count_Max = new QLabel(QStringLiteral("Всего отсчетов"), area);
+  Label_Count_Max->setWordWrap(true);
+  Place(Label_Count_Max, 2880, 13800, 780, 375);
+  Text_Count_Max = new Numeric_Field(QString(), area);
+  Text_Count_Max->setObjectName(QStringLiteral("Text_Count_Max"));
+  Place(Text_Count_Max, 2760, 14280, 915, 288);
+  Text_Count_Max->setReadOnly(true);
+  Text_Count_Max->setEnabled(false);
+  Text_Count_Max->Set_Back_Color(Menu_Color);
+
+  const auto button = [area](const char* name, const QString& caption, int left, int top,
+                             int width) {
+    auto* b = new QPushButton(caption, area);
+    b->setObjectName(QString::fromLatin1(name));
+    Place(b, left, top, width, 300);
+    return b;
+  };
+  Command_Find = button("Command_Find", QStringLiteral("Найти график"), 120, 14280, 1395);
+  Command_Save_Picture =
+      button("Command_Save_Picture", QStringLiteral("Сохранить"), 1680, 14280, 1035);
+  Command_Print_Picture = button("Command_Print_Picture",
+                                 QStringLiteral("Печать (с препросмотром)"), 120, 14640, 2355);
+
+  Frame_Settings = new QFrame(area);
+  Frame_Settings->setObjectName(QStringLiteral("Frame_Settings"));
+  Frame_Settings->setFrameShape(QFrame::Box);
+  Frame_Settings->setFrameShadow(QFrame::Sunken);
+  Place(Frame_Settings, 3720, 13800, 15255, 1215);
+}
+
+void Full_Form::Build_Settings_Frame() {
+  QWidget* frame = Frame_Settings;
+  const auto check = [frame](const char* name, const QString& caption, int left, int top,
+                             int width) {
+    auto* box = new QCheckBox(caption, frame);
+    box->setObjectName(QString::fromLatin1(name));
+    Place(box, left, top, width, 255);
+    return box;
+  };
+  Check_Full_Axes = check("Check_Full_Axes", QStringLiteral("Полная сетка"), 120, 120, 1575);
+  Check_Fine_Axes = check("Check_Fine_Axes", QStringLiteral("Редкая сетка"), 120, 360, 1575);
+  Check_Aproximation_Delete = check("Check_Aproximation_Delete",
+                                    QStringLiteral("Исключающая аппроксимация"), 120, 600, 3615);
+  Check_Aproximation_Average = check("Check_Aproximation_Average",
+                                     QStringLiteral("Усредняющая аппроксимация"), 120, 840, 3375);
+  Check_Standard_Graph = check("Check_Standard_Graph",
+                               QStringLiteral("Отображать эталонный график"), 2880, 120, 2895);
+  Check_Standard_Graph->setEnabled(false);
+  Check_Shape_Visible = check("Check_Shape_Visible",
+                              QStringLiteral("Подсвечивать текущий отсчет"), 2880, 360, 2775);
+  Check_Thickness_Graphics_Axes =
+      check("Check_Thickness_Graphics_Axes", QStringLiteral("График и оси одинаковой толщины"),
+            2880, 600, 3135);
+
+  const auto label = [frame](const QString& caption, int left, int top, int width) {
+    auto* l = new QLabel(caption, frame);
+    Place(l, left, top, width, 255);
+    return l;
+  };
+  const auto field = [frame](const char* name, int left, int top, int width) {
+    auto* f = new Numeric_Field(QString(), frame);
+    f->setObjectName(QString::fromLatin1(name));
+    Place(f, left, top, width, 288);
+    return f;
+  };
+  Label_Deviation_Time = label(QStringLiteral("Временной сдвиг, с"), 6120, 120, 1740);
+  Text_Deviation_Time = field("Text_Deviation_Time", 6120, 360, 1515);
+  Label_Period = label(QStringLiteral("Период измерений, мс"), 7800, 120, 1980);
+  Text_Period = field("Text_Period", 7800, 360, 1875);
+  Label_Thickness_Graphics = label(QStringLiteral("Толщина графика"), 9840, 120, 1545);
+  Text_Thickness_Graphics = field("Text_Thickness_Graphics", 9840, 360, 1395);
+  Label_View_Value = label(QStringLiteral("Показать отсчет"), 11400, 120, 1500);
+  Text_View_Value = field("Text_View_Value", 11400, 360, 1275);
+  Label_Color_Values = label(QStringLiteral("Подкрасить отрезок, с"), 12720, 120, 1935);
+  Text_Color_Values_Begin = field("Text_Color_Values_Begin", 12840, 360, 1155);
+  Text_Color_Values_End = field("Text_Color_Values_End", 14040, 360, 1155);
+
+  const auto read_only = [&](const char* name, int left) {
+    Numeric_Field* f = field(name, left, 840, 1335);
+    f->setReadOnly(true);
+    f->setEnabled(false);
+    f->Set_Back_Color(Menu_Color);
+    return f;
+  };
+  Text_X = read_only("Text_X", 9480);
+  Text_Y = read_only("Text_Y", 10800);
+  Text_Z = read_only("Text_Z", 12120);
+
+  Command_Refresh = new QPushButton(QStringLiteral("Обновить"), frame);
+  Command_Refresh->setObjectName(QStringLiteral("Command_Refresh"));
+  Command_Refresh->setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 7.8, true));
+  Place(Command_Refresh, 13560, 840, 1572, 288);
+}
+
+void Full_Form::Connect_Handlers() {
+  for (int e = 1; e <= 2; ++e)
+    connect(Combo_Scale[e], &QComboBox::currentIndexChanged, this, [this, e](int position) {
+      if (position >= 0) Combo_Scale_Click(e);
+    });
+
+  connect(Scroll_X, &QScrollBar::valueChanged, this, [this] { Scroll_X_Change(); });
+  connect(Scroll_Y, &QScrollBar::valueChanged, this, [this] { Scroll_Y_Change(); });
+  // Every change the user makes on a bar (arrows, track, thumb, keys) comes through an action
+  // just before the value changes; code sets values directly.
+  for (QScrollBar* bar : {Scroll_X, Scroll_Y})
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this](int) {
+      user_scroll_ = true;
+      QTimer::singleShot(0, this, [this] { user_scroll_ = false; });
+    });
+
+  connect(Picture_2d_Full, &Canvas::Mouse_Down, this, [this](int button, double x, double y) {
+    Picture_2d_Full_MouseDown(6, button, Shift_State(), static_cast<float>(x),
+                              static_cast<float>(y));
+  });
+  connect(Picture_2d_Full, &Canvas::Mouse_Up, this, [this](int button, double x, double y) {
+    Picture_2d_Full_MouseUp(6, button, Shift_State(), static_cast<float>(x),
+                            static_cast<float>(y));
+  });
+
+  connect(Check_Full_Axes, &QCheckBox::stateChanged, this, [this] { Check_Full_Axes_Click(); });
+  connect(Check_Fine_Axes, &QCheckBox::stateChanged, this, [this] { Check_Fine_Axes_Click(); });
+  connect(Check_Aproximation_Delete, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Delete_Click(); });
+  connect(Check_Aproximation_Average, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Average_Click(); });
+
+  connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
+  connect(Command_Find, &QPushButton::clicked, this, [this] { Command_Find_Click(); });
+  connect(Command_Save_Picture, &QPushButton::clicked, this,
+          [this] { Command_Save_Picture_Click(); });
+  connect(Command_Print_Picture, &QPushButton::clicked, this,
+          [this] { Command_Print_Picture_Click(); });
+  Connect_Field_Handlers();
+}
+
+void Full_Form::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    Form_Unload();
+  }
+  event->accept();
+}

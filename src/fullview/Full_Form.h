@@ -1,0 +1,135 @@
+#pragma once
+// The full-screen window: one overview plot on a large canvas with its own scales, numbers along
+// both axes, panning by the scroll bars and by dragging, and a command that brings the plot back
+// into view. Handlers carry the names of the controls and events they serve; each traps its own
+// errors.
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <array>
+
+#include "app/Plot_Form.h"
+#include "app/Public_Variables.h"
+#include "platform/Canvas.h"
+#include "platform/Marker_Shape.h"
+#include "fullview/Plot_Series.h"
+
+class Main_Form;
+class QScrollArea;
+
+class Full_Form : public Plot_Form {
+  Q_OBJECT
+public:
+  explicit Full_Form(Main_Form& main_form);
+  ~Full_Form() override;
+
+  bool Is_Main_Form() const override { return false; }
+  Marker_Shape* Shape_For(int canvas_index) override;
+
+  // Start-up and shut-down.
+  void Form_Load();
+  void Form_Unload();
+  bool Unloaded() const { return unloaded_; }
+  // The plot the start-up copied its scale lists and tag for.
+  int Loaded_Index() const { return loaded_index_; }
+
+  // Check boxes (they keep the pairs exclusive; none redraws).
+  void Check_Full_Axes_Click();
+  void Check_Fine_Axes_Click();
+  void Check_Aproximation_Average_Click();
+  void Check_Aproximation_Delete_Click();
+
+  // Numeric fields.
+  void Text_Deviation_Time_LostFocus();
+  void Text_Period_LostFocus();
+  void Text_Thickness_Graphics_LostFocus();
+  void Text_View_Value_LostFocus();
+  void Text_Color_Values_Begin_LostFocus();
+  void Text_Color_Values_End_LostFocus();
+  void Text_Deviation_Time_KeyPress();
+  void Text_Period_KeyPress();
+  void Text_Thickness_Graphics_KeyPress();
+  void Text_View_Value_KeyPress();
+  void Text_Color_Values_Begin_KeyPress();
+  void Text_Color_Values_End_KeyPress();
+  void Run_Field_Lost_Focus_Handlers();
+
+  // Commands.
+  void Command_Refresh_Click();
+  void Command_Find_Click();
+  void Command_Save_Picture_Click();
+  void Command_Print_Picture_Click();
+  // The save that start-up makes while "Сохранить полноэкранные графики" runs.
+  void Save_Full_Picture();
+
+  // Drawing, scales, panning and fitting.
+  void Refresh_2D_Full(int16_t Index);
+  void Combo_Scale_Click(int Index);
+  void Scroll_X_Change();
+  void Scroll_Y_Change();
+  void Picture_2d_Full_MouseDown(int Index, int Button, int Shift, float X, float Y);
+  void Picture_2d_Full_MouseUp(int Index, int Button, int Shift, float X, float Y);
+  void Tailoring(int32_t Point);
+
+  // Window-level state.
+  Plot_Series Series_H;
+  Plot_Series Series_V;
+  std::array<double, 3> Full_Scale_Factor{};  // 1 and 2
+
+  // Controls, under the names every routine uses.
+  Canvas* Picture_2d_Full = nullptr;  // index 6
+  Marker_Shape* Shape = nullptr;
+  QScrollBar* Scroll_X = nullptr;
+  QScrollBar* Scroll_Y = nullptr;
+  QLabel* Label_Height_Picture = nullptr;
+  QLabel* Label_Width_Picture = nullptr;
+  std::array<QComboBox*, 3> Combo_Scale{};  // 1 horizontal, 2 vertical
+  QLabel* Label_Count_Max = nullptr;
+  Numeric_Field* Text_Count_Max = nullptr;
+  QPushButton* Command_Find = nullptr;
+  QPushButton* Command_Save_Picture = nullptr;
+  QPushButton* Command_Print_Picture = nullptr;
+  QFrame* Frame_Settings = nullptr;
+
+  QLabel* Label_Deviation_Time = nullptr;
+  QLabel* Label_Period = nullptr;
+  QLabel* Label_Thickness_Graphics = nullptr;
+  QLabel* Label_View_Value = nullptr;
+  QLabel* Label_Color_Values = nullptr;
+  Numeric_Field* Text_X = nullptr;
+  Numeric_Field* Text_Y = nullptr;
+  Numeric_Field* Text_Z = nullptr;
+  QPushButton* Command_Refresh = nullptr;
+
+  Main_Form& Main() const;
+
+  // The marker check of "Обновить": a left edge outside 0 .. 1235 or a top edge outside 0 .. 900
+  // pixels counts as off the view.
+  static constexpr double Marker_Right_Bound = 1235;
+  static constexpr double Marker_Bottom_Bound = 900;
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void Build_Controls();
+  void Build_Settings_Frame();
+  void Connect_Handlers();
+  void Connect_Field_Handlers();
+  // What a change of a bar's value by the user does once the value is set: the redraw waits for
+  // the next turn of the event loop, so a burst of changes draws once.
+  void Redraw_After_User_Scroll();
+
+  QPointer<Main_Form> main_;
+  QScrollArea* client_ = nullptr;
+  bool unloaded_ = false;
+  int loaded_index_ = -1;
+  // Set while the marker check of "Обновить" runs a fitting: the refresh that ends it does not
+  // check again.
+  bool fitting_from_marker_check_ = false;
+  bool user_scroll_ = false;
+  bool redraw_pending_ = false;
+};

@@ -1,0 +1,140 @@
+// Start-up and shut-down of the full-screen window, its check boxes and its commands.
+#include <QLineEdit>
+
+#include "app/Main_Form.h"
+#include "dialogs/CommonDialog.h"
+#include "fullview/Full_Form.h"
+#include "fullview/Full_View_Math.h"
+#include "platform/Error_Guard.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Whole_Numbers.h"
+
+namespace {
+const QString Title_Head = QStringLiteral("Полный экран - ");
+}
+
+void Full_Form::Form_Load() {
+  Guarded(QStringLiteral("Form_Load"), [&] {
+    Main_Form& main_form = Main();
+    const int k = Vars.Full_Picture_Index;
+    if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
+    loaded_index_ = k;
+    Vars.Ready = false;
+
+    // The settings come over by control name, in this frame's order.
+    for (QObject* child : Frame_Settings->children()) {
+      auto* control = qobject_cast<QWidget*>(child);
+      if (!control || control->objectName().isEmpty()) continue;
+      QWidget* namesake = main_form.findChild<QWidget*>(control->objectName());
+      if (!namesake) continue;
+      if (auto* text = qobject_cast<QLineEdit*>(control)) {
+        if (auto* source = qobject_cast<QLineEdit*>(namesake)) text->setText(source->text());
+      } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        if (auto* source = qobject_cast<QCheckBox*>(namesake)) {
+          Set_Value(box, Value(source));
+          // The namesake's own enabled state, whatever its frame's.
+          box->setEnabled(!source->testAttribute(Qt::WA_ForceDisabled));
+        }
+      }
+    }
+
+    Vars.Offset_X = 0;
+    Vars.Offset_Y = 0;
+
+    const Canvas& overview = *main_form.Picture_2d[k];
+    Vars.Origin_Left[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Width(),
+                                                   Vars.Origin_Left[k], overview.Scale_Width());
+    Vars.Origin_Top[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Height(),
+                                                  Vars.Origin_Top[k], overview.Scale_Height());
+
+    for (int e = 1; e <= 2; ++e) {
+      const QComboBox* source = main_form.Combo_Scale[2 * k + e];
+      QComboBox* combo = Combo_Scale[e];
+      {
+        const QSignalBlocker quiet(combo);  // filling the list is not a choice
+        combo->clear();
+        for (int i = 0; i < source->count(); ++i) combo->addItem(source->itemText(i));
+        combo->setCurrentIndex(-1);
+      }
+      combo->setCurrentIndex(Full_View::Finer_Position(source->currentIndex()));
+    }
+
+    Picture_2d_Full->Set_Tag(overview.Tag());
+    setWindowTitle(Title_Head + Open_Dialog().FileName());
+    if (k < 3) {
+      // The period matters to this view only on the time plots; the hidden field still counts in
+      // the limits of the others.
+      Text_Period->hide();
+      Label_Period->hide();
+    }
+
+    Vars.Full_Form_Open = true;
+    Vars.Ready = true;
+    Refresh_2D_Full(static_cast<int16_t>(k));
+    if (Vars.Saving_Full_Pictures) Save_Full_Picture();
+    Text_Deviation_Time_LostFocus();
+    Text_Count_Max->setText(main_form.Text_Count_Max->text());
+  });
+}
+
+void Full_Form::Form_Unload() {
+  Guarded(QStringLiteral("Form_Unload"), [&] {
+    // The overview plots are never drawn panned.
+    Vars.Offset_X = 0;
+    Vars.Offset_Y = 0;
+    Vars.Full_Form_Open = false;
+    Series_H.Clear();
+    Series_V.Clear();
+  });
+}
+
+void Full_Form::Check_Full_Axes_Click() {
+  Guarded(QStringLiteral("Check_Full_Axes_Click"), [&] {
+    if (Value(Check_Full_Axes) == 1) Set_Value(Check_Fine_Axes, 0);
+  });
+}
+
+void Full_Form::Check_Fine_Axes_Click() {
+  Guarded(QStringLiteral("Check_Fine_Axes_Click"), [&] {
+    if (Value(Check_Fine_Axes) == 1) Set_Value(Check_Full_Axes, 0);
+  });
+}
+
+void Full_Form::Check_Aproximation_Average_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Average_Click"), [&] {
+    if (Value(Check_Aproximation_Average) == 1 && Value(Check_Aproximation_Delete) == 1)
+      Set_Value(Check_Aproximation_Delete, 0);
+  });
+}
+
+void Full_Form::Check_Aproximation_Delete_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Delete_Click"), [&] {
+    if (Value(Check_Aproximation_Delete) == 1 && Value(Check_Aproximation_Average) == 1)
+      Set_Value(Check_Aproximation_Average, 0);
+  });
+}
+
+void Full_Form::Command_Refresh_Click() {
+  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+    // The trajectory is drawn with the main window's thickness: this window's goes there first.
+    Main().Text_Thickness_Graphics->setText(Text_Thickness_Graphics->text());
+    Combo_Scale_Click(1);
+    if (fitting_from_marker_check_) return;
+
+    const auto fit_to_shown_sample = [&] {
+      const int32_t point = To_Int32(Text_To_Real(Text_View_Value->text()) - 1);
+      fitting_from_marker_check_ = true;
+      struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+      } reset{fitting_from_marker_check_};
+      Tailoring(point);
+    };
+    if (Shape->Left() < 0 || Shape->Left() > Marker_Right_Bound) fit_to_shown_sample();
+    if (Shape->Top() < 0 || Shape->Top() > Marker_Bottom_Bound) fit_to_shown_sample();
+  });
+}
+
+void Full_Form::Command_Find_Click() {
+  Guarded(QStringLiteral("Command_Find_Click"), [&] { Tailoring(-1); });
+}

@@ -1,0 +1,160 @@
+#include "output/Picture_Files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryFile>
+#include <memory>
+
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "dialogs/CommonDialog.h"
+#include "platform/Canvas.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Platform.h"
+
+const QString Replace_Question_Title = QStringLiteral("Подтверждение замены файла");
+const QString Pictures_Saved_Message = QStringLiteral("Процесс сохранения графиков завершен.");
+const QString Full_Pictures_Saved_Message =
+    QStringLiteral("Процесс сохранения полноэкранных графиков завершен.");
+
+namespace {
+constexpr int Object_Not_Set = 91;
+constexpr int Bad_File_Name = 52;
+constexpr int Disk_Full = 61;
+constexpr int Path_Not_Found = 76;
+constexpr qsizetype Longest_File_Name = 255;  // bytes, as Linux file systems allow
+
+// The temporary picture of the last print; replacing it removes the one before.
+std::unique_ptr<QTemporaryFile>& Temporary_Picture() {
+  static std::unique_ptr<QTemporaryFile> file;
+  return file;
+}
+
+QByteArray Bmp_Bytes(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "BMP")) Raise(Error_Number::Out_Of_Memory);
+  return bytes;
+}
+
+// A symbolic link counts as taken even when it dangles: it is never written through unasked.
+bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
+
+// Why a picture file could not be created in its folder: no such folder, a name too long for
+// the file system, or else a folder that takes no new file.
+[[noreturn]] void Raise_Open_Error(const QFileInfo& target) {
+  if (!QFileInfo(target.absolutePath()).isDir()) Raise(Path_Not_Found);
+  if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
+  Raise(Error_Number::Permission_Denied);
+}
+
+[[noreturn]] void Raise_Write_Error(const QFileInfo& target, qsizetype size) {
+  const QStorageInfo storage(target.absolutePath());
+  if (storage.isValid() && storage.bytesAvailable() < size) Raise(Disk_Full);
+  Raise(Error_Number::Device_Io);
+}
+
+// Writes crash-safely: the bytes go to a new file in the same folder that replaces the target only
+// once complete, so an old picture is never left half-overwritten and a failure leaves nothing.
+void Write_Picture_File(const QImage& image, const QString& path) {
+  const QByteArray bytes = Bmp_Bytes(image);
+  const QFileInfo target(path);
+  if (target.isDir() && !target.isSymLink()) Raise(Error_Number::Path_File_Access);
+  // Writing through a link would land wherever it points; the link itself is what gets replaced.
+  if (target.isSymLink() && !QFile::remove(path)) Raise(Error_Number::Permission_Denied);
+  QSaveFile file(path);
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) Raise_Open_Error(target);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    Raise_Write_Error(target, bytes.size());
+  }
+  if (!file.commit()) Raise_Write_Error(target, bytes.size());
+}
+
+// A fresh private file (created exclusively, mode 0600) in the TEMP folder: no other user can
+// plant a file or a link under its name.
+QString Write_Temporary_Picture(const QImage& image) {
+  const QByteArray bytes = Bmp_Bytes(image);
+  auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                               QStringLiteral("/Trajelo_Temp_XXXXXX.BMP"));
+  if (!file->open()) Raise_Open_Error(QFileInfo(file->fileTemplate()));
+  if (file->write(bytes) != bytes.size() || !file->flush())
+    Raise_Write_Error(QFileInfo(file->fileName()), bytes.size());
+  file->close();
+  Temporary_Picture() = std::move(file);
+  return Temporary_Picture()->fileName();
+}
+}  // namespace
+
+QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
+                          const QString& tag, const QString& bracketed_suffix) {
+  const QString folder = File_System::Get_Parent_Folder_Name(trajectory_path);
+  if (folder.isEmpty()) Raise(Path_Not_Found);
+  const QString name =
+      trajectory_title.isEmpty() ? QFileInfo(trajectory_path).fileName() : trajectory_title;
+  return File_System::Join(folder, name + QStringLiteral(" - ") + tag + bracketed_suffix +
+                                       QStringLiteral(".bmp"));
+}
+
+void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y) {
+  QPainter painter(&onto.Picture());
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.drawImage(x, y, from.Picture());
+}
+
+Canvas& Main_Picture_Print() {
+  Main_Form* main_form = The_Main_Form();
+  if (!main_form || !main_form->Picture_Print)
+    Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+  return *main_form->Picture_Print;
+}
+
+QString Temporary_Picture_Path() {
+  const auto& file = Temporary_Picture();
+  return file ? file->fileName() : QString();
+}
+
+QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp) {
+  QString path;
+  const bool completed = Guarded(QStringLiteral("Save_Picture"), [&] {
+    if (!Suffix_Text.isEmpty()) Suffix_Text = QStringLiteral(" (") + Suffix_Text + QLatin1Char(')');
+    Canvas& print = Main_Picture_Print();
+    if (&Picture != &print) {
+      // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
+      print.Cls();
+      print.Set_Picture_Size(Picture.Scale_Width(), Picture.Scale_Height());
+      print.Refresh();
+      Copy_Xor(Picture, print, 0, 0);
+      print.Refresh();
+    }
+    if (To_Temp) {
+      path = Write_Temporary_Picture(print.Picture());
+      return;
+    }
+    CommonDialog& trajectory = Open_Dialog();
+    path = Picture_File_Name(trajectory.FileName(), trajectory.FileTitle(), Picture.Tag(),
+                             Suffix_Text);
+    if (Target_Taken(QFileInfo(path))) {
+      const QString question =
+          QStringLiteral("Файл ") + path + QStringLiteral(" существует, заменить?");
+      if (The_Platform().Message_Box(question, Message_Buttons::Yes_No, Replace_Question_Title) !=
+          Message_Answer::Yes)
+        return;
+    }
+    Write_Picture_File(print.Picture(), path);
+  });
+  return completed ? path : QString();
+}
+
+QString Save_Picture(Canvas& Picture, const QString& Suffix_Text, bool To_Temp) {
+  QString suffix = Suffix_Text;
+  return Save_Picture(Picture, suffix, To_Temp);
+}

@@ -1,0 +1,197 @@
+#include "settings/INI_Functions.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <optional>
+
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "dialogs/CommonDialog.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Run_Error.h"
+#include "platform/Whole_Numbers.h"
+#include "settings/Ini_Text.h"
+
+namespace {
+const QString Settings_Name = QStringLiteral("Settings.ini");
+const QString Program_Section = QStringLiteral("Program_Settings");
+const QString Graph_Section = QStringLiteral("Graph_Settings");
+const QString Init_Dir_Key = QStringLiteral("InitDir");
+constexpr int Disk_Full = 61;
+
+struct Check_Key {
+  const char* key;
+  QCheckBox* Plot_Form::*box;
+};
+struct Field_Key {
+  const char* key;
+  Numeric_Field* Plot_Form::*field;
+};
+
+// Read and written in this order: a set full grid is read before the fine grid, so the pair of
+// grid boxes ends up the way the file has it.
+constexpr Check_Key Check_Keys[] = {
+    {"Check_Full_Axes", &Plot_Form::Check_Full_Axes},
+    {"Check_Fine_Axes", &Plot_Form::Check_Fine_Axes},
+    {"Check_Aproximation_Delete", &Plot_Form::Check_Aproximation_Delete},
+    {"Check_Aproximation_Average", &Plot_Form::Check_Aproximation_Average},
+    {"Check_Shape_Visible", &Plot_Form::Check_Shape_Visible},
+    {"Check_Thickness_Graphics_Axes", &Plot_Form::Check_Thickness_Graphics_Axes},
+};
+constexpr Field_Key Field_Keys[] = {
+    {"Text_Period", &Plot_Form::Text_Period},
+    {"Text_Thickness_Graphics", &Plot_Form::Text_Thickness_Graphics},
+    {"Text_View_Value", &Plot_Form::Text_View_Value},
+    {"Text_Color_Values_Begin", &Plot_Form::Text_Color_Values_Begin},
+    {"Text_Color_Values_End", &Plot_Form::Text_Color_Values_End},
+    {"Text_Deviation_Time", &Plot_Form::Text_Deviation_Time},
+};
+
+QString Cut_Value(const QString& value) {
+  if (value.size() <= Ini_Value_Limit) return value;
+  // Never keep half of a surrogate pair.
+  const qsizetype length =
+      value.at(Ini_Value_Limit - 1).isHighSurrogate() ? Ini_Value_Limit - 1 : Ini_Value_Limit;
+  return value.left(length);
+}
+
+// The file's lines, or nullopt when there is no file. A folder or an unreadable file is an error.
+std::optional<Ini_Text> Load_Ini(const QString& path) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return std::nullopt;
+  if (info.isDir())
+    Raise(Error_Number::Path_File_Access, QStringLiteral("На месте файла настроек папка: ") + path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    Raise(Error_Number::Path_File_Access,
+          QStringLiteral("Не удалось открыть файл настроек: ") + path);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFile::NoError)
+    Raise(Error_Number::Device_Io, QStringLiteral("Не удалось прочитать файл настроек: ") + path);
+  return Ini_Text(bytes);
+}
+
+// A link at the settings path would make the save land wherever the link points (even where a
+// dangling one points), so the settings are never written through one.
+void Refuse_Link(const QString& path) {
+  if (QFileInfo(path).isSymLink())
+    Raise(Error_Number::Path_File_Access,
+          QStringLiteral("Файл настроек является символической ссылкой и не записан: ") + path);
+}
+
+// Replaces the file as a whole: either the new text is there or the old file is untouched.
+void Save_Ini(const QString& path, const QByteArray& bytes) {
+  Refuse_Link(path);
+  if (QFileInfo(path).isDir())
+    Raise(Error_Number::Path_File_Access, QStringLiteral("На месте файла настроек папка: ") + path);
+  QSaveFile file(path);
+  // A short write (a full disk, a file-size limit) is not always reported as an error, and a
+  // buffered write would only meet it inside commit(), which then renames the cut file into place
+  // and says it succeeded. So the write goes straight to the file, and the temporary file must
+  // hold every byte before it may replace the old one.
+  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                       file.write(bytes) == bytes.size() && file.size() == bytes.size() &&
+                       file.commit();
+  if (!written)
+    Raise(file.error() == QFileDevice::ResourceError ? Disk_Full : Error_Number::Path_File_Access,
+          QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ") + path);
+}
+
+void Read_Settings(Main_Form& form) {
+  if (!File_System::File_Exists(Vars.Settings_File)) return;
+  std::optional<Ini_Text> ini;
+  if (!Guarded(QStringLiteral("Read_Ini"), [&] { ini = Load_Ini(Vars.Settings_File); }) || !ini)
+    return;
+  const auto value = [&](const QString& section, const char* key) {
+    return Cut_Value(ini->Value(section, QString::fromLatin1(key)).value_or(QString()));
+  };
+
+  Open_Dialog().Set_InitDir(value(Program_Section, "InitDir"));
+  // A missing or bad check-box value leaves that box as it is and the reading goes on: stopping
+  // here would leave the later controls at their designed values, which the exit then writes over
+  // the user's saved ones. One message says the file is damaged.
+  bool reported = false;
+  for (const Check_Key& check : Check_Keys) {
+    try {
+      Set_Value(form.*check.box, To_Int16(Text_To_Real(value(Graph_Section, check.key))));
+    } catch (const Run_Error& error) {
+      if (!reported) Report_Error(QStringLiteral("Settings"), error);
+      reported = true;
+    }
+  }
+  for (const Field_Key& field : Field_Keys)
+    (form.*field.field)->setText(value(Graph_Section, field.key));
+  // The restored shift and period count as already accepted.
+  form.Text_Deviation_Time->Set_Tag(value(Graph_Section, "Text_Deviation_Time"));
+  form.Text_Period->Set_Tag(value(Graph_Section, "Text_Period"));
+}
+
+void Write_Settings(Main_Form& form) {
+  std::vector<Ini_Entry> entries;
+  entries.push_back({Program_Section, Init_Dir_Key, Open_Dialog().InitDir()});
+  for (const Check_Key& check : Check_Keys)
+    entries.push_back(
+        {Graph_Section, QString::fromLatin1(check.key), QString::number(Value(form.*check.box))});
+  for (const Field_Key& field : Field_Keys)
+    entries.push_back({Graph_Section, QString::fromLatin1(field.key), (form.*field.field)->text()});
+  Write_Ini_Entries(Vars.Settings_File, entries);
+}
+}  // namespace
+
+QString Settings_File_In(const QString& program_folder) {
+  const QFileInfo folder(program_folder);
+  if (!program_folder.isEmpty() && folder.isDir() && folder.isWritable())
+    return File_System::Join(program_folder, Settings_Name);
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  // Without a configuration folder the write at exit fails and says so.
+  if (config.isEmpty() || !QDir().mkpath(config))
+    return File_System::Join(program_folder, Settings_Name);
+  return File_System::Join(config, Settings_Name);
+}
+
+QString Default_Settings_File() { return Settings_File_In(File_System::Program_Folder()); }
+
+QString Read_Ini(const QString& file, const QString& section, const QString& key) {
+  QString result;
+  Guarded(QStringLiteral("Read_Ini"), [&] {
+    if (const std::optional<Ini_Text> ini = Load_Ini(file))
+      result = Cut_Value(ini->Value(section, key).value_or(QString()));
+  });
+  return result;
+}
+
+void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries) {
+  Guarded(QStringLiteral("Write_Ini"), [&] {
+    Refuse_Link(file);
+    const std::optional<Ini_Text> old = Load_Ini(file);
+    Ini_Text ini = old.value_or(Ini_Text());
+    bool any_set = false;
+    for (const Ini_Entry& entry : entries)
+      any_set |= Guarded(QStringLiteral("Write_Ini"),
+                         [&] { ini.Set_Value(entry.section, entry.key, entry.value); });
+    if (!any_set) return;
+    const QByteArray bytes = ini.Bytes();
+    if (old && bytes == old->Bytes()) return;  // nothing changed: leave the file alone
+    Save_Ini(file, bytes);
+  });
+}
+
+void Write_Ini(const QString& file, const QString& section, const QString& key,
+               const QString& value) {
+  Write_Ini_Entries(file, {Ini_Entry{section, key, value}});
+}
+
+void Settings(int mode, Main_Form& form) {
+  Guarded(QStringLiteral("Settings"), [&] {
+    if (mode == 0)
+      Read_Settings(form);
+    else if (mode == 1)
+      Write_Settings(form);
+  });
+}

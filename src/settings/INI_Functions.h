@@ -1,0 +1,41 @@
+#pragma once
+// The settings file: the user's display settings and the last folder, read once when the main
+// window loads and written once when it unloads. The file itself is edited line by line
+// (settings/Ini_Text.h), so whatever else a user or another program put into it survives our
+// writes.
+#include <QString>
+#include <vector>
+
+class Main_Form;
+
+// Values longer than this come back cut to their first Ini_Value_Limit characters.
+constexpr int Ini_Value_Limit = 254;
+
+// Where Settings.ini lives: beside the executable when that folder is writable, else in the user's
+// configuration folder (created when missing). Returns the full path.
+QString Default_Settings_File();
+// The same choice for a given program folder.
+QString Settings_File_In(const QString& program_folder);
+
+// The value of the key, or "" when the file, the section or the key is missing. A file that cannot
+// be read is reported naming "Read_Ini" and gives "".
+QString Read_Ini(const QString& file, const QString& section, const QString& key);
+
+// Sets the key, creating the file, the section or the key as needed and keeping every other line.
+// The file is replaced as a whole or not at all; a symbolic link at the path is never written
+// through. Failures are reported naming "Write_Ini".
+void Write_Ini(const QString& file, const QString& section, const QString& key,
+               const QString& value);
+
+struct Ini_Entry {
+  QString section;
+  QString key;
+  QString value;
+};
+// Sets several keys with one rewrite of the file. An entry that cannot be stored is reported naming
+// "Write_Ini" and left out; the others are still written.
+void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries);
+
+// Mode 0 reads the file into the main window's controls, mode 1 writes them; any other mode does
+// nothing.
+void Settings(int mode, Main_Form& form);

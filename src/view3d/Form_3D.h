@@ -1,0 +1,201 @@
+#pragma once
+// The 3D view: the trajectory and the reference in spherical angles or in isometry, with a scale,
+// a shift, continuous rotation and dragging. Handlers carry the names of the controls and events
+// they serve; each traps its own errors.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <array>
+#include <vector>
+
+#include "app/Numeric_Field.h"
+#include "app/Numeric_Input.h"
+#include "app/Plot_Form.h"
+#include "platform/Canvas.h"
+#include "view3d/PX3D.h"
+
+class Main_Form;
+
+// Texts of the window.
+extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
+extern const QString Form_3D_Caption_Prefix;   // "3D-вид - "
+extern const QString Caption_GV;               // "Сферические углы"
+extern const QString Caption_IZO;              // "Изометрия"
+extern const QString Overflow_Message;         // the scale-limit message of the projections
+// Shown once when an overflow cannot be cured by a smaller scale (the scale is already 1, or the
+// shift alone puts the picture beyond the coordinate range); the picture is left as far as it got.
+extern const QString Overflow_Stop_Message;
+
+// The rotation timer's period. The window was designed for a 1 ms timer on a platform whose timers
+// tick at most every 15.6 ms, so the view turned about 64 degrees a second; a true 1 ms timer
+// would spin it at up to 1000 degrees a second, faster than the eye follows. One tick per display
+// frame keeps the designed pace.
+constexpr int Rotation_Tick_Ms = 16;
+
+class Form_3D : public Plot_Form {
+  Q_OBJECT
+public:
+  explicit Form_3D(Main_Form* owner);
+  ~Form_3D() override;
+
+  bool Is_Main_Form() const override { return false; }
+  Marker_Shape* Shape_For(int) override { return nullptr; }
+
+  // Life of the window.
+  void Form_Load();
+  void Form_Activate();
+  // Sizes the picture as the main window's "3D-вид" does, shows the window and stops rotation.
+  void Open_From_Main_Window();
+
+  // Projections (the picture's whole drawing); angles in radians.
+  void PX3D_GV(double G, double V);
+  void PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
+
+  // Handlers.
+  void Option_GV_Click();
+  void Option_IZO_Click();
+  void Option_X_Click();
+  void Option_Y_Click();
+  void Option_Z_Click();
+  void Check_Rotate_Click();
+  void Command_Refresh_Click();
+  void Command_Scale_Minus_Click();
+  void Command_Scale_Plus_Click();
+  void Command_Deviation_Left_Minus_Click();
+  void Command_Deviation_Left_Plus_Click();
+  void Command_Deviation_Top_Minus_Click();
+  void Command_Deviation_Top_Plus_Click();
+  void Command_Save_Picture_Click();
+  void Command_Print_Picture_Click();
+  void Scroll_G_Change();
+  void Scroll_V_Change();
+  void Scroll_XYZ_Change();
+  void Timer_Refresh_Timer();
+  void Picture_3D_MouseDown(int Button, double X, double Y);
+  void Picture_3D_MouseUp(int Button, double X, double Y);
+
+  void Text_G_GV_Change();
+  void Text_V_GV_Change();
+  void Text_XYZ_Change();
+  void Text_Scale_Change();
+  void Text_Deviation_Left_Change();
+  void Text_Deviation_Top_Change();
+  // Enter (13) refreshes; other keys pass unchanged.
+  void Text_G_GV_KeyPress(int16_t KeyAscii);
+  void Text_V_GV_KeyPress(int16_t KeyAscii);
+  void Text_XYZ_KeyPress(int16_t KeyAscii);
+  void Text_Scale_KeyPress(int16_t KeyAscii);
+  void Text_Deviation_Left_KeyPress(int16_t KeyAscii);
+  void Text_Deviation_Top_KeyPress(int16_t KeyAscii);
+  // Ends the red flash of the window's own fields (the main window's colour timer does not).
+  void Timer_Color_Timer();
+
+  // Controls, under the names every routine uses. The inherited check boxes Check_Standard_Graph,
+  // Check_Aproximation_Delete and Check_Aproximation_Average exist here; the other Plot_Form
+  // members stay null.
+  QRadioButton* Option_GV = nullptr;
+  QRadioButton* Option_IZO = nullptr;
+  QGroupBox* Frame_GV = nullptr;
+  Numeric_Field* Text_G_GV = nullptr;
+  Numeric_Field* Text_V_GV = nullptr;
+  QLabel* Label_G_gv = nullptr;
+  QLabel* Label_V_gv = nullptr;
+  QScrollBar* Scroll_G = nullptr;
+  QScrollBar* Scroll_V = nullptr;
+  QLabel* Label_X = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QGroupBox* Frame_IZO = nullptr;
+  Numeric_Field* Text_XYZ = nullptr;
+  QScrollBar* Scroll_XYZ = nullptr;
+  QRadioButton* Option_X = nullptr;
+  QRadioButton* Option_Y = nullptr;
+  QRadioButton* Option_Z = nullptr;
+  QCheckBox* Check_Rotate = nullptr;
+  QPushButton* Command_Refresh = nullptr;
+  QLabel* Label_Deviation_Left = nullptr;
+  Numeric_Field* Text_Deviation_Left = nullptr;
+  QPushButton* Command_Deviation_Left_Minus = nullptr;
+  QPushButton* Command_Deviation_Left_Plus = nullptr;
+  QLabel* Label_Deviation_Top = nullptr;
+  Numeric_Field* Text_Deviation_Top = nullptr;
+  QPushButton* Command_Deviation_Top_Minus = nullptr;
+  QPushButton* Command_Deviation_Top_Plus = nullptr;
+  QLabel* Label_Scale = nullptr;
+  Numeric_Field* Text_Scale = nullptr;
+  QPushButton* Command_Scale_Minus = nullptr;
+  QPushButton* Command_Scale_Plus = nullptr;
+  QPushButton* Command_Print_Picture = nullptr;
+  QPushButton* Command_Save_Picture = nullptr;
+  Canvas* Picture_3D = nullptr;
+  QTimer* Timer_Refresh = nullptr;
+  QTimer* Timer_Color = nullptr;
+
+  // Each scroll bar's value at the last refresh, as text.
+  QString Scroll_G_Tag = QStringLiteral("45");
+  QString Scroll_V_Tag = QStringLiteral("45");
+  QString Scroll_XYZ_Tag = QStringLiteral("0");
+
+  // The window's drawing state.
+  std::vector<Offset> Projected;
+  std::vector<Offset> Projected_Standard;
+  std::array<Offset, 6> Axis_Ends{};
+  int32_t Shift_Left = 0;
+  int32_t Shift_Top = 0;
+  double Scale_3D = 0;
+  int32_t Color_X = 0, Color_Y = 0, Color_Z = 0;
+  double Angle_X = 0, Angle_Y = 0, Angle_Z = 0;
+  int16_t Rotation_Axis = 0;
+
+  // Whether a window that has just become active, after last_active was, starts Form_Activate:
+  // only when the user comes from another of the program's windows, not back from a message box,
+  // a dialog or another program.
+  static bool Activation_Starts_Form_Activate(const QWidget* last_active, const QWidget* self);
+
+  // True when the last drawing ended in an error message or an overflow it could not cure.
+  bool Last_Drawing_Failed() const { return drawing_failed_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void Build_Controls();
+  void Connect_Handlers();
+
+  // The common parts of the handlers.
+  void Scroll_Change(QScrollBar* bar, QString& tag, Numeric_Field* partner);
+  void Angle_Field_Change(Numeric_Field* field);
+  void Field_KeyPress(int16_t KeyAscii);
+  void Shift_Field_Add(Numeric_Field* field, double amount);
+  void Numeric_3D(Numeric_Field* field, Limit low, Limit high);
+  void Set_Axis_Option(const QString& caption, double angle);
+
+  // The drawing bodies and their common error and overflow handling.
+  template <typename Body>
+  void Run_Drawing(const QString& name, Body&& body);
+  void Draw_GV(double G, double V);
+  void Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
+  bool Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo);
+  void Overflow_In_Drawing(bool message_shown);
+  void Stop_After_Overflow();
+  bool Scale_Can_Shrink() const;
+  bool Shift_Beyond_Range() const;
+
+  QPointer<Main_Form> owner_;
+  QPointer<QWidget> last_active_;
+  bool first_activation_done_ = false;
+  bool drawing_failed_ = false;
+  int busy_ = 0;                   // handlers of this window under way (timer ticks wait)
+  bool overflow_cascade_ = false;  // the scale is being stepped down after an overflow
+  bool overflow_again_ = false;
+  bool overflow_quiet_ = false;    // the stop message was shown for the present scale and shift
+};
+
+// The one 3D window of the run, null while it is not loaded.
+Form_3D* The_Form_3D();

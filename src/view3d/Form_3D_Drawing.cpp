@@ -1,0 +1,310 @@
+// The two projections drawn on the 3D picture, and what happens when a coordinate leaves the range
+// the picture can take.
+//
+// The picture's line primitive takes any 32-bit pixel coordinate and clips it exactly, so the one
+// limit is the rounding of a projected coordinate to 32 bits (Pixel_Of): beyond it the drawing
+// stops with an overflow and the scale steps down until the picture fits.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "plot2d/Public_Functions.h"
+#include "view3d/Form_3D.h"
+
+namespace {
+
+struct Pixel {
+  int32_t x, y;
+};
+
+// The samples of a series that a projection can read: up to its last index, but never past the
+// samples really there (a reference whose reading failed keeps its box set with no samples).
+int64_t Last_Present(const Series& x, const Series& y, const Series& z, int64_t last) {
+  const auto size = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()}));
+  return std::min(last, size - 1);
+}
+
+}  // namespace
+
+template <typename Body>
+void Form_3D::Run_Drawing(const QString& name, Body&& body) {
+  drawing_failed_ = false;
+  try {
+    body();
+  } catch (const Run_Error& error) {
+    if (error.number() == Error_Number::Overflow) {
+      Overflow_In_Drawing(false);
+      return;
+    }
+    drawing_failed_ = true;
+    Report_Error(name, error);
+  } catch (...) {
+    drawing_failed_ = true;
+    Guarded(name, [] { throw; });
+  }
+}
+
+void Form_3D::PX3D_GV(double G, double V) {
+  Run_Drawing(QStringLiteral("PX3D_GV"), [&] { Draw_GV(G, V); });
+}
+
+void Form_3D::PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
+  Run_Drawing(QStringLiteral("PX3D_IZO"), [&] { Draw_IZO(Nos, Ang_X, Ang_Y, Ang_Z); });
+}
+
+void Form_3D::Draw_GV(double G, double V) {
+  const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
+  const bool standard = Vars.Standard_Checked == 1;
+  const int64_t dp = Vars.Deviation_Points;
+  if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
+
+  Projected.assign(static_cast<size_t>(last + 1), Offset{});
+  if (standard) Projected_Standard.assign(static_cast<size_t>(s_last + 1), Offset{});
+
+  Picture_3D->Cls();
+  Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+
+  const double k = Scale_3D;
+  const GV_View view = GV_View::From(G, V);
+  // The loaded series are read in place: nothing here writes them.
+  {
+    const Series &x = Vars.Data_X, &y = Vars.Data_Y, &z = Vars.Data_Z;
+    const int64_t end = Last_Present(x, y, z, last);
+    for (int64_t i = std::max<int64_t>(dp, 0); i <= end; ++i)
+      Projected[i] = Project_GV(view, x[i] * k, y[i] * k, z[i] * k);
+  }
+  if (standard) {
+    const Series &x = Vars.Standard_X, &y = Vars.Standard_Y, &z = Vars.Standard_Z;
+    const int64_t end = Last_Present(x, y, z, s_last);
+    for (int64_t i = std::max<int64_t>(dp, 0); i <= end; ++i)
+      Projected_Standard[i] = Project_GV(view, x[i] * k, y[i] * k, z[i] * k);
+  }
+  Axis_Ends = GV_Axis_Ends(view, Vars.Limits, k);
+
+  Vars.Picture_Height = Picture_3D->Scale_Height();
+  Vars.Picture_Width = Picture_3D->Scale_Width();
+  const Screen_Frame frame{static_cast<double>(Vars.Picture_Width),
+                           static_cast<double>(Vars.Picture_Height), Shift_Left, Shift_Top};
+  const double cx = frame.Centre_X(), cy = frame.Centre_Y();
+  const auto axis = [&](Half_Axis half, int32_t color) {
+    const Offset& end = Axis_Ends[half];
+    Picture_3D->Line(Pixel_Of(cx), Pixel_Of(cy), Pixel_Of(frame.X(end.right)),
+                     Pixel_Of(frame.Y(end.up)), color);
+  };
+  const Limits_Record& l = Vars.Limits;
+  Picture_3D->Set_Draw_Style(Line_Style::Dot);
+  if (Negative_Half_Axis_Drawn(l.Max_X, l.Min_X)) axis(Minus_X, Color_X);
+  if (Negative_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) axis(Minus_Y, Color_Y);
+  if (Negative_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) axis(Minus_Z, Color_Z);
+  Picture_3D->Set_Draw_Style(Line_Style::Solid);
+  if (Positive_Half_Axis_Drawn(l.Max_X, l.Min_X)) axis(Plus_X, Color_X);
+  if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) axis(Plus_Y, Color_Y);
+  if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) axis(Plus_Z, Color_Z);
+
+  if (!Draw_Trajectory(frame, standard, false)) return;
+
+  // Labels, printed whether or not their half-axis was drawn, when clear of the centre.
+  const auto label = [&](const QString& text, Half_Axis half) {
+    const Offset& end = Axis_Ends[half];
+    Picture_3D->Set_Current(frame.X(end.right), frame.Y(end.up));
+    if (GV_Label_Printed(Picture_3D->Current_X(), Picture_3D->Current_Y(), cx, cy))
+      Picture_3D->Print(text);
+  };
+  Picture_3D->Set_Fore_Color(Color_X);
+  label(QStringLiteral("+X"), Plus_X);
+  label(QStringLiteral("-X"), Minus_X);
+  Picture_3D->Set_Fore_Color(Color_Y);
+  label(QStringLiteral("+Y"), Plus_Y);
+  label(QStringLiteral("-Y"), Minus_Y);
+  Picture_3D->Set_Fore_Color(Color_Z);
+  label(QStringLiteral("+Z"), Plus_Z);
+  label(QStringLiteral("-Z"), Minus_Z);
+
+  Picture_3D->Set_Fore_Color(0xFFFFFF);
+  Picture_3D->Refresh();
+}
+
+void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
+  const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
+  const bool standard = Vars.Standard_Checked == 1;
+  const int64_t dp = Vars.Deviation_Points;
+  if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
+
+  // Four more places after the samples: the origin and the ends of +X, +Y and +Z.
+  Projected.assign(static_cast<size_t>(last + 5), Offset{});
+  Projected_Standard.assign(static_cast<size_t>(s_last + 5), Offset{});
+
+  Picture_3D->Cls();
+  Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+
+  const double k = Scale_3D;
+  const IZO_View view = IZO_View::From(Nos, Ang_X, Ang_Y, Ang_Z);
+  const auto project = [&](std::vector<Offset>& table, const Series& x, const Series& y,
+                           const Series& z, int64_t series_last) {
+    const int64_t end = Last_Present(x, y, z, series_last);
+    const int64_t from = std::max<int64_t>(dp, 0);
+    for (int64_t i = from; i <= end; ++i)
+      table[i] = Project_IZO(view, x[i] * k, y[i] * k, z[i] * k);
+    // Every half-axis is as long as the last index, in data units.
+    const double length = static_cast<double>(series_last) * k;
+    const Offset axis_points[4] = {Project_IZO(view, 0, 0, 0), Project_IZO(view, length, 0, 0),
+                                   Project_IZO(view, 0, length, 0),
+                                   Project_IZO(view, 0, 0, length)};
+    for (int n = 0; n < 4; ++n) {
+      const int64_t index = series_last + 1 + n;
+      if (index >= from) table[index] = axis_points[n];
+    }
+  };
+  project(Projected, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last);
+  // The reference is projected only when it is shown: nothing reads its table otherwise.
+  if (standard) project(Projected_Standard, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z, s_last);
+
+  Vars.Picture_Height = Picture_3D->Scale_Height();
+  Vars.Picture_Width = Picture_3D->Scale_Width();
+  const Screen_Frame frame{static_cast<double>(Vars.Picture_Width),
+                           static_cast<double>(Vars.Picture_Height), Shift_Left, Shift_Top};
+  const Offset origin = Projected[last + 1];
+  const double ox = frame.X(origin.right), oy = frame.Y(origin.up);
+  const Pixel o{Pixel_Of(ox), Pixel_Of(oy)};
+  // A negative half-axis runs to the mirror image, through the centre, of the positive end.
+  const auto mirror = [&](const Offset& end) {
+    return Pixel{Pixel_Of(frame.X(-end.right)), Pixel_Of(frame.Y(-end.up))};
+  };
+  const auto point = [&](const Offset& end) {
+    return Pixel{Pixel_Of(frame.X(end.right)), Pixel_Of(frame.Y(end.up))};
+  };
+  const Offset& plus_x = Projected[last + 2];
+  const Offset& plus_y = Projected[last + 3];
+  const Offset& plus_z = Projected[last + 4];
+  const Limits_Record& l = Vars.Limits;
+  Canvas& picture = *Picture_3D;
+  picture.Set_Draw_Style(Line_Style::Dot);
+  if (Negative_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
+    const Pixel end = mirror(plus_x);
+    picture.Line(o.x, o.y, end.x, end.y, 0xFF);
+  }
+  if (Negative_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
+    const Pixel end = mirror(plus_y);
+    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF00);
+  }
+  if (Negative_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
+    const Pixel end = mirror(plus_z);
+    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF0000);
+  }
+  picture.Set_Draw_Style(Line_Style::Solid);
+  if (Positive_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
+    const Pixel end = point(plus_x);
+    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF);
+  }
+  if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
+    const Pixel end = point(plus_y);
+    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF00);
+  }
+  if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
+    const Pixel end = point(plus_z);
+    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF0000);
+  }
+
+  if (!Draw_Trajectory(frame, standard, true)) return;
+
+  const auto label = [&](const QString& text, const Offset& end, int32_t color) {
+    picture.Set_Current(frame.X(end.right), frame.Y(end.up));
+    picture.Set_Fore_Color(color);
+    picture.Print(text);
+  };
+  label(QStringLiteral("+X"), plus_x, 0xFF);
+  label(QStringLiteral("+Y"), plus_y, 0xFF00);
+  label(QStringLiteral("+Z"), plus_z, 0xFF0000);
+
+  picture.Set_Fore_Color(0xFFFFFF);
+  picture.Refresh();
+}
+
+bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo) {
+  const int64_t c = Vars.Aproximation_Coefficient;
+  // A coefficient below 1 (the filter step failed) would never advance the loops.
+  if (c < 1) Raise(Error_Number::Invalid_Argument);
+  const int64_t dp = Vars.Deviation_Points, last = Vars.Last_Index;
+  const int64_t s_last = Vars.Standard_Last_Index;
+  Canvas& picture = *Picture_3D;
+  const auto pixel = [&](const Offset& p) {
+    return Pixel{Pixel_Of(frame.X(p.right)), Pixel_Of(frame.Y(p.up))};
+  };
+  // Most segments of a long recording repeat the one before at this size; the test spares the call.
+  const auto segment = [&](const Pixel& a, const Pixel& b, int32_t color) {
+    if (Repeats_Last_Segment(picture, a.x, a.y, b.x, b.y, color)) return true;
+    return Picture_Liner(picture, a.x, a.y, b.x, b.y, color) != 0;
+  };
+
+  int64_t i = dp;
+  if (i <= last - c) {
+    Pixel start = pixel(Projected[i]);
+    for (; i <= last - c; i += c) {
+      const Pixel end = pixel(Projected[i + c]);
+      if (!segment(start, end, Vars.Color_Graph)) return false;
+      start = end;
+      if (standard && i < s_last - c)
+        segment(pixel(Projected_Standard[i]), pixel(Projected_Standard[i + c]),
+                Vars.Color_Standard);
+    }
+  }
+  // The reference beyond the data's end.
+  const bool tail = izo ? last < s_last : i < s_last - c;
+  if (standard && tail) {
+    for (int64_t j = last; j <= s_last - c; j += c)
+      if (!segment(pixel(Projected_Standard[j]), pixel(Projected_Standard[j + c]),
+                   Vars.Color_Standard))
+        return false;
+  }
+  return true;
+}
+
+bool Form_3D::Scale_Can_Shrink() const {
+  const double s = Text_To_Real(Text_Scale->text());
+  return s - std::trunc(s / 2) < s;
+}
+
+bool Form_3D::Shift_Beyond_Range() const {
+  const Screen_Frame frame{static_cast<double>(Picture_3D->Scale_Width()),
+                           static_cast<double>(Picture_3D->Scale_Height()), Shift_Left, Shift_Top};
+  const auto outside = [](double v) {
+    const double r = std::nearbyint(v);
+    return !(r >= -2147483648.0 && r <= 2147483647.0);
+  };
+  return outside(frame.Centre_X()) || outside(frame.Centre_Y());
+}
+
+// A coordinate left the range: one message, then the scale halves and the picture is drawn again
+// until it fits. The halving runs here in a loop rather than by drawings nested in drawings, so a
+// scale typed a hundred orders of magnitude too large costs one message and no deep recursion.
+void Form_3D::Overflow_In_Drawing(bool message_shown) {
+  if (overflow_cascade_) {
+    overflow_again_ = true;
+    return;
+  }
+  if (!Scale_Can_Shrink() || Shift_Beyond_Range()) {
+    Stop_After_Overflow();
+    return;
+  }
+  if (!message_shown) Msg_Box(Overflow_Message);
+  overflow_cascade_ = true;
+  do {
+    overflow_again_ = false;
+    Command_Scale_Minus_Click();
+  } while (overflow_again_ && Scale_Can_Shrink() && !Shift_Beyond_Range());
+  overflow_cascade_ = false;
+  if (overflow_again_) Stop_After_Overflow();
+}
+
+// Drawing again with the same values would overflow again: stop, say so once for this scale and
+// shift, and stop rotating.
+void Form_3D::Stop_After_Overflow() {
+  drawing_failed_ = true;
+  if (!overflow_quiet_) {
+    overflow_quiet_ = true;
+    Msg_Box(Overflow_Stop_Message);
+  }
+  Check_Rotate->setChecked(false);
+}

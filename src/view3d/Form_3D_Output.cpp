@@ -1,0 +1,19 @@
+// Saving and printing the 3D picture.
+#include "app/Public_Variables.h"
+#include "output/Printer_Functions.h"
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
+#include "view3d/Form_3D.h"
+
+void Form_3D::Command_Save_Picture_Click() {
+  Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
+    Save_Picture(*Picture_3D, QStringLiteral("3D"), false);
+    Msg_Box(Pictures_Saved_Message);
+  });
+}
+
+void Form_3D::Command_Print_Picture_Click() {
+  Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
+    Print_To_Paper(Print_Dialog(), QString(), Print_Modes::View_3D, Picture_3D);
+  });
+}

@@ -1,0 +1,106 @@
+// Ranges of the series and the placement of the axes.
+#include <gtest/gtest.h>
+
+#include "app/Public_Variables.h"
+#include "compute/Ranges.h"
+#include "support/Scripted_Platform.h"
+
+namespace {
+
+class Ranges_Test : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Reset_Public_Variables();
+    Vars.Margin_Percent = 2;
+  }
+  void TearDown() override { Reset_Public_Variables(); }
+  Scripted_Platform_Scope scope;
+};
+
+TEST_F(Ranges_Test, Span_Of_A_Range_From_Zero) {
+  const struct {
+    double low, high, span;
+  } cases[] = {
+      {0, 0, 0}, {-3, 5, 8}, {2, 5, 5}, {-6, -2, 6}, {5, 2, 5}, {-2, -6, 6}, {0, 7, 7}, {-4, 0, 4},
+  };
+  const Series span_array(1);
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(Span(c.low, c.high), c.span) << c.low << " " << c.high;
+    double low = c.low, high = c.high;
+    EXPECT_DOUBLE_EQ(Min_Max(span_array, low, high), c.span) << c.low << " " << c.high;
+    // The span form only orders the pair.
+    EXPECT_EQ(low, std::min(c.low, c.high));
+    EXPECT_EQ(high, std::max(c.low, c.high));
+  }
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
+TEST_F(Ranges_Test, Min_Max_Widens_From_The_Time_Shift_On) {
+  const struct {
+    Series series;
+    int32_t deviation_points;
+    double low, high;  // before
+    double new_low, new_high;
+  } cases[] = {
+      {{12, -4, 9}, 1, 0, 0, -4, 9},        // the first sample is skipped
+      {{12, -4, 9}, 0, 0, 0, -4, 12},
+      {{3, 7, 5, 4}, 0, 0, 0, 0, 7},        // all positive: the range keeps its 0
+      {{-5, -1, -3}, 0, 0, 0, -5, 0},       // all negative
+      {{1, 2, 3}, 5, -1, 1, -1, 1},         // the shift lies beyond the series
+      {{8}, 0, 0, 0, 0, 0},                 // one sample: ignored
+      {{1, 2}, 0, 6, -6, -6, 6},            // exchanged first, then widened by nothing
+  };
+  for (const auto& c : cases) {
+    Vars.Deviation_Points = c.deviation_points;
+    double low = c.low, high = c.high;
+    const double result = Min_Max(c.series, low, high);
+    EXPECT_EQ(low, c.new_low) << ::testing::PrintToString(c.series);
+    EXPECT_EQ(high, c.new_high) << ::testing::PrintToString(c.series);
+    if (c.series.size() > 1) {
+      EXPECT_EQ(result, 0);
+    }
+  }
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
+TEST_F(Ranges_Test, Min_Max_Of_An_Empty_Series_Is_Reported_And_Keeps_The_Range) {
+  double low = 4, high = -2;
+  EXPECT_EQ(Min_Max(Series{}, low, high), 0);
+  ASSERT_EQ(scope.platform.messages.size(), 1u);
+  EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Min_Max №9, 'Subscript out of range', строка ")))
+      << scope.platform.messages[0].text.toStdString();
+  EXPECT_EQ(low, -2);  // the exchange had already happened
+  EXPECT_EQ(high, 4);
+}
+
+TEST_F(Ranges_Test, Axis_Origin_Keeps_The_Margin) {
+  const struct {
+    double min, max;
+    int32_t value;
+    double origin;
+  } cases[] = {
+      {0, 50, 400, 8},      // all non-negative: 2 % in from the low end
+      {0, 0, 400, 8},
+      {-50, 0, 400, 392},   // lands on the far edge: pulled 2 % back inside
+      {-10, 30, 400, 100},  // proportional
+      {-50, -10, 400, 392}, // all negative: 2 % in from the high end
+      {-10, 30, 300, 75},
+      {0, 5, 300, 6},
+      {-1, 1, 399, 199.5},  // the caller rounds half to even
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(Deviation_Calculation(c.min, c.max, c.value), c.origin)
+        << c.min << " " << c.max << " " << c.value;
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
+TEST_F(Ranges_Test, Axis_Origin_Margin_Beyond_32_Bits_Is_An_Overflow) {
+  Vars.Margin_Percent = 2;
+  EXPECT_EQ(Deviation_Calculation(0, 5, 2000000000), 0);
+  ASSERT_EQ(scope.platform.messages.size(), 1u);
+  EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Deviation_Calculation №6, 'Overflow'")));
+}
+
+}  // namespace

@@ -1,0 +1,525 @@
+// The settings file: the line-preserving INI text, the two primitives, and reading and writing the
+// main window's controls.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/Main_Form.h"
+#include "app/Public_Variables.h"
+#include "dialogs/CommonDialog.h"
+#include "platform/File_System.h"
+#include "platform/Run_Error.h"
+#include "settings/INI_Functions.h"
+#include "settings/Ini_Text.h"
+#include "support/Scripted_Platform.h"
+
+namespace {
+
+QByteArray Bytes_Of(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray Fixture(const char* name) {
+  return Bytes_Of(QStringLiteral(TRAJELO_TEST_DATA "/settings/") + QString::fromLatin1(name));
+}
+
+QByteArray Cp1251(const char* utf8) {
+  // The few Cyrillic letters the tests use, as the Russian ANSI code page writes them.
+  QByteArray out;
+  for (const QChar c : QString::fromUtf8(utf8)) {
+    const ushort u = c.unicode();
+    if (u >= 0x0410 && u <= 0x044F)
+      out += static_cast<char>(0xC0 + (u - 0x0410));
+    else
+      out += static_cast<char>(u);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ini_Text: which line a key is, and what a write changes.
+
+struct Lookup_Case {
+  const char* what;
+  QByteArray text;
+  const char* section;
+  const char* key;
+  std::optional<QString> expected;
+};
+
+TEST(Ini_Text_Lookup, Finds_The_Key_The_Way_Reading_And_Writing_Agree_On) {
+  const Lookup_Case cases[] = {
+      {"plain", "[A]\nk=v\n", "A", "k", "v"},
+      {"names ignore case, blanks trimmed", "[a]\n  K = v  \n", "A", "k", "v"},
+      {"backslashes untouched", "[A]\nk=C:\\data\\new\n", "A", "k", "C:\\data\\new"},
+      {"no comments inside a value", "[A]\nk=1;2 # x\n", "A", "k", "1;2 # x"},
+      {"comment lines skipped", "[A]\n;k=1\n#k=3\nk=2\n", "A", "k", "2"},
+      {"first of two keys", "[A]\nk=1\nk=2\n", "A", "k", "1"},
+      {"first of two sections", "[A]\nk=1\n[A]\nk=2\n", "A", "k", "1"},
+      {"key of the next section", "[A]\n[B]\nk=1\n", "A", "k", std::nullopt},
+      {"key before any section", "k=v\n[A]\n", "A", "k", std::nullopt},
+      {"missing section", "[A]\nk=v\n", "B", "k", std::nullopt},
+      {"empty file", "", "A", "k", std::nullopt},
+      {"present but empty", "[A]\nk=\n", "A", "k", QString()},
+      {"line without =", "[A]\nnoise\nk=v", "A", "k", "v"},
+      {"byte-order mark", "\xEF\xBB\xBF[A]\nk=v\n", "A", "k", "v"},
+      {"CR LF", "[A]\r\nk=v\r\n", "A", "k", "v"},
+      {"lone CR, no final line end", "[A]\rk=v", "A", "k", "v"},
+      {"windows-1251", "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Привет")},
+      {"UTF-8", "[A]\nk=Привет\n", "A", "k", QStringLiteral("Привет")},
+  };
+  for (const Lookup_Case& c : cases) {
+    const Ini_Text ini(c.text);
+    EXPECT_EQ(ini.Value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.expected)
+        << c.what;
+  }
+}
+
+struct Edit_Case {
+  const char* what;
+  QByteArray before;
+  QString section, key, value;
+  QByteArray after;
+};
+
+TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
+  const Edit_Case cases[] = {
+      {"new file", "", "A", "k", "v", "[A]\nk=v\n"},
+      {"value replaced, CR LF kept", "[A]\r\nk=1\r\nz=0\r\n", "A", "k", "2",
+       "[A]\r\nk=2\r\nz=0\r\n"},
+      {"same value keeps the spacing", "[A]\r\nk = 1 \r\n", "A", "k", "1", "[A]\r\nk = 1 \r\n"},
+      {"new value after the key as written", "[A]\r\nk = 1\r\n", "A", "k", "2", "[A]\r\nk =2\r\n"},
+      {"key written as the file spells it", "[a]\nKEY=1\n", "A", "key", "2", "[a]\nKEY=2\n"},
+      {"only the first of two keys", "[A]\nk=1\nk=1\n", "A", "k", "3", "[A]\nk=3\nk=1\n"},
+      {"missing key after the section's last entry",
+       "[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\ny=2\r\n", "A", "k", "v",
+       "[A]\r\nx=1\r\nk=v\r\n\r\n; about B\r\n[B]\r\ny=2\r\n"},
+      {"missing key of an empty section", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+      {"missing section at the end, last line ended", "[A]\nx=1", "B", "k", "v",
+       "[A]\nx=1\n[B]\nk=v\n"},
+      {"backslashes", "", "Program_Settings", "InitDir", "C:\\data",
+       "[Program_Settings]\nInitDir=C:\\data\n"},
+      {"windows-1251 file stays windows-1251", "[A]\r\nk=" + Cp1251("Привет") + "\r\n", "A", "j",
+       QStringLiteral("Папка"),
+       "[A]\r\nk=" + Cp1251("Привет") + "\r\nj=" + Cp1251("Папка") + "\r\n"},
+      {"a letter windows-1251 lacks moves the file to UTF-8", "[A]\nk=" + Cp1251("При") + "\n", "A",
+       "j", QStringLiteral("中"), QStringLiteral("[A]\nk=При\nj=中\n").toUtf8()},
+  };
+  for (const Edit_Case& c : cases) {
+    Ini_Text ini(c.before);
+    ini.Set_Value(c.section, c.key, c.value);
+    EXPECT_EQ(ini.Bytes(), c.after) << c.what;
+    EXPECT_EQ(ini.Value(c.section, c.key), c.value) << c.what;
+  }
+}
+
+TEST(Ini_Text_Edit, Refuses_What_Would_Not_Stay_One_Line_Of_Its_Kind) {
+  const struct {
+    QString section, key, value;
+  } cases[] = {
+      {"A", "k", "two\nlines"}, {"A", "k", "cr\rhere"}, {"A]", "k", "v"}, {"", "k", "v"},
+      {"A", "k=j", "v"},        {"A", "", "v"},         {"A", ";k", "v"}, {"A", "[k", "v"},
+  };
+  const QByteArray before = "[A]\r\nk=1\r\n";
+  for (const auto& c : cases) {
+    Ini_Text ini(before);
+    try {
+      ini.Set_Value(c.section, c.key, c.value);
+      ADD_FAILURE() << "accepted " << c.section.toStdString() << "/" << c.key.toStdString();
+    } catch (const Run_Error& error) {
+      EXPECT_EQ(error.number(), Error_Number::Invalid_Argument);
+    }
+    EXPECT_EQ(ini.Bytes(), before);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Read_Ini and Write_Ini on real files.
+
+class Settings_File_Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    Reset_Public_Variables();
+  }
+  void TearDown() override { Reset_Public_Variables(); }
+
+  QStringList Messages() const { return platform.Message_Texts(); }
+
+  QTemporaryDir dir;
+  Scripted_Platform_Scope scope;
+  Scripted_Platform& platform = scope.platform;
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+};
+
+TEST_F(Settings_File_Test, Read_Ini_Gives_Empty_Text_For_What_Is_Missing) {
+  EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_Period"), QString());
+  Put(path, "[Graph_Settings]\nText_Period=500\n");
+  EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_Period"), "500");
+  EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_View_Value"), QString());
+  EXPECT_EQ(Read_Ini(path, "Program_Settings", "InitDir"), QString());
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Settings_File_Test, Read_Ini_Reports_A_Folder_In_Place_Of_The_File) {
+  ASSERT_TRUE(QDir().mkpath(path));
+  EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_Period"), QString());
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Read_Ini №75, '")))
+      << Messages()[0].toStdString();
+}
+
+TEST_F(Settings_File_Test, Read_Ini_Cuts_Long_Values_To_254_Characters) {
+  const QString emoji = QStringLiteral("😀");  // two UTF-16 units
+  const struct {
+    const char* what;
+    QString value, expected;
+  } cases[] = {
+      {"300 characters", QString(300, QLatin1Char('d')), QString(254, QLatin1Char('d'))},
+      {"exactly 254", QString(254, QLatin1Char('e')), QString(254, QLatin1Char('e'))},
+      {"no half of a pair", QString(253, QLatin1Char('f')) + emoji + "gg",
+       QString(253, QLatin1Char('f'))},
+  };
+  for (const auto& c : cases) {
+    Put(path, "[Program_Settings]\nInitDir=" + c.value.toUtf8() + "\n");
+    EXPECT_EQ(Read_Ini(path, "Program_Settings", "InitDir"), c.expected) << c.what;
+  }
+}
+
+TEST_F(Settings_File_Test, Write_Ini_Creates_The_File_And_Keeps_Other_Lines) {
+  Write_Ini(path, "Graph_Settings", "Text_Period", "500");
+  EXPECT_EQ(Bytes_Of(path), "[Graph_Settings]\nText_Period=500\n");
+  Write_Ini(path, "Program_Settings", "InitDir", "C:\\data");
+  Write_Ini(path, "Graph_Settings", "Text_Period", "250");
+  EXPECT_EQ(Bytes_Of(path),
+            "[Graph_Settings]\nText_Period=250\n[Program_Settings]\nInitDir=C:\\data\n");
+  EXPECT_EQ(Read_Ini(path, "Program_Settings", "InitDir"), "C:\\data");
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Caps the size of files this process may write, as a full disk would.
+class File_Size_Limit {
+ public:
+  explicit File_Size_Limit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~File_Size_Limit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+TEST_F(Settings_File_Test, A_Failed_Write_Leaves_The_Old_File_Whole_And_Says_So) {
+  const QByteArray old = "[Program_Settings]\r\nInitDir=C:\\old\r\n";
+  const struct {
+    const char* what;
+    QString file;
+    QString value;
+    std::function<void()> prepare;
+    rlim_t size_limit;  // 0: none
+    int number;
+  } cases[] = {
+      {"folder missing", dir.filePath("missing/Settings.ini"), "C:\\new", {}, 0, 75},
+      {"a folder at the path", dir.filePath("Folder.ini"), "C:\\new",
+       [&] { QDir().mkpath(dir.filePath("Folder.ini")); }, 0, 75},
+      {"a value with a line break", path, "C:\\new\n[Evil]", {}, 0, 5},
+      {"disk full", path, QString(4096, QLatin1Char('x')), {}, 1024, 75},
+  };
+  for (const auto& c : cases) {
+    platform.messages.clear();
+    Put(path, old);
+    if (c.prepare) c.prepare();
+    {
+      std::optional<File_Size_Limit> full;
+      if (c.size_limit != 0) full.emplace(c.size_limit);
+      Write_Ini(c.file, "Program_Settings", "InitDir", c.value);
+    }
+    ASSERT_EQ(Messages().size(), 1) << c.what;
+    EXPECT_TRUE(
+        Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №%1, '").arg(c.number)))
+        << c.what << ": " << Messages()[0].toStdString();
+    EXPECT_EQ(Bytes_Of(path), old) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing"))) << c.what;
+    // No temporary file is left behind either.
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    EXPECT_EQ(files, QStringList{QStringLiteral("Settings.ini")}) << c.what;
+  }
+}
+
+TEST_F(Settings_File_Test, A_Symbolic_Link_At_The_Path_Is_Not_Written_Through) {
+  const QByteArray target_bytes = "[Program_Settings]\nInitDir=/keep\n";
+  for (const bool dangling : {true, false}) {
+    platform.messages.clear();
+    QFile::remove(path);
+    const QString target = dir.filePath(dangling ? "elsewhere.ini" : "real.ini");
+    if (!dangling) Put(target, target_bytes);
+    ASSERT_TRUE(QFile::link(target, path));
+
+    Write_Ini(path, "Program_Settings", "InitDir", "/new");
+
+    ASSERT_EQ(Messages().size(), 1) << dangling;
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, '")))
+        << Messages()[0].toStdString();
+    EXPECT_TRUE(Messages()[0].contains(QStringLiteral("символической ссылкой")));
+    const QFileInfo link(path);
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), target);
+    if (dangling)
+      EXPECT_FALSE(QFileInfo::exists(target));
+    else
+      EXPECT_EQ(Bytes_Of(target), target_bytes);
+  }
+}
+
+TEST_F(Settings_File_Test, The_File_Lives_Beside_The_Program_Unless_That_Folder_Is_Read_Only) {
+  EXPECT_EQ(Settings_File_In(dir.path()), dir.filePath("Settings.ini"));
+  EXPECT_EQ(Default_Settings_File(),
+            File_System::Join(File_System::Program_Folder(), "Settings.ini"));
+
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  ASSERT_FALSE(config.isEmpty());
+  QDir(config).removeRecursively();
+  EXPECT_EQ(Settings_File_In(dir.filePath("no/such/folder")),
+            File_System::Join(config, "Settings.ini"));
+  EXPECT_TRUE(QFileInfo(config).isDir());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Settings(mode, form): the main window's controls and the file.
+
+class Settings_Form_Test : public Settings_File_Test {
+ protected:
+  void SetUp() override {
+    Settings_File_Test::SetUp();
+    Vars.Settings_File = path;
+    form = std::make_unique<Main_Form>();
+  }
+  void TearDown() override {
+    form.reset();
+    Settings_File_Test::TearDown();
+  }
+
+  // Check boxes in the file's order, then fields.
+  std::vector<int> Boxes() const {
+    return {Value(form->Check_Full_Axes),           Value(form->Check_Fine_Axes),
+            Value(form->Check_Aproximation_Delete), Value(form->Check_Aproximation_Average),
+            Value(form->Check_Shape_Visible),       Value(form->Check_Thickness_Graphics_Axes)};
+  }
+  QStringList Fields() const {
+    return {form->Text_Period->text(),           form->Text_Thickness_Graphics->text(),
+            form->Text_View_Value->text(),       form->Text_Color_Values_Begin->text(),
+            form->Text_Color_Values_End->text(), form->Text_Deviation_Time->text()};
+  }
+
+  const std::vector<int> designed_boxes{0, 1, 0, 0, 0, 0};
+  const QStringList designed_fields{"1000", "1", "1", "0", "10", "0"};
+  std::unique_ptr<Main_Form> form;
+};
+
+TEST_F(Settings_Form_Test, Without_A_File_The_Controls_Keep_Their_Designed_Values) {
+  Settings(0, *form);
+  EXPECT_EQ(Boxes(), designed_boxes);
+  EXPECT_EQ(Fields(), designed_fields);
+  EXPECT_EQ(form->Text_Period->Tag(), "1000");
+  EXPECT_EQ(form->Text_Deviation_Time->Tag(), "0");
+  EXPECT_EQ(Open_Dialog().InitDir(), QString());
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(Settings_Form_Test, First_Run_Writes_The_File_Byte_For_Byte_With_Lf) {
+  Open_Dialog().Set_InitDir("C:\\data");
+  Settings(1, *form);
+  EXPECT_EQ(Bytes_Of(path), Fixture("example.ini"));
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Settings_Form_Test, Every_Key_Survives_A_Round_Trip) {
+  const QString folder = QStringLiteral("C:\\Данные\\полёты 2013");
+  Open_Dialog().Set_InitDir(folder);
+  Set_Value(form->Check_Full_Axes, 1);  // clears the fine grid
+  Set_Value(form->Check_Aproximation_Average, 1);
+  Set_Value(form->Check_Shape_Visible, 1);
+  Set_Value(form->Check_Thickness_Graphics_Axes, 1);
+  const QStringList fields{"500", "3", "42", "1,5", "7,25", "0,5"};
+  const QList<Numeric_Field*> field_widgets{
+      form->Text_Period,           form->Text_Thickness_Graphics,
+      form->Text_View_Value,       form->Text_Color_Values_Begin,
+      form->Text_Color_Values_End, form->Text_Deviation_Time};
+  for (int i = 0; i < fields.size(); ++i) field_widgets[i]->setText(fields[i]);
+  const std::vector<int> saved = Boxes();
+  Settings(1, *form);
+
+  Reset_Public_Variables();
+  Vars.Settings_File = path;
+  form = std::make_unique<Main_Form>();
+  Settings(0, *form);
+  EXPECT_EQ(Boxes(), saved);
+  EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 1, 1}));
+  EXPECT_EQ(Fields(), fields);
+  EXPECT_EQ(form->Text_Period->Tag(), "500");
+  EXPECT_EQ(form->Text_Deviation_Time->Tag(), "0,5");
+  EXPECT_EQ(Open_Dialog().InitDir(), folder);
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
+}
+
+TEST_F(Settings_Form_Test,
+       A_Windows_Made_File_Is_Read_And_Written_Back_Unchanged_But_For_Our_Keys) {
+  const QByteArray original = Fixture("windows_crlf.ini");
+  ASSERT_FALSE(original.isEmpty());
+  Put(path, original);
+  Settings(0, *form);
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
+  EXPECT_EQ(Open_Dialog().InitDir(), QStringLiteral("C:\\Users\\Привет\\data"));
+  EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 0, 1}));
+  EXPECT_EQ(Fields(), (QStringList{"250", "2", "7", "0,5", "12", "1,5"}));
+  EXPECT_EQ(form->Text_Period->Tag(), "250");
+  EXPECT_EQ(form->Text_Deviation_Time->Tag(), "1,5");
+
+  Settings(1, *form);
+  EXPECT_EQ(Bytes_Of(path), original);
+
+  Set_Value(form->Check_Shape_Visible, 1);
+  form->Text_Period->setText("300");
+  Open_Dialog().Set_InitDir(QStringLiteral("D:\\Папка"));
+  Settings(1, *form);
+  QByteArray expected = original;
+  expected.replace("InitDir=C:\\Users\\" + Cp1251("Привет") + "\\data\r\n",
+                   "InitDir=D:\\" + Cp1251("Папка") + "\r\n");
+  expected.replace("Check_Shape_Visible=0\r\n", "Check_Shape_Visible=1\r\n");
+  expected.replace("Text_Period=250\r\n", "Text_Period=300\r\n");
+  EXPECT_EQ(Bytes_Of(path), expected);
+  EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
+}
+
+TEST_F(Settings_Form_Test, The_Grid_Pair_Ends_Up_As_The_File_Has_It) {
+  const struct {
+    const char* full;
+    const char* fine;
+    int expected_full, expected_fine;
+  } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"0", "0", 0, 0}};
+  for (const auto& c : cases) {
+    form = std::make_unique<Main_Form>();
+    QByteArray text = Fixture("example.ini");
+    text.replace("Check_Full_Axes=0", QByteArray("Check_Full_Axes=") + c.full);
+    text.replace("Check_Fine_Axes=1", QByteArray("Check_Fine_Axes=") + c.fine);
+    Put(path, text);
+    Settings(0, *form);
+    EXPECT_EQ(Value(form->Check_Full_Axes), c.expected_full) << c.full << c.fine;
+    EXPECT_EQ(Value(form->Check_Fine_Axes), c.expected_fine) << c.full << c.fine;
+  }
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Settings_Form_Test, A_Restored_Period_Counts_As_Accepted) {
+  QByteArray text = Fixture("example.ini");
+  text.replace("Text_Period=1000", "Text_Period=500");
+  Put(path, text);
+  Settings(0, *form);
+  EXPECT_EQ(form->Text_Period->text(), "500");
+  EXPECT_EQ(form->Text_Period->Tag(), "500");
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_Is_Still_Read) {
+  const QByteArray original = Fixture("windows_crlf.ini");
+  const QByteArray line = "Check_Shape_Visible=0\r\n";
+  const struct {
+    const char* what;
+    QByteArray replacement;
+    const char* message;
+  } cases[] = {
+      {"missing", "", "Ошибка функции Settings №13, 'Type mismatch', строка "},
+      {"empty", "Check_Shape_Visible=\r\n",
+       "Ошибка функции Settings №13, 'Type mismatch', строка "},
+      {"not a number", "Check_Shape_Visible=yes\r\n",
+       "Ошибка функции Settings №13, 'Type mismatch', строка "},
+      {"not 0 or 1", "Check_Shape_Visible=2\r\n", "Ошибка функции Settings №380, "},
+      {"beyond 16 bits", "Check_Shape_Visible=70000\r\n",
+       "Ошибка функции Settings №6, 'Overflow', строка "},
+  };
+  for (const auto& c : cases) {
+    platform.messages.clear();
+    form = std::make_unique<Main_Form>();
+    Set_Value(form->Check_Shape_Visible, 1);  // what the box shows before the file is read
+    QByteArray text = original;
+    ASSERT_TRUE(text.contains(line));
+    text.replace(line, c.replacement);
+    Put(path, text);
+
+    Settings(0, *form);
+
+    ASSERT_EQ(Messages().size(), 1) << c.what;
+    EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message)))
+        << c.what << ": " << Messages()[0].toStdString();
+    EXPECT_EQ(Value(form->Check_Shape_Visible), 1) << c.what;
+    // Everything after the bad key still comes from the file, not from the design.
+    EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 1, 1})) << c.what;
+    EXPECT_EQ(Fields(), (QStringList{"250", "2", "7", "0,5", "12", "1,5"})) << c.what;
+    EXPECT_EQ(form->Text_Period->Tag(), "250") << c.what;
+    EXPECT_EQ(form->Text_Deviation_Time->Tag(), "1,5") << c.what;
+  }
+}
+
+TEST_F(Settings_Form_Test, Several_Bad_Check_Box_Values_Give_One_Message) {
+  QByteArray text = Fixture("windows_crlf.ini");
+  text.replace("Check_Full_Axes = 1\r\n", "");
+  text.replace("Check_Aproximation_Average=1\r\n", "Check_Aproximation_Average=x\r\n");
+  Put(path, text);
+  Settings(0, *form);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Settings №13, ")));
+  // The two bad boxes keep their designed values; the good ones are read.
+  EXPECT_EQ(Boxes(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(form->Text_Period->text(), "250");
+}
+
+TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
+  QByteArray text = Fixture("example.ini");
+  text.replace("Text_Period=1000", "Text_Period=500");
+  Put(path, text);
+  form->Text_Period->setText("42");
+  for (const int mode : {2, -1, 100}) {
+    Settings(mode, *form);
+    EXPECT_EQ(form->Text_Period->text(), "42") << mode;
+    EXPECT_EQ(Bytes_Of(path), text) << mode;
+  }
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(Settings_Form_Test, Saving_Through_A_Link_Is_Refused_With_One_Message) {
+  const QString target = dir.filePath("elsewhere.ini");
+  ASSERT_TRUE(QFile::link(target, path));
+  Settings(1, *form);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, ")));
+  EXPECT_FALSE(QFileInfo::exists(target));
+  EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+}  // namespace

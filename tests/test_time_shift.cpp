@@ -1,0 +1,105 @@
+// The time shift against the period: the first sample drawn and the refusals.
+#include <gtest/gtest.h>
+
+#include "compute/Time_Shift.h"
+#include "dialogs/CommonDialog.h"
+#include "support/Main_Form_Fixture.h"
+
+namespace {
+QByteArray Samples(int count) {
+  QByteArray file;
+  for (int i = 0; i < count; ++i) file += QByteArray::number(i % 7) + ";1;2\r\n";
+  return file;
+}
+}  // namespace
+
+class Time_Shift_Test : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    Main_Form_Fixture::SetUp();
+    Start();
+  }
+};
+
+TEST_F(Time_Shift_Test, Shift_Becomes_Samples_Rounded_Half_To_Even) {
+  Load(Write_File("long.csv", Samples(100)));
+  const struct {
+    const char* shift;
+    const char* period;
+    int expected;
+  } cases[] = {{"3", "400", 8}, {"1", "400", 2}, {"0", "1000", 0}, {"5", "1000", 5}, {"2", "300", 7}};
+  for (const auto& c : cases) {
+    form->Text_Deviation_Time->setText(c.shift);
+    form->Text_Period->setText(c.period);
+    EXPECT_TRUE(Deviation_Points_Calculation(*form));
+    EXPECT_EQ(Vars.Deviation_Points, c.expected) << c.shift << " s at " << c.period << " ms";
+  }
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Time_Shift_Test, Worked_Example_Of_The_Limits_Message) {
+  const QString path = Write_File("k.csv", Samples(1001));
+  Load(path);
+  Load(path);  // the same file again: a refusal shows the limits
+  platform.messages.clear();
+  form->Text_Deviation_Time->setText("1500");
+  EXPECT_TRUE(Deviation_Points_Calculation(*form));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text,
+            Shift_Refused_Head() +
+                QStringLiteral("\r\nМаксимальное значение Временного сдвига при данном Периоде "
+                               "измерений (1000): 1000.\r\nМинимальное значение Периода измерений "
+                               "при данном Временном сдвиге (1500): 1500."));
+  EXPECT_EQ(form->Text_Deviation_Time->text(), "1500");
+  EXPECT_EQ(Vars.Deviation_Points, 1500);
+}
+
+TEST_F(Time_Shift_Test, A_New_File_Shorter_Than_The_Shift_Resets_It_Once) {
+  Load(Write_File("a.csv", Samples(100)));
+  form->Text_Deviation_Time->setText("50");
+  form->Text_Deviation_Time->Set_Tag("50");
+  platform.messages.clear();
+  Load(Write_File("b.csv", Samples(20)));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Shift_Reset_Message());
+  EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("Временной сдвиг приравнен 0.")));
+  EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
+  EXPECT_EQ(Vars.Deviation_Points, 0);
+  // A later refusal for the same file shows the limits instead.
+  platform.messages.clear();
+  form->Text_Deviation_Time->setText("50");
+  Deviation_Points_Calculation(*form);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("Максимальное значение")));
+}
+
+TEST_F(Time_Shift_Test, One_Sample_Files_And_Empty_Fields_Are_Never_Refused) {
+  Load(Write_File("one.csv", "1;2;3\r\n"));
+  platform.messages.clear();
+  form->Text_Deviation_Time->setText("100");
+  EXPECT_TRUE(Deviation_Points_Calculation(*form));
+  form->Text_Deviation_Time->setText("");
+  Vars.Deviation_Points = 42;
+  EXPECT_TRUE(Deviation_Points_Calculation(*form));
+  EXPECT_EQ(Vars.Deviation_Points, 42);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Time_Shift_Test, A_Zero_Period_Or_A_Huge_Shift_Is_Reported_Not_Divided_By) {
+  Load(Write_File("a.csv", Samples(10)));
+  platform.messages.clear();
+  Vars.Deviation_Points = 3;
+  const char* const periods[] = {"0", "1000"};
+  const char* const shifts[] = {"1", "1e30"};
+  for (int i = 0; i < 2; ++i) {
+    form->Text_Period->setText(periods[i]);
+    form->Text_Deviation_Time->setText(shifts[i]);
+    EXPECT_TRUE(Deviation_Points_Calculation(*form));
+    EXPECT_EQ(Vars.Deviation_Points, 3);
+  }
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Deviation_Points_Calculation №11")));
+  EXPECT_TRUE(platform.messages[1].text.startsWith(
+      QStringLiteral("Ошибка функции Deviation_Points_Calculation №6")));
+}
