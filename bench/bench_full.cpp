@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
   form = &main_form;
   main_form.Form_Initialize();
   main_form.Form_Load();
+  quiet.messages = 0;  // no help text beside the benchmark: not what is measured
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -16,7 +16,6 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 
-extern long g_lines, g_zero;
 namespace {
 
 // Answers every dialog at once; the open-file chooser returns the generated file.
@@ -98,9 +97,7 @@ void Report(benchmark::State& state) {
 void BM_Refresh_2D(benchmark::State& state) {
   Load_Into_Vars(state.range(0));
   quiet.messages = 0;
-  g_lines = g_zero = 0;
   for (auto _ : state) form->Refresh_2D(7);
-  state.counters["lines"] = g_lines / state.iterations(); state.counters["zero"] = g_zero / state.iterations();
   state.SetItemsProcessed(state.iterations() * state.range(0));
   Report(state);
 }

@@ -11,6 +11,7 @@
 #include "app/Twips.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Colors.h"
+#include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "plot2d/Public_Functions.h"
 #include "support/Main_Form_Fixture.h"
@@ -57,7 +58,7 @@ TEST(Projection_GV, Half_Axis_Ends_Are_The_Projected_Limits) {
   limits.Max_X = 6, limits.Max_Y = 5, limits.Max_Z = 4;
   limits.Min_X = -3, limits.Min_Y = -2, limits.Min_Z = -1;
   const double k = 10;
-  for (const auto [g, v] : {std::pair{0.0, 0.0}, {45.0, 45.0}, {200.0, 300.0}}) {
+  for (const auto& [g, v] : {std::pair{0.0, 0.0}, {45.0, 45.0}, {200.0, 300.0}}) {
     const GV_View view = GV_View::From(g * Deg, v * Deg);
     const auto ends = GV_Axis_Ends(view, limits, k);
     const Offset expected[6] = {Project_GV(view, 60, 0, 0),  Project_GV(view, 0, 50, 0),
@@ -149,7 +150,7 @@ TEST(Projection, Pixel_Rounds_Halves_To_Even_And_Overflows_Beyond_32_Bits) {
   EXPECT_EQ(Pixel_Of(-2.5), -2);
   EXPECT_EQ(Pixel_Of(2147483647.4), 2147483647);
   EXPECT_EQ(Pixel_Of(-2147483648.5), INT32_MIN);
-  for (double bad : {2147483647.5, -2147483649.0, 1e300, std::nan(""), INFINITY}) {
+  for (double bad : {2147483647.5, -2147483649.0, 1e300, std::nan(""), double(INFINITY)}) {
     try {
       Pixel_Of(bad);
       ADD_FAILURE() << bad;
@@ -330,7 +331,7 @@ TEST_F(Form_3D_Test, Isometric_Picture_Axes_Are_As_Long_As_The_Last_Index) {
     Scene(x, y, z, Ranges(10, 10, 10, 0, 0, 0));
     w->PX3D_IZO(c.nos, c.a * Deg, c.a * Deg, c.a * Deg);
     const QPoint centre(200, 150);
-    for (const auto [end, is] : {std::pair{c.plus_x, &Is_Red}, std::pair{c.plus_y, &Is_Green},
+    for (const auto& [end, is] : {std::pair{c.plus_x, &Is_Red}, std::pair{c.plus_y, &Is_Green},
                                  std::pair{c.plus_z, &Is_Blue}}) {
       const QPoint along = centre + (end - centre) * 3 / 4;
       EXPECT_TRUE(Near(along.x(), along.y(), is)) << along.x() << "," << along.y();
@@ -368,18 +369,20 @@ TEST_F(Form_3D_Test, Reference_Tail_Runs_From_The_Data_End) {
       EXPECT_GT(Count(QRect(0, 0, 400, 300), Is_Yellow), 50);
     } else {
       w->PX3D_GV(0, 0);
-      for (int y : {-90, -50, -10, 10})  // every reference segment, the tail included
-        EXPECT_TRUE(Is_Yellow(Image().pixel(50, 150 - y))) << y;
+      for (int row : {60, 80, 100, 120, 140, 160})  // every reference segment, the tail included
+        EXPECT_TRUE(Is_Yellow(Image().pixel(50, row))) << row;
     }
   }
 
-  // A shift past the data's end: no data segment, the tail still from Last_Index on.
+  // A shift past the data's end: no data segment; the tail from Last_Index on, but only from the
+  // first sample the shift leaves (the ones before it are not projected).
   Vars.Deviation_Points = 3;
   w->PX3D_GV(0, 0);
   EXPECT_EQ(Count(QRect(100, 220, 60, 20), Is_White), 0);
-  EXPECT_TRUE(Is_Yellow(Image().pixel(50, 150 + 10)));   // segment 2 -> 3 is before the tail: gone
-  EXPECT_FALSE(Is_Yellow(Image().pixel(50, 150 - 90)));  // segment 0 -> 1 is before the shift
-  EXPECT_TRUE(Is_Yellow(Image().pixel(50, 150 + 10)));
+  for (int row : {60, 80, 100}) EXPECT_FALSE(Is_Yellow(Image().pixel(50, row))) << row;
+  for (int row : {120, 140, 160}) EXPECT_TRUE(Is_Yellow(Image().pixel(50, row))) << row;
+  EXPECT_EQ(Count(QRect(60, 100, 130, 60), Is_Yellow), 0);  // nothing from the centre
+  EXPECT_GT(Count(QRect(0, 0, 400, 300), Is_Red), 0);       // the axes are still drawn
 }
 
 TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_So) {
@@ -523,7 +526,9 @@ TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
     EXPECT_EQ(field->text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(!platform.tones.empty(), c.flash);
     EXPECT_EQ(field->Back_Color() == Rgb(255, 0, 0), c.flash);
-    if (c.flash) EXPECT_TRUE(w->Timer_Color->isActive());
+    if (c.flash) {
+      EXPECT_TRUE(w->Timer_Color->isActive());
+    }
   }
   // The window ends its own flash.
   w->Timer_Color_Timer();
@@ -776,11 +781,19 @@ TEST_F(Form_3D_Test, Overflow_Halves_The_Scale_Until_The_Picture_Fits_With_One_M
   EXPECT_EQ(platform.Message_Texts(), QStringList{Overflow_Message});
   const double scale = Text_To_Real(w->Text_Scale->text());
   EXPECT_LT(scale, 1e12);
-  // Halved as few times as needed: twice the final scale would not have fitted.
-  const double reach = 2 * scale / 1000 * Vars.Limits.Max_Radius * 2;
-  EXPECT_GT(reach, 2147483647.0 / 2);
+  // Halved as few times as needed: the step before the final scale still overflows.
+  double previous = 1e12;
+  while (previous - std::trunc(previous / 2) > scale) previous -= std::trunc(previous / 2);
+  ASSERT_EQ(previous - std::trunc(previous / 2), scale);
+  platform.messages.clear();
+  Enter(w->Text_Scale, Real_To_Text(previous));
+  EXPECT_EQ(platform.Message_Texts(), QStringList{Overflow_Message});
+  EXPECT_EQ(Text_To_Real(w->Text_Scale->text()), scale);
+  platform.messages.clear();
+  Enter(w->Text_Scale, Real_To_Text(scale));
+  EXPECT_TRUE(platform.messages.empty());
   EXPECT_FALSE(w->Last_Drawing_Failed());
-  EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_White), 100);
+  EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_Red), 100);
 }
 
 TEST_F(Form_3D_Test, Overflow_That_A_Smaller_Scale_Cannot_Cure_Stops_With_One_Message) {

@@ -526,7 +526,7 @@ TEST_F(Output, A_Text_Prints_In_Pages_Of_5800_Characters) {
     size_t pages;
     std::vector<bool> blank;  // which pages carry no ink
   };
-  const QString words = QStringLiteral("слово ").repeated(5800 / 6) + QStringLiteral("ab");
+  const QString words = QStringLiteral("слово ").repeated(5800 / 6) + QStringLiteral("край");
   ASSERT_EQ(words.size(), 5800);
   const QString blanks(5800, QLatin1Char(' '));
   const Case cases[] = {
@@ -583,11 +583,10 @@ TEST_F(Output, The_Printer_Choice_Becomes_The_Programs_Printer_With_Its_Seven_Se
   QTemporaryDir out;
   const QString pdf = out.filePath(QStringLiteral("choice.pdf"));
   Program_Printer().setPageOrientation(QPageLayout::Landscape);
-  Program_Printer().setDuplex(QPrinter::DuplexShortSide);
   platform.printer_answers.push_back([&](QPrinter& p) {
     p.setOutputFileName(pdf);
     p.setCopyCount(3);
-    p.setDuplex(QPrinter::DuplexLongSide);
+    p.setDuplex(QPrinter::DuplexLongSide);  // a file printer has no duplex: not checked
     p.setPageOrientation(QPageLayout::Portrait);
     p.setPageSize(QPageSize(QPageSize::A5));
     p.setResolution(300);
@@ -599,12 +598,10 @@ TEST_F(Output, The_Printer_Choice_Becomes_The_Programs_Printer_With_Its_Seven_Se
   // The chooser was offered the printer as it stood.
   ASSERT_EQ(platform.printer_requests.size(), 1u);
   EXPECT_EQ(platform.printer_requests[0].orientation, QPageLayout::Landscape);
-  EXPECT_EQ(platform.printer_requests[0].duplex, QPrinter::DuplexShortSide);
 
   const QPrinter& printer = Program_Printer();
   EXPECT_EQ(printer.outputFileName(), pdf);
   EXPECT_EQ(printer.copyCount(), 3);
-  EXPECT_EQ(printer.duplex(), QPrinter::DuplexLongSide);
   EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Portrait);
   EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
   EXPECT_EQ(printer.resolution(), 300);

@@ -119,6 +119,61 @@ TEST(Canvas_Line, Extreme_Coordinates_Light_What_The_Same_Line_Scaled_Down_Light
   }
 }
 
+TEST(Canvas_Line, Wide_Lines_Are_Their_Width_Across_With_Round_Ends) {
+  for (int width = 2; width <= 7; ++width) {
+    Canvas canvas(0);
+    Make_Canvas(canvas, 40, 40);
+    canvas.Set_Draw_Width(width);
+    canvas.Line(20, 5, 20, 35, White);
+    canvas.Line(5, 12, 35, 12, White);
+    int across_vertical = 0, across_horizontal = 0;
+    for (int i = 0; i < 40; ++i) {
+      across_vertical += Color_At(canvas, i, 25) == White;
+      across_horizontal += Color_At(canvas, 30, i) == White;
+    }
+    EXPECT_EQ(across_vertical, width);
+    EXPECT_EQ(across_horizontal, width);
+    // The round end reaches half the width beyond the end pixel (less the half pixel an even
+    // width is shifted down).
+    EXPECT_EQ(Color_At(canvas, 20, 5 - (width - 1) / 2), White) << width;
+    EXPECT_EQ(Color_At(canvas, 20, 5 - (width - 1) / 2 - 1), 0) << width;
+  }
+  // A wide point is a disc: the pixels whose centres lie within half the width of its centre.
+  const struct {
+    int width;
+    size_t pixels;
+  } points[] = {{2, 3}, {3, 9}, {4, 11}, {5, 21}};
+  for (const auto& p : points) {
+    Canvas canvas(0);
+    Make_Canvas(canvas, 20, 20);
+    canvas.Set_Draw_Width(p.width);
+    canvas.Line(10, 10, 10, 10, White);
+    EXPECT_EQ(Lit(canvas).size(), p.pixels) << p.width;
+  }
+}
+
+TEST(Canvas_Line, Clipping_Keeps_The_Pixels_Of_Wide_Segments) {
+  constexpr int W = 40, H = 30, Pad = 100;
+  Canvas small(0), large(0);
+  Make_Canvas(small, W, H);
+  Make_Canvas(large, W + 2 * Pad, H + 2 * Pad);
+  std::mt19937 random(777);
+  std::uniform_int_distribution<int> x_of(-Pad + 10, W + Pad - 11), y_of(-Pad + 10, H + Pad - 11);
+  std::uniform_int_distribution<int> width_of(2, 9);
+  for (int n = 0; n < 2000; ++n) {
+    const int x1 = x_of(random), y1 = y_of(random), x2 = x_of(random), y2 = y_of(random);
+    const int width = width_of(random);
+    small.Cls();
+    large.Cls();
+    small.Set_Draw_Width(width);
+    large.Set_Draw_Width(width);
+    small.Line(x1, y1, x2, y2, White);
+    large.Line(x1 + Pad, y1 + Pad, x2 + Pad, y2 + Pad, White);
+    ASSERT_EQ(Lit(small), Lit(large, Pad, Pad, W, H))
+        << x1 << "," << y1 << " " << x2 << "," << y2 << " width " << width;
+  }
+}
+
 TEST(Canvas_Line, Wide_And_Dotted_Lines_Take_Extreme_Coordinates) {
   Canvas canvas(0);
   Make_Canvas(canvas, 40, 30);
@@ -303,12 +358,14 @@ TEST_F(Plot_Test, Line_Widths_Follow_The_Thickness_And_The_Same_Width_Box) {
 TEST_F(Plot_Test, Marks_Go_To_The_Edge_When_An_Axis_Lies_Off_The_Canvas) {
   form.Check_Fine_Axes->setChecked(false);
   using Extent = std::optional<std::pair<int, int>>;
+  // Marks are 2 pixels wide here; an even width sits half a pixel right of and below the pixel
+  // centres, so its round end reaches one pixel further on the right or lower side.
   // Marks of the horizontal axis, seen in the columns around 100 + 150: their rows.
   const struct {
     int origin_top;
     Extent rows;
   } horizontal[] = {
-      {100, std::pair{195, 205}},  // axis row 200: marks 5 up and 5 down
+      {100, std::pair{195, 206}},  // axis row 200: marks 5 up and 5 down
       {-50, std::pair{285, 298}},  // axis below the canvas: 15-pixel marks on the bottom edge
       {350, std::pair{1, 11}},     // axis above: 10-pixel marks on the top edge
       {0, std::nullopt},           // axis exactly on row 300: no marks
@@ -322,8 +379,8 @@ TEST_F(Plot_Test, Marks_Go_To_The_Edge_When_An_Axis_Lies_Off_The_Canvas) {
     int origin_left;
     Extent columns;
   } vertical[] = {
-      {100, std::pair{95, 105}},
-      {-50, std::pair{1, 10}},     // axis left of the canvas: marks on the left edge
+      {100, std::pair{95, 106}},
+      {-50, std::pair{1, 11}},     // axis left of the canvas: marks on the left edge
       {395, std::nullopt},         // mark column 395 + 5 = 400 exactly: no marks
       {450, std::pair{390, 398}},  // right of the canvas: marks on the right edge
   };

@@ -445,4 +445,68 @@ TEST(Reader_Field, Agrees_With_Parse_Real_Bit_For_Bit) {
   }
 }
 
+// Random texts against a plain model of the format: split at line ends, then at ';', each field
+// read by Parse_Real. The fast reader must agree whatever the cuts.
+Parse_Outcome Model_Parse(const std::string& text, char decimal, std::vector<Sample>& samples) {
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  int64_t line = 0;
+  while (start < text.size()) {
+    size_t stop = text.find_first_of("\r\n", start);
+    if (stop == std::string::npos) stop = text.size();
+    ++line;
+    std::vector<std::string> fields;
+    size_t from = start;
+    for (;;) {
+      const size_t semicolon = text.find(';', from);
+      if (semicolon == std::string::npos || semicolon >= stop) {
+        fields.push_back(text.substr(from, stop - from));
+        break;
+      }
+      fields.push_back(text.substr(from, semicolon - from));
+      from = semicolon + 1;
+    }
+    Sample sample{};
+    bool good = fields.size() == 3;
+    for (size_t k = 0; good && k < 3; ++k)
+      good = Parse_Real(fields[k].data(), fields[k].data() + fields[k].size(), decimal, sample[k]);
+    if (!good) return {line - 1, line};
+    samples.push_back(sample);
+    if (stop == text.size()) break;
+    start = text.compare(stop, 2, "\r\n") == 0 ? stop + 2 : stop + 1;
+  }
+  return {line, 0};
+}
+
+TEST(Reader_Random_Text, Agrees_With_A_Plain_Model_Of_The_Format) {
+  std::mt19937_64 random(1995);
+  const std::string alphabet[] = {"1", "2", "0", "-", "+", ",", ".", ";", ";", ";", "\r\n",
+                                  "\r\n", "\n", "\r", " ", "e", std::string(1, '\0'), "x"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    // Mostly well-formed lines, so that damage comes late as often as early.
+    const int lines = static_cast<int>(random() % 12);
+    for (int i = 0; i < lines; ++i) {
+      if (random() % 4 == 0) {
+        const int length = static_cast<int>(random() % 10);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % std::size(alphabet)];
+      } else {
+        text += std::to_string(static_cast<int>(random() % 2000) - 1000) + ",5;" +
+                std::to_string(random() % 100) + ";-0,25" + ((random() & 1) ? "\r\n" : "\n");
+      }
+    }
+    for (const char decimal : {',', '.'}) {
+      std::vector<Sample> expected;
+      const Parse_Outcome model = Model_Parse(text, decimal, expected);
+      for (int pieces : {1, 3}) {
+        Series x, y, z;
+        const Parse_Outcome outcome =
+            Parse_Trajectory_In_Pieces(text.data(), text.size(), decimal, x, y, z, pieces);
+        ASSERT_EQ(outcome.good_lines, model.good_lines) << testing::PrintToString(text);
+        ASSERT_EQ(outcome.bad_line, model.bad_line) << testing::PrintToString(text);
+        ASSERT_TRUE(Series_Hold(x, y, z, expected)) << testing::PrintToString(text);
+      }
+    }
+  }
+}
+
 }  // namespace

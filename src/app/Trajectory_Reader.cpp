@@ -194,16 +194,10 @@ size_t Estimated_Lines(const char* begin, const char* end) {
 void Reserve_More(Series& s, size_t more) { s.reserve(s.size() + more); }
 
 struct Piece {
-  const char* begin = nullptr;
-  const char* end = nullptr;
   Series x, y, z;
   Piece_End result = Piece_End::Abandoned;
   std::exception_ptr error;
 };
-
-void Raise_If_Too_Long(int64_t count) {
-  if (count > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);
-}
 
 QString Bad_Line_Message(const QString& file_name, int64_t line) {
   return QStringLiteral("Файл \"") + file_name + QStringLiteral("\" поврежден в строке ") +
@@ -225,7 +219,9 @@ QByteArray Read_Whole_File(const QString& path) {
   QByteArray bytes(std::max<qint64>(file.size(), 0) + 1, Qt::Uninitialized);
   qint64 filled = 0;
   for (;;) {
-    if (filled == bytes.size()) bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 1 << 16));
+    // A file that grew since its size was taken is read to its new end.
+    if (filled == bytes.size())
+      bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 1 << 16));
     const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
     if (got < 0) Raise(Error_Number::Device_Io);
     if (got == 0) break;
@@ -274,6 +270,12 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
   // Piece 0 goes straight into the caller's series on this thread; the others into their own.
   std::vector<Piece> rest(count - 1);
   std::atomic<size_t> first_bad_piece{count};
+  // Nothing after a bad or failed piece can be used: later pieces may stop.
+  auto stop_after = [&](size_t index) {
+    size_t seen = first_bad_piece.load();
+    while (index < seen && !first_bad_piece.compare_exchange_weak(seen, index)) {
+    }
+  };
   auto run = [&](size_t index, Series& px, Series& py, Series& pz) {
     const size_t estimate = Estimated_Lines(cuts[index], cuts[index + 1]);
     Reserve_More(px, estimate);
@@ -281,11 +283,7 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
     Reserve_More(pz, estimate);
     const Piece_End result = Parse_Piece(cuts[index], cuts[index + 1], decimal_separator, px, py,
                                          pz, &first_bad_piece, index);
-    if (result == Piece_End::Bad_Line) {
-      size_t seen = first_bad_piece.load();
-      while (index < seen && !first_bad_piece.compare_exchange_weak(seen, index)) {
-      }
-    }
+    if (result == Piece_End::Bad_Line) stop_after(index);
     return result;
   };
   auto run_rest = [&](size_t index) {
@@ -294,10 +292,7 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
       piece.result = run(index, piece.x, piece.y, piece.z);
     } catch (...) {
       piece.error = std::current_exception();
-      // Nothing after a failed piece can be used.
-      size_t seen = first_bad_piece.load();
-      while (index < seen && !first_bad_piece.compare_exchange_weak(seen, index)) {
-      }
+      stop_after(index);
     }
   };
 
@@ -316,6 +311,7 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
       first_result = run(0, x, y, z);
     } catch (...) {
       first_error = std::current_exception();
+      stop_after(0);
     }
     for (size_t index = started; index < count; ++index) {
       if (first_error || first_result == Piece_End::Bad_Line) break;
@@ -381,7 +377,7 @@ bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series
                                  Regional_Decimal_Separator(), Array_X, Array_Y, Array_Z);
     }  // the file's bytes are let go before any message is shown
     const int64_t counter = int64_t{Vars.Counter} + outcome.good_lines;
-    Raise_If_Too_Long(counter);
+    if (counter > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);
     Vars.Counter = static_cast<int32_t>(counter);
     if (outcome.bad_line != 0) {
       Msg_Box(Bad_Line_Message(FileName, counter + 1), Message_Buttons::Ok);

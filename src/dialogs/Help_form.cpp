@@ -1,6 +1,7 @@
 #include "dialogs/Help_form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "app/Public_Variables.h"
@@ -15,7 +16,8 @@ Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setFixedSize(Twips(10224 - 2 * 48), Twips(5904 - 432));
+  // The designed outer size less the window's thin border; the title bar is the desktop's.
+  setFixedSize(Twips(10224) - 6, Twips(5904) - 4);
   setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
 
   Textbox_Help = new QPlainTextEdit(this);
@@ -68,6 +70,14 @@ void Help_form::Command_Print_Help_Click() {
   Guarded(QStringLiteral("Command_Print_Help_Click"), [&] {
     Print_Help_Text();
   });
+}
+
+void Help_form::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void Help_form::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 // The full-screen plot: numbers along both axes, the trajectory with its red time segment, the
 // reference, the marker and the shown sample's coordinates, all shifted by the pan.
 #include <QFontMetrics>
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -56,25 +57,32 @@ struct Mapping {
 };
 
 // The segment routine's own tests, made here first so that the many segments it would drop
-// (repeats at coarse scales, segments right of the picture) cost no call.
+// (repeats at coarse scales, segments right of the picture) cost no call. A segment wholly left
+// of, above or below the picture leaves no pixel: it is only remembered, as drawing it would.
 class Segment_Sink {
 public:
   explicit Segment_Sink(Canvas& canvas)
-      : canvas_(canvas), pw_(Vars.Picture_Width), ph_(Vars.Picture_Height) {}
+      : canvas_(canvas), pw_(Vars.Picture_Width), ph_(Vars.Picture_Height),
+        margin_(canvas.Draw_Width() + 2) {}
 
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
     if (x1 > pw_ || x2 > pw_) return;
     if (y1 > ph_ && y2 > ph_) return;
-    const Liner_Memo_Record& memo = canvas_.Memo();
+    Liner_Memo_Record& memo = canvas_.Memo();
     if (memo.valid && memo.Color == color && memo.X1 == x1 && memo.Y1 == y1 && memo.X2 == x2 &&
         memo.Y2 == y2)
       return;
+    if (std::max(x1, x2) < -margin_ || std::max(y1, y2) < -margin_ ||
+        std::min<int64_t>(y1, y2) > static_cast<int64_t>(ph_) + margin_) {
+      memo = Liner_Memo_Record{x1, x2, y1, y2, color, true};
+      return;
+    }
     Picture_Liner(canvas_, x1, y1, x2, y2, color);
   }
 
 private:
   Canvas& canvas_;
-  int32_t pw_, ph_;
+  int32_t pw_, ph_, margin_;
 };
 
 // Prints one number at a text position; one that would fall wholly outside the picture is not

@@ -66,7 +66,6 @@ bool Target_Taken(const QFileInfo& target) { return target.exists() || target.is
 void Write_Picture_File(const QImage& image, const QString& path) {
   const QByteArray bytes = Bmp_Bytes(image);
   const QFileInfo target(path);
-  if (target.isDir() && !target.isSymLink()) Raise(Error_Number::Path_File_Access);
   // Writing through a link would land wherever it points; the link itself is what gets replaced.
   if (target.isSymLink() && !QFile::remove(path)) Raise(Error_Number::Permission_Denied);
   QSaveFile file(path);
@@ -142,7 +141,11 @@ QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp) {
     CommonDialog& trajectory = Open_Dialog();
     path = Picture_File_Name(trajectory.FileName(), trajectory.FileTitle(), Picture.Tag(),
                              Suffix_Text);
-    if (Target_Taken(QFileInfo(path))) {
+    const QFileInfo target(path);
+    // Refused before any question: a name too long for the file system, or a folder in the way.
+    if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
+    if (target.isDir() && !target.isSymLink()) Raise(Error_Number::Path_File_Access);
+    if (Target_Taken(target)) {
       const QString question =
           QStringLiteral("Файл ") + path + QStringLiteral(" существует, заменить?");
       if (The_Platform().Message_Box(question, Message_Buttons::Yes_No, Replace_Question_Title) !=

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <utility>
 
 #include "platform/Colors.h"
 
@@ -25,7 +27,17 @@ Canvas::Canvas(int index, QWidget* parent) : QWidget(parent), index_(index) {
   image_.fill(Qt::black);
 }
 
+Canvas::~Canvas() { End_Painting(); }
+
+QPainter& Canvas::Line_Painter() {
+  if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
+  return *painter_;
+}
+
+void Canvas::End_Painting() const { painter_.reset(); }
+
 void Canvas::Set_Picture_Size(int width, int height) {
+  End_Painting();
   width = std::max(1, width);
   height = std::max(1, height);
   if (image_.width() == width && image_.height() == height) return;
@@ -40,6 +52,7 @@ void Canvas::Set_Picture_Size(int width, int height) {
 void Canvas::resizeEvent(QResizeEvent*) { Set_Picture_Size(width(), height()); }
 
 void Canvas::Cls() {
+  End_Painting();
   image_.fill(To_QRgb(back_color_));
   current_x_ = 0;
   current_y_ = 0;
@@ -136,6 +149,7 @@ void Canvas::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   }
   if (first > last) return;
 
+  End_Painting();
   auto* bits = reinterpret_cast<QRgb*>(image_.bits());
   const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
   // f(i) = floor((2 i minor + major) / (2 major)), carried as quotient and remainder.
@@ -163,30 +177,101 @@ void Canvas::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   }
 }
 
-long g_lines = 0, g_zero = 0;
+// A wide solid line is the set of pixels whose centres lie closer than half the width to the
+// segment between the end pixels' centres: round ends, and exactly the width across a straight
+// line. Filled row by row; the centre line is nudged a little so that a pixel centre exactly on
+// the edge counts on one side only.
+void Canvas::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb) {
+  const int w = image_.width(), h = image_.height();
+  const double r = draw_width_ / 2.0, r2 = r * r;
+  // Clip to the picture grown by more than the radius: what is cut off cannot reach the picture.
+  double ax = x1, ay = y1, bx = x2, by = y2, cut = 0;
+  const double margin = r + 2.0;
+  if (!Clip(ax, ay, bx, by, -margin, -margin, w - 1 + margin, h - 1 + margin, cut)) return;
+  // Unequal nudges, so that no line with whole-number ends runs along the nudge.
+  constexpr double Nudge_X = 0.5 + 1.0 / 1024, Nudge_Y = 0.5 + 0.618 / 1024;
+  ax += Nudge_X;
+  ay += Nudge_Y;
+  bx += Nudge_X;
+  by += Nudge_Y;
+  const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
+  const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
+
+  End_Painting();
+  auto* bits = reinterpret_cast<QRgb*>(image_.bits());
+  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int row_first = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - r)) - 1);
+  const int row_last = std::min(h - 1, static_cast<int>(std::ceil(std::max(ay, by) + r)));
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  for (int j = row_first; j <= row_last; ++j) {
+    const double yc = j + 0.5;
+    // The row's cut through the shape is one interval: the union of its cuts through the two end
+    // discs and the band between them.
+    double lo = Inf, hi = -Inf;
+    for (const auto& [cx, cy] : {std::pair{ax, ay}, std::pair{bx, by}}) {
+      const double e = yc - cy, q = r2 - e * e;
+      if (q > 0) {
+        const double half = std::sqrt(q);
+        lo = std::min(lo, cx - half);
+        hi = std::max(hi, cx + half);
+      }
+    }
+    if (length > 0) {
+      // Along the segment: 0 <= (x - ax) ux + ey uy <= length; across: |ey ux - (x - ax) uy| < r.
+      const double ey = yc - ay;
+      double left = -Inf, right = Inf;
+      bool empty = false;
+      if (ux != 0) {
+        const double s0 = -ey * uy / ux, s1 = (length - ey * uy) / ux;
+        left = std::max(left, std::min(s0, s1));
+        right = std::min(right, std::max(s0, s1));
+      } else if (ey * uy < 0 || ey * uy > length) {
+        empty = true;
+      }
+      if (uy != 0) {
+        const double q0 = (ey * ux - r) / uy, q1 = (ey * ux + r) / uy;
+        left = std::max(left, std::min(q0, q1));
+        right = std::min(right, std::max(q0, q1));
+      } else if (std::fabs(ey * ux) >= r) {
+        empty = true;
+      }
+      if (!empty && left < right) {
+        lo = std::min(lo, ax + left);
+        hi = std::max(hi, ax + right);
+      }
+    }
+    if (!(lo < hi)) continue;
+    // Pixels i with lo < i + 0.5 < hi.
+    const int first = std::max(0, static_cast<int>(std::floor(lo - 0.5)) + 1);
+    const int last = std::min(w - 1, static_cast<int>(std::ceil(hi - 0.5)) - 1);
+    QRgb* row = bits + j * stride;
+    for (int i = first; i <= last; ++i) row[i] = rgb;
+  }
+}
+
 void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
-  ++g_lines; if (x1==x2&&y1==y2) ++g_zero;
-  if (draw_width_ <= 1 && draw_style_ == Line_Style::Solid) {
-    Thin_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
+  if (draw_style_ == Line_Style::Solid) {
+    if (draw_width_ <= 1)
+      Thin_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
+    else
+      Wide_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
     return;
   }
-  // Wide or dotted lines go through the painter; clip first so huge coordinates stay exact, and
-  // shift the dot pattern by what the clip cut off so dots stay where the whole line has them.
+  // Dotted lines go through the painter; clip first so huge coordinates stay exact, and shift the
+  // dot pattern by what the clip cut off so dots stay where the whole line has them.
   double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2, cut = 0;
   const double margin = draw_width_ + 2.0;
   if (!Clip(fx1, fy1, fx2, fy2, -margin, -margin, image_.width() + margin,
             image_.height() + margin, cut))
     return;
-  QPainter painter(&image_);
+  QPainter& painter = Line_Painter();
   QPen pen(To_QColor(color));
   pen.setWidth(draw_width_);
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
-  if (draw_style_ == Line_Style::Dot) {
-    pen.setStyle(Qt::DotLine);
-    const double length = std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1);
-    pen.setDashOffset(std::fmod(cut * length / draw_width_, 3.0));  // dot 1, gap 2
-  }
+  pen.setStyle(Qt::DotLine);
+  const double length = std::hypot(static_cast<double>(x2) - x1, static_cast<double>(y2) - y1);
+  pen.setDashOffset(std::fmod(cut * length / draw_width_, 3.0));  // dot 1, gap 2
   painter.setPen(pen);
   if (fx1 == fx2 && fy1 == fy2)
     painter.drawPoint(QPointF(fx1 + 0.5, fy1 + 0.5));
@@ -195,6 +280,7 @@ void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
 }
 
 void Canvas::Print(const QString& text) {
+  End_Painting();
   QPainter painter(&image_);
   painter.setFont(font_);
   painter.setPen(To_QColor(fore_color_));
@@ -204,9 +290,13 @@ void Canvas::Print(const QString& text) {
   current_y_ += metrics.height();
 }
 
-void Canvas::Refresh() { update(); }
+void Canvas::Refresh() {
+  End_Painting();
+  update();
+}
 
 void Canvas::paintEvent(QPaintEvent* event) {
+  End_Painting();
   QPainter painter(this);
   painter.drawImage(event->rect().topLeft(), image_, event->rect());
 }

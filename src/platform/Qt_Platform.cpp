@@ -61,6 +61,8 @@ bool Paint_Picture_File(QPrinter& printer, const QString& picture_path) {
   if (picture.isNull()) return false;
   QPainter painter;
   if (!painter.begin(&printer)) return false;
+  // Thin plot lines must survive a preview drawn smaller than the picture.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const QRect area = painter.viewport();
   const QSize fitted = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
   painter.drawImage(QRect(area.topLeft(), fitted), picture);

@@ -315,12 +315,13 @@ void Form_3D::Open_From_Main_Window() {
   Picture_3D->Set_Picture_Size(width, height);
   const bool first_showing = !isVisible();
   showMaximized();
-  raise();
+  // Bring it in front of the main window when it was already open behind it (a headless
+  // platform has no stacking to change).
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   activateWindow();
   // The first showing activates the window at once; the platform's own activation of the new
   // window follows later and must not draw a second time.
   if (first_showing) {
-    first_activation_done_ = true;
     last_active_ = this;
     Form_Activate();
   }

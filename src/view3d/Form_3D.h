@@ -189,7 +189,6 @@ private:
 
   QPointer<Main_Form> owner_;
   QPointer<QWidget> last_active_;
-  bool first_activation_done_ = false;
   bool drawing_failed_ = false;
   int busy_ = 0;                   // handlers of this window under way (timer ticks wait)
   bool overflow_cascade_ = false;  // the scale is being stepped down after an overflow

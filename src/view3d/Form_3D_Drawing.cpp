@@ -250,10 +250,13 @@ bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo
                 Vars.Color_Standard);
     }
   }
-  // The reference beyond the data's end.
+  // The reference beyond the data's end. With a time shift past the data's end the samples
+  // before the shift were never projected: a segment from one would start at the centre.
   const bool tail = izo ? last < s_last : i < s_last - c;
   if (standard && tail) {
-    for (int64_t j = last; j <= s_last - c; j += c)
+    int64_t j = last;
+    while (j < dp) j += c;
+    for (; j <= s_last - c; j += c)
       if (!segment(pixel(Projected_Standard[j]), pixel(Projected_Standard[j + c]),
                    Vars.Color_Standard))
         return false;
