@@ -17,7 +17,8 @@ namespace {
 
 class Quiet_Platform : public Platform {
 public:
-  Message_Answer Message_Box(const QString& text, Message_Buttons buttons, const QString&) override {
+  Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
+                             const QString&) override {
     ++messages;
     last_message = text;
     return buttons == Message_Buttons::Yes_No ? Message_Answer::Yes : Message_Answer::Ok;

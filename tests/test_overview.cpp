@@ -196,10 +196,13 @@ TEST_F(Overview_Test, One_Plot_Is_Redrawn_Alone_And_Every_Marker_Moves) {
 }
 
 TEST_F(Overview_Test, An_All_Equal_Plot_Redrawn_Alone_Is_Shown_Again) {
+  // Every segment is the same white point: after the first one, each is a repeat.
   Load_Series(Constant(50, 100), Constant(50, 60), Constant(50, 60));
+  form->Text_Color_Values_Begin->setText(QStringLiteral("2"));
   for (int redraw = 0; redraw < 2; ++redraw) {
     form->Refresh_2D(1);
-    EXPECT_EQ(Color_At(0, Origin + 100, 300 - Origin - 60), Red) << redraw;
+    ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
+    EXPECT_EQ(Color_At(0, Origin + 100, 300 - Origin - 60), White) << "redraw " << redraw;
   }
 }
 

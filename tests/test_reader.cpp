@@ -1,6 +1,5 @@
 // The trajectory reader: the file format in both regional formats, damaged lines with their
 // numbers, files that cannot be read, and the parallel reading of large files.
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <random>
 #include <string>
 #include <vector>

@@ -187,6 +187,7 @@ void Main_Form::Build_Controls() {
   Picture_Print->setObjectName(QStringLiteral("Picture_Print"));
   Place(Picture_Print, 0, 0, 480, 225);
   Picture_Print->Set_Back_Color(Rgb(255, 255, 255));
+  Picture_Print->Set_Fore_Color(Rgb(0, 0, 0));
   Picture_Print->Set_Canvas_Font(plot_font);
   Picture_Print->hide();
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -355,7 +356,8 @@ Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separ
                                Series& y, Series& z) {
   int pieces = 1;
   if (size > Parallel_Threshold) {
-    const auto threads = static_cast<size_t>(std::max(2u, std::thread::hardware_concurrency()));
+    // The processors this process may run on (a narrowed affinity counts), at least two.
+    const auto threads = static_cast<size_t>(std::max(2, QThread::idealThreadCount()));
     pieces = static_cast<int>(std::max<size_t>(2, std::min(threads, size / Min_Piece_Size)));
   }
   return Parse_Trajectory_In_Pieces(data, size, decimal_separator, x, y, z, pieces);

@@ -47,6 +47,8 @@ void Full_Form::Build_Controls() {
                  Qt::WindowCloseButtonHint);
   setWindowTitle(QStringLiteral("Полный экран"));
   resize(Twips(19080), Twips(12120));
+  // The controls' own font: every caption was laid out for it.
+  setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
 
   // Some controls lie below the designed height; on a screen too small for them the client area
   // scrolls instead of cutting them off.
@@ -58,7 +60,7 @@ void Full_Form::Build_Controls() {
   layout->addWidget(client_);
   auto* area = new QWidget;
   area->setObjectName(QStringLiteral("Client_Area"));
-  area->setMinimumSize(Twips(19080), Twips(15135));
+  area->setMinimumSize(Twips(19080), Twips(15075));
   client_->setWidget(area);
 
   Picture_2d_Full = new Canvas(6, area);

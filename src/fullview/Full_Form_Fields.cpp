@@ -60,7 +60,8 @@ void Full_Form::Connect_Field_Handlers() {
 }
 
 void Full_Form::Text_Deviation_Time_LostFocus() {
-  Guarded(QStringLiteral("Text_Deviation_Time_LostFocus"), [&] { Deviation_Time_In_Limits(*this); });
+  Guarded(QStringLiteral("Text_Deviation_Time_LostFocus"),
+          [&] { Deviation_Time_In_Limits(*this); });
 }
 
 void Full_Form::Text_Period_LostFocus() {

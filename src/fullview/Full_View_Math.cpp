@@ -66,8 +66,7 @@ int32_t Offset_For_Value(int value, int maximum, int division_pixels) {
 }
 
 int Value_For_Offset(int32_t offset, int maximum, int division_pixels) {
-  const int32_t n =
-      To_Int32(Divided(offset, division_pixels) + maximum / 2.0);
+  const int32_t n = To_Int32(Divided(offset, division_pixels) + maximum / 2.0);
   return std::clamp(n, 0, std::max(maximum, 0));
 }
 
@@ -81,7 +80,8 @@ int Dragged_Value(int value, int16_t divisions, int minimum, int maximum) {
 }
 
 View_Point Current_View_Point(int32_t offset_x, int32_t offset_y, double scale_1, double scale_2) {
-  return {To_Int32(Divided(offset_x, scale_1)), To_Int32(Divided(-static_cast<double>(offset_y), scale_2))};
+  return {To_Int32(Divided(offset_x, scale_1)),
+          To_Int32(Divided(-static_cast<double>(offset_y), scale_2))};
 }
 
 View_Point Sample_View_Point(double h, double v) { return {To_Int32(h), To_Int32(v)}; }

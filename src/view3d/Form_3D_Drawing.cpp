@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
@@ -19,12 +20,61 @@ struct Pixel {
   int32_t x, y;
 };
 
-// The samples of a series that a projection can read: up to its last index, but never past the
-// samples really there (a reference whose reading failed keeps its box set with no samples).
-int64_t Last_Present(const Series& x, const Series& y, const Series& z, int64_t last) {
-  const auto size = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()}));
-  return std::min(last, size - 1);
+// Re-creates a projection table of places entries and projects the samples from the first drawn
+// one (dp) to the series' last index into it; every other entry is zero. The samples are read
+// where they are loaded: nothing here writes them. A reference whose reading failed keeps its box
+// set with fewer samples than its last index says: only the samples there are read.
+template <typename Project>
+void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x, const Series& y,
+                    const Series& z, int64_t series_last, int64_t dp, double k, Project&& project) {
+  table.resize(static_cast<size_t>(places));
+  const int64_t present = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()})) - 1;
+  const int64_t from = std::clamp<int64_t>(dp, 0, places);
+  const int64_t end = std::min(series_last, present);
+  std::fill(table.begin(), table.begin() + from, Offset{});
+  for (int64_t i = from; i <= end; ++i) table[i] = project(x[i] * k, y[i] * k, z[i] * k);
+  std::fill(table.begin() + std::max(from, end + 1), table.end(), Offset{});
 }
+
+// Draws the segments of one series through the segment routine. A long recording has many
+// samples to a pixel: most segments repeat the one before, or join two neighbouring pixels that
+// already have the segment's colour. Drawing either would change no pixel, so both are spared the
+// call: a segment of at most one pixel's step lights exactly its two ends, and with both inside the
+// picture the segment routine's edge tests let it through.
+class Segment_Drawer {
+public:
+  Segment_Drawer(Canvas& picture, const Screen_Frame& frame, int32_t color)
+      : picture_(picture), image_(picture.Picture()), frame_(frame), color_(color),
+        rgb_(To_QRgb(color)) {}
+
+  Pixel Pixel_At(const Offset& p) const {
+    return {Pixel_Of(frame_.X(p.right)), Pixel_Of(frame_.Y(p.up))};
+  }
+
+  // False when the segment routine failed (it has reported it).
+  bool Draw(const Pixel& a, const Pixel& b) {
+    if (Repeats_Last_Segment(picture_, a.x, a.y, b.x, b.y, color_)) return true;
+    const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return true;
+    return Picture_Liner(picture_, a.x, a.y, b.x, b.y, color_) != 0;
+  }
+
+private:
+  bool Lit(const Pixel& p) const {
+    // Read through the image each time: drawing may have moved its pixels.
+    return static_cast<uint32_t>(p.x) < static_cast<uint32_t>(image_.width()) &&
+           static_cast<uint32_t>(p.y) < static_cast<uint32_t>(image_.height()) &&
+           reinterpret_cast<const QRgb*>(image_.constBits() +
+                                         static_cast<int64_t>(p.y) * image_.bytesPerLine())[p.x] ==
+               rgb_;
+  }
+
+  Canvas& picture_;
+  const QImage& image_;
+  const Screen_Frame& frame_;
+  int32_t color_;
+  QRgb rgb_;
+};
 
 }  // namespace
 
@@ -60,27 +110,16 @@ void Form_3D::Draw_GV(double G, double V) {
   const int64_t dp = Vars.Deviation_Points;
   if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
 
-  Projected.assign(static_cast<size_t>(last + 1), Offset{});
-  if (standard) Projected_Standard.assign(static_cast<size_t>(s_last + 1), Offset{});
-
   Picture_3D->Cls();
   Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
 
   const double k = Scale_3D;
   const GV_View view = GV_View::From(G, V);
-  // The loaded series are read in place: nothing here writes them.
-  {
-    const Series &x = Vars.Data_X, &y = Vars.Data_Y, &z = Vars.Data_Z;
-    const int64_t end = Last_Present(x, y, z, last);
-    for (int64_t i = std::max<int64_t>(dp, 0); i <= end; ++i)
-      Projected[i] = Project_GV(view, x[i] * k, y[i] * k, z[i] * k);
-  }
-  if (standard) {
-    const Series &x = Vars.Standard_X, &y = Vars.Standard_Y, &z = Vars.Standard_Z;
-    const int64_t end = Last_Present(x, y, z, s_last);
-    for (int64_t i = std::max<int64_t>(dp, 0); i <= end; ++i)
-      Projected_Standard[i] = Project_GV(view, x[i] * k, y[i] * k, z[i] * k);
-  }
+  const auto project = [&view](double x, double y, double z) { return Project_GV(view, x, y, z); };
+  Project_Series(Projected, last + 1, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last, dp, k, project);
+  if (standard)
+    Project_Series(Projected_Standard, s_last + 1, Vars.Standard_X, Vars.Standard_Y,
+                   Vars.Standard_Z, s_last, dp, k, project);
   Axis_Ends = GV_Axis_Ends(view, Vars.Limits, k);
 
   Vars.Picture_Height = Picture_3D->Scale_Height();
@@ -132,34 +171,28 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   const int64_t dp = Vars.Deviation_Points;
   if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
 
-  // Four more places after the samples: the origin and the ends of +X, +Y and +Z.
-  Projected.assign(static_cast<size_t>(last + 5), Offset{});
-  Projected_Standard.assign(static_cast<size_t>(s_last + 5), Offset{});
-
   Picture_3D->Cls();
   Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
 
   const double k = Scale_3D;
   const IZO_View view = IZO_View::From(Nos, Ang_X, Ang_Y, Ang_Z);
-  const auto project = [&](std::vector<Offset>& table, const Series& x, const Series& y,
-                           const Series& z, int64_t series_last) {
-    const int64_t end = Last_Present(x, y, z, series_last);
-    const int64_t from = std::max<int64_t>(dp, 0);
-    for (int64_t i = from; i <= end; ++i)
-      table[i] = Project_IZO(view, x[i] * k, y[i] * k, z[i] * k);
-    // Every half-axis is as long as the last index, in data units.
+  const auto project = [&view](double x, double y, double z) { return Project_IZO(view, x, y, z); };
+  // Four more places after the samples: the origin and the ends of +X, +Y and +Z, each half-axis
+  // as long as the last index in data units.
+  const auto project_with_axes = [&](std::vector<Offset>& table, const Series& x, const Series& y,
+                                     const Series& z, int64_t series_last) {
+    Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, project);
     const double length = static_cast<double>(series_last) * k;
-    const Offset axis_points[4] = {Project_IZO(view, 0, 0, 0), Project_IZO(view, length, 0, 0),
-                                   Project_IZO(view, 0, length, 0),
-                                   Project_IZO(view, 0, 0, length)};
-    for (int n = 0; n < 4; ++n) {
-      const int64_t index = series_last + 1 + n;
-      if (index >= from) table[index] = axis_points[n];
-    }
+    const Offset axis_points[4] = {project(0, 0, 0), project(length, 0, 0),
+                                   project(0, length, 0), project(0, 0, length)};
+    for (int n = 0; n < 4; ++n)
+      if (series_last + 1 + n >= dp) table[series_last + 1 + n] = axis_points[n];
   };
-  project(Projected, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last);
+  project_with_axes(Projected, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last);
   // The reference is projected only when it is shown: nothing reads its table otherwise.
-  if (standard) project(Projected_Standard, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z, s_last);
+  if (standard)
+    project_with_axes(Projected_Standard, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z,
+                      s_last);
 
   Vars.Picture_Height = Picture_3D->Scale_Height();
   Vars.Picture_Width = Picture_3D->Scale_Width();
@@ -228,26 +261,25 @@ bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo
   if (c < 1) Raise(Error_Number::Invalid_Argument);
   const int64_t dp = Vars.Deviation_Points, last = Vars.Last_Index;
   const int64_t s_last = Vars.Standard_Last_Index;
-  Canvas& picture = *Picture_3D;
-  const auto pixel = [&](const Offset& p) {
-    return Pixel{Pixel_Of(frame.X(p.right)), Pixel_Of(frame.Y(p.up))};
-  };
-  // Most segments of a long recording repeat the one before at this size; the test spares the call.
-  const auto segment = [&](const Pixel& a, const Pixel& b, int32_t color) {
-    if (Repeats_Last_Segment(picture, a.x, a.y, b.x, b.y, color)) return true;
-    return Picture_Liner(picture, a.x, a.y, b.x, b.y, color) != 0;
-  };
+  Segment_Drawer data(*Picture_3D, frame, Vars.Color_Graph);
+  Segment_Drawer reference(*Picture_3D, frame, Vars.Color_Standard);
 
   int64_t i = dp;
   if (i <= last - c) {
-    Pixel start = pixel(Projected[i]);
+    Pixel start = data.Pixel_At(Projected[i]);
+    Pixel reference_start{};
+    bool reference_continues = false;
     for (; i <= last - c; i += c) {
-      const Pixel end = pixel(Projected[i + c]);
-      if (!segment(start, end, Vars.Color_Graph)) return false;
+      const Pixel end = data.Pixel_At(Projected[i + c]);
+      if (!data.Draw(start, end)) return false;
       start = end;
-      if (standard && i < s_last - c)
-        segment(pixel(Projected_Standard[i]), pixel(Projected_Standard[i + c]),
-                Vars.Color_Standard);
+      if (standard && i < s_last - c) {
+        if (!reference_continues) reference_start = reference.Pixel_At(Projected_Standard[i]);
+        const Pixel reference_end = reference.Pixel_At(Projected_Standard[i + c]);
+        reference.Draw(reference_start, reference_end);
+        reference_start = reference_end;
+        reference_continues = true;
+      }
     }
   }
   // The reference beyond the data's end. With a time shift past the data's end the samples
@@ -256,10 +288,14 @@ bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo
   if (standard && tail) {
     int64_t j = last;
     while (j < dp) j += c;
-    for (; j <= s_last - c; j += c)
-      if (!segment(pixel(Projected_Standard[j]), pixel(Projected_Standard[j + c]),
-                   Vars.Color_Standard))
-        return false;
+    if (j <= s_last - c) {
+      Pixel start = reference.Pixel_At(Projected_Standard[j]);
+      for (; j <= s_last - c; j += c) {
+        const Pixel end = reference.Pixel_At(Projected_Standard[j + c]);
+        if (!reference.Draw(start, end)) return false;
+        start = end;
+      }
+    }
   }
   return true;
 }

@@ -77,7 +77,8 @@ public:
   std::optional<QString> Choose_Open_File(const Open_File_Request& request) override {
     open_requests.push_back(request);
     if (open_answers.empty()) return std::nullopt;
-    auto answer = open_answers.front();
+    std::optional<QString> answer;
+    answer.swap(open_answers.front());
     open_answers.pop_front();
     return answer;
   }
