@@ -40,36 +40,51 @@ QTemporaryDir* folder = nullptr;
 Main_Form* form = nullptr;
 
 // A smooth 3D curve with a little noise, in metres.
+class Curve {
+public:
+  explicit Curve(int64_t count) : count_(static_cast<double>(count)) {}
+  void Sample(int64_t i, double& x, double& y, double& z) {
+    const double t = 6.283185307179586 * static_cast<double>(i) / count_;
+    x = 900.0 * std::cos(3 * t) + noise_(random_);
+    y = 600.0 * std::sin(2 * t) + noise_(random_);
+    z = 150.0 * t + 40.0 * std::sin(9 * t) + noise_(random_);
+  }
+
+private:
+  double count_;
+  std::mt19937_64 random_{7};
+  std::normal_distribution<double> noise_{0.0, 0.05};
+};
+
 void Generate(int64_t count, Series& x, Series& y, Series& z) {
-  std::mt19937_64 random(7);
-  std::normal_distribution<double> noise(0.0, 0.05);
+  Curve curve(count);
   x.resize(static_cast<size_t>(count));
   y.resize(static_cast<size_t>(count));
   z.resize(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    const double t = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(count);
-    x[i] = 900.0 * std::cos(3 * t) + noise(random);
-    y[i] = 600.0 * std::sin(2 * t) + noise(random);
-    z[i] = 150.0 * t + 40.0 * std::sin(9 * t) + noise(random);
-  }
+  for (int64_t i = 0; i < count; ++i) curve.Sample(i, x[i], y[i], z[i]);
 }
 
+// Written in pieces, so the file costs no memory of its own in the measured process.
 QString Write_File(int64_t count) {
-  Series x, y, z;
-  Generate(count, x, y, z);
   const QString path = folder->filePath(QStringLiteral("trajectory_%1.csv").arg(count));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {};
-  QByteArray text;
-  text.reserve(static_cast<qsizetype>(count) * 40);
+  Curve curve(count);
+  QByteArray piece;
   char line[96];
   for (int64_t i = 0; i < count; ++i) {
-    const int n = std::snprintf(line, sizeof line, "%.6f;%.6f;%.6f\r\n", x[i], y[i], z[i]);
+    double x, y, z;
+    curve.Sample(i, x, y, z);
+    const int n = std::snprintf(line, sizeof line, "%.6f;%.6f;%.6f\r\n", x, y, z);
     for (int j = 0; j < n; ++j)
       if (line[j] == '.') line[j] = ',';
-    text.append(line, n);
+    piece.append(line, n);
+    if (piece.size() > (1 << 20)) {
+      file.write(piece);
+      piece.clear();
+    }
   }
-  file.write(text);
+  file.write(piece);
   return path;
 }
 

@@ -65,11 +65,14 @@ void Write_File() {
 
 void BM_Read_Data(benchmark::State& state) {
   for (auto _ : state) {
-    // As the load command leaves them: empty series holding no memory, Counter 0.
+    // As the load command leaves them: empty series holding no memory, Counter 0. Letting the
+    // last load's memory go is not the reader's time.
+    state.PauseTiming();
     Series().swap(Vars.Data_X);
     Series().swap(Vars.Data_Y);
     Series().swap(Vars.Data_Z);
     Vars.Counter = 0;
+    state.ResumeTiming();
     if (!Read_Data(file_path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z) || Vars.Counter != Lines) {
       state.SkipWithError("the file was not read whole");
       break;
@@ -85,8 +88,13 @@ BENCHMARK(BM_Read_Data)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The parsing alone, from memory, with the given number of pieces (0: as Read_Data chooses).
 void BM_Parse_Trajectory(benchmark::State& state) {
   const int pieces = static_cast<int>(state.range(0));
+  Series x, y, z;
   for (auto _ : state) {
-    Series x, y, z;
+    state.PauseTiming();
+    Series().swap(x);
+    Series().swap(y);
+    Series().swap(z);
+    state.ResumeTiming();
     const Parse_Outcome outcome =
         pieces == 0 ? Parse_Trajectory(file_bytes.constData(), size_t(file_bytes.size()), ',', x, y, z)
                     : Parse_Trajectory_In_Pieces(file_bytes.constData(), size_t(file_bytes.size()),

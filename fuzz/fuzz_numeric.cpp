@@ -3,11 +3,14 @@
 // conversion (the C library's) and the two strict readings against each other, bit for bit.
 #include <QLocale>
 #include <QString>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/Numeric_Input.h"
@@ -95,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   // A field's text as typed (UTF-8) and as any UTF-16 it may hold.
   Check_Leading_Number(QString::fromUtf8(data, static_cast<qsizetype>(size)));
-  Check_Leading_Number(QString(reinterpret_cast<const QChar*>(bytes), static_cast<qsizetype>(size / 2)));
+  QString utf16(static_cast<qsizetype>(size / 2), Qt::Uninitialized);
+  std::memcpy(utf16.data(), bytes, size / 2 * 2);
+  Check_Leading_Number(utf16);
 
   // The regional reading of a text is the strict one with the user's separator.
   const QString latin = QString::fromLatin1(data, static_cast<qsizetype>(size));

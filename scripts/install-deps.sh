@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libfast-float-dev libsimpleini-dev
   clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
 )

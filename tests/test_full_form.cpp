@@ -553,6 +553,28 @@ TEST_F(Full_Form_Test, Samples_Are_Drawn_Unrounded_And_The_References_Last_Segme
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
+TEST_F(Full_Form_Test, Averaging_Writes_Only_Copies_And_Stops_A_Short_Reference_At_Its_End) {
+  // 2B + 1 samples: coefficient 2; a reference one sample shorter than the trajectory, odd last
+  // index, so its last step would end beyond it.
+  std::vector<Sample> samples, shorter;
+  for (int i = 0; i <= 40000; ++i) samples.push_back({i % 7 * 1.0, i % 5 * 1.0, 0});
+  for (int i = 0; i <= 39999; ++i) shorter.push_back({i % 3 * 1.0, 4, 0});
+  Load(Write_Samples("long.csv", samples));
+  platform.open_answers.push_back(Write_Samples("short.csv", shorter));
+  form->Check_Standard_Graph->setChecked(true);
+  ASSERT_EQ(Vars.Standard_Last_Index, 39999);
+  Full_Form& full = Open(0);
+  full.Check_Aproximation_Average->setChecked(true);
+  full.Command_Refresh->click();
+  EXPECT_EQ(Vars.Aproximation_Coefficient, 2);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+  // The block ending at sample 2 holds the mean of samples 1 and 2; the loaded values stay.
+  EXPECT_DOUBLE_EQ(full.Series_H.At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(full.Series_V.At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(Vars.Data_X[2], 2.0);
+  EXPECT_GT(Count_Inside(full.Picture_2d_Full->Picture(), Yellow), 50);
+}
+
 TEST_F(Full_Form_Test, Closing_Puts_The_Pan_Back_And_Reopening_Starts_Afresh) {
   Load_Range_File();
   Full_Form* full = &Open(0);

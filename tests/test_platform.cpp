@@ -68,13 +68,17 @@ TEST(Text_To_Real, Accepts_Only_Plain_Numbers_Of_The_Regional_Format) {
       Locale_Scope ru(QLocale::Russian);
       const auto v = Text_To_Real_Opt(QString::fromUtf8(c.text));
       EXPECT_EQ(v.has_value(), c.russian_ok) << c.text;
-      if (v && c.russian_ok) EXPECT_DOUBLE_EQ(*v, c.russian_value) << c.text;
+      if (v && c.russian_ok) {
+        EXPECT_DOUBLE_EQ(*v, c.russian_value) << c.text;
+      }
     }
     {
       Locale_Scope en(QLocale::English);
       const auto v = Text_To_Real_Opt(QString::fromUtf8(c.text));
       EXPECT_EQ(v.has_value(), c.english_ok) << c.text;
-      if (v && c.english_ok) EXPECT_DOUBLE_EQ(*v, c.english_value) << c.text;
+      if (v && c.english_ok) {
+        EXPECT_DOUBLE_EQ(*v, c.english_value) << c.text;
+      }
     }
   }
 }

@@ -15,6 +15,8 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Marker_Shape.h"
+#include "platform/Run_Error.h"
+#include "platform/Whole_Numbers.h"
 #include "plot2d/Public_Functions.h"
 #include "support/Scripted_Platform.h"
 
@@ -191,6 +193,30 @@ TEST(Canvas_Line, Wide_And_Dotted_Lines_Take_Extreme_Coordinates) {
   for (int x = 0; x < 40; ++x) lit += Color_At(canvas, x, 5) == White;
   EXPECT_GT(lit, 5);
   EXPECT_LT(lit, 35);  // dotted, not solid
+}
+
+// The drawing loops' rounding is the program's whole-number conversion, only inline.
+TEST(Round_To_Pixel, Rounds_And_Overflows_As_To_Int32_Does) {
+  const double values[] = {0.5,           1.5,           2.5,           -0.5,
+                           -2.5,          -3.5,          12.49999999,   1e9 + 0.5,
+                           2147483647.0,  2147483647.4,  2147483647.5,  2147483648.0,
+                           -2147483648.0, -2147483648.5, -2147483648.6, 1e300,
+                           -1e300,        std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  for (const double v : values) {
+    std::optional<int32_t> expected, actual;
+    try {
+      expected = To_Int32(v);
+    } catch (const Run_Error& e) {
+      EXPECT_EQ(e.number(), Error_Number::Overflow);
+    }
+    try {
+      actual = Round_To_Pixel(v);
+    } catch (const Run_Error& e) {
+      EXPECT_EQ(e.number(), Error_Number::Overflow);
+    }
+    EXPECT_EQ(actual, expected) << v;
+  }
 }
 
 // A window that owns a plot canvas, with the settings controls the drawing routines read.

@@ -183,9 +183,9 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     }
 
     const int64_t view = Vars.View_Index;
-    const double marker_x = At(x, view), marker_y = At(y, view), marker_z = At(z, view);
+    // Markers sit on the working values, unrounded: with averaging, on the block means.
+    const double values[3] = {At(x, view), At(y, view), At(z, view)};
     for (int k = 0; k < 6; ++k) {
-      const double values[3] = {marker_x, marker_y, marker_z};
       const double h = Horizontal_Of[k] == 2 ? static_cast<double>(view - dp)
                                              : values[Horizontal_Of[k]];
       const double v = values[Vertical_Of[k]];

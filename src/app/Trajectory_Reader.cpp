@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -207,8 +211,42 @@ QString Bad_Line_Message(const QString& file_name, int64_t line) {
                         "желательно использовать Notepad++.");
 }
 
-// The whole file in one buffer. Only regular files: a pipe or a device could block or never end.
-QByteArray Read_Whole_File(const QString& path) {
+// A file's bytes in one block. Long recordings get a block aligned for huge pages, so that the
+// system fills it with a few dozen page faults instead of thousands.
+class File_Bytes {
+public:
+  File_Bytes() = default;
+  File_Bytes(const File_Bytes&) = delete;
+  File_Bytes& operator=(const File_Bytes&) = delete;
+  ~File_Bytes() { std::free(data_); }
+
+  char* data() { return data_; }
+  size_t capacity() const { return capacity_; }
+  // Makes room for at least the given number of bytes, keeping the first `keep`.
+  void Reserve(size_t bytes, size_t keep) {
+    const bool huge = bytes >= Huge_Page;
+    const size_t rounded = huge ? (bytes + Huge_Page - 1) / Huge_Page * Huge_Page : bytes;
+    char* block = static_cast<char*>(huge ? std::aligned_alloc(Huge_Page, rounded)
+                                          : std::malloc(std::max<size_t>(rounded, 1)));
+    if (!block) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    if (huge) ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice; refused is fine
+#endif
+    if (keep != 0) std::memcpy(block, data_, keep);
+    std::free(data_);
+    data_ = block;
+    capacity_ = rounded;
+  }
+
+private:
+  static constexpr size_t Huge_Page = size_t(2) << 20;
+  char* data_ = nullptr;
+  size_t capacity_ = 0;
+};
+
+// Reads the whole file into bytes and returns its size. Only regular files: a pipe or a device
+// could block or never end.
+size_t Read_Whole_File(const QString& path, File_Bytes& bytes) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) Raise(Error_Number::File_Not_Found);
   if (!info.isFile()) Raise(Error_Number::Path_File_Access);
@@ -216,20 +254,20 @@ QByteArray Read_Whole_File(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     Raise(QFileInfo::exists(path) ? Error_Number::Path_File_Access : Error_Number::File_Not_Found);
-  // One byte more than the size, so that the end is seen without growing the buffer.
-  QByteArray bytes(std::max<qint64>(file.size(), 0) + 1, Qt::Uninitialized);
-  qint64 filled = 0;
+  // One byte more than the size, so that the end is seen without growing the block.
+  bytes.Reserve(static_cast<size_t>(std::max<qint64>(file.size(), 0)) + 1, 0);
+  size_t filled = 0;
   for (;;) {
     // A file that grew since its size was taken is read to its new end.
-    if (filled == bytes.size())
-      bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 1 << 16));
-    const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+    if (filled == bytes.capacity())
+      bytes.Reserve(bytes.capacity() + std::max<size_t>(bytes.capacity() / 2, 1 << 16), filled);
+    const qint64 got =
+        file.read(bytes.data() + filled, static_cast<qint64>(bytes.capacity() - filled));
     if (got < 0) Raise(Error_Number::Device_Io);
     if (got == 0) break;
-    filled += got;
+    filled += static_cast<size_t>(got);
   }
-  bytes.resize(filled);
-  return bytes;
+  return filled;
 }
 
 }  // namespace
@@ -268,7 +306,12 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
     return {good, result == Piece_End::Bad_Line ? good + 1 : 0};
   }
 
-  // Piece 0 goes straight into the caller's series on this thread; the others into their own.
+  // Piece 0 goes straight into the caller's series on this thread, room made for the whole text
+  // so that the other pieces, parsed into their own series, are appended without moving it.
+  const size_t whole_estimate = Estimated_Lines(begin, end);
+  Reserve_More(x, whole_estimate);
+  Reserve_More(y, whole_estimate);
+  Reserve_More(z, whole_estimate);
   std::vector<Piece> rest(count - 1);
   std::atomic<size_t> first_bad_piece{count};
   // Nothing after a bad or failed piece can be used: later pieces may stop.
@@ -278,10 +321,12 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
     }
   };
   auto run = [&](size_t index, Series& px, Series& py, Series& pz) {
-    const size_t estimate = Estimated_Lines(cuts[index], cuts[index + 1]);
-    Reserve_More(px, estimate);
-    Reserve_More(py, estimate);
-    Reserve_More(pz, estimate);
+    if (index != 0) {
+      const size_t estimate = Estimated_Lines(cuts[index], cuts[index + 1]);
+      Reserve_More(px, estimate);
+      Reserve_More(py, estimate);
+      Reserve_More(pz, estimate);
+    }
     const Piece_End result = Parse_Piece(cuts[index], cuts[index + 1], decimal_separator, px, py,
                                          pz, &first_bad_piece, index);
     if (result == Piece_End::Bad_Line) stop_after(index);
@@ -369,14 +414,15 @@ bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series
     if (Vars.Counter < 0) Raise(Error_Number::Subscript_Out_Of_Range);
     Parse_Outcome outcome;
     {
-      const QByteArray bytes = Read_Whole_File(FileName);
+      File_Bytes bytes;
+      const size_t size = Read_Whole_File(FileName, bytes);
       // The series hold exactly the samples before Counter; new ones follow them.
       const auto start = static_cast<size_t>(Vars.Counter);
       if (Array_X.size() != start) Array_X.resize(start);
       if (Array_Y.size() != start) Array_Y.resize(start);
       if (Array_Z.size() != start) Array_Z.resize(start);
-      outcome = Parse_Trajectory(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                 Regional_Decimal_Separator(), Array_X, Array_Y, Array_Z);
+      outcome = Parse_Trajectory(bytes.data(), size, Regional_Decimal_Separator(), Array_X, Array_Y,
+                                 Array_Z);
     }  // the file's bytes are let go before any message is shown
     const int64_t counter = int64_t{Vars.Counter} + outcome.good_lines;
     if (counter > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);

@@ -13,9 +13,9 @@
 
 #include "app/Plot_Form.h"
 #include "app/Public_Variables.h"
+#include "fullview/Plot_Series.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
-#include "fullview/Plot_Series.h"
 
 class Main_Form;
 class QScrollArea;

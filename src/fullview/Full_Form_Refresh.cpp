@@ -21,10 +21,8 @@ constexpr int32_t Number_Color = Rgb(255, 255, 0);
 // Half to even without a library call: adding 1.5 * 2^52 leaves no bits below the units.
 inline int32_t Pixel(double value) {
   constexpr double Magic = 6755399441055744.0;
-  double rounded = value;
-  if (std::fabs(value) < 2251799813685248.0) rounded = (value + Magic) - Magic;
-  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) Raise(Error_Number::Overflow);
-  return static_cast<int32_t>(rounded);
+  if (!(std::fabs(value) < 2147483647.0)) return To_Int32(value);  // the edges, and overflow
+  return static_cast<int32_t>((value + Magic) - Magic);
 }
 
 float To_Single(double value) {
@@ -62,26 +60,29 @@ struct Mapping {
 class Segment_Sink {
 public:
   explicit Segment_Sink(Canvas& canvas)
-      : canvas_(canvas), pw_(Vars.Picture_Width), ph_(Vars.Picture_Height),
-        margin_(canvas.Draw_Width() + 2) {}
+      : canvas_(canvas), last_(canvas.Memo()), pw_(Vars.Picture_Width),
+        ph_(Vars.Picture_Height), margin_(canvas.Draw_Width() + 2) {}
 
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
+    // Most segments of a long recording repeat the last one: that test comes first.
+    if (last_.valid && x1 == last_.X1 && y1 == last_.Y1 && x2 == last_.X2 && y2 == last_.Y2 &&
+        color == last_.Color)
+      return;
     if (x1 > pw_ || x2 > pw_) return;
     if (y1 > ph_ && y2 > ph_) return;
-    Liner_Memo_Record& memo = canvas_.Memo();
-    if (memo.valid && memo.Color == color && memo.X1 == x1 && memo.Y1 == y1 && memo.X2 == x2 &&
-        memo.Y2 == y2)
-      return;
     if (std::max(x1, x2) < -margin_ || std::max(y1, y2) < -margin_ ||
         std::min<int64_t>(y1, y2) > static_cast<int64_t>(ph_) + margin_) {
-      memo = Liner_Memo_Record{x1, x2, y1, y2, color, true};
+      last_ = Liner_Memo_Record{x1, x2, y1, y2, color, true};
+      canvas_.Memo() = last_;
       return;
     }
     Picture_Liner(canvas_, x1, y1, x2, y2, color);
+    last_ = canvas_.Memo();
   }
 
 private:
   Canvas& canvas_;
+  Liner_Memo_Record last_;  // the canvas's memory, which only this sink changes while drawing
   int32_t pw_, ph_, margin_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/Whole_Numbers.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/Wrapping_Check_Box.h"
+#include "view3d/Wrapping_Push_Button.h"
 
 const QString Form_3D_Caption = QStringLiteral("3D-вид (обзорный)");
 const QString Form_3D_Caption_Prefix = QStringLiteral("3D-вид - ");
@@ -62,6 +63,7 @@ void Form_3D::Build_Controls() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setWindowTitle(Form_3D_Caption);
+  setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
   resize(Twips(17460), Twips(11940));
 
   const QFont axis_font = Designed_Font(QStringLiteral("MS Sans Serif"), 9.6, true);
@@ -69,6 +71,7 @@ void Form_3D::Build_Controls() {
                         int height) {
     auto* l = new QLabel(caption, parent);
     l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(l, left, top, width, height);
     return l;
   };
@@ -169,8 +172,10 @@ void Form_3D::Build_Controls() {
   Command_Scale_Minus =
       button(this, "Command_Scale_Minus", QStringLiteral("-"), 120, 8040, 255, 255);
   Command_Scale_Plus = button(this, "Command_Scale_Plus", QStringLiteral("+"), 480, 8040, 255, 255);
-  Command_Print_Picture = button(this, "Command_Print_Picture",
-                                 QStringLiteral("Печать (с препросмотром)"), 120, 8520, 1635, 420);
+  Command_Print_Picture =
+      new Wrapping_Push_Button(QStringLiteral("Печать (с препросмотром)"), this);
+  Command_Print_Picture->setObjectName(QStringLiteral("Command_Print_Picture"));
+  Place(Command_Print_Picture, 120, 8520, 1635, 420);
   Command_Save_Picture =
       button(this, "Command_Save_Picture", QStringLiteral("Сохранить"), 120, 9120, 1635, 420);
 
@@ -314,6 +319,8 @@ void Form_3D::Open_From_Main_Window() {
   Picture_3D->resize(width, height);
   Picture_3D->Set_Picture_Size(width, height);
   const bool first_showing = !isVisible();
+  // Filled to the screen first: without a window manager "maximised" alone changes nothing.
+  if (first_showing) setGeometry(area);
   showMaximized();
   // Bring it in front of the main window when it was already open behind it (a headless
   // platform has no stacking to change).

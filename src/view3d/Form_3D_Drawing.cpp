@@ -44,36 +44,47 @@ void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
 class Segment_Drawer {
 public:
   Segment_Drawer(Canvas& picture, const Screen_Frame& frame, int32_t color)
-      : picture_(picture), image_(picture.Picture()), frame_(frame), color_(color),
-        rgb_(To_QRgb(color)) {}
+      : picture_(picture), frame_(frame), color_(color), rgb_(To_QRgb(color)) {
+    Look_At_Image();
+  }
 
   Pixel Pixel_At(const Offset& p) const {
     return {Pixel_Of(frame_.X(p.right)), Pixel_Of(frame_.Y(p.up))};
   }
 
   // False when the segment routine failed (it has reported it).
-  bool Draw(const Pixel& a, const Pixel& b) {
+  [[gnu::always_inline]] bool Draw(Pixel a, Pixel b) {
     if (Repeats_Last_Segment(picture_, a.x, a.y, b.x, b.y, color_)) return true;
     const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
     if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return true;
-    return Picture_Liner(picture_, a.x, a.y, b.x, b.y, color_) != 0;
+    return Draw_Through_Liner(a, b);
   }
 
 private:
+  [[gnu::noinline]] bool Draw_Through_Liner(Pixel a, Pixel b) {
+    const bool drawn = Picture_Liner(picture_, a.x, a.y, b.x, b.y, color_) != 0;
+    Look_At_Image();  // drawing may have moved the pixels
+    return drawn;
+  }
+  void Look_At_Image() {
+    const QImage& image = picture_.Picture();
+    bits_ = image.constBits();
+    stride_ = image.bytesPerLine();
+    width_ = static_cast<uint32_t>(image.width());
+    height_ = static_cast<uint32_t>(image.height());
+  }
   bool Lit(const Pixel& p) const {
-    // Read through the image each time: drawing may have moved its pixels.
-    return static_cast<uint32_t>(p.x) < static_cast<uint32_t>(image_.width()) &&
-           static_cast<uint32_t>(p.y) < static_cast<uint32_t>(image_.height()) &&
-           reinterpret_cast<const QRgb*>(image_.constBits() +
-                                         static_cast<int64_t>(p.y) * image_.bytesPerLine())[p.x] ==
-               rgb_;
+    return static_cast<uint32_t>(p.x) < width_ && static_cast<uint32_t>(p.y) < height_ &&
+           reinterpret_cast<const QRgb*>(bits_ + static_cast<int64_t>(p.y) * stride_)[p.x] == rgb_;
   }
 
   Canvas& picture_;
-  const QImage& image_;
   const Screen_Frame& frame_;
   int32_t color_;
   QRgb rgb_;
+  const uchar* bits_ = nullptr;
+  int64_t stride_ = 0;
+  uint32_t width_ = 0, height_ = 0;
 };
 
 }  // namespace

@@ -88,6 +88,12 @@ struct Screen_Frame {
 // inline.
 [[noreturn]] void Raise_Pixel_Overflow(double coordinate);
 inline int32_t Pixel_Of(double coordinate) {
+  // Adding and taking away 1.5 * 2^52 rounds to a whole number, halves to even, in the processor's
+  // default rounding, without a library call; it is exact for every value this far inside 32 bits.
+  if (coordinate > -2147483648.0 && coordinate < 2147483647.0) {
+    constexpr double Shifter = 6755399441055744.0;
+    return static_cast<int32_t>((coordinate + Shifter) - Shifter);
+  }
   const double r = std::nearbyint(coordinate);
   if (r >= -2147483648.0 && r <= 2147483647.0) return static_cast<int32_t>(r);
   Raise_Pixel_Overflow(coordinate);

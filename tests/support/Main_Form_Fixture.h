@@ -17,9 +17,10 @@ protected:
     ASSERT_TRUE(folder.isValid());
     Reset_Public_Variables();
     Main_Form::Program_Folder_Override = folder.path();
-    if (with_help_file)
+    if (with_help_file) {
       ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
                               folder.filePath(QStringLiteral("Справка.txt"))));
+    }
   }
   void TearDown() override {
     form.reset();
