@@ -21,7 +21,8 @@ namespace {
 // Answers every dialog at once; the open-file chooser returns the generated file.
 class Quiet_Platform : public Platform {
 public:
-  Message_Answer Message_Box(const QString& text, Message_Buttons buttons, const QString&) override {
+  Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
+                             const QString&) override {
     ++messages;
     last_message = text;
     return buttons == Message_Buttons::Yes_No ? Message_Answer::Yes : Message_Answer::Ok;
@@ -141,8 +142,16 @@ BENCHMARK(BM_Refresh_2D)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_Load_And_Draw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Refresh_2D_Thick)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Memory: run alone (--benchmark_filter=10000000) to read its own peak.
-BENCHMARK(BM_Refresh_2D)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Load_And_Draw)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_Refresh_2D)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(BM_Load_And_Draw)
+    ->Arg(10000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

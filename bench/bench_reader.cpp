@@ -95,10 +95,11 @@ void BM_Parse_Trajectory(benchmark::State& state) {
     Series().swap(y);
     Series().swap(z);
     state.ResumeTiming();
-    const Parse_Outcome outcome =
-        pieces == 0 ? Parse_Trajectory(file_bytes.constData(), size_t(file_bytes.size()), ',', x, y, z)
-                    : Parse_Trajectory_In_Pieces(file_bytes.constData(), size_t(file_bytes.size()),
-                                                 ',', x, y, z, pieces);
+    const char* data = file_bytes.constData();
+    const auto size = static_cast<size_t>(file_bytes.size());
+    const Parse_Outcome outcome = pieces == 0
+                                      ? Parse_Trajectory(data, size, ',', x, y, z)
+                                      : Parse_Trajectory_In_Pieces(data, size, ',', x, y, z, pieces);
     if (outcome.good_lines != Lines || outcome.bad_line != 0) {
       state.SkipWithError("the text was not parsed whole");
       break;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -61,9 +62,9 @@ bool Same_Series(const Series& a, const Series& b) {
   return true;
 }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// Names the broken property before stopping, so a crash report says which one it was.
+#define Check(condition) \
+  ((condition) ? void() : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 }  // namespace
 

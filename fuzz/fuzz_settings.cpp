@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
@@ -17,9 +18,9 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// Names the broken property before stopping, so a crash report says which one it was.
+#define Check(condition) \
+  ((condition) ? void() : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 // Names and values that meet every rule of the format: the program's own, other cases, blanks,
 // Cyrillic (in and out of the ANSI code page), and ones that must be refused.

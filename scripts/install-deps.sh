@@ -12,6 +12,7 @@ packages=(
   clang-16 libclang-rt-16-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
+  locales
 )
 
 sudo_cmd=()
@@ -30,4 +31,10 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A Russian system locale: on a Russian user's machine the C library writes a decimal comma, and the
+# tests check that the program's numbers do not follow it.
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  "${sudo_cmd[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 fi

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 
 #include "app/Twips.h"
 #include "dialogs/CommonDialog.h"
@@ -407,6 +408,55 @@ TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_S
   EXPECT_EQ(Vars.Aproximation_Coefficient, 1);
   EXPECT_EQ(Count(QRect(0, 0, 350, 16), Is_White), 0);
   EXPECT_GT(Count(QRect(50, 195, 200, 10), Is_White), 150);
+}
+
+TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_By_Segment) {
+  // A dense, jittery trajectory and a reference crossing it: most segments are a pixel or less,
+  // and the two colours overwrite each other where they cross.
+  const int n = 20000;
+  Series x(n), y(n), z(n, 0), sx(n), sy(n), sz(n, 0);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> jitter(-0.8, 0.8);
+  for (int i = 0; i < n; ++i) {
+    const double t = i / double(n);
+    x[i] = -150 + 300 * t + jitter(random);
+    y[i] = 60 * std::sin(20 * t) + jitter(random);
+    sx[i] = -150 + 300 * t + jitter(random);
+    sy[i] = -60 * std::sin(17 * t) + jitter(random);
+  }
+  Scene(x, y, z, Ranges(0, 0, 0));
+  Vars.Standard_X = sx;
+  Vars.Standard_Y = sy;
+  Vars.Standard_Z = sz;
+  Vars.Standard_Last_Index = n - 1;
+  Vars.Standard_Checked = 1;
+  w->PX3D_GV(0, 0);
+  ASSERT_TRUE(platform.messages.empty());
+
+  Canvas expected(-1);
+  expected.Set_Picture_Size(400, 300);
+  expected.Set_Back_Color(0);
+  expected.Cls();
+  // All six half-axes have no length: one pixel each at the centre, blue last.
+  expected.Set_Draw_Style(Line_Style::Dot);
+  for (int32_t color : {0xFF, 0xFF00, 0xFF0000}) expected.Line(200, 150, 200, 150, color);
+  expected.Set_Draw_Style(Line_Style::Solid);
+  for (int32_t color : {0xFF, 0xFF00, 0xFF0000}) expected.Line(200, 150, 200, 150, color);
+  const auto at = [](const Offset& o) {
+    return QPoint(static_cast<int>(std::nearbyint(200 + o.right)),
+                  static_cast<int>(std::nearbyint(150 - o.up)));
+  };
+  for (int i = 0; i + 1 < n; ++i) {
+    QPoint a = at(w->Projected[i]), b = at(w->Projected[i + 1]);
+    Picture_Liner(expected, a.x(), a.y(), b.x(), b.y(), Vars.Color_Graph);
+    if (i < n - 2) {
+      a = at(w->Projected_Standard[i]), b = at(w->Projected_Standard[i + 1]);
+      Picture_Liner(expected, a.x(), a.y(), b.x(), b.y(), Vars.Color_Standard);
+    }
+  }
+  EXPECT_TRUE(Image() == expected.Picture());
+  EXPECT_GT(Count(QRect(0, 0, 400, 300), Is_Yellow), 500);
+  EXPECT_GT(Count(QRect(0, 0, 400, 300), Is_White), 500);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/Main_Form.h"
 #include "app/Public_Variables.h"
 #include "platform/Colors.h"
+#include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -168,18 +169,30 @@ TEST_F(Overview_Test, Markers_And_Coordinate_Boxes_Show_The_Chosen_Sample) {
   Vars.Origin_Top = {9, 19, 29, 39, 49, 59, 0};
   form->Refresh_2D(7);
   ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
+  // Sample 0 lies at the origin: each marker's corner 4 pixels left of and above it.
   for (int k = 0; k < 6; ++k) {
     EXPECT_FLOAT_EQ(form->Shape[k]->Left(), Vars.Origin_Left[k] - 4) << k;
     EXPECT_FLOAT_EQ(form->Shape[k]->Top(), 300 - Vars.Origin_Top[k] - 4) << k;
   }
-  form->Text_View_Value->setText(QStringLiteral("2"));
-  form->Refresh_2D(7);
-  EXPECT_EQ(form->Text_X->text(), QStringLiteral("X: 12,5"));
-  EXPECT_EQ(form->Text_Y->text(), QStringLiteral("Y: -3"));
-  EXPECT_EQ(form->Text_Z->text(), QStringLiteral("Z: 0,25"));
-  EXPECT_FLOAT_EQ(form->Shape[0]->Left(), 8 + 12.5f - 4);  // unrounded
-  EXPECT_FLOAT_EQ(form->Shape[0]->Top(), 300 + 3 - 9 - 4);
-  EXPECT_FLOAT_EQ(form->Shape[4]->Left(), 50 + Step - 4);
+  const struct {
+    QLocale::Language language;
+    QString x, y, z;
+  } formats[] = {
+      {QLocale::Russian, "X: 12,5", "Y: -3", "Z: 0,25"},
+      {QLocale::English, "X: 12.5", "Y: -3", "Z: 0.25"},
+  };
+  for (const auto& f : formats) {
+    Locale_Scope locale(f.language);
+    form->Text_View_Value->setText(QStringLiteral("2"));
+    form->Refresh_2D(7);
+    ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
+    EXPECT_EQ(form->Text_X->text(), f.x);
+    EXPECT_EQ(form->Text_Y->text(), f.y);
+    EXPECT_EQ(form->Text_Z->text(), f.z);
+    EXPECT_FLOAT_EQ(form->Shape[0]->Left(), 8 + 12.5f - 4);  // unrounded
+    EXPECT_FLOAT_EQ(form->Shape[0]->Top(), 300 + 3 - 9 - 4);
+    EXPECT_FLOAT_EQ(form->Shape[4]->Left(), 50 + Step - 4);
+  }
 }
 
 TEST_F(Overview_Test, One_Plot_Is_Redrawn_Alone_And_Every_Marker_Moves) {

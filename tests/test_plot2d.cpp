@@ -18,6 +18,7 @@
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
 #include "plot2d/Public_Functions.h"
+#include "support/Locale_Scope.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -439,6 +440,35 @@ TEST_F(Plot_Test, Colour_And_View_Indices_From_The_Fields) {
   EXPECT_TRUE(scope.platform.messages.empty());
 }
 
+TEST_F(Plot_Test, Fields_Are_Read_In_The_Users_Regional_Format) {
+  const struct {
+    QLocale::Language language;
+    const char* thickness;
+    int marker;  // T + 6, or 0 for a refused text
+  } cases[] = {
+      {QLocale::Russian, "2,5", 8},  // 2.5 to even
+      {QLocale::Russian, "3,5", 10},
+      {QLocale::English, "2.5", 8},
+      {QLocale::Russian, "2.5", 0},
+      {QLocale::English, "2,5", 0},
+  };
+  for (const auto& c : cases) {
+    Locale_Scope locale(c.language);
+    scope.platform.messages.clear();
+    form.marker->resize(1, 1);
+    form.Text_Thickness_Graphics->setText(c.thickness);
+    Prepare(8, 8, 0);
+    if (c.marker) {
+      EXPECT_TRUE(scope.platform.messages.empty()) << c.thickness;
+      EXPECT_EQ(form.marker->size(), QSize(c.marker, c.marker)) << c.thickness;
+    } else {
+      ASSERT_EQ(scope.platform.messages.size(), 1u) << c.thickness;
+      EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
+          QStringLiteral("Ошибка функции Prepare_Picture №13")));
+    }
+  }
+}
+
 TEST_F(Plot_Test, Caption_Names_The_Plot_And_The_Coefficient_In_Use) {
   const QString head = QStringLiteral("     Y от X");
   const struct {
@@ -482,15 +512,15 @@ TEST_F(Plot_Test, Errors_Are_Reported_And_Keep_What_Was_Drawn) {
     const char* thickness;
     const char* period;
     double max_radius;
-    QString message;
+    const char* message;  // after "Ошибка функции Prepare_Picture №"
     bool cleared, axes_drawn;
   } cases[] = {
       // The thickness is read before the canvas is cleared, the period after.
-      {"x", "1000", 500, QStringLiteral("Ошибка функции Prepare_Picture №13, 'Type mismatch'"), false, false},
-      {"1", "0", 500, QStringLiteral("Ошибка функции Prepare_Picture №11, 'Division by zero'"), true, false},
-      {"1", "1000", 1e12, QStringLiteral("Ошибка функции Prepare_Picture №6, 'Overflow'"), true, true},
+      {"x", "1000", 500, "13, 'Type mismatch'", false, false},
+      {"1", "0", 500, "11, 'Division by zero'", true, false},
+      {"1", "1000", 1e12, "6, 'Overflow'", true, true},
       // R fits, but the first grid column, origin + R, does not.
-      {"1", "1000", 2147483400, QStringLiteral("Ошибка функции Prepare_Picture №6, 'Overflow'"), true, true},
+      {"1", "1000", 2147483400, "6, 'Overflow'", true, true},
   };
   for (const auto& c : cases) {
     scope.platform.messages.clear();
@@ -499,7 +529,8 @@ TEST_F(Plot_Test, Errors_Are_Reported_And_Keep_What_Was_Drawn) {
     form.Text_Period->setText(c.period);
     Prepare(300, 100, c.max_radius);
     ASSERT_EQ(scope.platform.messages.size(), 1u) << c.thickness << c.period << c.max_radius;
-    EXPECT_TRUE(scope.platform.messages[0].text.startsWith(c.message))
+    EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
+        QStringLiteral("Ошибка функции Prepare_Picture №") + c.message))
         << scope.platform.messages[0].text.toStdString();
     EXPECT_EQ(Color_At(canvas, 5, 5) != White, c.cleared) << c.max_radius;
     EXPECT_EQ(Color_At(canvas, 300, 50) == Axis, c.axes_drawn) << c.max_radius;

@@ -87,12 +87,12 @@ protected:
     return path;
   }
 
-  // Reads as both callers do: Counter 0, empty series.
+  // Reads as both callers do: Counter 0, empty series holding no memory.
   bool Read(const QString& path) {
     Vars.Counter = 0;
-    Vars.Data_X.clear();
-    Vars.Data_Y.clear();
-    Vars.Data_Z.clear();
+    Series().swap(Vars.Data_X);
+    Series().swap(Vars.Data_Y);
+    Series().swap(Vars.Data_Z);
     return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
   }
 
@@ -320,7 +320,7 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
     platform.messages.clear();
     QByteArray text;
     for (int i = 0; i < Lines; ++i) {
-      const bool bad = std::find(c.bad_lines.begin(), c.bad_lines.end(), i + 1) != c.bad_lines.end();
+      const bool bad = std::count(c.bad_lines.begin(), c.bad_lines.end(), i + 1) != 0;
       text += bad ? QByteArray("1;2;;\r\n") : Generated_Line(i, GetParam().decimal);
     }
     const QString path = Write(QStringLiteral("large.csv"), text);
@@ -334,6 +334,9 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
       EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.reported));
     } else {
       EXPECT_TRUE(platform.messages.empty());
+      // Room is made for about the lines there are (these grow longer towards the end), not
+      // for twice as many.
+      EXPECT_LE(Vars.Data_X.capacity(), size_t{Lines} * 3 / 2);
     }
 
     for (int pieces : {2, 3, 8, 16}) {

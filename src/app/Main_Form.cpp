@@ -65,6 +65,9 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
 }
 
 Main_Form::~Main_Form() {
+  // Taking the controls apart moves the focus out of a field, whose handler would then run on a
+  // window already half destroyed.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
   if (help_window_) delete help_window_.data();
   if (main_form_instance == this) main_form_instance = nullptr;
 }
@@ -249,7 +252,7 @@ void Main_Form::Build_Settings_Frame() {
       field("Text_Color_Values_Begin", QStringLiteral("0"), 16560, 840, 1155);
   Text_Color_Values_End = field("Text_Color_Values_End", QStringLiteral("10"), 17760, 840, 1155);
 
-  const auto read_only = [frame, this](const char* name, int left) {
+  const auto read_only = [frame](const char* name, int left) {
     auto* f = new Numeric_Field(QString(), frame);
     f->setObjectName(QString::fromLatin1(name));
     Place(f, left, 840, 1335, 288);

@@ -16,20 +16,20 @@ struct Pixel {
   int32_t x, y;
 };
 
-// A sample's coordinates rounded to whole numbers, the way segments use them.
+// A sample's coordinates rounded to whole numbers, the way segments use them, and its time in
+// sample steps from the first drawn sample.
 struct Rounded_Sample {
-  double x, y, z;
+  double value[4];  // X, Y, Z, time
 };
 
 // One marked canvas: which quantities it plots and how they map to its pixels.
 struct Plot {
   Canvas* canvas;
-  int horizontal;  // 0 X, 1 Y, 2 time
-  int vertical;    // 0 X, 1 Y, 2 Z
+  int horizontal, vertical;  // indices into Rounded_Sample::value
   double scale_h, scale_v, origin_left, origin_top;
 };
 
-constexpr int Horizontal_Of[6] = {0, 0, 1, 2, 2, 2};
+constexpr int Horizontal_Of[6] = {0, 0, 1, 3, 3, 3};
 constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
 
 double At(const Series& series, int64_t index) {
@@ -45,8 +45,7 @@ float To_Single(double value) {
 
 class Segment_Painter {
 public:
-  Segment_Painter(const std::array<Canvas*, 6>& pictures, const std::array<bool, 6>& marked)
-      : dp_(Vars.Deviation_Points) {
+  Segment_Painter(const std::array<Canvas*, 6>& pictures, const std::array<bool, 6>& marked) {
     for (int k = 0; k < 6; ++k) {
       if (!marked[k]) continue;
       plots_[count_++] = {pictures[k], Horizontal_Of[k], Vertical_Of[k],
@@ -59,12 +58,11 @@ public:
 
   // The segments of one polyline through samples n1 -> n2 for each marked canvas in order; the
   // start pixels are those of the previous call's end when it was the previous sample.
-  void Segment(int64_t n1, const Rounded_Sample& s1, int64_t n2, const Rounded_Sample& s2,
-               int32_t color, bool continues) {
+  void Segment(const Rounded_Sample& s1, const Rounded_Sample& s2, int32_t color, bool continues) {
     for (int p = 0; p < count_; ++p) {
       const Plot& plot = plots_[p];
-      if (!continues) start_[p] = Position(plot, n1, s1);
-      const Pixel end = Position(plot, n2, s2);
+      if (!continues) start_[p] = Position(plot, s1);
+      const Pixel end = Position(plot, s2);
       const Pixel start = start_[p];
       if (!Repeats_Last_Segment(*plot.canvas, start.x, start.y, end.x, end.y, color))
         Picture_Liner(*plot.canvas, start.x, start.y, end.x, end.y, color);
@@ -73,26 +71,22 @@ public:
   }
 
 private:
-  Pixel Position(const Plot& plot, int64_t n, const Rounded_Sample& s) const {
-    const double h = plot.horizontal == 0   ? s.x
-                     : plot.horizontal == 1 ? s.y
-                                            : static_cast<double>(n - dp_);
-    const double v = plot.vertical == 0 ? s.x : plot.vertical == 1 ? s.y : s.z;
-    return {Round_To_Pixel(h * plot.scale_h + plot.origin_left),
-            Round_To_Pixel(ph_ - v * plot.scale_v - plot.origin_top)};
+  Pixel Position(const Plot& plot, const Rounded_Sample& s) const {
+    return {Round_To_Pixel(s.value[plot.horizontal] * plot.scale_h + plot.origin_left),
+            Round_To_Pixel(ph_ - s.value[plot.vertical] * plot.scale_v - plot.origin_top)};
   }
 
   std::array<Plot, 6> plots_{};
   std::array<Pixel, 6> start_{};
   int count_ = 0;
-  int64_t dp_;
   double ph_ = 0;
 };
 
 Rounded_Sample Rounded(const Series& x, const Series& y, const Series& z, int64_t n) {
-  return {static_cast<double>(Round_To_Pixel(At(x, n))),
-          static_cast<double>(Round_To_Pixel(At(y, n))),
-          static_cast<double>(Round_To_Pixel(At(z, n)))};
+  return {{static_cast<double>(Round_To_Pixel(At(x, n))),
+           static_cast<double>(Round_To_Pixel(At(y, n))),
+           static_cast<double>(Round_To_Pixel(At(z, n))),
+           static_cast<double>(n - Vars.Deviation_Points)}};
 }
 
 }  // namespace
@@ -173,10 +167,9 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
         else
           segment_passed = true;
       }
-      trajectory.Segment(c, start, c + k_step, end, color, continues);
+      trajectory.Segment(start, end, color, continues);
       if (with_standard) {
-        reference.Segment(c, standard_start, c + k_step, standard_end_sample, Vars.Color_Standard,
-                          continues);
+        reference.Segment(standard_start, standard_end_sample, Vars.Color_Standard, continues);
         standard_start = standard_end_sample;
       }
       start = end;
@@ -184,11 +177,10 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
 
     const int64_t view = Vars.View_Index;
     // Markers sit on the working values, unrounded: with averaging, on the block means.
-    const double values[3] = {At(x, view), At(y, view), At(z, view)};
+    const double values[4] = {At(x, view), At(y, view), At(z, view),
+                              static_cast<double>(view - dp)};
     for (int k = 0; k < 6; ++k) {
-      const double h = Horizontal_Of[k] == 2 ? static_cast<double>(view - dp)
-                                             : values[Horizontal_Of[k]];
-      const double v = values[Vertical_Of[k]];
+      const double h = values[Horizontal_Of[k]], v = values[Vertical_Of[k]];
       const double px = h * Vars.Scale_Factor[2 * k + 1] + Vars.Origin_Left[k];
       const double py = Vars.Picture_Height - v * Vars.Scale_Factor[2 * k + 2] - Vars.Origin_Top[k];
       Shape[k]->Move_To(To_Single(px - 4), To_Single(py - 4));
@@ -207,8 +199,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
           Aproximation_Average_Arrays(copy_standard_x, copy_standard_y, copy_standard_z,
                                       static_cast<int32_t>(c), 3, Vars.Standard_Last_Index);
         const Rounded_Sample standard_end_sample = Rounded(sx, sy, sz, c + k_step);
-        tail.Segment(c, standard_start, c + k_step, standard_end_sample, Vars.Color_Standard,
-                     continues);
+        tail.Segment(standard_start, standard_end_sample, Vars.Color_Standard, continues);
         standard_start = standard_end_sample;
       }
     }

@@ -190,8 +190,11 @@ const char* After_Line_End(const char* from, const char* end) {
 size_t Estimated_Lines(const char* begin, const char* end) {
   const size_t size = static_cast<size_t>(end - begin);
   const size_t sample = std::min<size_t>(size, 64 << 10);
-  size_t line_ends = 0;
-  for (size_t i = 0; i < sample; ++i) line_ends += (begin[i] == '\n' || begin[i] == '\r');
+  size_t line_ends = 0;  // CR LF counts once
+  for (size_t i = 0; i < sample; ++i) {
+    const bool lone_cr = begin[i] == '\r' && (i + 1 == sample || begin[i + 1] != '\n');
+    line_ends += begin[i] == '\n' || lone_cr;
+  }
   if (line_ends == 0) return 1;
   return static_cast<size_t>(static_cast<double>(size) * line_ends / sample * 1.02) + 16;
 }

@@ -27,17 +27,7 @@ Canvas::Canvas(int index, QWidget* parent) : QWidget(parent), index_(index) {
   image_.fill(Qt::black);
 }
 
-Canvas::~Canvas() { End_Painting(); }
-
-QPainter& Canvas::Line_Painter() {
-  if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
-  return *painter_;
-}
-
-void Canvas::End_Painting() const { painter_.reset(); }
-
 void Canvas::Set_Picture_Size(int width, int height) {
-  End_Painting();
   width = std::max(1, width);
   height = std::max(1, height);
   if (image_.width() == width && image_.height() == height) return;
@@ -52,7 +42,6 @@ void Canvas::Set_Picture_Size(int width, int height) {
 void Canvas::resizeEvent(QResizeEvent*) { Set_Picture_Size(width(), height()); }
 
 void Canvas::Cls() {
-  End_Painting();
   image_.fill(To_QRgb(back_color_));
   current_x_ = 0;
   current_y_ = 0;
@@ -149,7 +138,6 @@ void Canvas::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   }
   if (first > last) return;
 
-  End_Painting();
   auto* bits = reinterpret_cast<QRgb*>(image_.bits());
   const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
   // f(i) = floor((2 i minor + major) / (2 major)), carried as quotient and remainder.
@@ -197,7 +185,6 @@ void Canvas::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
   const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
 
-  End_Painting();
   auto* bits = reinterpret_cast<QRgb*>(image_.bits());
   const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const int row_first = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - r)) - 1);
@@ -264,7 +251,7 @@ void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
   if (!Clip(fx1, fy1, fx2, fy2, -margin, -margin, image_.width() + margin,
             image_.height() + margin, cut))
     return;
-  QPainter& painter = Line_Painter();
+  QPainter painter(&image_);
   QPen pen(To_QColor(color));
   pen.setWidth(draw_width_);
   pen.setCapStyle(Qt::RoundCap);
@@ -280,7 +267,6 @@ void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
 }
 
 void Canvas::Print(const QString& text) {
-  End_Painting();
   QPainter painter(&image_);
   painter.setFont(font_);
   painter.setPen(To_QColor(fore_color_));
@@ -290,13 +276,9 @@ void Canvas::Print(const QString& text) {
   current_y_ += metrics.height();
 }
 
-void Canvas::Refresh() {
-  End_Painting();
-  update();
-}
+void Canvas::Refresh() { update(); }
 
 void Canvas::paintEvent(QPaintEvent* event) {
-  End_Painting();
   QPainter painter(this);
   painter.drawImage(event->rect().topLeft(), image_, event->rect());
 }

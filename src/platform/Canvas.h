@@ -6,9 +6,6 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <memory>
-
-class QPainter;
 
 enum class Line_Style { Solid, Dot };
 
@@ -22,7 +19,6 @@ class Canvas : public QWidget {
   Q_OBJECT
 public:
   Canvas(int index, QWidget* parent = nullptr);
-  ~Canvas() override;
 
   int Index() const { return index_; }
   const QString& Tag() const { return tag_; }
@@ -63,14 +59,8 @@ public:
   // Shows the picture as it is now.
   void Refresh();
 
-  const QImage& Picture() const {
-    End_Painting();
-    return image_;
-  }
-  QImage& Picture() {
-    End_Painting();
-    return image_;
-  }
+  const QImage& Picture() const { return image_; }
+  QImage& Picture() { return image_; }
 
   Liner_Memo_Record& Memo() { return memo_; }
 
@@ -87,10 +77,6 @@ protected:
 private:
   void Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb);
   void Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb);
-  // Dotted lines share one painter while they follow each other; anything else that touches the
-  // picture ends it first.
-  QPainter& Line_Painter();
-  void End_Painting() const;
 
   int index_;
   QString tag_;
@@ -103,7 +89,6 @@ private:
   double current_x_ = 0;
   double current_y_ = 0;
   Liner_Memo_Record memo_;
-  mutable std::unique_ptr<QPainter> painter_;
 };
 
 // VB-style mouse button numbers: 1 left, 2 right, 4 middle.

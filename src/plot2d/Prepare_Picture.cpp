@@ -42,10 +42,10 @@ struct Grid_Term {
   bool fifth_only;
 };
 
-// The grid passes walk c = -R .. R in steps of D, but a large Max_Radius gives millions of offsets
-// whose lines all miss the canvas. Only the offsets that can touch it are walked, plus the first one
-// at which a coordinate would leave 32 bits: there the pass stops with the overflow, exactly where
-// the whole walk would, and everything skipped before it would have drawn nothing.
+// The grid passes walk c = -R .. R in steps of D, but a large Max_Radius gives millions of
+// offsets whose lines all miss the canvas. Only the offsets that can touch it are walked, plus the
+// first one at which a coordinate would leave 32 bits: there the pass stops with the overflow,
+// exactly where the whole walk would, and everything skipped before it would have drawn nothing.
 class Grid_Walk {
 public:
   Grid_Walk(int64_t n, int64_t d) : n_(n), d_(d) {}
@@ -153,7 +153,8 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
       Grid_Walk vertical(n, d);
       for (const int sign : {1, -1}) {
         if (full) vertical.Add({ol, sign, false});
-        if ((0 <= y0 && y0 < ph) || ((y0 < 0 || y0 > ph) && sign > 0)) vertical.Add({x0, sign, true});
+        if ((0 <= y0 && y0 < ph) || ((y0 < 0 || y0 > ph) && sign > 0))
+          vertical.Add({x0, sign, true});
         if (fine) vertical.Add({ol, sign, true});
       }
       for (const int64_t k : vertical.Indices(-margin, pw + margin)) {

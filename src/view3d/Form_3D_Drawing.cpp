@@ -44,7 +44,8 @@ void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
 class Segment_Drawer {
 public:
   Segment_Drawer(Canvas& picture, const Screen_Frame& frame, int32_t color)
-      : picture_(picture), frame_(frame), color_(color), rgb_(To_QRgb(color)) {
+      : picture_(picture), frame_(frame), color_(color), rgb_(To_QRgb(color)),
+        thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {
     Look_At_Image();
   }
 
@@ -56,7 +57,7 @@ public:
   [[gnu::always_inline]] bool Draw(Pixel a, Pixel b) {
     if (Repeats_Last_Segment(picture_, a.x, a.y, b.x, b.y, color_)) return true;
     const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return true;
+    if (thin_ && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return true;
     return Draw_Through_Liner(a, b);
   }
 
@@ -82,6 +83,7 @@ private:
   const Screen_Frame& frame_;
   int32_t color_;
   QRgb rgb_;
+  bool thin_;  // one-pixel solid lines, the only kind whose pixels the shortcut knows
   const uchar* bits_ = nullptr;
   int64_t stride_ = 0;
   uint32_t width_ = 0, height_ = 0;

@@ -1,0 +1,454 @@
+// Files and texts a user can hand the program that no one would write on purpose: huge lines, many
+// tiny lines, files changing under the reader, ten million samples, and the inputs the fuzzers
+// found faults with. Each must end in a clear result with bounded memory and nothing lost.
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/Numeric_Input.h"
+#include "app/Public_Variables.h"
+#include "app/Trajectory_Reader.h"
+#include "platform/Regional_Numbers.h"
+#include "settings/INI_Functions.h"
+#include "support/Scripted_Platform.h"
+
+namespace {
+
+constexpr size_t MB = size_t(1) << 20;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// Peak resident memory of this process since the last reset: the kernel restarts the count on
+// request, so each case measures only itself. Nothing when this kernel cannot do that.
+class Peak_Memory {
+ public:
+  Peak_Memory() {
+    const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+    available_ = fd >= 0 && ::write(fd, "5", 1) == 1;
+    if (fd >= 0) ::close(fd);
+    start_ = Resident("VmRSS:");
+  }
+  // Growth of the peak over what was resident at the reset, in bytes.
+  std::optional<size_t> Growth() const {
+    if (!available_ || !start_) return std::nullopt;
+    const std::optional<size_t> peak = Resident("VmHWM:");
+    if (!peak) return std::nullopt;
+    return *peak > *start_ ? *peak - *start_ : 0;
+  }
+
+ private:
+  static std::optional<size_t> Resident(const char* field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith(field))
+        return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toULongLong() * 1024;
+    }
+    return std::nullopt;
+  }
+  bool available_ = false;
+  std::optional<size_t> start_;
+};
+
+// Writes a file in pieces, so the test itself never holds it whole.
+class File_Writer {
+ public:
+  explicit File_Writer(const QString& path) : file_(path) {
+    EXPECT_TRUE(file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+  }
+  void Repeat(const QByteArray& piece, size_t count) {
+    QByteArray block;
+    const size_t piece_size = static_cast<size_t>(std::max<qsizetype>(piece.size(), 1));
+    const size_t per_block = std::max<size_t>(1, MB / piece_size);
+    for (size_t i = 0; i < per_block; ++i) block += piece;
+    for (size_t done = 0; done < count; done += per_block) {
+      const size_t now = std::min(per_block, count - done);
+      Write(now == per_block ? block : block.left(static_cast<qsizetype>(now * piece_size)));
+    }
+  }
+  void Write(const QByteArray& bytes) { ASSERT_EQ(file_.write(bytes), bytes.size()); }
+
+ private:
+  QFile file_;
+};
+
+class Hostile_File : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    Reset_Public_Variables();
+  }
+  void TearDown() override { Reset_Public_Variables(); }
+
+  bool Read(const QString& path) {
+    Vars.Counter = 0;
+    Series().swap(Vars.Data_X);
+    Series().swap(Vars.Data_Y);
+    Series().swap(Vars.Data_Z);
+    platform.messages.clear();
+    return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+  }
+
+  static QString Damaged(const QString& path, int64_t line) {
+    return QStringLiteral("Файл \"") + path + QStringLiteral("\" поврежден в строке ") +
+           QString::number(line) +
+           QStringLiteral(": неверно указанные данные или данные отсутствуют. Для анализа файла "
+                          "желательно использовать Notepad++.");
+  }
+
+  QTemporaryDir dir;
+  Scripted_Platform_Scope scope;
+  Scripted_Platform& platform = scope.platform;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Size: the reader holds the file once and stops at the first bad line.
+
+TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) {
+  constexpr size_t Size = 64 * MB;
+  const struct {
+    const char* what;
+    QByteArray head;
+    char fill;
+    int64_t bad_line;  // 0: one good sample
+  } cases[] = {
+      {"digits only", "", '7', 1},
+      {"a third field of 64 MB of digits", "1;2;", '5', 1},
+      {"a fraction of 64 MB of zeros", "1;2;0,", '0', 0},
+      {"64 MB of blanks after a sample", "1;2;3", ' ', 0},
+      {"64 MB of separators", "1;2;3", ';', 1},
+  };
+  const QString path = dir.filePath(QStringLiteral("long.csv"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      file.Write(c.head);
+      file.Repeat(QByteArray(1, c.fill), Size - static_cast<size_t>(c.head.size()));
+    }
+    const Peak_Memory peak;
+    EXPECT_EQ(Read(path), c.bad_line == 0);
+    if (c.bad_line == 0) {
+      EXPECT_EQ(Vars.Counter, 1);
+      EXPECT_TRUE(platform.messages.empty());
+    } else {
+      EXPECT_EQ(Vars.Counter, 0);
+      ASSERT_EQ(platform.messages.size(), 1u);
+      EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
+    }
+    // The file's bytes once, and room for the allocator.
+    if (const auto growth = peak.Growth()) {
+      EXPECT_LE(*growth, Size + 32 * MB);
+    }
+  }
+}
+
+TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
+  constexpr size_t Lines = 10'000'000;
+  const QString path = dir.filePath(QStringLiteral("tiny_lines.csv"));
+  const struct {
+    const char* what;
+    QByteArray line;
+  } cases[] = {{"digits", "7\n"}, {"separators", ";\r"}, {"empty lines", "\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      file.Repeat(c.line, Lines);
+    }
+    const size_t size = Lines * static_cast<size_t>(c.line.size());
+    {
+      const Peak_Memory peak;
+      EXPECT_FALSE(Read(path));
+      ASSERT_EQ(platform.messages.size(), 1u);
+      EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
+      EXPECT_TRUE(Vars.Data_X.empty());
+      if (const auto growth = peak.Growth()) {
+      EXPECT_LE(*growth, size + 32 * MB);
+    }
+    }
+    // The same file as the settings file: held line by line it would take many times its size,
+    // so it is refused, and a write leaves it as it was.
+    platform.messages.clear();
+    const Peak_Memory peak;
+    EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"), QStringLiteral("Text_Period")),
+              QString());
+    Write_Ini(path, QStringLiteral("Graph_Settings"), QStringLiteral("Text_Period"),
+              QStringLiteral("500"));
+    const QStringList messages = platform.Message_Texts();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибка функции Read_Ini №75, 'Файл настроек больше 1 МБ")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, 'Файл настроек больше 1 МБ")))
+        << messages[1].toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(size));
+    if (const auto growth = peak.Growth()) {
+      EXPECT_LE(*growth, 16 * MB);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A file changed by someone else while it is read.
+
+// Line i of a file that is never misread when cut: the last field is one digit, so a cut line has
+// too few fields, an empty field or a lone sign unless it is whole.
+QByteArray Growing_Line(int64_t i) {
+  char line[48];
+  const int n = std::snprintf(line, sizeof line, "%lld;-%lld;%d\n", static_cast<long long>(i),
+                              static_cast<long long>(i % 1000), static_cast<int>(i % 10));
+  return QByteArray(line, n);
+}
+
+TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Samples) {
+  constexpr int64_t Start_Lines = 400'000;  // about 7 MB, read in pieces
+  const QString path = dir.filePath(QStringLiteral("changing.csv"));
+  const QByteArray path_bytes = QFile::encodeName(path);
+  const struct {
+    const char* what;
+    std::function<void(const std::atomic<bool>& stop)> change;
+  } cases[] = {
+      {"grows by whole and cut lines",
+       [&](const std::atomic<bool>& stop) {
+         const int fd = ::open(path_bytes.constData(), O_WRONLY | O_APPEND);
+         if (fd < 0) return;
+         // Bounded, so that a reader that waits for the end meets one.
+         for (int64_t i = Start_Lines; i < 4 * Start_Lines && !stop; i += 1000) {
+           QByteArray block;
+           for (int64_t k = i; k < i + 1000; ++k) block += Growing_Line(k);
+           // Two writes, so a reader can see a line cut in the middle.
+           const qsizetype half = block.size() / 2 + 3;
+           if (::write(fd, block.constData(), half) != half ||
+               ::write(fd, block.constData() + half, block.size() - half) != block.size() - half)
+             break;
+         }
+         ::close(fd);
+       }},
+      {"shrinks to nothing and is removed",
+       [&](const std::atomic<bool>&) {
+         for (off_t size : {off_t(5'000'001), off_t(777'777), off_t(12'345), off_t(0)}) {
+           if (::truncate(path_bytes.constData(), size) != 0) break;
+           std::this_thread::yield();
+         }
+         ::unlink(path_bytes.constData());
+       }},
+      {"is removed and replaced",
+       [&](const std::atomic<bool>&) {
+         ::unlink(path_bytes.constData());
+         QFile again(path);
+         if (again.open(QIODevice::WriteOnly)) again.write("1;2\n");
+       }},
+  };
+  for (const auto& c : cases) {
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(testing::Message() << c.what << ", round " << round);
+      {
+        File_Writer file(path);
+        QByteArray all;
+        for (int64_t i = 0; i < Start_Lines; ++i) all += Growing_Line(i);
+        file.Write(all);
+      }
+      std::atomic<bool> stop{false};
+      std::thread other([&] { c.change(stop); });
+      const bool whole = Read(path);
+      stop = true;
+      other.join();
+
+      const int64_t count = Vars.Counter;
+      ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(count));
+      // Whatever was seen, the samples are the file's lines from the first on, none half read.
+      for (int64_t i = 0; i < count; ++i) {
+        ASSERT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i)) << i;
+        ASSERT_EQ(Vars.Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
+        ASSERT_EQ(Vars.Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
+      }
+      ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
+      if (!whole) {
+        // A cut last line, or a file gone before it was opened, is said so.
+        const QString& text = platform.messages[0].text;
+        EXPECT_TRUE(text == Damaged(path, count + 1) ||
+                    text.startsWith(QStringLiteral("Ошибка функции Read_Data №53, ")))
+            << text.toStdString();
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ten million good samples load, in memory of a small multiple of the three series.
+
+TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Series) {
+  constexpr int64_t Samples = 10'000'000;
+  const QString path = dir.filePath(QStringLiteral("ten_million.csv"));
+  size_t file_size = 0;
+  {
+    File_Writer file(path);
+    QByteArray block;
+    for (int64_t i = 0; i < Samples; ++i) {
+      // Every sample different, with fractions in the regional format.
+      char line[64];
+      const int n = std::snprintf(line, sizeof line, "%lld,25;-%lld,5;%lld\r\n",
+                                  static_cast<long long>(i), static_cast<long long>(i % 100000),
+                                  static_cast<long long>(i % 977));
+      block.append(line, n);
+      if (block.size() >= qsizetype(MB)) {
+        file.Write(block);
+        file_size += static_cast<size_t>(block.size());
+        block.clear();
+      }
+    }
+    file.Write(block);
+    file_size += static_cast<size_t>(block.size());
+  }
+
+  const Peak_Memory peak;
+  ASSERT_TRUE(Read(path));
+  ASSERT_EQ(Vars.Counter, Samples);
+  for (const int64_t i : {int64_t{0}, Samples / 3, Samples / 2 + 1, Samples - 1}) {
+    EXPECT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
+    EXPECT_EQ(Vars.Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
+    EXPECT_EQ(Vars.Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
+  }
+  const size_t series = 3 * sizeof(double) * static_cast<size_t>(Samples);
+  if (const auto growth = peak.Growth()) {
+    RecordProperty("file_mb", static_cast<int>(file_size / MB));
+    RecordProperty("series_mb", static_cast<int>(series / MB));
+    RecordProperty("peak_growth_mb", static_cast<int>(*growth / MB));
+    std::printf("10,000,000 samples: file %zu MB, series %zu MB, peak resident growth %zu MB\n",
+                file_size / MB, series / MB, *growth / MB);
+    // The file's bytes while they are parsed, and twice the series: the pieces read in parallel
+    // are held beside the series they join.
+    size_t bound = file_size + 2 * series + 64 * MB;
+    if (Sanitized) bound += bound / 4;  // shadow memory
+    EXPECT_LE(*growth, bound);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Faults the fuzzers found, kept as the inputs that showed them.
+
+TEST(Fuzzed_Numbers, What_The_Program_Writes_Into_A_Field_It_Reads_Back) {
+  const double largest = std::numeric_limits<double>::max();
+  const double cases[] = {largest,   -largest, 1.797693134862315e308, 1.79769313486231e308,
+                          4.9e-324,  1e16,     -2.5,                  0.1};
+  for (const char* locale : {"Russian", "English"}) {
+    QLocale::setDefault(std::strcmp(locale, "Russian") == 0
+                            ? QLocale(QLocale::Russian, QLocale::Russia)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const double value : cases) {
+      const QString text = Real_To_Text(value);
+      const std::optional<double> back = Text_To_Real_Opt(text);
+      ASSERT_TRUE(back.has_value()) << locale << " " << text.toStdString();
+      EXPECT_NEAR(*back, value, std::fabs(value) * 1e-14) << locale << " " << text.toStdString();
+    }
+  }
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  // A typed number beyond the range becomes the largest real, shown so that it still reads.
+  EXPECT_TRUE(Text_To_Real_Opt(Real_To_Text(Leading_Number(u"1e999"))).has_value());
+}
+
+// The application takes the C library's number format from the system (a Russian system writes a
+// decimal comma there); the fields' reading and the written numbers must not follow it.
+TEST(Fuzzed_Numbers, Fields_Ignore_The_C_Library_Number_Format) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma_locale = nullptr;
+  for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8"}) {
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma_locale = name;
+      break;
+    }
+  }
+  if (!comma_locale) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  const double leading = Leading_Number(u"2.5e1x");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  const QString english = Real_To_Text(2.5);
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const QString russian = Real_To_Text(-1234.5);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(leading, 25.0) << comma_locale;
+  EXPECT_EQ(english, "2.5") << comma_locale;
+  EXPECT_EQ(russian, "-1234,5") << comma_locale;
+}
+
+// Windows-1251 bytes, for the few letters used here.
+QByteArray Cp1251(const QString& text) {
+  QByteArray out;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x0410 && u <= 0x044F)
+      out += static_cast<char>(0xC0 + (u - 0x0410));
+    else if (u == 0x0401)
+      out += '\xA8';  // Ё
+    else
+      out += static_cast<char>(u);
+  }
+  return out;
+}
+
+TEST_F(Hostile_File, A_Settings_Write_Never_Changes_What_Other_Values_Read_As) {
+  const QString path = dir.filePath(QStringLiteral("Settings.ini"));
+  const struct {
+    const char* what;
+    QByteArray file;
+    QString written;  // InitDir's new value
+    const char* section;
+    const char* key;
+    QString expected;
+  } cases[] = {
+      // The old folder held the only bytes that are not UTF-8; the printer's name, in the code
+      // page, happens to be valid UTF-8 on its own.
+      {"the last bytes that are not UTF-8 are replaced",
+       Cp1251(QStringLiteral("[Printer]\nName=ЯЁ\n[Program_Settings]\nInitDir=C:\\Данные\n")),
+       QStringLiteral("C:\\data"), "Printer", "Name", QStringLiteral("ЯЁ")},
+      // A character the code page lacks moves the file to UTF-8; its byte-order mark stays one.
+      {"a byte-order mark on a file that moves to UTF-8",
+       "\xEF\xBB\xBF" + Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\n")),
+       QStringLiteral("C:\\数据"), "Program_Settings", "InitDir", QStringLiteral("C:\\数据")},
+      {"a byte-order mark, the last bytes not UTF-8 replaced",
+       "\xEF\xBB\xBF" + Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\nName=ЯЁ\n")),
+       QStringLiteral("C:\\data"), "Program_Settings", "Name", QStringLiteral("ЯЁ")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.messages.clear();
+    {
+      File_Writer file(path);
+      file.Write(c.file);
+    }
+    Write_Ini(path, QStringLiteral("Program_Settings"), QStringLiteral("InitDir"), c.written);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(Read_Ini(path, QStringLiteral("Program_Settings"), QStringLiteral("InitDir")),
+              c.written);
+    EXPECT_EQ(Read_Ini(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key)),
+              c.expected);
+  }
+}
+
+}  // namespace
