@@ -1,8 +1,74 @@
 #!/usr/bin/env bash
 # Installs what Trajelo needs, builds it and runs every test, headless.
+#   ./scripts/test.sh               the normal build (build/) and its tests
+#   ./scripts/test.sh --sanitize    the library and every test under AddressSanitizer and
+#                                   UndefinedBehaviorSanitizer, stopping at the first error (build-asan/)
+#   ./scripts/test.sh --fuzz [S]    the fuzz targets (clang, build-fuzz/): their corpora replayed,
+#                                   then S seconds of fuzzing each (60 by default)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+mode="${1:-}"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" --timeout 600
+jobs="$(nproc)"
+
+# Sanitizer reports name files and lines only with a symbolizer.
+for symbolizer in llvm-symbolizer llvm-symbolizer-16 /usr/lib/llvm-16/bin/llvm-symbolizer \
+                  /usr/lib/llvm-14/bin/llvm-symbolizer; do
+  if command -v "$symbolizer" > /dev/null; then
+    export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
+    break
+  fi
+done
+
+stage() {
+  echo "== $1 ($(date +%T))"
+}
+
+case "$mode" in
+  "")
+    "$root/scripts/build.sh"
+    ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+
+  --sanitize)
+    stage "sanitizer build"
+    "$root/scripts/build.sh" "$root/build-asan" -DTRAJELO_SANITIZE=ON -DTRAJELO_BENCH=OFF
+    stage "sanitizer tests"
+    # The tests carry their sanitizer options (tests/CMakeLists.txt).
+    ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 1200
+    ;;
+
+  --fuzz)
+    seconds="${2:-60}"
+    # clang 14 lacks what <source_location> needs; 16 has it.
+    compiler="$(command -v clang++-16 || command -v clang++)"
+    build="$root/build-fuzz"
+    stage "fuzz build ($compiler)"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER="$compiler" -DTRAJELO_FUZZ=ON -DTRAJELO_TESTS=OFF -DTRAJELO_BENCH=OFF
+    targets=(reader settings numeric)
+    cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
+    stage "corpus replay"
+    ctest --test-dir "$build" --output-on-failure --timeout 600
+    for target in "${targets[@]}"; do
+      stage "fuzzing $target for $seconds s"
+      # New inputs go to a work folder; the corpus in the tree is only read.
+      work="$build/fuzz-work/$target"
+      artifacts="$build/fuzz-artifacts"
+      mkdir -p "$work" "$artifacts"
+      if ! "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
+          -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \
+          -print_final_stats=1 -artifact_prefix="$artifacts/$target-"; then
+        echo "fuzz_$target found a fault; the input is in $artifacts/. Once it is mended, keep the"
+        echo "input in fuzz/corpus/$target/ so that the replay runs it from then on."
+        exit 1
+      fi
+    done
+    ;;
+
+  *)
+    echo "usage: $0 [--sanitize | --fuzz [seconds]]" >&2
+    exit 2
+    ;;
+esac

@@ -1,5 +1,6 @@
 // The 3D view: the projection arithmetic, the pictures both projections draw, and the window's
 // fields, scroll bars, buttons, dragging, rotation and overflow handling.
+#include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -812,6 +813,27 @@ TEST_F(Form_3D_Test, Activation_Takes_The_Main_Window_Settings_And_Keeps_The_Shi
   w->Form_Activate();
   EXPECT_EQ(w->Text_XYZ->text(), QStringLiteral("77"));
   EXPECT_EQ(w->Picture_3D->Tag(), QStringLiteral("Изометрия"));
+}
+
+TEST_F(Form_3D_Test, Activation_Events_From_The_Main_Window_Run_Form_Activate_And_From_A_Box_Not) {
+  // The platform's activation, as a window manager would give it.
+  const auto activate = [](QWidget* window) {
+    QApplication::setActiveWindow(window);
+    return QApplication::activeWindow() == window;
+  };
+  form->show();
+  w->Text_G_GV->setText(QStringLiteral("10"));
+  ASSERT_TRUE(activate(form.get()));
+  ASSERT_TRUE(activate(w));
+  EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("45"));
+
+  w->Text_G_GV->setText(QStringLiteral("10"));
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Trajelo"), QStringLiteral("..."));
+  box.show();
+  ASSERT_TRUE(activate(&box));
+  box.close();
+  ASSERT_TRUE(activate(w));
+  EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("10"));
 }
 
 TEST(Form_3D_Activation, Runs_When_Coming_From_Another_Program_Window_Only) {

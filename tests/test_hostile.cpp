@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -233,12 +234,16 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
   const QByteArray path_bytes = QFile::encodeName(path);
   const struct {
     const char* what;
-    std::function<void(const std::atomic<bool>& stop)> change;
+    // Runs beside the reader; says when it has begun, and stops when told.
+    std::function<void(std::atomic<bool>& begun, const std::atomic<bool>& stop)> change;
   } cases[] = {
       {"grows by whole and cut lines",
-       [&](const std::atomic<bool>& stop) {
+       [&](std::atomic<bool>& begun, const std::atomic<bool>& stop) {
          const int fd = ::open(path_bytes.constData(), O_WRONLY | O_APPEND);
-         if (fd < 0) return;
+         if (fd < 0) {
+           begun = true;
+           return;
+         }
          // Bounded, so that a reader that waits for the end meets one.
          for (int64_t i = Start_Lines; i < 4 * Start_Lines && !stop; i += 1000) {
            QByteArray block;
@@ -248,19 +253,23 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
            if (::write(fd, block.constData(), half) != half ||
                ::write(fd, block.constData() + half, block.size() - half) != block.size() - half)
              break;
+           begun = true;  // the reader starts on a file already growing
          }
+         begun = true;
          ::close(fd);
        }},
       {"shrinks to nothing and is removed",
-       [&](const std::atomic<bool>&) {
+       [&](std::atomic<bool>& begun, const std::atomic<bool>&) {
+         begun = true;
          for (off_t size : {off_t(5'000'001), off_t(777'777), off_t(12'345), off_t(0)}) {
            if (::truncate(path_bytes.constData(), size) != 0) break;
-           std::this_thread::yield();
+           std::this_thread::sleep_for(std::chrono::microseconds(300));
          }
          ::unlink(path_bytes.constData());
        }},
       {"is removed and replaced",
-       [&](const std::atomic<bool>&) {
+       [&](std::atomic<bool>& begun, const std::atomic<bool>&) {
+         begun = true;
          ::unlink(path_bytes.constData());
          QFile again(path);
          if (again.open(QIODevice::WriteOnly)) again.write("1;2\n");
@@ -275,8 +284,9 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
         for (int64_t i = 0; i < Start_Lines; ++i) all += Growing_Line(i);
         file.Write(all);
       }
-      std::atomic<bool> stop{false};
-      std::thread other([&] { c.change(stop); });
+      std::atomic<bool> begun{false}, stop{false};
+      std::thread other([&] { c.change(begun, stop); });
+      while (!begun) std::this_thread::yield();
       const bool whole = Read(path);
       stop = true;
       other.join();

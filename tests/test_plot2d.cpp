@@ -716,3 +716,21 @@ TEST_F(Aproximation_Test, A_Block_Past_The_End_Is_Reported_And_Changes_Nothing) 
 }
 
 }  // namespace
+
+TEST_F(Plot_Test, Only_The_Full_Screen_Canvas_Follows_The_Pan) {
+  Vars.Offset_X = 60;
+  Vars.Offset_Y = -30;
+  Prepare(100, 100, 10);  // R = 0: only the axes and the lines through the origin
+  // The grid line through the origin covers the middle of the 3-pixel axis line.
+  EXPECT_EQ(Color_At(canvas, 101, 60), Axis) << "the overview keeps its own axis column";
+  EXPECT_NE(Color_At(canvas, 41, 60), Axis);
+
+  Canvas full{6};
+  Make_Canvas(full, 400, 300);
+  full.Set_Tag(QStringLiteral("Y от X"));
+  Vars.Origin_Left[6] = 100;
+  Vars.Origin_Top[6] = 100;
+  Prepare_Picture(full, form);
+  EXPECT_EQ(Color_At(full, 41, 60), Axis) << "the full-screen axis moves with the pan";
+  EXPECT_EQ(Color_At(full, 300, 231), Axis);  // row 300 - 100 + 30
+}

@@ -1,7 +1,7 @@
 #include "app/Numeric_Input.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <fast_float/fast_float.h>
 #include <string>
 
 #include "app/Main_Form.h"
@@ -42,11 +42,17 @@ double Leading_Number(QStringView text) {
     if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
     if (digits(j) > 0) end = j;
   }
-  const std::string number = s.substr(0, end);
-  const double value = std::strtod(number.c_str(), nullptr);
+  // Not strtod: it follows the C library's locale, which the application sets from the system,
+  // and under a Russian one it would stop at the ".".
+  const char* first = s.data();
+  const char* const last = s.data() + end;
+  const bool negative = *first == '-';
+  if (*first == '+' || *first == '-') ++first;
+  double value = 0.0;
+  fast_float::from_chars(first, last, value);
   // Beyond the range of a double the number is as large as a double gets.
-  if (std::isinf(value)) return std::copysign(1.7976931348623157e308, value);
-  return value;
+  if (std::isinf(value)) value = 1.7976931348623157e308;
+  return negative ? -value : value;
 }
 
 double Limit_From_Text(const QString& text) { return Text_To_Real(text); }

@@ -253,7 +253,9 @@ size_t Read_Whole_File(const QString& path, File_Bytes& bytes) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) Raise(Error_Number::File_Not_Found);
   if (!info.isFile()) Raise(Error_Number::Path_File_Access);
-  if (!info.isReadable()) Raise(Error_Number::Permission_Denied);
+  // Checked apart from the existence: a file removed in between is not found, not forbidden.
+  if (!info.isReadable())
+    Raise(QFileInfo::exists(path) ? Error_Number::Permission_Denied : Error_Number::File_Not_Found);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     Raise(QFileInfo::exists(path) ? Error_Number::Path_File_Access : Error_Number::File_Not_Found);

@@ -1,8 +1,8 @@
 #include "platform/Regional_Numbers.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <fast_float/fast_float.h>
 
 #include "platform/Run_Error.h"
@@ -15,9 +15,16 @@ char Regional_Decimal_Separator() {
 
 QString Real_To_Text(double value) {
   if (value == 0.0) return QStringLiteral("0");  // also turns -0 into "0"
+  // Fifteen digits round the largest reals up past the largest double, and a text the program
+  // wrote must read back: those are written cut, not rounded.
+  constexpr double Largest_Fifteen_Digits = 1.79769313486231e308;
+  if (std::fabs(value) > Largest_Fifteen_Digits) value = std::copysign(Largest_Fifteen_Digits, value);
+  // to_chars, unlike printf, ignores the C library's locale, which the application sets from the
+  // system: under a Russian system locale printf would write a comma.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15G", value);
-  QString text = QString::fromLatin1(buffer);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  QString text = QString::fromLatin1(buffer, written.ptr - buffer).toUpper();
   const char sep = Regional_Decimal_Separator();
   if (sep != '.') text.replace(QLatin1Char('.'), QLatin1Char(sep));
   return text;

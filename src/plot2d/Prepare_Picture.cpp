@@ -132,11 +132,15 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
     // The plot canvases have no border: their outer size is the drawing area.
     const int32_t width = Vars.Picture_Width, height = Vars.Picture_Height;
 
+    // The pan belongs to the full-screen canvas alone: an overview redrawn while that window is
+    // panned keeps its axes where its own plot has them.
+    const bool panned = i == 6;
+    const int64_t ox = panned ? Vars.Offset_X : 0, oy = panned ? Vars.Offset_Y : 0;
     Picture.Set_Draw_Width(w + 2);
     const int32_t row0 = Whole(height - ot);
-    const int32_t y0 = Whole(row0 - static_cast<int64_t>(Vars.Offset_Y));
+    const int32_t y0 = Whole(row0 - oy);
     Picture.Line(0, y0, width, y0, Vars.Color_Grid[1]);
-    const int32_t x0 = Whole(ol - Vars.Offset_X);
+    const int32_t x0 = Whole(ol - ox);
     Picture.Line(x0, 0, x0, height, Vars.Color_Grid[1]);
     Picture.Set_Draw_Width(w);
 

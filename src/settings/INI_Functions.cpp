@@ -24,6 +24,7 @@ const QString Program_Section = QStringLiteral("Program_Settings");
 const QString Graph_Section = QStringLiteral("Graph_Settings");
 const QString Init_Dir_Key = QStringLiteral("InitDir");
 constexpr int Disk_Full = 61;
+constexpr qint64 Ini_File_Limit = qint64(1) << 20;
 
 struct Check_Key {
   const char* key;
@@ -71,9 +72,14 @@ std::optional<Ini_Text> Load_Ini(const QString& path) {
   if (!file.open(QIODevice::ReadOnly))
     Raise(Error_Number::Path_File_Access,
           QStringLiteral("Не удалось открыть файл настроек: ") + path);
-  const QByteArray bytes = file.readAll();
+  // Held line by line, a file takes many times its size; a settings file is a few hundred bytes,
+  // so a far larger one is not ours and is left alone rather than read.
+  const QByteArray bytes = file.read(Ini_File_Limit + 1);
   if (file.error() != QFile::NoError)
     Raise(Error_Number::Device_Io, QStringLiteral("Не удалось прочитать файл настроек: ") + path);
+  if (bytes.size() > Ini_File_Limit)
+    Raise(Error_Number::Path_File_Access,
+          QStringLiteral("Файл настроек больше 1 МБ и не прочитан: ") + path);
   return Ini_Text(bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "platform/Run_Error.h"
 
@@ -47,6 +48,14 @@ QString Ini_Text::Decode(const QByteArray& bytes) const {
   return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
 }
 
+QByteArray Ini_Text::Body_As_Utf8(size_t index) const {
+  const QByteArray& body = lines_[index].body;
+  // A byte-order mark stays one: decoded in the code page it would become letters before the
+  // first section's name.
+  if (index == 0 && body.startsWith(Utf8_Mark)) return Utf8_Mark + Decode(body.mid(3)).toUtf8();
+  return Decode(body).toUtf8();
+}
+
 QByteArray Ini_Text::Encode(const QString& text) {
   if (!utf8_) {
     QStringEncoder ansi(Ansi_Code_Page);
@@ -56,7 +65,7 @@ QByteArray Ini_Text::Encode(const QString& text) {
       // file moves to UTF-8, which every reader of ours takes for what it is.
       if (!ansi.hasError() && Decode(bytes) == text) return bytes;
     }
-    for (Line& line : lines_) line.body = Decode(line.body).toUtf8();
+    for (size_t i = 0; i < lines_.size(); ++i) lines_[i].body = Body_As_Utf8(i);
     utf8_ = true;
   }
   return text.toUtf8();
@@ -161,5 +170,13 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
 QByteArray Ini_Text::Bytes() const {
   QByteArray bytes;
   for (const Line& line : lines_) bytes += line.body + line.end;
+  // A file read in the code page whose last non-UTF-8 bytes an edit replaced would be read as UTF-8
+  // next time, and its other non-ASCII values would change meaning: it moves to UTF-8 whole.
+  if (!utf8_ && Is_Utf8_Text(bytes) &&
+      std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; })) {
+    QByteArray converted;
+    for (size_t i = 0; i < lines_.size(); ++i) converted += Body_As_Utf8(i) + lines_[i].end;
+    return converted;
+  }
   return bytes;
 }

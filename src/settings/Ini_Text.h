@@ -51,6 +51,8 @@ class Ini_Text {
   Parsed Parse(qsizetype index) const;
   QString Decode(const QByteArray& bytes) const;
   QByteArray Encode(const QString& text);
+  // A line's body re-encoded from the code page to UTF-8.
+  QByteArray Body_As_Utf8(size_t index) const;
   bool Same_Name(const QByteArray& bytes, QStringView name) const;
   // Index of the first header of the section, or -1.
   qsizetype Find_Section(QStringView section) const;

@@ -11,7 +11,6 @@
 #include "app/Numeric_Input.h"
 #include "app/Twips.h"
 #include "dialogs/CommonDialog.h"
-#include "dialogs/Help_form.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
