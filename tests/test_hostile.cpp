@@ -250,8 +250,9 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
            for (int64_t k = i; k < i + 1000; ++k) block += Growing_Line(k);
            // Two writes, so a reader can see a line cut in the middle.
            const qsizetype half = block.size() / 2 + 3;
-           if (::write(fd, block.constData(), half) != half ||
-               ::write(fd, block.constData() + half, block.size() - half) != block.size() - half)
+           if (::write(fd, block.constData(), half) != half) break;
+           std::this_thread::sleep_for(std::chrono::microseconds(50));
+           if (::write(fd, block.constData() + half, block.size() - half) != block.size() - half)
              break;
            begun = true;  // the reader starts on a file already growing
          }

@@ -12,6 +12,7 @@
 #include "dialogs/Help_form.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
+#include "platform/Maximised.h"
 
 const QString Maker_Site = QStringLiteral("https://trajelo.github.io");
 
@@ -311,7 +312,7 @@ void Main_Form::Connect_Handlers() {
 void Main_Form::Start() {
   Form_Load();
   Timer_Shape->start();
-  showMaximized();
+  Show_Maximised(this);
   // The first activation also happens where no window manager activates windows.
   QTimer::singleShot(0, this, [this] { Form_Activate(); });
 }

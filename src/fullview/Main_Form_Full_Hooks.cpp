@@ -4,6 +4,7 @@
 #include "app/Main_Form.h"
 #include "fullview/Full_Form.h"
 #include "platform/Colors.h"
+#include "platform/Maximised.h"
 
 namespace {
 QPointer<Full_Form> full_form;
@@ -18,7 +19,7 @@ void Main_Form::Open_Full_Form() {
   if (Full_Form* open = Loaded_Full_Form()) {
     if (open->Loaded_Index() == Vars.Full_Picture_Index) {
       // Shown again: it keeps its scales, pan and fields.
-      open->showMaximized();
+      Show_Maximised(open);
       open->raise();
       open->activateWindow();
       return;
@@ -30,7 +31,7 @@ void Main_Form::Open_Full_Form() {
   window->setAttribute(Qt::WA_DeleteOnClose);
   full_form = window;
   window->Form_Load();
-  window->showMaximized();
+  Show_Maximised(window);
 }
 
 void Main_Form::Close_Full_Form() {

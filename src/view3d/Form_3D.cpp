@@ -2,6 +2,8 @@
 // opening from the main window.
 #include "view3d/Form_3D.h"
 
+#include "platform/Maximised.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -318,9 +320,7 @@ void Form_3D::Open_From_Main_Window() {
   Picture_3D->resize(width, height);
   Picture_3D->Set_Picture_Size(width, height);
   const bool first_showing = !isVisible();
-  // Filled to the screen first: without a window manager "maximised" alone changes nothing.
-  if (first_showing) setGeometry(area);
-  showMaximized();
+  Show_Maximised(this);
   // Bring it in front of the main window when it was already open behind it (a headless
   // platform has no stacking to change).
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
