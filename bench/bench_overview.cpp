@@ -136,8 +136,27 @@ void BM_Refresh_2D_Thick(benchmark::State& state) {
   Report(state);
 }
 
+// The two filters on a recording long enough for them (K = 49 at 1,000,000 samples): range(1) 0
+// thins by exclusion, 1 smooths by averaging.
+void BM_Refresh_2D_Filtered(benchmark::State& state) {
+  Load_Into_Vars(state.range(0));
+  QCheckBox* box = state.range(1) == 1 ? form->Check_Aproximation_Average
+                                       : form->Check_Aproximation_Delete;
+  box->setChecked(true);
+  quiet.messages = 0;
+  for (auto _ : state) form->Refresh_2D(7);
+  state.counters["K"] = Vars.Aproximation_Coefficient;
+  box->setChecked(false);
+  Report(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Refresh_2D_Filtered)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Refresh_2D)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Load_And_Draw)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Refresh_2D_Thick)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

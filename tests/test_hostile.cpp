@@ -292,7 +292,7 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const int64_t count = Vars.Counter;
+      const int64_t count = Vars.Counter; std::printf("%s %d: count %lld whole %d\n", c.what, round, (long long)count, whole);
       ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
