@@ -251,7 +251,7 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
            // Two writes, so a reader can see a line cut in the middle.
            const qsizetype half = block.size() / 2 + 3;
            if (::write(fd, block.constData(), half) != half) break;
-           std::this_thread::sleep_for(std::chrono::microseconds(50));
+           std::this_thread::sleep_for(std::chrono::microseconds(300));
            if (::write(fd, block.constData() + half, block.size() - half) != block.size() - half)
              break;
            begun = true;  // the reader starts on a file already growing

@@ -37,9 +37,7 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Vars.Settings_File = Program_Folder_Override.isEmpty()
-                             ? Default_Settings_File()
-                             : File_System::Join(Program_Folder_Override, "Settings.ini");
+    Vars.Settings_File = Settings_File_In(Program_Folder());
     Settings(0, *this);
 
     // A missing help file leaves the help empty; the program itself must still start.
