@@ -22,7 +22,9 @@ namespace {
 
 // Names the broken property before stopping, so a crash report says which one it was.
 #define Check(condition) \
-  ((condition) ? void() : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
+  ((condition)           \
+       ? void()          \
+       : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 

@@ -36,7 +36,8 @@ Model_Result Model(std::string_view text, char decimal) {
       const size_t semicolon = body.find(';', from);
       const std::string_view field = body.substr(from, semicolon - from);
       if (fields < 3)
-        good = good && Parse_Real(field.data(), field.data() + field.size(), decimal, values[fields]);
+        good =
+            good && Parse_Real(field.data(), field.data() + field.size(), decimal, values[fields]);
       ++fields;
       if (semicolon == std::string_view::npos) break;
       from = semicolon + 1;
@@ -64,7 +65,9 @@ bool Same_Series(const Series& a, const Series& b) {
 
 // Names the broken property before stopping, so a crash report says which one it was.
 #define Check(condition) \
-  ((condition) ? void() : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
+  ((condition)           \
+       ? void()          \
+       : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // The settings text on arbitrary bytes: reading a file and writing it back untouched gives the same
 // bytes; a write that is refused changes nothing; after the writes, the file read afresh gives
 // every written value and every other key's old value.
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fuzzer/FuzzedDataProvider.h>
 #include <optional>
 #include <vector>
 
@@ -20,16 +21,28 @@ namespace {
 
 // Names the broken property before stopping, so a crash report says which one it was.
 #define Check(condition) \
-  ((condition) ? void() : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
+  ((condition)           \
+       ? void()          \
+       : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 // Names and values that meet every rule of the format: the program's own, other cases, blanks,
 // Cyrillic (in and out of the ANSI code page), and ones that must be refused.
-const char* const Sections[] = {"Program_Settings", "Graph_Settings", "graph_settings", " Printer ",
-                                "Раздел", "", "A]B", "x\ny", "[Nested", "S"};
-const char* const Keys[] = {"InitDir", "Text_Period", "check_full_axes", "Ключ", "", "a=b", ";c",
-                            "#c", "[k", " k ", "k\r", "Window_Left"};
-const char* const Values[] = {"", "C:\\data", "  padded  ", "Данные", "€Ђ", "中文", "😀",
-                              "a;b=c", "[x]", "x\ny", "1,5", "\t", "=", "\xC2\xA0nbsp"};
+const char* const Sections[] = {"Program_Settings",
+                                "Graph_Settings",
+                                "graph_settings",
+                                " Printer ",
+                                "Раздел",
+                                "",
+                                "A]B",
+                                "x\ny",
+                                "[Nested",
+                                "S"};
+const char* const Keys[] = {
+    "InitDir", "Text_Period", "check_full_axes", "Ключ", "", "a=b", ";c", "#c", "[k",
+    " k ",     "k\r",         "Window_Left"};
+const char* const Values[] = {"",     "C:\\data", "  padded  ", "Данные",      "€Ђ",
+                              "中文", "😀",        "a;b=c",      "[x]",         "x\ny",
+                              "1,5",  "\t",       "=",          "\xC2\xA0nbsp"};
 
 struct Name_Pair {
   QString section;
@@ -89,14 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // good seed as it is.
   std::vector<Write> writes(input.ConsumeIntegralInRange<size_t>(0, 3));
   for (Write& write : writes) {
-    write.section = QString::fromUtf8(Sections[input.ConsumeIntegralInRange<size_t>(0, std::size(Sections) - 1)]);
-    write.key = QString::fromUtf8(Keys[input.ConsumeIntegralInRange<size_t>(0, std::size(Keys) - 1)]);
-    write.value = QString::fromUtf8(Values[input.ConsumeIntegralInRange<size_t>(0, std::size(Values) - 1)]);
+    write.section = QString::fromUtf8(
+        Sections[input.ConsumeIntegralInRange<size_t>(0, std::size(Sections) - 1)]);
+    write.key =
+        QString::fromUtf8(Keys[input.ConsumeIntegralInRange<size_t>(0, std::size(Keys) - 1)]);
+    write.value =
+        QString::fromUtf8(Values[input.ConsumeIntegralInRange<size_t>(0, std::size(Values) - 1)]);
   }
   if (!writes.empty() && input.ConsumeBool())
     writes.back().value = QString::fromUtf8(input.ConsumeRandomLengthString(300));
   const std::vector<uint8_t> rest = input.ConsumeRemainingBytes<uint8_t>();
-  const QByteArray file(reinterpret_cast<const char*>(rest.data()), static_cast<qsizetype>(rest.size()));
+  const QByteArray file(reinterpret_cast<const char*>(rest.data()),
+                        static_cast<qsizetype>(rest.size()));
 
   Ini_Text ini(file);
   Check(ini.Bytes() == file);

@@ -143,10 +143,10 @@ TEST_F(Field_Test, Segment_Bounds_Follow_The_Shift_And_The_Duration) {
 
 TEST_F(Field_Test, A_Shift_That_Is_Not_A_Number_Is_Reported_Not_Crashed_On) {
   form->Text_Deviation_Time->setText("abc");
-  Type_And_Leave(form->Text_Color_Values_Begin, "1");
+  Type_And_Leave(form->Text_Color_Values_Begin, "7x");
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_TRUE(platform.messages[0].text.startsWith(
-      QStringLiteral("Ошибка функции Text_Color_Values_Begin_LostFocus №13")));
+  EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Ошибка функции Numeric №13")));
+  EXPECT_EQ(form->Text_Color_Values_Begin->text(), "7x") << "the field stays as it was";
 }
 
 TEST_F(Field_Test, Focus_Selects_The_Whole_Text) {

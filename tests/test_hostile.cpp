@@ -1,15 +1,14 @@
 // Files and texts a user can hand the program that no one would write on purpose: huge lines, many
 // tiny lines, files changing under the reader, ten million samples, and the inputs the fuzzers
 // found faults with. Each must end in a clear result with bounded memory and nothing lost.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -70,7 +69,11 @@ class Peak_Memory {
     if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
     for (const QByteArray& line : status.readAll().split('\n')) {
       if (line.startsWith(field))
-        return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toULongLong() * 1024;
+        return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                   .trimmed()
+                   .split(' ')[0]
+                   .toULongLong() *
+               1024;
     }
     return std::nullopt;
   }
@@ -120,8 +123,9 @@ class Hostile_File : public ::testing::Test {
   static QString Damaged(const QString& path, int64_t line) {
     return QStringLiteral("Файл \"") + path + QStringLiteral("\" поврежден в строке ") +
            QString::number(line) +
-           QStringLiteral(": неверно указанные данные или данные отсутствуют. Для анализа файла "
-                          "желательно использовать Notepad++.");
+           QStringLiteral(
+               ": неверно указанные данные или данные отсутствуют. Для анализа файла "
+               "желательно использовать Notepad++.");
   }
 
   QTemporaryDir dir;
@@ -192,8 +196,8 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
       EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
       EXPECT_TRUE(Vars.Data_X.empty());
       if (const auto growth = peak.Growth()) {
-      EXPECT_LE(*growth, size + 32 * MB);
-    }
+        EXPECT_LE(*growth, size + 32 * MB);
+      }
     }
     // The same file as the settings file: held line by line it would take many times its size,
     // so it is refused, and a write leaves it as it was.
@@ -205,9 +209,11 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
               QStringLiteral("500"));
     const QStringList messages = platform.Message_Texts();
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Ошибка функции Read_Ini №75, 'Файл настроек больше 1 МБ")))
+    EXPECT_TRUE(messages[0].startsWith(
+        QStringLiteral("Ошибка функции Read_Ini №75, 'Файл настроек больше 1 МБ")))
         << messages[0].toStdString();
-    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, 'Файл настроек больше 1 МБ")))
+    EXPECT_TRUE(messages[1].startsWith(
+        QStringLiteral("Ошибка функции Write_Ini №75, 'Файл настроек больше 1 МБ")))
         << messages[1].toStdString();
     EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(size));
     if (const auto growth = peak.Growth()) {
@@ -292,7 +298,7 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const int64_t count = Vars.Counter; std::printf("%s %d: count %lld whole %d\n", c.what, round, (long long)count, whole);
+      const int64_t count = Vars.Counter;
       ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
@@ -325,9 +331,9 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     for (int64_t i = 0; i < Samples; ++i) {
       // Every sample different, with fractions in the regional format.
       char line[64];
-      const int n = std::snprintf(line, sizeof line, "%lld,25;-%lld,5;%lld\r\n",
-                                  static_cast<long long>(i), static_cast<long long>(i % 100000),
-                                  static_cast<long long>(i % 977));
+      const int n =
+          std::snprintf(line, sizeof line, "%lld,25;-%lld,5;%lld\r\n", static_cast<long long>(i),
+                        static_cast<long long>(i % 100000), static_cast<long long>(i % 977));
       block.append(line, n);
       if (block.size() >= qsizetype(MB)) {
         file.Write(block);
@@ -367,8 +373,8 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
 
 TEST(Fuzzed_Numbers, What_The_Program_Writes_Into_A_Field_It_Reads_Back) {
   const double largest = std::numeric_limits<double>::max();
-  const double cases[] = {largest,   -largest, 1.797693134862315e308, 1.79769313486231e308,
-                          4.9e-324,  1e16,     -2.5,                  0.1};
+  const double cases[] = {
+      largest, -largest, 1.797693134862315e308, 1.79769313486231e308, 4.9e-324, 1e16, -2.5, 0.1};
   for (const char* locale : {"Russian", "English"}) {
     QLocale::setDefault(std::strcmp(locale, "Russian") == 0
                             ? QLocale(QLocale::Russian, QLocale::Russia)

@@ -10,10 +10,22 @@
 #include "platform/Regional_Numbers.h"
 
 namespace {
-// The duration of the trajectory in whole seconds at the period typed in the form.
-double Duration_Seconds(const Main_Form& form) {
-  const double period = Text_To_Real(form.Text_Period->text());
-  return std::trunc(period * Vars.Last_Index / 1000.0);
+// The duration of the trajectory in whole seconds at the period typed in the form. A period
+// that is not a number is Numeric's failure, and the field is left as it is.
+std::optional<double> Duration_Seconds(const Main_Form& form) {
+  std::optional<double> limit;
+  Guarded(QStringLiteral("Numeric"), [&] {
+    limit = std::trunc(Text_To_Real(form.Text_Period->text()) * Vars.Last_Index / 1000.0);
+  });
+  return limit;
+}
+// The low limit of a segment bound: the shift field's number plus extra. A shift that is not a
+// number is Numeric's failure, and the field is left as it is.
+std::optional<double> Shift_Limit(const Main_Form& form, double extra) {
+  std::optional<double> limit;
+  Guarded(QStringLiteral("Numeric"),
+          [&] { limit = Limit_From_Text(form.Text_Deviation_Time->text()) + extra; });
+  return limit;
 }
 }  // namespace
 
@@ -69,15 +81,17 @@ void Main_Form::Text_View_Value_LostFocus() {
 
 void Main_Form::Text_Color_Values_Begin_LostFocus() {
   Guarded(QStringLiteral("Text_Color_Values_Begin_LostFocus"), [&] {
-    Numeric(Text_Color_Values_Begin, Limit_From_Text(Text_Deviation_Time->text()),
-            Duration_Seconds(*this));
+    const auto low = Shift_Limit(*this, 0.0);
+    const auto high = low ? Duration_Seconds(*this) : std::nullopt;
+    if (high) Numeric(Text_Color_Values_Begin, low, high);
   });
 }
 
 void Main_Form::Text_Color_Values_End_LostFocus() {
   Guarded(QStringLiteral("Text_Color_Values_End_LostFocus"), [&] {
-    Numeric(Text_Color_Values_End, Limit_From_Text(Text_Deviation_Time->text()) + 1.0,
-            Duration_Seconds(*this));
+    const auto low = Shift_Limit(*this, 1.0);
+    const auto high = low ? Duration_Seconds(*this) : std::nullopt;
+    if (high) Numeric(Text_Color_Values_End, low, high);
   });
 }
 
@@ -117,17 +131,17 @@ void Main_Form::Text_View_Value_KeyPress() {
 
 void Main_Form::Text_Color_Values_Begin_KeyPress() {
   Guarded(QStringLiteral("Text_Color_Values_Begin_KeyPress"), [&] {
-    if (Numeric(Text_Color_Values_Begin, Limit_From_Text(Text_Deviation_Time->text()),
-                Duration_Seconds(*this)))
-      Command_Refresh_Click();
+    const auto low = Shift_Limit(*this, 0.0);
+    const auto high = low ? Duration_Seconds(*this) : std::nullopt;
+    if (high && Numeric(Text_Color_Values_Begin, low, high)) Command_Refresh_Click();
   });
 }
 
 void Main_Form::Text_Color_Values_End_KeyPress() {
   Guarded(QStringLiteral("Text_Color_Values_End_KeyPress"), [&] {
-    if (Numeric(Text_Color_Values_End, Limit_From_Text(Text_Deviation_Time->text()) + 1.0,
-                Duration_Seconds(*this)))
-      Command_Refresh_Click();
+    const auto low = Shift_Limit(*this, 1.0);
+    const auto high = low ? Duration_Seconds(*this) : std::nullopt;
+    if (high && Numeric(Text_Color_Values_End, low, high)) Command_Refresh_Click();
   });
 }
 

@@ -18,7 +18,8 @@ QString Real_To_Text(double value) {
   // Fifteen digits round the largest reals up past the largest double, and a text the program
   // wrote must read back: those are written cut, not rounded.
   constexpr double Largest_Fifteen_Digits = 1.79769313486231e308;
-  if (std::fabs(value) > Largest_Fifteen_Digits) value = std::copysign(Largest_Fifteen_Digits, value);
+  if (std::fabs(value) > Largest_Fifteen_Digits)
+    value = std::copysign(Largest_Fifteen_Digits, value);
   // to_chars, unlike printf, ignores the C library's locale, which the application sets from the
   // system: under a Russian system locale printf would write a comma.
   char buffer[40];
