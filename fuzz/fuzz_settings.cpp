@@ -25,8 +25,8 @@ namespace {
        ? void()          \
        : (std::fprintf(stderr, "failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
-// Names and values that meet every rule of the format: the program's own, other cases, blanks,
-// Cyrillic (in and out of the ANSI code page), and ones that must be refused.
+// Names and values to write: the program's own, other cases, blanks, Cyrillic (in and out of the
+// ANSI code page), and ones the format must refuse.
 const char* const Sections[] = {"Program_Settings",
                                 "Graph_Settings",
                                 "graph_settings",
@@ -63,7 +63,8 @@ std::vector<Name_Pair> Pairs_In(const QByteArray& bytes) {
       return c > ' ' && static_cast<unsigned char>(c) < 127;
     });
   };
-  QByteArray normalized = bytes;
+  // A byte-order mark opens the text; it is no part of the first line.
+  QByteArray normalized = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
   normalized.replace('\r', '\n');
   for (const QByteArray& raw : normalized.split('\n')) {
     const QByteArray line = raw.trimmed();

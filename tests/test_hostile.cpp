@@ -429,7 +429,7 @@ QByteArray Cp1251(const QString& text) {
   return out;
 }
 
-TEST_F(Hostile_File, A_Settings_Write_Never_Changes_What_Other_Values_Read_As) {
+TEST_F(Hostile_File, A_Settings_Write_Reads_Back_As_Written_And_Changes_No_Other_Value) {
   const QString path = dir.filePath(QStringLiteral("Settings.ini"));
   const struct {
     const char* what;
@@ -446,11 +446,16 @@ TEST_F(Hostile_File, A_Settings_Write_Never_Changes_What_Other_Values_Read_As) {
        QStringLiteral("C:\\data"), "Printer", "Name", QStringLiteral("ЯЁ")},
       // A character the code page lacks moves the file to UTF-8; its byte-order mark stays one.
       {"a byte-order mark on a file that moves to UTF-8",
-       "\xEF\xBB\xBF" + Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\n")),
-       QStringLiteral("C:\\数据"), "Program_Settings", "InitDir", QStringLiteral("C:\\数据")},
+       "\xEF\xBB\xBF" +
+           Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\nName=Принтер\n")),
+       QStringLiteral("C:\\数据"), "Program_Settings", "Name", QStringLiteral("Принтер")},
       {"a byte-order mark, the last bytes not UTF-8 replaced",
        "\xEF\xBB\xBF" + Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\nName=ЯЁ\n")),
        QStringLiteral("C:\\data"), "Program_Settings", "Name", QStringLiteral("ЯЁ")},
+      // U+FEFF looks like a byte-order mark in the file, but opens the value.
+      {"a value opening with U+FEFF", "[Program_Settings]\nInitDir=old\n",
+       QStringLiteral("\uFEFFC:\\data"), "Program_Settings", "InitDir",
+       QStringLiteral("\uFEFFC:\\data")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

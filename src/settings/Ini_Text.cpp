@@ -43,7 +43,11 @@ Ini_Text::Ini_Text(const QByteArray& bytes) {
 }
 
 QString Ini_Text::Decode(const QByteArray& bytes) const {
-  if (utf8_) return QString::fromUtf8(bytes);
+  if (utf8_) {
+    // fromUtf8 would drop a U+FEFF that opens a value; the file's own mark never reaches here.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+  }
   QStringDecoder ansi(Ansi_Code_Page);
   return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
 }
