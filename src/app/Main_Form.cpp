@@ -66,9 +66,7 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
 }
 
 Main_Form::~Main_Form() {
-  // Taking the controls apart moves the focus out of a field, whose handler would then run on a
-  // window already half destroyed.
-  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  Disconnect_Children(this);
   if (help_window_) delete help_window_.data();
   if (main_form_instance == this) main_form_instance = nullptr;
 }

@@ -7,3 +7,7 @@ void Set_Value(QCheckBox* box, int value) {
   if (value != 0 && value != 1) Raise(380, QStringLiteral("Invalid property value"));
   box->setChecked(value == 1);
 }
+
+void Disconnect_Children(QWidget* window) {
+  for (QObject* child : window->findChildren<QObject*>()) child->disconnect(window);
+}

@@ -33,6 +33,10 @@ public:
   Numeric_Field* Text_Color_Values_End = nullptr;
 };
 
+// Called first in a window's destructor: taking its controls apart moves the focus out of a
+// field, whose handler would otherwise run on a window already half destroyed.
+void Disconnect_Children(QWidget* window);
+
 // A check box's value: 0 clear, 1 set.
 inline int16_t Value(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 // Sets a check box's value; a change runs its click handler, as a click by the user would.

@@ -33,7 +33,7 @@ Full_Form::Full_Form(Main_Form& main_form) : main_(&main_form) {
   Connect_Handlers();
 }
 
-Full_Form::~Full_Form() = default;
+Full_Form::~Full_Form() { Disconnect_Children(this); }
 
 Main_Form& Full_Form::Main() const {
   if (!main_) Raise(Error_Number::Invalid_Argument, QStringLiteral("The main window is gone"));

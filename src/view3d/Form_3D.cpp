@@ -57,6 +57,7 @@ Form_3D::Form_3D(Main_Form* owner) : owner_(owner) {
 }
 
 Form_3D::~Form_3D() {
+  Disconnect_Children(this);
   Liner_3D = Liner_3D_Hooks{};
 }
 
