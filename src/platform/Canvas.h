@@ -91,5 +91,5 @@ private:
   Liner_Memo_Record memo_;
 };
 
-// VB-style mouse button numbers: 1 left, 2 right, 4 middle.
+// Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
 int Mouse_Button_Number(Qt::MouseButton button);
