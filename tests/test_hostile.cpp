@@ -196,7 +196,8 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
       EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
       EXPECT_TRUE(Vars.Data_X.empty());
       if (const auto growth = peak.Growth()) {
-        EXPECT_LE(*growth, size + 32 * MB);
+        // The file itself plus a margin for the allocator (more under the sanitizer).
+        EXPECT_LE(*growth, size + 48 * MB);
       }
     }
     // The same file as the settings file: held line by line it would take many times its size,
@@ -308,10 +309,12 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       }
       ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
       if (!whole) {
-        // A cut last line, or a file gone before it was opened, is said so.
+        // A cut last line, or a file gone before it was opened, is said so. A file replaced
+        // while it is opened may also be found again only after the opening failed (№75).
         const QString& text = platform.messages[0].text;
         EXPECT_TRUE(text == Damaged(path, count + 1) ||
-                    text.startsWith(QStringLiteral("Ошибка функции Read_Data №53, ")))
+                    text.startsWith(QStringLiteral("Ошибка функции Read_Data №53, ")) ||
+                    text.startsWith(QStringLiteral("Ошибка функции Read_Data №75, ")))
             << text.toStdString();
       }
     }
