@@ -59,22 +59,6 @@ public:
   void Command_Help_Click();
   void Label_URL_Click();
 
-  // Numeric fields: the three handlers of each field.
-  void Text_Deviation_Time_LostFocus();
-  void Text_Period_LostFocus();
-  void Text_Thickness_Graphics_LostFocus();
-  void Text_View_Value_LostFocus();
-  void Text_Color_Values_Begin_LostFocus();
-  void Text_Color_Values_End_LostFocus();
-  void Text_Deviation_Time_KeyPress();
-  void Text_Period_KeyPress();
-  void Text_Thickness_Graphics_KeyPress();
-  void Text_View_Value_KeyPress();
-  void Text_Color_Values_Begin_KeyPress();
-  void Text_Color_Values_End_KeyPress();
-  // What a redraw runs first: the focus-loss handlers of the six fields, in the drawing's order.
-  void Run_Field_Lost_Focus_Handlers();
-
   // Timers and the mouse.
   void Timer_Color_Timer();
   void Timer_Shape_Timer();
@@ -153,7 +137,7 @@ private:
   void Build_Controls();
   void Build_Settings_Frame();
   void Connect_Handlers();
-  void Connect_Field_Handlers();
+  void Enter_Action(Numeric_Field* field) override;
 
   QPointer<Help_form> help_window_;
   bool unloaded_ = false;

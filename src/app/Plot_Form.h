@@ -17,6 +17,24 @@ public:
   // The marker of canvas index (0 to 5 on the main window; the single one elsewhere).
   virtual Marker_Shape* Shape_For(int canvas_index) = 0;
 
+  // The six numeric fields of the settings frame behave alike in both windows: focus selects,
+  // losing the focus forces the field into its limits, Enter does the same and, when nothing had
+  // to be corrected, runs the window's Enter_Action for that field.
+  void Text_Deviation_Time_LostFocus();
+  void Text_Period_LostFocus();
+  void Text_Thickness_Graphics_LostFocus();
+  void Text_View_Value_LostFocus();
+  void Text_Color_Values_Begin_LostFocus();
+  void Text_Color_Values_End_LostFocus();
+  void Text_Deviation_Time_KeyPress();
+  void Text_Period_KeyPress();
+  void Text_Thickness_Graphics_KeyPress();
+  void Text_View_Value_KeyPress();
+  void Text_Color_Values_Begin_KeyPress();
+  void Text_Color_Values_End_KeyPress();
+  // What a redraw runs first: the focus-loss handlers of the six fields, in the drawing's order.
+  void Run_Field_Lost_Focus_Handlers();
+
   QCheckBox* Check_Full_Axes = nullptr;
   QCheckBox* Check_Fine_Axes = nullptr;
   QCheckBox* Check_Aproximation_Delete = nullptr;
@@ -31,6 +49,15 @@ public:
   Numeric_Field* Text_View_Value = nullptr;
   Numeric_Field* Text_Color_Values_Begin = nullptr;
   Numeric_Field* Text_Color_Values_End = nullptr;
+
+protected:
+  // Connects the six fields to the handlers above; windows call it once their fields exist.
+  void Connect_Field_Handlers();
+  // What Enter in a field applies once its value is within its limits.
+  virtual void Enter_Action(Numeric_Field* field);
+
+private:
+  void Field_Key_Press(const char* name, Numeric_Field* field);
 };
 
 // Called first in a window's destructor: taking its controls apart moves the focus out of a

@@ -42,21 +42,6 @@ public:
   void Check_Aproximation_Average_Click();
   void Check_Aproximation_Delete_Click();
 
-  // Numeric fields.
-  void Text_Deviation_Time_LostFocus();
-  void Text_Period_LostFocus();
-  void Text_Thickness_Graphics_LostFocus();
-  void Text_View_Value_LostFocus();
-  void Text_Color_Values_Begin_LostFocus();
-  void Text_Color_Values_End_LostFocus();
-  void Text_Deviation_Time_KeyPress();
-  void Text_Period_KeyPress();
-  void Text_Thickness_Graphics_KeyPress();
-  void Text_View_Value_KeyPress();
-  void Text_Color_Values_Begin_KeyPress();
-  void Text_Color_Values_End_KeyPress();
-  void Run_Field_Lost_Focus_Handlers();
-
   // Commands.
   void Command_Refresh_Click();
   void Command_Find_Click();
@@ -118,7 +103,7 @@ private:
   void Build_Controls();
   void Build_Settings_Frame();
   void Connect_Handlers();
-  void Connect_Field_Handlers();
+  void Enter_Action(Numeric_Field* field) override;
   // What a change of a bar's value by the user does once the value is set: the redraw waits for
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
