@@ -48,7 +48,6 @@ const int Width_Text_Widths[6] = {1440, 1410, 1455, 1410, 1395, 1410};
 const int Full_Button_Places[6][2] = {{5760, 120}, {5640, 0},  {5655, 0},
                                       {5640, 15},  {5655, 15}, {5640, 15}};
 
-const int32_t Menu_Color = Rgb(240, 240, 240);
 
 Main_Form* main_form_instance = nullptr;
 
@@ -202,67 +201,40 @@ void Main_Form::Build_Controls() {
 void Main_Form::Build_Settings_Frame() {
   QWidget* frame = Frame_Settings;
   const QFont bold_font = Designed_Font(QStringLiteral("MS Sans Serif"), 7.8, true);
-  const auto check = [frame](const char* name, const QString& caption, int left, int top,
-                             int width) {
-    auto* box = new QCheckBox(caption, frame);
-    box->setObjectName(QString::fromLatin1(name));
-    Place(box, left, top, width, 255);
-    return box;
-  };
-  Check_Full_Axes = check("Check_Full_Axes", QStringLiteral("Полная сетка"), 120, 120, 1575);
-  Check_Fine_Axes = check("Check_Fine_Axes", QStringLiteral("Редкая сетка"), 120, 360, 1455);
+  Settings_Frame_Layout layout;
+  layout.full_axes = {120, 120, 1575};
+  layout.fine_axes = {120, 360, 1455};
+  layout.aproximation_delete = {120, 600, 3615};
+  layout.aproximation_average = {120, 840, 3375};
+  layout.standard_graph = {2880, 120, 2895};
+  layout.shape_visible = {2880, 360, 3015};
+  layout.thickness_axes = {2880, 600, 3252};
+  layout.label_deviation_time = {8640, 120, 1740};
+  layout.deviation_time = {8640, 360, 1515};
+  layout.label_period = {10320, 120, 1980};
+  layout.period = {10320, 360, 1875};
+  layout.label_thickness = {12360, 120, 1500};
+  layout.thickness = {12360, 360, 1515};
+  layout.label_view_value = {14040, 120, 1500};
+  layout.view_value = {14040, 360, 1275};
+  layout.label_color_values = {16560, 600, 1935};
+  layout.color_values_begin = {16560, 840, 1155};
+  layout.color_values_end = {17760, 840, 1155};
+  layout.text_x = {12360, 840, 1335};
+  layout.text_y = {13680, 840, 1335};
+  layout.text_z = {15000, 840, 1335};
+  layout.color_values_caption = QStringLiteral("Подкрасить отрезок,с");
+  Build_Settings_Controls(frame, layout);
+
   Check_Fine_Axes->setChecked(true);
-  Check_Aproximation_Delete = check("Check_Aproximation_Delete",
-                                    QStringLiteral("Исключающая аппроксимация"), 120, 600, 3615);
-  Check_Aproximation_Average = check("Check_Aproximation_Average",
-                                     QStringLiteral("Усредняющая аппроксимация"), 120, 840, 3375);
-  Check_Standard_Graph = check("Check_Standard_Graph",
-                               QStringLiteral("Отображать эталонный график"), 2880, 120, 2895);
-  Check_Shape_Visible = check("Check_Shape_Visible",
-                              QStringLiteral("Подсвечивать текущий отсчет"), 2880, 360, 3015);
-  Check_Thickness_Graphics_Axes =
-      check("Check_Thickness_Graphics_Axes", QStringLiteral("График и оси одинаковой толщины"),
-            2880, 600, 3252);
-
-  const auto label = [frame](const QString& caption, int left, int top, int width) {
-    auto* l = new QLabel(caption, frame);
-    Place(l, left, top, width, 255);
-    return l;
-  };
-  const auto field = [frame](const char* name, const QString& text, int left, int top, int width) {
-    auto* f = new Numeric_Field(text, frame);
-    f->setObjectName(QString::fromLatin1(name));
-    Place(f, left, top, width, 288);
-    return f;
-  };
-  Label_Deviation_Time = label(QStringLiteral("Временной сдвиг, с"), 8640, 120, 1740);
-  Text_Deviation_Time = field("Text_Deviation_Time", QStringLiteral("0"), 8640, 360, 1515);
+  Text_Deviation_Time->setText(QStringLiteral("0"));
   Text_Deviation_Time->Set_Tag(QStringLiteral("0"));
-  Label_Period = label(QStringLiteral("Период измерений, мс"), 10320, 120, 1980);
-  Text_Period = field("Text_Period", QStringLiteral("1000"), 10320, 360, 1875);
+  Text_Period->setText(QStringLiteral("1000"));
   Text_Period->Set_Tag(QStringLiteral("1000"));
-  Label_Thickness_Graphics = label(QStringLiteral("Толщина графика"), 12360, 120, 1500);
-  Text_Thickness_Graphics =
-      field("Text_Thickness_Graphics", QStringLiteral("1"), 12360, 360, 1515);
-  Label_View_Value = label(QStringLiteral("Показать отсчет"), 14040, 120, 1500);
-  Text_View_Value = field("Text_View_Value", QStringLiteral("1"), 14040, 360, 1275);
-  Label_Color_Values = label(QStringLiteral("Подкрасить отрезок,с"), 16560, 600, 1935);
-  Text_Color_Values_Begin =
-      field("Text_Color_Values_Begin", QStringLiteral("0"), 16560, 840, 1155);
-  Text_Color_Values_End = field("Text_Color_Values_End", QStringLiteral("10"), 17760, 840, 1155);
-
-  const auto read_only = [frame](const char* name, int left) {
-    auto* f = new Numeric_Field(QString(), frame);
-    f->setObjectName(QString::fromLatin1(name));
-    Place(f, left, 840, 1335, 288);
-    f->setReadOnly(true);
-    f->setEnabled(false);
-    f->Set_Back_Color(Menu_Color);
-    return f;
-  };
-  Text_X = read_only("Text_X", 12360);
-  Text_Y = read_only("Text_Y", 13680);
-  Text_Z = read_only("Text_Z", 15000);
+  Text_Thickness_Graphics->setText(QStringLiteral("1"));
+  Text_View_Value->setText(QStringLiteral("1"));
+  Text_Color_Values_Begin->setText(QStringLiteral("0"));
+  Text_Color_Values_End->setText(QStringLiteral("10"));
 
   Command_Auto_Scale = new QPushButton(QStringLiteral("Автомасштаб"), frame);
   Command_Auto_Scale->setFont(bold_font);

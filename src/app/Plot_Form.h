@@ -2,11 +2,26 @@
 // What the drawing routines read from a window that owns a 2D plot: the settings-frame controls,
 // which the main window and the full-screen window both carry under the same names.
 #include <QCheckBox>
+#include <QLabel>
 #include <QWidget>
 
 #include "app/Numeric_Field.h"
 
 class Marker_Shape;
+
+// Where a window puts the controls of its settings frame: left, top and width in twips, inside the
+// frame; heights are those of a check box, a label and a field.
+struct Settings_Frame_Layout {
+  struct At {
+    int left, top, width;
+  };
+  At full_axes, fine_axes, aproximation_delete, aproximation_average, standard_graph,
+      shape_visible, thickness_axes;
+  At label_deviation_time, deviation_time, label_period, period, label_thickness, thickness,
+      label_view_value, view_value, label_color_values, color_values_begin, color_values_end;
+  At text_x, text_y, text_z;
+  QString color_values_caption;
+};
 
 class Plot_Form : public QWidget {
   Q_OBJECT
@@ -50,7 +65,20 @@ public:
   Numeric_Field* Text_Color_Values_Begin = nullptr;
   Numeric_Field* Text_Color_Values_End = nullptr;
 
+  QLabel* Label_Deviation_Time = nullptr;
+  QLabel* Label_Period = nullptr;
+  QLabel* Label_Thickness_Graphics = nullptr;
+  QLabel* Label_View_Value = nullptr;
+  QLabel* Label_Color_Values = nullptr;
+  // The shown sample's coordinates (read-only).
+  Numeric_Field* Text_X = nullptr;
+  Numeric_Field* Text_Y = nullptr;
+  Numeric_Field* Text_Z = nullptr;
+
 protected:
+  // Builds the check boxes, labels and fields of the settings frame at the window's places; the
+  // fields start empty.
+  void Build_Settings_Controls(QWidget* frame, const Settings_Frame_Layout& layout);
   // Connects the six fields to the handlers above; windows call it once their fields exist.
   void Connect_Field_Handlers();
   // What Enter in a field applies once its value is within its limits.

@@ -14,7 +14,6 @@
 #include "platform/Run_Error.h"
 
 namespace {
-const int32_t Menu_Color = Rgb(240, 240, 240);
 
 // The shift state of the mouse events: 1 Shift, 2 Ctrl, 4 Alt.
 int Shift_State() {
@@ -139,61 +138,31 @@ void Full_Form::Build_Controls() {
 
 void Full_Form::Build_Settings_Frame() {
   QWidget* frame = Frame_Settings;
-  const auto check = [frame](const char* name, const QString& caption, int left, int top,
-                             int width) {
-    auto* box = new QCheckBox(caption, frame);
-    box->setObjectName(QString::fromLatin1(name));
-    Place(box, left, top, width, 255);
-    return box;
-  };
-  Check_Full_Axes = check("Check_Full_Axes", QStringLiteral("Полная сетка"), 120, 120, 1575);
-  Check_Fine_Axes = check("Check_Fine_Axes", QStringLiteral("Редкая сетка"), 120, 360, 1575);
-  Check_Aproximation_Delete = check("Check_Aproximation_Delete",
-                                    QStringLiteral("Исключающая аппроксимация"), 120, 600, 3615);
-  Check_Aproximation_Average = check("Check_Aproximation_Average",
-                                     QStringLiteral("Усредняющая аппроксимация"), 120, 840, 3375);
-  Check_Standard_Graph = check("Check_Standard_Graph",
-                               QStringLiteral("Отображать эталонный график"), 2880, 120, 2895);
+  Settings_Frame_Layout layout;
+  layout.full_axes = {120, 120, 1575};
+  layout.fine_axes = {120, 360, 1575};
+  layout.aproximation_delete = {120, 600, 3615};
+  layout.aproximation_average = {120, 840, 3375};
+  layout.standard_graph = {2880, 120, 2895};
+  layout.shape_visible = {2880, 360, 2775};
+  layout.thickness_axes = {2880, 600, 3135};
+  layout.label_deviation_time = {6120, 120, 1740};
+  layout.deviation_time = {6120, 360, 1515};
+  layout.label_period = {7800, 120, 1980};
+  layout.period = {7800, 360, 1875};
+  layout.label_thickness = {9840, 120, 1545};
+  layout.thickness = {9840, 360, 1395};
+  layout.label_view_value = {11400, 120, 1500};
+  layout.view_value = {11400, 360, 1275};
+  layout.label_color_values = {12720, 120, 1935};
+  layout.color_values_begin = {12840, 360, 1155};
+  layout.color_values_end = {14040, 360, 1155};
+  layout.text_x = {9480, 840, 1335};
+  layout.text_y = {10800, 840, 1335};
+  layout.text_z = {12120, 840, 1335};
+  layout.color_values_caption = QStringLiteral("Подкрасить отрезок, с");
+  Build_Settings_Controls(frame, layout);
   Check_Standard_Graph->setEnabled(false);
-  Check_Shape_Visible = check("Check_Shape_Visible",
-                              QStringLiteral("Подсвечивать текущий отсчет"), 2880, 360, 2775);
-  Check_Thickness_Graphics_Axes =
-      check("Check_Thickness_Graphics_Axes", QStringLiteral("График и оси одинаковой толщины"),
-            2880, 600, 3135);
-
-  const auto label = [frame](const QString& caption, int left, int top, int width) {
-    auto* l = new QLabel(caption, frame);
-    Place(l, left, top, width, 255);
-    return l;
-  };
-  const auto field = [frame](const char* name, int left, int top, int width) {
-    auto* f = new Numeric_Field(QString(), frame);
-    f->setObjectName(QString::fromLatin1(name));
-    Place(f, left, top, width, 288);
-    return f;
-  };
-  Label_Deviation_Time = label(QStringLiteral("Временной сдвиг, с"), 6120, 120, 1740);
-  Text_Deviation_Time = field("Text_Deviation_Time", 6120, 360, 1515);
-  Label_Period = label(QStringLiteral("Период измерений, мс"), 7800, 120, 1980);
-  Text_Period = field("Text_Period", 7800, 360, 1875);
-  Label_Thickness_Graphics = label(QStringLiteral("Толщина графика"), 9840, 120, 1545);
-  Text_Thickness_Graphics = field("Text_Thickness_Graphics", 9840, 360, 1395);
-  Label_View_Value = label(QStringLiteral("Показать отсчет"), 11400, 120, 1500);
-  Text_View_Value = field("Text_View_Value", 11400, 360, 1275);
-  Label_Color_Values = label(QStringLiteral("Подкрасить отрезок, с"), 12720, 120, 1935);
-  Text_Color_Values_Begin = field("Text_Color_Values_Begin", 12840, 360, 1155);
-  Text_Color_Values_End = field("Text_Color_Values_End", 14040, 360, 1155);
-
-  const auto read_only = [&](const char* name, int left) {
-    Numeric_Field* f = field(name, left, 840, 1335);
-    f->setReadOnly(true);
-    f->setEnabled(false);
-    f->Set_Back_Color(Menu_Color);
-    return f;
-  };
-  Text_X = read_only("Text_X", 9480);
-  Text_Y = read_only("Text_Y", 10800);
-  Text_Z = read_only("Text_Z", 12120);
 
   Command_Refresh = new QPushButton(QStringLiteral("Обновить"), frame);
   Command_Refresh->setObjectName(QStringLiteral("Command_Refresh"));

@@ -79,14 +79,6 @@ public:
   QPushButton* Command_Print_Picture = nullptr;
   QFrame* Frame_Settings = nullptr;
 
-  QLabel* Label_Deviation_Time = nullptr;
-  QLabel* Label_Period = nullptr;
-  QLabel* Label_Thickness_Graphics = nullptr;
-  QLabel* Label_View_Value = nullptr;
-  QLabel* Label_Color_Values = nullptr;
-  Numeric_Field* Text_X = nullptr;
-  Numeric_Field* Text_Y = nullptr;
-  Numeric_Field* Text_Z = nullptr;
   QPushButton* Command_Refresh = nullptr;
 
   Main_Form& Main() const;
