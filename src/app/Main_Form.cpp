@@ -266,12 +266,6 @@ void Main_Form::Connect_Handlers() {
     connect(Picture_2d[k], &Canvas::Mouse_Down, this,
             [this, k](int button, double, double) { Picture_2d_MouseDown(k, button); });
   }
-  connect(Check_Full_Axes, &QCheckBox::stateChanged, this, [this] { Check_Full_Axes_Click(); });
-  connect(Check_Fine_Axes, &QCheckBox::stateChanged, this, [this] { Check_Fine_Axes_Click(); });
-  connect(Check_Aproximation_Delete, &QCheckBox::stateChanged, this,
-          [this] { Check_Aproximation_Delete_Click(); });
-  connect(Check_Aproximation_Average, &QCheckBox::stateChanged, this,
-          [this] { Check_Aproximation_Average_Click(); });
   connect(Check_Standard_Graph, &QCheckBox::stateChanged, this,
           [this] { Check_Standard_Graph_Click(); });
   connect(Timer_Shape, &QTimer::timeout, this, [this] { Timer_Shape_Timer(); });

@@ -49,10 +49,6 @@ public:
   void Refresh_2D(int16_t Count_Picture);
 
   // Commands and check boxes.
-  void Check_Aproximation_Average_Click();
-  void Check_Aproximation_Delete_Click();
-  void Check_Full_Axes_Click();
-  void Check_Fine_Axes_Click();
   void Check_Standard_Graph_Click();
   void Command_full_Click(int Index);
   void Command_3d_Click();

@@ -13,32 +13,6 @@ namespace {
 const QString Loaded_Tag = QStringLiteral("Loaded");
 }
 
-void Main_Form::Check_Aproximation_Average_Click() {
-  Guarded(QStringLiteral("Check_Aproximation_Average_Click"), [&] {
-    if (Value(Check_Aproximation_Average) == 1 && Value(Check_Aproximation_Delete) == 1)
-      Set_Value(Check_Aproximation_Delete, 0);
-  });
-}
-
-void Main_Form::Check_Aproximation_Delete_Click() {
-  Guarded(QStringLiteral("Check_Aproximation_Delete_Click"), [&] {
-    if (Value(Check_Aproximation_Delete) == 1 && Value(Check_Aproximation_Average) == 1)
-      Set_Value(Check_Aproximation_Average, 0);
-  });
-}
-
-void Main_Form::Check_Full_Axes_Click() {
-  Guarded(QStringLiteral("Check_Full_Axes_Click"), [&] {
-    if (Value(Check_Full_Axes) == 1) Set_Value(Check_Fine_Axes, 0);
-  });
-}
-
-void Main_Form::Check_Fine_Axes_Click() {
-  Guarded(QStringLiteral("Check_Fine_Axes_Click"), [&] {
-    if (Value(Check_Fine_Axes) == 1) Set_Value(Check_Full_Axes, 0);
-  });
-}
-
 void Main_Form::Check_Standard_Graph_Click() {
   Guarded(QStringLiteral("Check_Standard_Graph_Click"), [&] {
     if (Value(Check_Standard_Graph) == 0) {

@@ -50,6 +50,12 @@ public:
   // What a redraw runs first: the focus-loss handlers of the six fields, in the drawing's order.
   void Run_Field_Lost_Focus_Handlers();
 
+  // The paired check boxes: at most one grid kind and one approximation. None of them redraws.
+  void Check_Aproximation_Average_Click();
+  void Check_Aproximation_Delete_Click();
+  void Check_Full_Axes_Click();
+  void Check_Fine_Axes_Click();
+
   QCheckBox* Check_Full_Axes = nullptr;
   QCheckBox* Check_Fine_Axes = nullptr;
   QCheckBox* Check_Aproximation_Delete = nullptr;
@@ -79,7 +85,8 @@ protected:
   // Builds the check boxes, labels and fields of the settings frame at the window's places; the
   // fields start empty.
   void Build_Settings_Controls(QWidget* frame, const Settings_Frame_Layout& layout);
-  // Connects the six fields to the handlers above; windows call it once their fields exist.
+  // Connects the six fields and the paired boxes to the handlers above; windows call it once
+  // their settings frame exists.
   void Connect_Field_Handlers();
   // What Enter in a field applies once its value is within its limits.
   virtual void Enter_Action(Numeric_Field* field);

@@ -195,12 +195,6 @@ void Full_Form::Connect_Handlers() {
                             static_cast<float>(y));
   });
 
-  connect(Check_Full_Axes, &QCheckBox::stateChanged, this, [this] { Check_Full_Axes_Click(); });
-  connect(Check_Fine_Axes, &QCheckBox::stateChanged, this, [this] { Check_Fine_Axes_Click(); });
-  connect(Check_Aproximation_Delete, &QCheckBox::stateChanged, this,
-          [this] { Check_Aproximation_Delete_Click(); });
-  connect(Check_Aproximation_Average, &QCheckBox::stateChanged, this,
-          [this] { Check_Aproximation_Average_Click(); });
 
   connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
   connect(Command_Find, &QPushButton::clicked, this, [this] { Command_Find_Click(); });

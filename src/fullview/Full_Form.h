@@ -37,10 +37,6 @@ public:
   int Loaded_Index() const { return loaded_index_; }
 
   // Check boxes (they keep the pairs exclusive; none redraws).
-  void Check_Full_Axes_Click();
-  void Check_Fine_Axes_Click();
-  void Check_Aproximation_Average_Click();
-  void Check_Aproximation_Delete_Click();
 
   // Commands.
   void Command_Refresh_Click();

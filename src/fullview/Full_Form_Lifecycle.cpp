@@ -88,32 +88,6 @@ void Full_Form::Form_Unload() {
   });
 }
 
-void Full_Form::Check_Full_Axes_Click() {
-  Guarded(QStringLiteral("Check_Full_Axes_Click"), [&] {
-    if (Value(Check_Full_Axes) == 1) Set_Value(Check_Fine_Axes, 0);
-  });
-}
-
-void Full_Form::Check_Fine_Axes_Click() {
-  Guarded(QStringLiteral("Check_Fine_Axes_Click"), [&] {
-    if (Value(Check_Fine_Axes) == 1) Set_Value(Check_Full_Axes, 0);
-  });
-}
-
-void Full_Form::Check_Aproximation_Average_Click() {
-  Guarded(QStringLiteral("Check_Aproximation_Average_Click"), [&] {
-    if (Value(Check_Aproximation_Average) == 1 && Value(Check_Aproximation_Delete) == 1)
-      Set_Value(Check_Aproximation_Delete, 0);
-  });
-}
-
-void Full_Form::Check_Aproximation_Delete_Click() {
-  Guarded(QStringLiteral("Check_Aproximation_Delete_Click"), [&] {
-    if (Value(Check_Aproximation_Delete) == 1 && Value(Check_Aproximation_Average) == 1)
-      Set_Value(Check_Aproximation_Average, 0);
-  });
-}
-
 void Full_Form::Command_Refresh_Click() {
   Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
     // The trajectory is drawn with the main window's thickness: this window's goes there first.

@@ -1,5 +1,5 @@
-// The six numeric fields of a settings frame: their limits, evaluated anew at every call from the
-// window's own fields, and Enter.
+// The settings frame's shared behaviour: the six numeric fields (their limits, evaluated anew at
+// every call from the window's own fields, and Enter) and the paired check boxes.
 #include <cmath>
 
 #include "app/Numeric_Input.h"
@@ -76,6 +76,39 @@ void Plot_Form::Connect_Field_Handlers() {
     connect(field, &Numeric_Field::Lost_Focus, this, [this, w] { (this->*w.lost_focus)(); });
     connect(field, &Numeric_Field::Enter_Pressed, this, [this, w] { (this->*w.key_press)(); });
   }
+  // A change by code runs the handler as a click would.
+  connect(Check_Full_Axes, &QCheckBox::stateChanged, this, [this] { Check_Full_Axes_Click(); });
+  connect(Check_Fine_Axes, &QCheckBox::stateChanged, this, [this] { Check_Fine_Axes_Click(); });
+  connect(Check_Aproximation_Delete, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Delete_Click(); });
+  connect(Check_Aproximation_Average, &QCheckBox::stateChanged, this,
+          [this] { Check_Aproximation_Average_Click(); });
+}
+
+void Plot_Form::Check_Aproximation_Average_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Average_Click"), [&] {
+    if (Value(Check_Aproximation_Average) == 1 && Value(Check_Aproximation_Delete) == 1)
+      Set_Value(Check_Aproximation_Delete, 0);
+  });
+}
+
+void Plot_Form::Check_Aproximation_Delete_Click() {
+  Guarded(QStringLiteral("Check_Aproximation_Delete_Click"), [&] {
+    if (Value(Check_Aproximation_Delete) == 1 && Value(Check_Aproximation_Average) == 1)
+      Set_Value(Check_Aproximation_Average, 0);
+  });
+}
+
+void Plot_Form::Check_Full_Axes_Click() {
+  Guarded(QStringLiteral("Check_Full_Axes_Click"), [&] {
+    if (Value(Check_Full_Axes) == 1) Set_Value(Check_Fine_Axes, 0);
+  });
+}
+
+void Plot_Form::Check_Fine_Axes_Click() {
+  Guarded(QStringLiteral("Check_Fine_Axes_Click"), [&] {
+    if (Value(Check_Fine_Axes) == 1) Set_Value(Check_Full_Axes, 0);
+  });
 }
 
 void Plot_Form::Enter_Action(Numeric_Field*) {}
