@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "../tests/support/Scripted_Platform.h"
+#include "Bench_Support.h"
 #include "app/Main_Form.h"
 #include "app/Public_Variables.h"
 #include "platform/Regional_Numbers.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-Scripted_Platform quiet;
+Quiet_Platform quiet;
 QTemporaryDir* folder = nullptr;
 Main_Form* form = nullptr;
 
@@ -80,7 +80,7 @@ void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
     view.Command_Refresh_Click();
     degrees = (degrees + 7) % 360;
   }
-  if (!quiet.messages.empty()) state.SkipWithError("a message box came up while drawing");
+  if (quiet.messages) state.SkipWithError("a message box came up while drawing");
   state.counters["samples"] = static_cast<double>(state.range(0));
 }
 
@@ -95,23 +95,13 @@ BENCHMARK(BM_Spherical_Redraw_With_Reference)->Arg(1000000)->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Use_Offscreen_Platform();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  Set_Platform(&quiet);
-  QTemporaryDir program_folder;
-  folder = &program_folder;
-  Main_Form::Program_Folder_Override = program_folder.path();
-  Main_Form window;
-  form = &window;
-  window.Form_Initialize();
-  window.Form_Load();
-  quiet.messages.clear();
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Bench_Main_Window window(quiet);
+  folder = &window.folder;
+  form = &window.form;
+  const int code = Run_Registered_Benchmarks(argc, argv);
   form->Close_Form_3D();
-  Set_Platform(nullptr);
-  return 0;
+  form = nullptr;
+  return code;
 }

@@ -8,28 +8,13 @@
 #include <cmath>
 #include <random>
 
+#include "Bench_Support.h"
 #include "app/Main_Form.h"
 #include "app/Public_Variables.h"
 #include "fullview/Full_Form.h"
 #include "platform/Platform.h"
 
 namespace {
-
-class Quiet_Platform : public Platform {
-public:
-  Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
-                             const QString&) override {
-    ++messages;
-    last_message = text;
-    return buttons == Message_Buttons::Yes_No ? Message_Answer::Yes : Message_Answer::Ok;
-  }
-  void Tone(int, int) override {}
-  std::optional<QString> Choose_Open_File(const Open_File_Request&) override { return {}; }
-  bool Open_Url(const QString&) override { return true; }
-
-  int messages = 0;
-  QString last_message;
-};
 
 Quiet_Platform quiet;
 Main_Form* form = nullptr;
@@ -153,23 +138,11 @@ BENCHMARK(BM_Drag)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Find)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Use_Offscreen_Platform();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  Set_Platform(&quiet);
-  QTemporaryDir dir;
-  Main_Form::Program_Folder_Override = dir.path();
-  Main_Form main_form;
-  form = &main_form;
-  main_form.Form_Initialize();
-  main_form.Form_Load();
-  quiet.messages = 0;  // no help text beside the benchmark: not what is measured
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Bench_Main_Window window(quiet);
+  form = &window.form;
+  const int code = Run_Registered_Benchmarks(argc, argv);
   form = nullptr;
-  Set_Platform(nullptr);
-  return 0;
+  return code;
 }

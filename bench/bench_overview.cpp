@@ -11,30 +11,13 @@
 #include <cstdio>
 #include <random>
 
+#include "Bench_Support.h"
 #include "app/Main_Form.h"
 #include "app/Public_Variables.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 
 namespace {
-
-// Answers every dialog at once; the open-file chooser returns the generated file.
-class Quiet_Platform : public Platform {
-public:
-  Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
-                             const QString&) override {
-    ++messages;
-    last_message = text;
-    return buttons == Message_Buttons::Yes_No ? Message_Answer::Yes : Message_Answer::Ok;
-  }
-  void Tone(int, int) override {}
-  std::optional<QString> Choose_Open_File(const Open_File_Request&) override { return file; }
-  bool Open_Url(const QString&) override { return true; }
-
-  int messages = 0;
-  QString last_message;
-  QString file;
-};
 
 Quiet_Platform quiet;
 QTemporaryDir* folder = nullptr;
@@ -173,23 +156,12 @@ BENCHMARK(BM_Load_And_Draw)
     ->Iterations(2);
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Use_Offscreen_Platform();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  Set_Platform(&quiet);
-  QTemporaryDir dir;
-  folder = &dir;
-  Main_Form::Program_Folder_Override = dir.path();
-  Main_Form main_form;
-  form = &main_form;
-  main_form.Form_Initialize();
-  main_form.Form_Load();
-
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  Bench_Main_Window window(quiet);
+  folder = &window.folder;
+  form = &window.form;
+  const int code = Run_Registered_Benchmarks(argc, argv);
   form = nullptr;
-  Set_Platform(nullptr);
-  return 0;
+  return code;
 }

@@ -29,9 +29,6 @@ public:
   void Tone(int, int) override {}
   std::optional<QString> Choose_Open_File(const Open_File_Request&) override { return {}; }
   bool Open_Url(const QString&) override { return false; }
-  bool Choose_Printer(QPrinter&) override { return false; }
-  std::unique_ptr<Printer_Pages> Begin_Document(QPrinter&) override { return {}; }
-  bool Preview_Picture(const QString&, QPrinter&) override { return false; }
 
   int messages = 0;
 };
