@@ -193,6 +193,18 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     int32_t color = Vars.Color_Graph;
     int32_t x1 = 0, y1 = 0, rx1 = 0, ry1 = 0;
     bool reference_started = false;
+    // One segment of the reference from sample c to c + K; it starts where the last one ended.
+    const auto Reference_Step = [&](int64_t c) {
+      if (copies)
+        Aproximation_Average_Arrays(reference_h.Working(), reference_v.Working(),
+                                    reference_v.Working(), static_cast<int32_t>(c), 2,
+                                    Vars.Standard_Last_Index);
+      const int32_t rx2 = map.X(rh.At(c + k_step));
+      const int32_t ry2 = map.Y(rv.At(c + k_step));
+      sink.Draw(rx1, ry1, rx2, ry2, Vars.Color_Standard);
+      rx1 = rx2;
+      ry1 = ry2;
+    };
     const int64_t main_end = last - k_step;
     for (int64_t c = dp; c <= main_end; c += k_step) {
       // Each start is the previous end: the averaging step writes only the end sample.
@@ -224,15 +236,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
           ry1 = map.Y(rv.At(c));
           reference_started = true;
         }
-        if (copies)
-          Aproximation_Average_Arrays(reference_h.Working(), reference_v.Working(),
-                                      reference_v.Working(), static_cast<int32_t>(c), 2,
-                                      Vars.Standard_Last_Index);
-        const int32_t rx2 = map.X(rh.At(c + k_step));
-        const int32_t ry2 = map.Y(rv.At(c + k_step));
-        sink.Draw(rx1, ry1, rx2, ry2, Vars.Color_Standard);
-        rx1 = rx2;
-        ry1 = ry2;
+        Reference_Step(c);
       }
     }
 
@@ -256,15 +260,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
           rx1 = map.X(rh.At(c));
           ry1 = map.Y(rv.At(c));
         }
-        if (copies)
-          Aproximation_Average_Arrays(reference_h.Working(), reference_v.Working(),
-                                      reference_v.Working(), static_cast<int32_t>(c), 2,
-                                      Vars.Standard_Last_Index);
-        const int32_t rx2 = map.X(rh.At(c + k_step));
-        const int32_t ry2 = map.Y(rv.At(c + k_step));
-        sink.Draw(rx1, ry1, rx2, ry2, Vars.Color_Standard);
-        rx1 = rx2;
-        ry1 = ry2;
+        Reference_Step(c);
       }
     }
 
