@@ -54,36 +54,19 @@ struct Mapping {
   int32_t Y(double v) const { return Pixel(ph - v * s2 - ot - oy); }
 };
 
-// The segment routine's own tests, made here first so that the many segments it would drop
-// (repeats at coarse scales, segments right of the picture) cost no call. A segment wholly left
-// of, above or below the picture leaves no pixel: it is only remembered, as drawing it would.
+// Segments go through the segment routine; the many exact repeats of a long recording at coarse
+// scales are tested first, sparing the call.
 class Segment_Sink {
 public:
-  explicit Segment_Sink(Canvas& canvas)
-      : canvas_(canvas), last_(canvas.Memo()), pw_(Vars.Picture_Width),
-        ph_(Vars.Picture_Height), margin_(canvas.Draw_Width() + 2) {}
+  explicit Segment_Sink(Canvas& canvas) : canvas_(canvas) {}
 
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
-    // Most segments of a long recording repeat the last one: that test comes first.
-    if (last_.valid && x1 == last_.X1 && y1 == last_.Y1 && x2 == last_.X2 && y2 == last_.Y2 &&
-        color == last_.Color)
-      return;
-    if (x1 > pw_ || x2 > pw_) return;
-    if (y1 > ph_ && y2 > ph_) return;
-    if (std::max(x1, x2) < -margin_ || std::max(y1, y2) < -margin_ ||
-        std::min<int64_t>(y1, y2) > static_cast<int64_t>(ph_) + margin_) {
-      last_ = Liner_Memo_Record{x1, x2, y1, y2, color, true};
-      canvas_.Memo() = last_;
-      return;
-    }
-    Picture_Liner(canvas_, x1, y1, x2, y2, color);
-    last_ = canvas_.Memo();
+    if (!Repeats_Last_Segment(canvas_, x1, y1, x2, y2, color))
+      Picture_Liner(canvas_, x1, y1, x2, y2, color);
   }
 
 private:
   Canvas& canvas_;
-  Liner_Memo_Record last_;  // the canvas's memory, which only this sink changes while drawing
-  int32_t pw_, ph_, margin_;
 };
 
 // Prints one number at a text position; one that would fall wholly outside the picture is not

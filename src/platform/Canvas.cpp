@@ -237,6 +237,12 @@ void Canvas::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
 }
 
 void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
+  // A segment wholly beside the picture, even with its line width, leaves no pixel: zoomed-in
+  // plots hand over many of them.
+  const int64_t beside = draw_width_ + 2;
+  if (std::max(x1, x2) < -beside || std::min(x1, x2) > image_.width() + beside ||
+      std::max(y1, y2) < -beside || std::min(y1, y2) > image_.height() + beside)
+    return;
   if (draw_style_ == Line_Style::Solid) {
     if (draw_width_ <= 1)
       Thin_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
