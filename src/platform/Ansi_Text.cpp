@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 #include "platform/Run_Error.h"
 
@@ -16,11 +15,6 @@ QString Decode_Ansi(const QByteArray& bytes) {
   QStringDecoder cp1251("windows-1251");
   if (cp1251.isValid()) return cp1251.decode(body);
   return QString::fromLatin1(body);
-}
-
-QByteArray Encode_Ansi(const QString& text) {
-  // Our own files are written as UTF-8, which every reader here takes back unchanged.
-  return text.toUtf8();
 }
 
 QStringList Split_Lines(const QString& text) {

@@ -6,7 +6,6 @@
 #include <QStringList>
 
 QString Decode_Ansi(const QByteArray& bytes);
-QByteArray Encode_Ansi(const QString& text);
 
 // Splits text into lines at CR LF, LF or a lone CR; a line end after the last line adds no line.
 QStringList Split_Lines(const QString& text);

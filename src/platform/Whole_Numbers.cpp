@@ -4,9 +4,10 @@
 
 #include "platform/Run_Error.h"
 
+namespace {
+// The default rounding mode rounds halves to the even neighbour.
 double Round_Half_Even(double value) { return std::nearbyint(value); }
 
-namespace {
 template <typename T>
 T Convert(double value, double low, double high, std::source_location where) {
   if (!std::isfinite(value)) Raise(Error_Number::Overflow, where);

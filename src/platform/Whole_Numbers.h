@@ -6,5 +6,3 @@
 
 int16_t To_Int16(double value, std::source_location where = std::source_location::current());
 int32_t To_Int32(double value, std::source_location where = std::source_location::current());
-// Rounds half to even without a range check (the result is still a real).
-double Round_Half_Even(double value);
