@@ -7,8 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libfast-float-dev libsimpleini-dev
-  clang libclang-rt-14-dev
+  libfast-float-dev
   clang-16 libclang-rt-16-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth

@@ -13,8 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
 # Sanitizer reports name files and lines only with a symbolizer.
-for symbolizer in llvm-symbolizer llvm-symbolizer-16 /usr/lib/llvm-16/bin/llvm-symbolizer \
-                  /usr/lib/llvm-14/bin/llvm-symbolizer; do
+for symbolizer in llvm-symbolizer llvm-symbolizer-16 /usr/lib/llvm-16/bin/llvm-symbolizer; do
   if command -v "$symbolizer" > /dev/null; then
     export ASAN_SYMBOLIZER_PATH="$(command -v "$symbolizer")"
     break
