@@ -10,7 +10,7 @@
 
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "platform/Regional_Numbers.h"
 #include "view3d/Form_3D.h"
 

@@ -10,7 +10,7 @@
 
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "fullview/Full_Form.h"
 #include "platform/Platform.h"
 
@@ -44,7 +44,7 @@ Full_Form* Open(int64_t count, int k) {
   bool was_started = false;
   form->Auto_Scale(was_started);
   Vars.Full_Picture_Index = static_cast<int16_t>(k);
-  auto* full = new Full_Form(*form);
+  auto* full = new Full_Form(form->Full_Links());
   full->Form_Load();
   return full;
 }

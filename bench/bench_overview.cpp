@@ -13,7 +13,7 @@
 
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Platform.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <random>
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
@@ -447,12 +447,13 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
     return QPoint(static_cast<int>(std::nearbyint(200 + o.right)),
                   static_cast<int>(std::nearbyint(150 - o.up)));
   };
+  const Liner_Frame liner{Vars.Picture_Width, Vars.Picture_Height, {}};
   for (int i = 0; i + 1 < n; ++i) {
     QPoint a = at(w->Projected[i]), b = at(w->Projected[i + 1]);
-    Picture_Liner(expected, a.x(), a.y(), b.x(), b.y(), Vars.Color_Graph);
+    Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Vars.Color_Graph);
     if (i < n - 2) {
       a = at(w->Projected_Standard[i]), b = at(w->Projected_Standard[i + 1]);
-      Picture_Liner(expected, a.x(), a.y(), b.x(), b.y(), Vars.Color_Standard);
+      Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Vars.Color_Standard);
     }
   }
   EXPECT_TRUE(Image() == expected.Picture());
@@ -533,7 +534,6 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
 
   form->Close_Form_3D();
   EXPECT_EQ(The_Form_3D(), nullptr);
-  EXPECT_FALSE(static_cast<bool>(Liner_3D.Is_3D_Picture));
   w = nullptr;
 }
 
@@ -903,16 +903,17 @@ TEST_F(Form_3D_Test, Overflow_That_A_Smaller_Scale_Cannot_Cure_Stops_With_One_Me
 }
 
 TEST_F(Form_3D_Test, Segment_Routine_Overflow_Steps_The_Scale_Down_Through_The_Hook) {
-  ASSERT_TRUE(static_cast<bool>(Liner_3D.Is_3D_Picture));
-  EXPECT_TRUE(Liner_3D.Is_3D_Picture(*w->Picture_3D));
-  EXPECT_FALSE(Liner_3D.Is_3D_Picture(*form->Picture_2d[0]));
+  const Liner_Frame liner = w->Liner_Frame_Now();
+  ASSERT_TRUE(static_cast<bool>(liner.On_Scale_Limit));
+  EXPECT_EQ(liner.Picture_Width, Vars.Picture_Width);
+  EXPECT_EQ(liner.Picture_Height, Vars.Picture_Height);
   w->Text_Scale->setText(QStringLiteral("100"));
-  Liner_3D.Command_Scale_Minus_Click();
+  liner.On_Scale_Limit();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("50"));
   // The segment routine has shown its own message; the window adds none.
   EXPECT_TRUE(platform.messages.empty());
   w->Text_Scale->setText(QStringLiteral("1"));
-  Liner_3D.Command_Scale_Minus_Click();
+  liner.On_Scale_Limit();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("1"));
   EXPECT_EQ(platform.Message_Texts(), QStringList{Overflow_Stop_Message});
 }

@@ -1,19 +1,14 @@
 // Ranges of the series and the placement of the axes.
 #include <gtest/gtest.h>
 
-#include "app/Public_Variables.h"
 #include "compute/Ranges.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
 
+// The computations take every value as an argument: no state is set up here.
 class Ranges_Test : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Reset_Public_Variables();
-    Vars.Margin_Percent = 2;
-  }
-  void TearDown() override { Reset_Public_Variables(); }
   Scripted_Platform_Scope scope;
 };
 
@@ -27,7 +22,7 @@ TEST_F(Ranges_Test, Span_Of_A_Range_From_Zero) {
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(Span(c.low, c.high), c.span) << c.low << " " << c.high;
     double low = c.low, high = c.high;
-    EXPECT_DOUBLE_EQ(Min_Max(span_array, low, high), c.span) << c.low << " " << c.high;
+    EXPECT_DOUBLE_EQ(Min_Max(span_array, 0, low, high), c.span) << c.low << " " << c.high;
     // The span form only orders the pair.
     EXPECT_EQ(low, std::min(c.low, c.high));
     EXPECT_EQ(high, std::max(c.low, c.high));
@@ -51,9 +46,8 @@ TEST_F(Ranges_Test, Min_Max_Widens_From_The_Time_Shift_On) {
       {{1, 2}, 0, 6, -6, -6, 6},            // exchanged first, then widened by nothing
   };
   for (const auto& c : cases) {
-    Vars.Deviation_Points = c.deviation_points;
     double low = c.low, high = c.high;
-    const double result = Min_Max(c.series, low, high);
+    const double result = Min_Max(c.series, c.deviation_points, low, high);
     EXPECT_EQ(low, c.new_low) << ::testing::PrintToString(c.series);
     EXPECT_EQ(high, c.new_high) << ::testing::PrintToString(c.series);
     if (c.series.size() > 1) {
@@ -65,7 +59,7 @@ TEST_F(Ranges_Test, Min_Max_Widens_From_The_Time_Shift_On) {
 
 TEST_F(Ranges_Test, Min_Max_Of_An_Empty_Series_Is_Reported_And_Keeps_The_Range) {
   double low = 4, high = -2;
-  EXPECT_EQ(Min_Max(Series{}, low, high), 0);
+  EXPECT_EQ(Min_Max(Series{}, 0, low, high), 0);
   ASSERT_EQ(scope.platform.messages.size(), 1u);
   EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Min_Max №9, 'Subscript out of range', строка ")))
@@ -90,14 +84,32 @@ TEST_F(Ranges_Test, Axis_Origin_Keeps_The_Margin) {
       {-1, 1, 399, 199.5},  // the caller rounds half to even
   };
   for (const auto& c : cases)
-    EXPECT_DOUBLE_EQ(Deviation_Calculation(c.min, c.max, c.value), c.origin)
+    EXPECT_DOUBLE_EQ(Deviation_Calculation(c.min, c.max, c.value, 2), c.origin)
         << c.min << " " << c.max << " " << c.value;
   EXPECT_TRUE(scope.platform.messages.empty());
 }
 
+TEST_F(Ranges_Test, Axis_Origin_Follows_The_Margin_It_Is_Given) {
+  const struct {
+    double min, max;
+    int32_t value;
+    int16_t margin;
+    double origin;
+  } cases[] = {
+      {0, 50, 400, 0, 0},      // no margin: the axis on the edge
+      {0, 50, 400, 10, 40},
+      {-50, -10, 400, 10, 360},
+      {-50, 0, 400, 10, 360},  // the far edge, pulled 10 % back
+      {-10, 30, 400, 10, 100}, // proportional: the margin plays no part
+  };
+  for (const auto& c : cases)
+    EXPECT_DOUBLE_EQ(Deviation_Calculation(c.min, c.max, c.value, c.margin), c.origin)
+        << c.min << " " << c.max << " " << c.value << " " << c.margin;
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
 TEST_F(Ranges_Test, Axis_Origin_Margin_Beyond_32_Bits_Is_An_Overflow) {
-  Vars.Margin_Percent = 2;
-  EXPECT_EQ(Deviation_Calculation(0, 5, 2000000000), 0);
+  EXPECT_EQ(Deviation_Calculation(0, 5, 2000000000, 2), 0);
   ASSERT_EQ(scope.platform.messages.size(), 1u);
   EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Deviation_Calculation №6, 'Overflow'")));

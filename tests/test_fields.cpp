@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/Numeric_Input.h"
+#include "frame/Numeric_Input.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
 

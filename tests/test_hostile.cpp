@@ -22,8 +22,8 @@
 #include <string>
 #include <thread>
 
-#include "app/Numeric_Input.h"
-#include "app/Public_Variables.h"
+#include "frame/Numeric_Input.h"
+#include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"

@@ -178,7 +178,7 @@ TEST_F(Output, Each_Plot_Colour_Becomes_Its_Inverse_In_The_File) {
   Canvas& plot = *form->Picture_2d[0];
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
     plot.Picture().setPixel(10 + i, 10, To_QRgb(cases[i].on_canvas));
-  ASSERT_FALSE(Save_Picture(plot, QString(), false).isEmpty());
+  ASSERT_FALSE(Save_Picture(plot, form->Output_Sources_Now(), QString(), false).isEmpty());
   const QImage saved = Read_Bmp(Picture_Path(Plot_Tags[0]));
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
     EXPECT_EQ(saved.pixel(10 + i, 10), cases[i].in_file) << i;
@@ -239,12 +239,12 @@ TEST(Picture_File_Name, Keeps_The_Extension_And_Brackets_The_Suffix) {
 TEST_F(Output, The_Suffix_Comes_Back_Bracketed_And_Names_The_File) {
   Canvas& plot = *form->Picture_2d[2];
   QString suffix = QStringLiteral("3D");
-  const QString path = Save_Picture(plot, suffix, false);
+  const QString path = Save_Picture(plot, form->Output_Sources_Now(), suffix, false);
   EXPECT_EQ(suffix, QStringLiteral(" (3D)"));
   EXPECT_EQ(path, Picture_Path(QStringLiteral("Z от Y"), QStringLiteral(" (3D)")));
   EXPECT_TRUE(QFileInfo(path).isFile());
   QString empty;
-  EXPECT_EQ(Save_Picture(plot, empty, false), Picture_Path(QStringLiteral("Z от Y")));
+  EXPECT_EQ(Save_Picture(plot, form->Output_Sources_Now(), empty, false), Picture_Path(QStringLiteral("Z от Y")));
   EXPECT_TRUE(empty.isEmpty());
 }
 
@@ -271,7 +271,7 @@ TEST_F(Output, A_Link_At_The_Target_Is_Asked_About_And_Never_Written_Through) {
     platform.messages.clear();
     platform.answers = {c.answer};
 
-    EXPECT_EQ(Save_Picture(*form->Picture_2d[0], QString(), false), path);
+    EXPECT_EQ(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false), path);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, Question(path));
     // Whatever the answer, nothing arrives where the link points.
@@ -351,7 +351,7 @@ TEST_F(Output, A_Failed_Save_Reports_Its_Error_Leaves_Nothing_And_The_Others_Go_
 
 TEST_F(Output, A_Write_That_Fails_Midway_Keeps_The_Old_Picture_Byte_For_Byte) {
   const QString path = Picture_Path(Plot_Tags[0]);
-  ASSERT_EQ(Save_Picture(*form->Picture_2d[0], QString(), false), path);
+  ASSERT_EQ(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false), path);
   const QByteArray old_bytes = Read_All(path);
   form->Picture_2d[0]->Picture().fill(Qt::white);
   const QStringList before = Entries(folder.path());
@@ -359,7 +359,7 @@ TEST_F(Output, A_Write_That_Fails_Midway_Keeps_The_Old_Picture_Byte_For_Byte) {
   platform.answers = {Message_Answer::Yes};
   {
     File_Size_Limit full_disk(4096);
-    EXPECT_TRUE(Save_Picture(*form->Picture_2d[0], QString(), false).isEmpty());
+    EXPECT_TRUE(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false).isEmpty());
   }
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_EQ(platform.messages[0].text, Question(path));
@@ -409,8 +409,8 @@ TEST_F(Output, The_Temporary_Picture_Is_A_Private_New_File_Replaced_Without_Aski
   print.Picture().fill(Qt::white);
   print.Picture().setPixel(3, 3, qRgb(0, 0, 0));
 
-  const QString first = Save_Picture(print, QString(), true);
-  const QString second = Save_Picture(print, QString(), true);
+  const QString first = Save_Picture(print, form->Output_Sources_Now(), QString(), true);
+  const QString second = Save_Picture(print, form->Output_Sources_Now(), QString(), true);
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_NE(first, second);
   for (const QString& path : {first, second}) {
@@ -545,7 +545,7 @@ TEST_F(Output, A_Text_Prints_In_Pages_Of_5800_Characters) {
     platform.printer_requests.clear();
     platform.printed_pages.clear();
     platform.printer_answers = {Print_To(pdf)};
-    Print_To_Paper(Print_Dialog(), c.text, Print_Modes::Text);
+    Print_To_Paper(Print_Dialog(), form->Output_Sources_Now(), c.text, Print_Modes::Text);
     EXPECT_TRUE(platform.messages.empty());
     // An empty text shows no chooser at all.
     EXPECT_EQ(platform.printer_requests.size(), c.text.isEmpty() ? 0u : 1u);
@@ -642,7 +642,7 @@ TEST_F(Output, The_Full_Screen_And_3D_Pictures_Go_To_A_Landscape_Preview) {
                         {Print_Modes::View_3D, "3D-график файла "}};
   Temp_Folder_Scope temp;
   Vars.Full_Picture_Index = 0;
-  Full_Form full(*form);
+  Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();
   Form_3D* view = The_Form_3D();
@@ -663,7 +663,7 @@ TEST_F(Output, The_Full_Screen_And_3D_Pictures_Go_To_A_Landscape_Preview) {
     EXPECT_TRUE(platform.printer_requests.empty());  // the preview does the choosing
     ASSERT_EQ(platform.previews.size(), 1u);
     const auto& preview = platform.previews[0];
-    EXPECT_EQ(preview.picture_path, Vars.Text_Line);
+    EXPECT_EQ(preview.picture_path, Temporary_Picture_Path());
     EXPECT_EQ(QFileInfo(preview.picture_path).absolutePath(),
               QFileInfo(temp.dir.path()).absoluteFilePath());
     EXPECT_EQ(preview.orientation, QPageLayout::Landscape);
@@ -710,7 +710,7 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
   EXPECT_EQ(platform.messages.back().text, Full_Saved);
   EXPECT_EQ(platform.messages.size(), 1u) << platform.Message_Texts().join("\n").toStdString();
 
-  Full_Form probe(*form);  // the full-screen canvas's size
+  Full_Form probe(form->Full_Links());  // the full-screen canvas's size
   const QSize full_size = probe.Picture_2d_Full->Picture().size();
   for (int k = 0; k < 6; ++k) {
     const QString path = Picture_Path(Plot_Tags[k], QStringLiteral(" (FULL)"));
@@ -727,7 +727,7 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
 
 TEST_F(Output, The_Full_Screen_And_3D_Save_Buttons_Write_Their_Pictures) {
   Vars.Full_Picture_Index = 5;
-  Full_Form full(*form);
+  Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();
   Form_3D* view = The_Form_3D();

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "platform/Colors.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"

@@ -9,9 +9,10 @@
 #include <set>
 #include <utility>
 
-#include "app/Numeric_Field.h"
-#include "app/Plot_Form.h"
-#include "app/Public_Variables.h"
+#include "frame/Numeric_Field.h"
+#include "frame/Plot_Drawing.h"
+#include "frame/Plot_Form.h"
+#include "state/Public_Variables.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Marker_Shape.h"
@@ -558,11 +559,13 @@ TEST_F(Plot_Test, An_Overflow_Late_In_The_Grid_Walk_Keeps_The_Marks_Drawn_Before
 
 class Liner_Test : public Plot_Test {
 protected:
+  // The segment routine reads only the frame it is given, whatever the state says.
   void SetUp() override {
     Plot_Test::SetUp();
-    Vars.Picture_Width = 400;
-    Vars.Picture_Height = 300;
+    Vars.Picture_Width = 10;
+    Vars.Picture_Height = 10;
   }
+  const Liner_Frame frame{400, 300, {}};
   bool Drawn(const Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
     Canvas& picture = const_cast<Canvas&>(c);
     const Liner_Memo_Record& m = picture.Memo();
@@ -587,39 +590,39 @@ TEST_F(Liner_Test, Right_And_Bottom_Edges_Drop_Segments_Differently) {
   };
   for (const auto& c : cases) {
     canvas.Cls();
-    EXPECT_EQ(Picture_Liner(canvas, c.x1, c.y1, c.x2, c.y2, White), -1);
+    EXPECT_EQ(Picture_Liner(canvas, frame, c.x1, c.y1, c.x2, c.y2, White), -1);
     EXPECT_EQ(Drawn(canvas, c.x1, c.y1, c.x2, c.y2, White), c.drawn)
         << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
   }
   canvas.Cls();
-  Picture_Liner(canvas, 390, 10, 400, 10, White);
+  Picture_Liner(canvas, frame, 390, 10, 400, 10, White);
   EXPECT_EQ(Color_At(canvas, 390, 10), White);
   EXPECT_EQ(Color_At(canvas, 399, 10), White);
   canvas.Cls();
-  Picture_Liner(canvas, 10, 250, 10, 320, White);
+  Picture_Liner(canvas, frame, 10, 250, 10, 320, White);
   EXPECT_EQ(Color_At(canvas, 10, 299), White);
   EXPECT_TRUE(scope.platform.messages.empty());
 }
 
 TEST_F(Liner_Test, An_Exact_Repeat_Is_Skipped_Only_On_The_Same_Canvas_Since_Its_Clearing) {
   const int32_t red = Rgb(255, 0, 0);
-  Picture_Liner(canvas, 20, 20, 30, 20, White);
+  Picture_Liner(canvas, frame, 20, 20, 30, 20, White);
   canvas.Picture().setPixel(25, 20, qRgb(0, 0, 0));
-  EXPECT_EQ(Picture_Liner(canvas, 20, 20, 30, 20, White), -1);
+  EXPECT_EQ(Picture_Liner(canvas, frame, 20, 20, 30, 20, White), -1);
   EXPECT_EQ(Color_At(canvas, 25, 20), 0) << "an exact repeat is not drawn again";
-  Picture_Liner(canvas, 20, 20, 30, 20, red);
+  Picture_Liner(canvas, frame, 20, 20, 30, 20, red);
   EXPECT_EQ(Color_At(canvas, 25, 20), red) << "another colour is drawn";
 
   // The same segment on another canvas is drawn there too.
   Canvas other(1);
   Make_Canvas(other, 400, 300);
-  Picture_Liner(other, 20, 20, 30, 20, red);
+  Picture_Liner(other, frame, 20, 20, 30, 20, red);
   EXPECT_EQ(Color_At(other, 25, 20), red);
 
   // A plot whose segments are all equal, redrawn alone: the cleared canvas shows it again.
   for (int redraw = 0; redraw < 2; ++redraw) {
     canvas.Cls();
-    for (int n = 0; n < 5; ++n) Picture_Liner(canvas, 50, 60, 50, 60, White);
+    for (int n = 0; n < 5; ++n) Picture_Liner(canvas, frame, 50, 60, 50, 60, White);
     EXPECT_EQ(Color_At(canvas, 50, 60), White) << redraw;
   }
 }
@@ -683,11 +686,10 @@ TEST_F(Aproximation_Test, The_3D_Picture_Gets_Its_Own_Caption) {
 }
 
 TEST_F(Aproximation_Test, Averaging_Replaces_Each_Block_End_By_The_Block_Mean) {
-  Vars.Aproximation_Coefficient = 3;
   Series a{0, 3, 6, 9, 12, 15, 18}, b = a, c = a;
   std::vector<double> drawn{a[0]};
   for (int start = 0; start + 3 <= 6; start += 3) {
-    Aproximation_Average_Arrays(a, b, c, start, 3, 6);
+    Aproximation_Average_Arrays(a, b, c, start, 3, 6, 3);
     drawn.push_back(a[start + 3]);
   }
   EXPECT_EQ(drawn, (std::vector<double>{0, 6, 15}));
@@ -696,8 +698,7 @@ TEST_F(Aproximation_Test, Averaging_Replaces_Each_Block_End_By_The_Block_Mean) {
 
   // Two arrays only: the third stays as it was.
   Series d{1, 2, 4}, e{1, 2, 4}, f{1, 2, 4};
-  Vars.Aproximation_Coefficient = 2;
-  Aproximation_Average_Arrays(d, e, f, 0, 2, 2);
+  Aproximation_Average_Arrays(d, e, f, 0, 2, 2, 2);
   EXPECT_EQ(d, (Series{1, 2, 3}));
   EXPECT_EQ(e, (Series{1, 2, 3}));
   EXPECT_EQ(f, (Series{1, 2, 4}));
@@ -705,14 +706,157 @@ TEST_F(Aproximation_Test, Averaging_Replaces_Each_Block_End_By_The_Block_Mean) {
 }
 
 TEST_F(Aproximation_Test, A_Block_Past_The_End_Is_Reported_And_Changes_Nothing) {
-  Vars.Aproximation_Coefficient = 3;
   Series a{1, 2, 3, 4, 5}, b = a, c{1, 2, 3};
-  Aproximation_Average_Arrays(a, b, c, 1, 3, 4);  // c has no index 4
+  Aproximation_Average_Arrays(a, b, c, 1, 3, 4, 3);  // c has no index 4
   ASSERT_EQ(scope.platform.messages.size(), 1u);
   EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Aproximation_Average_Arrays №9")));
   EXPECT_EQ(a, (Series{1, 2, 3, 4, 5}));
   EXPECT_EQ(b, a);
+}
+
+// The drawing routines on their own arguments: no window is built and the state is left empty,
+// so anything they read from it would show.
+
+Picture_Description Sparse_Grid_Description() {
+  Picture_Description d;
+  d.Thickness_Text = QStringLiteral("1");
+  d.Period_Text = QStringLiteral("1000");
+  d.Color_Begin_Text = QStringLiteral("2");
+  d.Color_End_Text = QStringLiteral("7");
+  d.View_Value_Text = QStringLiteral("4");
+  d.Fine_Axes = 1;
+  d.Origin_Left[0] = 100;
+  d.Origin_Top[0] = 8;
+  d.Division_Pixels = 30;
+  d.Max_Radius = 500;
+  d.Color_Grid = {Grid, Axis};
+  d.Color_Axes = Marks;
+  return d;
+}
+
+TEST(Picture_Description_Test, Prepared_From_The_Description_Alone) {
+  Scripted_Platform_Scope scope;
+  Reset_Public_Variables();
+  Canvas canvas(0);
+  Make_Canvas(canvas, 400, 300);
+  canvas.Set_Tag(QStringLiteral("Y от X"));
+  Prepared_Picture prepared;
+  Prepare_Picture(canvas, Sparse_Grid_Description(), prepared);
+  EXPECT_TRUE(scope.platform.messages.empty());
+  EXPECT_EQ(prepared.Picture_Width, 400);
+  EXPECT_EQ(prepared.Picture_Height, 300);
+  EXPECT_EQ(prepared.Color_Begin_Index, 2);  // 2 s at 1000 ms
+  EXPECT_EQ(prepared.Color_End_Index, 7);
+  EXPECT_EQ(prepared.View_Index, 3);
+  EXPECT_EQ(prepared.Marker_Size, 7);  // thickness + 6
+  // The sparse grid every 150 pixels from the origin, as the window draws it.
+  std::vector<int> columns;
+  for (int x = 0; x < 400; ++x)
+    if (Color_At(canvas, x, 150) == Grid) columns.push_back(x);
+  EXPECT_EQ(columns, (std::vector<int>{100, 250}));
+  EXPECT_EQ(Color_At(canvas, 251, 292 - 4), Marks);
+  EXPECT_EQ(Vars.Picture_Width, 0) << "the state is not written";
+
+  // The same description on another canvas index takes that canvas's origin.
+  Canvas full(6);
+  Make_Canvas(full, 400, 300);
+  Picture_Description d = Sparse_Grid_Description();
+  d.Origin_Left[6] = 40;
+  d.Origin_Top[6] = 8;
+  d.Offset_X = 10;  // the full-screen canvas follows the pan
+  Prepared_Picture full_prepared;
+  Prepare_Picture(full, d, full_prepared);
+  EXPECT_EQ(Color_At(full, 30, 150), Axis) << "the axis moves with the pan";
+  EXPECT_EQ(Color_At(full, 190, 150), Grid) << "the grid keeps to the origin";
+  EXPECT_EQ(Color_At(full, 100, 150), 0);
+}
+
+TEST(Picture_Description_Test, Errors_Keep_Their_Procedure_And_What_Came_Before) {
+  const struct {
+    const char* name;
+    void (*change)(Picture_Description&);
+    const char* error;
+    bool sized, indexed, marker;
+  } cases[] = {
+      {"bad thickness", [](Picture_Description& d) { d.Thickness_Text = "1e9"; },
+       "Ошибка функции Prepare_Picture №6", false, false, false},
+      {"zero period", [](Picture_Description& d) { d.Period_Text = "0"; },
+       "Ошибка функции Prepare_Picture №11", true, false, false},
+      {"zero division", [](Picture_Description& d) { d.Division_Pixels = 0; },
+       "Ошибка функции Prepare_Picture №11", true, true, false},
+      {"no marker", [](Picture_Description& d) { d.Has_Marker = false; },
+       "Ошибка функции Prepare_Picture №9", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scripted_Platform_Scope scope;
+    Canvas canvas(0);
+    Make_Canvas(canvas, 400, 300);
+    Picture_Description d = Sparse_Grid_Description();
+    c.change(d);
+    Prepared_Picture prepared;
+    prepared.Color_Begin_Index = -5;
+    Prepare_Picture(canvas, d, prepared);
+    ASSERT_EQ(scope.platform.messages.size(), 1u);
+    EXPECT_TRUE(scope.platform.messages[0].text.startsWith(QString::fromUtf8(c.error)))
+        << scope.platform.messages[0].text.toStdString();
+    EXPECT_EQ(prepared.Picture_Width, c.sized ? 400 : 0);
+    EXPECT_EQ(prepared.Color_Begin_Index, c.indexed ? 2 : -5);
+    EXPECT_EQ(prepared.Marker_Size.has_value(), c.marker);
+  }
+}
+
+TEST(Aproximation_Step_Test, Coefficient_And_Boxes_From_The_Lengths) {
+  Scripted_Platform_Scope scope;
+  constexpr int32_t B = 20000;
+  const struct {
+    int32_t base, last, standard_last;
+    int16_t average, remove;
+    bool enable, clear;
+    std::optional<int16_t> coefficient;
+    bool caption;
+  } cases[] = {
+      {B, 2 * B, 0, 1, 0, true, false, 2, true},
+      {B, 2 * B - 1, 0, 1, 0, false, true, 1, false},  // too short: no caption either
+      {B, 9999, 9999, 0, 0, true, false, 1, true},     // equal lengths, nothing checked
+      {B, 9999, 9999, 0, 1, true, true, 1, true},      // K below 2: cleared after enabling
+      {B, 9 * B / 2 - 1, 5 * B / 2 - 1, 0, 1, true, false, 4, true},
+      {B, 5 * B / 2 - 1, 9 * B / 2 - 1, 1, 0, true, false, 4, true},  // the reference is longer
+      {10, 100, 100, 0, 0, true, false, 1, true},
+  };
+  for (const auto& c : cases) {
+    const Aproximation_Step step =
+        Aproximation_Step_For(c.base, c.last, c.standard_last, c.average, c.remove);
+    const auto where = ::testing::Message() << c.base << " " << c.last << " " << c.standard_last;
+    EXPECT_EQ(step.Enable_Boxes, c.enable) << where;
+    EXPECT_EQ(step.Clear_Boxes, c.clear) << where;
+    EXPECT_EQ(step.Coefficient, c.coefficient) << where;
+    EXPECT_EQ(step.Caption, c.caption) << where;
+  }
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
+TEST(Aproximation_Step_Test, Errors_Keep_Their_Procedure_And_Number) {
+  const struct {
+    int32_t base, last, standard_last;
+    const char* error;
+    bool enabled;
+  } cases[] = {
+      {0, 10, 10, "Ошибка функции Step_Aproximation_Calculation №11", true},
+      {1, 2000000000, 2000000000, "Ошибка функции Step_Aproximation_Calculation №6", true},
+      {2000000000, 10, 10, "Ошибка функции Step_Aproximation_Calculation №6", false},
+  };
+  for (const auto& c : cases) {
+    Scripted_Platform_Scope scope;
+    const Aproximation_Step step = Aproximation_Step_For(c.base, c.last, c.standard_last, 1, 0);
+    ASSERT_EQ(scope.platform.messages.size(), 1u) << c.error;
+    EXPECT_TRUE(scope.platform.messages[0].text.startsWith(QString::fromUtf8(c.error)))
+        << scope.platform.messages[0].text.toStdString();
+    EXPECT_EQ(step.Enable_Boxes, c.enabled) << c.error;
+    EXPECT_FALSE(step.Coefficient.has_value()) << c.error;
+    EXPECT_FALSE(step.Caption) << c.error;
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "support/Scripted_Platform.h"

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/File_System.h"
 #include "platform/Run_Error.h"
@@ -342,7 +342,7 @@ class Settings_Form_Test : public Settings_File_Test {
 };
 
 TEST_F(Settings_Form_Test, Without_A_File_The_Controls_Keep_Their_Designed_Values) {
-  Settings(0, *form);
+  Settings(0, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_EQ(Boxes(), designed_boxes);
   EXPECT_EQ(Fields(), designed_fields);
   EXPECT_EQ(form->Text_Period->Tag(), "1000");
@@ -354,7 +354,7 @@ TEST_F(Settings_Form_Test, Without_A_File_The_Controls_Keep_Their_Designed_Value
 
 TEST_F(Settings_Form_Test, First_Run_Writes_The_File_Byte_For_Byte_With_Lf) {
   Open_Dialog().Set_InitDir("C:\\data");
-  Settings(1, *form);
+  Settings(1, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_EQ(Bytes_Of(path), Fixture("example.ini"));
   EXPECT_TRUE(Messages().isEmpty());
 }
@@ -373,12 +373,12 @@ TEST_F(Settings_Form_Test, Every_Key_Survives_A_Round_Trip) {
       form->Text_Color_Values_End, form->Text_Deviation_Time};
   for (int i = 0; i < fields.size(); ++i) field_widgets[i]->setText(fields[i]);
   const std::vector<int> saved = Boxes();
-  Settings(1, *form);
+  Settings(1, *form, Vars.Settings_File, Open_Dialog());
 
   Reset_Public_Variables();
   Vars.Settings_File = path;
   form = std::make_unique<Main_Form>();
-  Settings(0, *form);
+  Settings(0, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_EQ(Boxes(), saved);
   EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 1, 1}));
   EXPECT_EQ(Fields(), fields);
@@ -393,7 +393,7 @@ TEST_F(Settings_Form_Test,
   const QByteArray original = Fixture("windows_crlf.ini");
   ASSERT_FALSE(original.isEmpty());
   Put(path, original);
-  Settings(0, *form);
+  Settings(0, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
   EXPECT_EQ(Open_Dialog().InitDir(), QStringLiteral("C:\\Users\\Привет\\data"));
   EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 0, 1}));
@@ -401,13 +401,13 @@ TEST_F(Settings_Form_Test,
   EXPECT_EQ(form->Text_Period->Tag(), "250");
   EXPECT_EQ(form->Text_Deviation_Time->Tag(), "1,5");
 
-  Settings(1, *form);
+  Settings(1, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_EQ(Bytes_Of(path), original);
 
   Set_Value(form->Check_Shape_Visible, 1);
   form->Text_Period->setText("300");
   Open_Dialog().Set_InitDir(QStringLiteral("D:\\Папка"));
-  Settings(1, *form);
+  Settings(1, *form, Vars.Settings_File, Open_Dialog());
   QByteArray expected = original;
   expected.replace("InitDir=C:\\Users\\" + Cp1251("Привет") + "\\data\r\n",
                    "InitDir=D:\\" + Cp1251("Папка") + "\r\n");
@@ -429,7 +429,7 @@ TEST_F(Settings_Form_Test, The_Grid_Pair_Ends_Up_As_The_File_Has_It) {
     text.replace("Check_Full_Axes=0", QByteArray("Check_Full_Axes=") + c.full);
     text.replace("Check_Fine_Axes=1", QByteArray("Check_Fine_Axes=") + c.fine);
     Put(path, text);
-    Settings(0, *form);
+    Settings(0, *form, Vars.Settings_File, Open_Dialog());
     EXPECT_EQ(Value(form->Check_Full_Axes), c.expected_full) << c.full << c.fine;
     EXPECT_EQ(Value(form->Check_Fine_Axes), c.expected_fine) << c.full << c.fine;
   }
@@ -440,7 +440,7 @@ TEST_F(Settings_Form_Test, A_Restored_Period_Counts_As_Accepted) {
   QByteArray text = Fixture("example.ini");
   text.replace("Text_Period=1000", "Text_Period=500");
   Put(path, text);
-  Settings(0, *form);
+  Settings(0, *form, Vars.Settings_File, Open_Dialog());
   EXPECT_EQ(form->Text_Period->text(), "500");
   EXPECT_EQ(form->Text_Period->Tag(), "500");
   EXPECT_TRUE(Messages().isEmpty());
@@ -472,7 +472,7 @@ TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_I
     text.replace(line, c.replacement);
     Put(path, text);
 
-    Settings(0, *form);
+    Settings(0, *form, Vars.Settings_File, Open_Dialog());
 
     ASSERT_EQ(Messages().size(), 1) << c.what;
     EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message)))
@@ -491,7 +491,7 @@ TEST_F(Settings_Form_Test, Several_Bad_Check_Box_Values_Give_One_Message) {
   text.replace("Check_Full_Axes = 1\r\n", "");
   text.replace("Check_Aproximation_Average=1\r\n", "Check_Aproximation_Average=x\r\n");
   Put(path, text);
-  Settings(0, *form);
+  Settings(0, *form, Vars.Settings_File, Open_Dialog());
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Settings №13, ")));
   // The two bad boxes keep their designed values; the good ones are read.
@@ -505,7 +505,7 @@ TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
   Put(path, text);
   form->Text_Period->setText("42");
   for (const int mode : {2, -1, 100}) {
-    Settings(mode, *form);
+    Settings(mode, *form, Vars.Settings_File, Open_Dialog());
     EXPECT_EQ(form->Text_Period->text(), "42") << mode;
     EXPECT_EQ(Bytes_Of(path), text) << mode;
   }
@@ -515,7 +515,7 @@ TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
 TEST_F(Settings_Form_Test, Saving_Through_A_Link_Is_Refused_With_One_Message) {
   const QString target = dir.filePath("elsewhere.ini");
   ASSERT_TRUE(QFile::link(target, path));
-  Settings(1, *form);
+  Settings(1, *form, Vars.Settings_File, Open_Dialog());
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, ")));
   EXPECT_FALSE(QFileInfo::exists(target));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compute/Time_Shift.h"
+#include "frame/Plot_Drawing.h"
 #include "dialogs/CommonDialog.h"
 #include "support/Main_Form_Fixture.h"
 
@@ -102,4 +103,71 @@ TEST_F(Time_Shift_Test, A_Zero_Period_Or_A_Huge_Shift_Is_Reported_Not_Divided_By
       QStringLiteral("Ошибка функции Deviation_Points_Calculation №11")));
   EXPECT_TRUE(platform.messages[1].text.startsWith(
       QStringLiteral("Ошибка функции Deviation_Points_Calculation №6")));
+}
+
+// The computation itself, on values: no window, no state.
+TEST(Time_Shift_Values, First_Sample_And_Refusal_From_The_Fields_And_The_Lengths) {
+  Scripted_Platform_Scope scope;
+  const struct {
+    const char* period;
+    const char* shift;
+    int32_t last, standard_last;
+    bool new_file;
+    std::optional<int32_t> points;
+    bool reset;
+    bool limits_message;
+  } cases[] = {
+      {"400", "3", 100, 0, true, 8, false, false},       // 7.5 rounds half to even
+      {"300", "2", 100, 0, true, 7, false, false},
+      {"1000", "50", 20, 0, true, 50, true, false},      // past the end of a new file: reset
+      {"1000", "50", 20, 0, false, 50, false, true},     // the same file again: the limits
+      {"1000", "50", 20, 60, true, 50, false, false},    // the longer reference still has it
+      {"1000", "70", 20, 60, true, 70, true, false},     // past the reference's end too
+      {"1000", "100", 0, 0, true, 100, false, false},    // nothing loaded: never refused
+      {"", "5", 100, 0, true, std::nullopt, false, false},  // an empty field changes nothing
+      {"1000", "", 100, 0, true, std::nullopt, false, false},
+  };
+  for (const auto& c : cases) {
+    const Time_Shift_Outcome outcome = Deviation_Points_Calculation(
+        Time_Shift_Input{c.period, c.shift, c.last, c.standard_last, c.new_file});
+    const auto where = ::testing::Message() << c.shift << " s at " << c.period << " ms, "
+                                            << c.last << "/" << c.standard_last;
+    EXPECT_EQ(outcome.Deviation_Points, c.points) << where;
+    EXPECT_EQ(outcome.Reset, c.reset) << where;
+    if (c.reset) {
+      EXPECT_EQ(outcome.Message, Shift_Reset_Message()) << where;
+    } else if (c.limits_message) {
+      EXPECT_EQ(outcome.Message, Shift_Limits_Message(c.period, c.shift, c.last)) << where;
+    } else {
+      EXPECT_TRUE(outcome.Message.isEmpty()) << where;
+    }
+  }
+  EXPECT_TRUE(scope.platform.messages.empty());
+}
+
+TEST(Time_Shift_Values, Errors_Keep_Their_Procedure_And_Number) {
+  Scripted_Platform_Scope scope;
+  const struct {
+    const char* period;
+    const char* shift;
+    int32_t last, standard_last;
+    const char* error;
+    bool points_kept;
+  } cases[] = {
+      {"0", "1", 10, 0, "Ошибка функции Deviation_Points_Calculation №11", false},
+      {"1000", "1e30", 10, 0, "Ошибка функции Deviation_Points_Calculation №6", false},
+      // Refused past the reference's end with no trajectory: the limits cannot be worked out.
+      {"1000", "70", 0, 60, "Ошибка функции Deviation_Points_Calculation №11", true},
+  };
+  for (const auto& c : cases) {
+    scope.platform.messages.clear();
+    const Time_Shift_Outcome outcome = Deviation_Points_Calculation(
+        Time_Shift_Input{c.period, c.shift, c.last, c.standard_last, false});
+    ASSERT_EQ(scope.platform.messages.size(), 1u) << c.error;
+    EXPECT_TRUE(scope.platform.messages[0].text.startsWith(QString::fromUtf8(c.error)))
+        << scope.platform.messages[0].text.toStdString();
+    EXPECT_EQ(outcome.Deviation_Points.has_value(), c.points_kept) << c.error;
+    EXPECT_FALSE(outcome.Reset);
+    EXPECT_TRUE(outcome.Message.isEmpty());
+  }
 }

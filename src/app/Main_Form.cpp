@@ -8,7 +8,8 @@
 #include <QStyle>
 #include <cmath>
 
-#include "app/Twips.h"
+#include "frame/Numeric_Input.h"
+#include "platform/Twips.h"
 #include "dialogs/Help_form.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
@@ -60,6 +61,10 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
   Form_Initialize();  // before any control is built
   setObjectName(QStringLiteral("Main_Form"));
   Build_Controls();
+  // A timer already running keeps its tick: several corrections share one.
+  Set_Bad_Number_Follow_Up([this] {
+    if (!Timer_Color->isActive()) Timer_Color->start();
+  });
   Build_Settings_Frame();
   Connect_Handlers();
 }
@@ -67,7 +72,10 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
 Main_Form::~Main_Form() {
   Disconnect_Children(this);
   if (help_window_) delete help_window_.data();
-  if (main_form_instance == this) main_form_instance = nullptr;
+  if (main_form_instance == this) {
+    main_form_instance = nullptr;
+    Set_Bad_Number_Follow_Up({});
+  }
 }
 
 Marker_Shape* Main_Form::Shape_For(int canvas_index) {

@@ -10,11 +10,15 @@
 #include <array>
 #include <functional>
 
-#include "app/Plot_Form.h"
+#include "frame/Plot_Form.h"
+#include "output/Picture_Files.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 
 #include "dialogs/Help_form.h"
+
+class Form_3D;
+struct Full_Form_Links;
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -92,18 +96,23 @@ public:
   QPushButton* Command_Auto_Scale = nullptr;
   QPushButton* Command_Refresh = nullptr;
 
-  // The full-screen window (src/fullview/Main_Form_Full_Hooks.cpp).
+  // The full-screen window (Main_Form_Full_View.cpp).
   void Open_Full_Form();
   void Close_Full_Form();
   void Blink_Full_Form_Shape();
   // Whitens the full-screen window's fields while it is open; true when it did.
   bool Whiten_Full_Form_Fields();
 
-  // The 3D window (src/view3d/Main_Form_3D_Hooks.cpp).
+  // What the full-screen window takes from this one.
+  Full_Form_Links Full_Links();
+
+  // The 3D window (Main_Form_3D_View.cpp).
   void Open_Form_3D();
   void Close_Form_3D();
 
-  // Saving and printing (src/output/Main_Form_Output.cpp).
+  // Saving and printing (Main_Form_Output.cpp); the other windows compose through the same
+  // sources.
+  Output_Sources Output_Sources_Now() const;
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   void Command_Print_Pictures_Click();
@@ -131,8 +140,10 @@ private:
   bool unloaded_ = false;
 };
 
-// The one main window of the run (null before it is built); Bad_Number starts its colour timer.
+// The one main window of the run (null before it is built).
 Main_Form* The_Main_Form();
+// The main window's 3D window, null while it is not loaded.
+Form_3D* The_Form_3D();
 
 // The maker's web site, shown in the label and opened by it.
 extern const QString Maker_Site;

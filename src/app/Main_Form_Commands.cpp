@@ -1,9 +1,10 @@
 // The check boxes and buttons of the main window, the marker timer and clicks on the plots.
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
+#include "output/Printer_Functions.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -65,7 +66,12 @@ void Main_Form::Command_3d_Click() {
 void Main_Form::Command_Help_Click() {
   Guarded(QStringLiteral("Command_Help_Click"), [&] {
     setEnabled(false);
-    if (!help_window_) help_window_ = new Help_form(this);
+    if (!help_window_)
+      help_window_ = new Help_form(
+          this, [] { return Vars.Help_Text; },
+          [this] {
+            Print_To_Paper(Print_Dialog(), Output_Sources_Now(), Vars.Help_Text, Print_Modes::Text);
+          });
     help_window_->Show_Over(this);
   });
 }

@@ -1,6 +1,6 @@
 // What Enter applies in the main window's fields, and the end of a field's red flash.
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 

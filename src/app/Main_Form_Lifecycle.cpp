@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
@@ -11,6 +11,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
+#include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
 
@@ -32,13 +33,15 @@ QString Main_Form::Program_Folder() const {
 void Main_Form::Form_Initialize() {
   // The common controls need no set-up here, and printing of pictures goes through Qt's own
   // preview, so nothing has to be registered beside the program: the fonts are what we prepare.
+  // The title goes on every message box from here on, also on those about Settings.ini.
+  Set_Program_Title(Title);
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
 }
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Vars.Settings_File = Settings_File_In(Program_Folder());
-    Settings(0, *this);
+    Settings(0, *this, Vars.Settings_File, Open_Dialog());
 
     // A missing help file leaves the help empty; the program itself must still start.
     const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
@@ -93,7 +96,7 @@ void Main_Form::Form_Activate() {
 
 void Main_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    Settings(1, *this);
+    Settings(1, *this, Vars.Settings_File, Open_Dialog());
     if (help_window_) help_window_->close();
     Close_Other_Windows();
   });

@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
+#include "frame/Plot_Drawing.h"
 #include "plot2d/Public_Functions.h"
 
 namespace {
@@ -54,6 +55,7 @@ public:
                           static_cast<double>(Vars.Origin_Top[k])};
     }
     ph_ = Vars.Picture_Height;
+    frame_ = {Vars.Picture_Width, Vars.Picture_Height, {}};
   }
 
   // The segments of one polyline through samples n1 -> n2 for each marked canvas in order; the
@@ -65,7 +67,7 @@ public:
       const Pixel end = Position(plot, s2);
       const Pixel start = start_[p];
       if (!Repeats_Last_Segment(*plot.canvas, start.x, start.y, end.x, end.y, color))
-        Picture_Liner(*plot.canvas, start.x, start.y, end.x, end.y, color);
+        Picture_Liner(*plot.canvas, frame_, start.x, start.y, end.x, end.y, color);
       start_[p] = end;
     }
   }
@@ -80,6 +82,7 @@ private:
   std::array<Pixel, 6> start_{};
   int count_ = 0;
   double ph_ = 0;
+  Liner_Frame frame_;
 };
 
 Rounded_Sample Rounded(const Series& x, const Series& y, const Series& z, int64_t n) {
@@ -147,7 +150,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
       if (!continues) start = Rounded(x, y, z, c);
       if (averaging)
         Aproximation_Average_Arrays(copy_x, copy_y, copy_z, static_cast<int32_t>(c), 3,
-                                    Vars.Last_Index);
+                                    Vars.Last_Index, Vars.Aproximation_Coefficient);
       const Rounded_Sample end = Rounded(x, y, z, c + k_step);
 
       const bool with_standard = c < standard_end && standard;
@@ -156,7 +159,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
         if (!continues) standard_start = Rounded(sx, sy, sz, c);
         if (averaging)
           Aproximation_Average_Arrays(copy_standard_x, copy_standard_y, copy_standard_z,
-                                      static_cast<int32_t>(c), 3, Vars.Last_Index);
+                                      static_cast<int32_t>(c), 3, Vars.Last_Index, Vars.Aproximation_Coefficient);
         standard_end_sample = Rounded(sx, sy, sz, c + k_step);
       }
 
@@ -197,7 +200,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
         if (!continues) standard_start = Rounded(sx, sy, sz, c);
         if (averaging)
           Aproximation_Average_Arrays(copy_standard_x, copy_standard_y, copy_standard_z,
-                                      static_cast<int32_t>(c), 3, Vars.Standard_Last_Index);
+                                      static_cast<int32_t>(c), 3, Vars.Standard_Last_Index, Vars.Aproximation_Coefficient);
         const Rounded_Sample standard_end_sample = Rounded(sx, sy, sz, c + k_step);
         tail.Segment(standard_start, standard_end_sample, Vars.Color_Standard, continues);
         standard_start = standard_end_sample;

@@ -2,9 +2,9 @@
 #include <cmath>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "compute/Ranges.h"
-#include "compute/Time_Shift.h"
+#include "frame/Plot_Drawing.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -51,13 +51,13 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
     } else {
       Limits_Record& lim = Vars.Limits;
       lim = Limits_Record{};
-      Min_Max(Vars.Data_X, lim.Min_X, lim.Max_X);
-      Min_Max(Vars.Data_Y, lim.Min_Y, lim.Max_Y);
-      Min_Max(Vars.Data_Z, lim.Min_Z, lim.Max_Z);
+      Min_Max(Vars.Data_X, Vars.Deviation_Points, lim.Min_X, lim.Max_X);
+      Min_Max(Vars.Data_Y, Vars.Deviation_Points, lim.Min_Y, lim.Max_Y);
+      Min_Max(Vars.Data_Z, Vars.Deviation_Points, lim.Min_Z, lim.Max_Z);
       if (Value(Check_Standard_Graph) == 1) {
-        Min_Max(Vars.Standard_X, lim.Min_X, lim.Max_X);
-        Min_Max(Vars.Standard_Y, lim.Min_Y, lim.Max_Y);
-        Min_Max(Vars.Standard_Z, lim.Min_Z, lim.Max_Z);
+        Min_Max(Vars.Standard_X, Vars.Deviation_Points, lim.Min_X, lim.Max_X);
+        Min_Max(Vars.Standard_Y, Vars.Deviation_Points, lim.Min_Y, lim.Max_Y);
+        Min_Max(Vars.Standard_Z, Vars.Deviation_Points, lim.Min_Z, lim.Max_Z);
       }
       const double period = Text_To_Real(Text_Period->text());
       for (Vars.Counter_2 = 0; Vars.Counter_2 <= 5; ++Vars.Counter_2) {
@@ -73,8 +73,8 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
         }
         const int32_t w = To_Int32(Picture_2d[k]->Scale_Width());
         const int32_t h = To_Int32(Picture_2d[k]->Scale_Height());
-        Vars.Origin_Left[k] = To_Int32(Deviation_Calculation(hlo, hhi, w));
-        Vars.Origin_Top[k] = To_Int32(Deviation_Calculation(vlo, vhi, h));
+        Vars.Origin_Left[k] = To_Int32(Deviation_Calculation(hlo, hhi, w, Vars.Margin_Percent));
+        Vars.Origin_Top[k] = To_Int32(Deviation_Calculation(vlo, vhi, h, Vars.Margin_Percent));
         if (k < 3) {
           lim.Width_Units[k] = Span(hlo, hhi) / w * Vars.Division_Pixels;
         } else {

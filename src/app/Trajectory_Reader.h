@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 
 struct Parse_Outcome {
   int64_t good_lines = 0;

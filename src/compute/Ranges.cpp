@@ -18,8 +18,8 @@ double Span_From_Zero(double low, double high) {
 
 // The margin product Margin_Percent x Value is whole-number arithmetic: beyond 32 bits it is an
 // overflow, not a wrap.
-double Margin_Pixels(int32_t value) {
-  const int64_t product = static_cast<int64_t>(Vars.Margin_Percent) * value;
+double Margin_Pixels(int16_t margin_percent, int32_t value) {
+  const int64_t product = static_cast<int64_t>(margin_percent) * value;
   if (product < std::numeric_limits<int32_t>::min() ||
       product > std::numeric_limits<int32_t>::max())
     Raise(Error_Number::Overflow);
@@ -28,7 +28,7 @@ double Margin_Pixels(int32_t value) {
 
 }  // namespace
 
-double Min_Max(const Series& series, double& low, double& high) {
+double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high) {
   double result = 0;
   Guarded(QStringLiteral("Min_Max"), [&] {
     if (low > high) std::swap(low, high);
@@ -37,8 +37,8 @@ double Min_Max(const Series& series, double& low, double& high) {
       result = Span_From_Zero(low, high);
       return;
     }
-    if (Vars.Deviation_Points < 0) Raise(Error_Number::Subscript_Out_Of_Range);
-    for (int64_t i = Vars.Deviation_Points; i <= last; ++i) {
+    if (Deviation_Points < 0) Raise(Error_Number::Subscript_Out_Of_Range);
+    for (int64_t i = Deviation_Points; i <= last; ++i) {
       const double v = series[static_cast<size_t>(i)];
       if (low > v) low = v;
       if (high < v) high = v;
@@ -52,17 +52,17 @@ double Span(double low, double high) {
   return Span_From_Zero(low, high);
 }
 
-double Deviation_Calculation(double Min, double Max, int32_t Value) {
+double Deviation_Calculation(double Min, double Max, int32_t Value, int16_t Margin_Percent) {
   double r = 0;
   Guarded(QStringLiteral("Deviation_Calculation"), [&] {
-    const double m = Vars.Margin_Percent;
+    const double m = Margin_Percent;
     const double v = Value;
-    if (Min >= 0) r = Margin_Pixels(Value);
+    if (Min >= 0) r = Margin_Pixels(Margin_Percent, Value);
     if (Max < 0) r = (1.0 - m / 100.0) * v;
     if (Min < 0 && Max >= 0) {
       r = std::fabs(Min) / (std::fabs(Min) + Max);
       r = v * r;
-      if (std::nearbyint(r) == v) r = r - Margin_Pixels(Value);
+      if (std::nearbyint(r) == v) r = r - Margin_Pixels(Margin_Percent, Value);
     }
   });
   return r;

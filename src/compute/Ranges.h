@@ -2,17 +2,17 @@
 // The range of a series and the placement of an axis within a picture's side.
 #include <cstdint>
 
-#include "app/Public_Variables.h"
+#include "platform/Series.h"
 
-// Widens (low, high) to cover series from Vars.Deviation_Points on and returns 0. A series whose
+// Widens (low, high) to cover series from Deviation_Points on and returns 0. A series whose
 // last index is 0 is not scanned: the result is then the span of the range from zero,
 // max(high, 0) - min(low, 0). low and high are exchanged first when low > high. An empty series is
 // reported (error 9) and gives 0.
-double Min_Max(const Series& series, double& low, double& high);
+double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high);
 
 // The span form of Min_Max, on values: what Min_Max returns for the one-element span array.
 double Span(double low, double high);
 
 // Pixels from the low end of a side Value pixels long to the zero of a coordinate ranging over
-// [Min, Max], keeping Vars.Margin_Percent inside the picture.
-double Deviation_Calculation(double Min, double Max, int32_t Value);
+// [Min, Max], keeping Margin_Percent inside the picture.
+double Deviation_Calculation(double Min, double Max, int32_t Value, int16_t Margin_Percent);

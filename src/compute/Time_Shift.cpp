@@ -2,11 +2,7 @@
 
 #include <cmath>
 
-#include "app/Plot_Form.h"
-#include "app/Public_Variables.h"
-#include "dialogs/CommonDialog.h"
 #include "platform/Error_Guard.h"
-#include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
@@ -35,11 +31,11 @@ QString Shift_Limits_Message(const QString& period_text, const QString& shift_te
          shift_text + QStringLiteral("): ") + Real_To_Text(b) + QStringLiteral(".");
 }
 
-bool Deviation_Points_Calculation(Plot_Form& window) {
-  bool result = true;
+Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input) {
+  Time_Shift_Outcome outcome;
   Guarded(QStringLiteral("Deviation_Points_Calculation"), [&] {
-    const QString period_text = window.Text_Period->text();
-    const QString shift_text = window.Text_Deviation_Time->text();
+    const QString& period_text = input.Period_Text;
+    const QString& shift_text = input.Shift_Text;
     if (period_text.isEmpty() || shift_text.isEmpty()) return;
 
     const int32_t s = To_Int32(Text_To_Real(shift_text));
@@ -47,26 +43,20 @@ bool Deviation_Points_Calculation(Plot_Form& window) {
     if (p == 0) Raise(Error_Number::Division_By_Zero);
     const int64_t s_ms = static_cast<int64_t>(s) * 1000;
     const int32_t s_ms32 = To_Int32(static_cast<double>(s_ms));  // beyond 32 bits: overflow
-    Vars.Deviation_Points = To_Int32(static_cast<double>(s_ms32) / p);
+    const int32_t dp = To_Int32(static_cast<double>(s_ms32) / p);
+    outcome.Deviation_Points = dp;
 
-    const int32_t dp = Vars.Deviation_Points;
-    const int32_t l = Vars.Last_Index;
-    const int32_t r = Vars.Standard_Last_Index;
+    const int32_t l = input.Last_Index;
+    const int32_t r = input.Standard_Last_Index;
     const bool too_large = (dp > l && l != 0 && r < l) || (dp > r && r != 0 && r > l);
     if (!too_large) return;
 
-    CommonDialog& dialog = Open_Dialog();
-    QString message;
-    if (dialog.Tag() != dialog.FileName()) {
-      message = Shift_Reset_Message();
-      window.Text_Deviation_Time->setText(QStringLiteral("0"));
-      window.Text_Deviation_Time->Set_Tag(QStringLiteral("0"));
-      dialog.Set_Tag(dialog.FileName());
-      result = false;
+    if (input.New_File) {
+      outcome.Reset = true;
+      outcome.Message = Shift_Reset_Message();
     } else {
-      message = Shift_Limits_Message(period_text, shift_text, l);
+      outcome.Message = Shift_Limits_Message(period_text, shift_text, l);
     }
-    Msg_Box(message);
   });
-  return result;
+  return outcome;
 }

@@ -2,8 +2,7 @@
 // The time shift in seconds turned into the first sample drawn, against the measurement period.
 #include <QString>
 #include <cstdint>
-
-class Plot_Form;
+#include <optional>
 
 // Texts of the refusal message. Limits are the trajectory's: A is the largest shift (s) at this
 // period, B the smallest period (ms) at this shift.
@@ -12,6 +11,19 @@ QString Shift_Reset_Message();
 QString Shift_Limits_Message(const QString& period_text, const QString& shift_text,
                              int32_t last_index);
 
-// Sets Vars.Deviation_Points from the window's shift and period fields and refuses a shift that
-// passes the end of the data. False only when the shift was reset to 0.
-bool Deviation_Points_Calculation(Plot_Form& window);
+struct Time_Shift_Input {
+  QString Period_Text, Shift_Text;  // the fields as typed: ms and s
+  int32_t Last_Index = 0, Standard_Last_Index = 0;
+  // The trajectory has not been refused before: a shift too large is then reset to 0 once.
+  bool New_File = true;
+};
+struct Time_Shift_Outcome {
+  std::optional<int32_t> Deviation_Points;  // the first sample drawn, once computed
+  bool Reset = false;                       // the shift is to be set back to 0
+  QString Message;                          // the refusal to show, if any
+};
+
+// The first sample drawn for the shift, and the refusal of a shift that passes the end of the
+// longer series. Empty fields change nothing. Errors are reported under
+// "Deviation_Points_Calculation"; what was computed before one is kept in the outcome.
+Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input);

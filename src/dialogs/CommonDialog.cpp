@@ -6,7 +6,6 @@
 
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
-#include "output/Printer_Functions.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -4,13 +4,14 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "app/Public_Variables.h"
-#include "app/Twips.h"
+#include "platform/Twips.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
-#include "output/Printer_Functions.h"
+#include "platform/Platform.h"
 
-Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
+Help_form::Help_form(QWidget* owner, std::function<QString()> help_text,
+                     std::function<void()> print)
+    : QWidget(nullptr), owner_(owner), help_text_(std::move(help_text)), print_(std::move(print)) {
   setObjectName(QStringLiteral("Help_form"));
   // A top-level window of its own: disabling the main window must not disable this one too.
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -37,10 +38,10 @@ Help_form::Help_form(QWidget* owner) : QWidget(nullptr), owner_(owner) {
 void Help_form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     // The help file joins its lines with CR LF; the box shows them as lines.
-    QString text = Vars.Help_Text;
+    QString text = help_text_ ? help_text_() : QString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Textbox_Help->setPlainText(text);
-    setWindowTitle(Vars.Program_Title + QStringLiteral(" - Справка"));
+    setWindowTitle(Program_Title() + QStringLiteral(" - Справка"));
   });
 }
 
@@ -68,7 +69,7 @@ void Help_form::Form_Unload() {
 
 void Help_form::Command_Print_Help_Click() {
   Guarded(QStringLiteral("Command_Print_Help_Click"), [&] {
-    Print_Help_Text();
+    if (print_) print_();
   });
 }
 

@@ -5,11 +5,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+#include <functional>
 
 class Help_form : public QWidget {
   Q_OBJECT
 public:
-  explicit Help_form(QWidget* owner);
+  // help_text gives the text as it stands when the window loads; print prints it.
+  Help_form(QWidget* owner, std::function<QString()> help_text, std::function<void()> print);
 
   // Loads the window afresh and shows it centred over its owner.
   void Show_Over(QWidget* owner);
@@ -27,4 +29,6 @@ protected:
 
 private:
   QPointer<QWidget> owner_;
+  std::function<QString()> help_text_;
+  std::function<void()> print_;
 };

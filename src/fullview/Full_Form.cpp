@@ -7,8 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/Main_Form.h"
-#include "app/Twips.h"
+#include "platform/Twips.h"
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 #include "platform/Run_Error.h"
@@ -23,10 +22,10 @@ int Shift_State() {
 }
 }  // namespace
 
-Full_Form::Full_Form(Main_Form& main_form) : main_(&main_form) {
+Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), links_(links) {
   setObjectName(QStringLiteral("Full_Form"));
   // A window of its own; closing the main window closes it, and it never outlives it.
-  connect(&main_form, &QObject::destroyed, this, [this] { delete this; });
+  if (links.Main_Frame) connect(links.Main_Frame, &QObject::destroyed, this, [this] { delete this; });
   Build_Controls();
   Build_Settings_Frame();
   Connect_Handlers();
@@ -34,7 +33,7 @@ Full_Form::Full_Form(Main_Form& main_form) : main_(&main_form) {
 
 Full_Form::~Full_Form() { Disconnect_Children(this); }
 
-Main_Form& Full_Form::Main() const {
+Plot_Form& Full_Form::Main() const {
   if (!main_) Raise(Error_Number::Invalid_Argument, QStringLiteral("The main window is gone"));
   return *main_;
 }

@@ -10,20 +10,33 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <array>
+#include <functional>
 
-#include "app/Plot_Form.h"
-#include "app/Public_Variables.h"
+#include "frame/Plot_Form.h"
+#include "output/Picture_Files.h"
+#include "state/Public_Variables.h"
 #include "fullview/Plot_Series.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 
-class Main_Form;
+class QLineEdit;
 class QScrollArea;
+
+// What the full-screen window takes from the main window it belongs to: its settings frame (read
+// by control name, and its thickness written back), the overview plots and their scale lists, the
+// samples' count field, and where saving and printing compose.
+struct Full_Form_Links {
+  Plot_Form* Main_Frame = nullptr;
+  std::array<const Canvas*, 6> Overview{};
+  std::array<const QComboBox*, 13> Combo_Scale{};  // 1 to 12
+  const QLineEdit* Count_Max = nullptr;
+  std::function<Output_Sources()> Output;
+};
 
 class Full_Form : public Plot_Form {
   Q_OBJECT
 public:
-  explicit Full_Form(Main_Form& main_form);
+  explicit Full_Form(const Full_Form_Links& links);
   ~Full_Form() override;
 
   bool Is_Main_Form() const override { return false; }
@@ -77,7 +90,8 @@ public:
 
   QPushButton* Command_Refresh = nullptr;
 
-  Main_Form& Main() const;
+  // The main window's settings frame (error 5 once that window is gone).
+  Plot_Form& Main() const;
 
   // The marker check of "Обновить": a left edge outside 0 .. 1235 or a top edge outside 0 .. 900
   // pixels counts as off the view.
@@ -96,7 +110,8 @@ private:
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
 
-  QPointer<Main_Form> main_;
+  QPointer<Plot_Form> main_;
+  Full_Form_Links links_;
   QScrollArea* client_ = nullptr;
   bool unloaded_ = false;
   int loaded_index_ = -1;

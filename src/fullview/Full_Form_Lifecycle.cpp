@@ -1,7 +1,6 @@
 // Start-up and shut-down of the full-screen window, its check boxes and its commands.
 #include <QLineEdit>
 
-#include "app/Main_Form.h"
 #include "dialogs/CommonDialog.h"
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Math.h"
@@ -15,7 +14,7 @@ const QString Title_Head = QStringLiteral("Полный экран - ");
 
 void Full_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Main_Form& main_form = Main();
+    Plot_Form& main_form = Main();
     const int k = Vars.Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     loaded_index_ = k;
@@ -41,14 +40,16 @@ void Full_Form::Form_Load() {
     Vars.Offset_X = 0;
     Vars.Offset_Y = 0;
 
-    const Canvas& overview = *main_form.Picture_2d[k];
+    if (!links_.Overview[k]) Raise(Error_Number::Invalid_Argument);
+    const Canvas& overview = *links_.Overview[k];
     Vars.Origin_Left[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Width(),
                                                    Vars.Origin_Left[k], overview.Scale_Width());
     Vars.Origin_Top[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Height(),
                                                   Vars.Origin_Top[k], overview.Scale_Height());
 
     for (int e = 1; e <= 2; ++e) {
-      const QComboBox* source = main_form.Combo_Scale[2 * k + e];
+      const QComboBox* source = links_.Combo_Scale[2 * k + e];
+      if (!source) Raise(Error_Number::Invalid_Argument);
       QComboBox* combo = Combo_Scale[e];
       {
         const QSignalBlocker quiet(combo);  // filling the list is not a choice
@@ -73,7 +74,7 @@ void Full_Form::Form_Load() {
     Refresh_2D_Full(static_cast<int16_t>(k));
     if (Vars.Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
-    Text_Count_Max->setText(main_form.Text_Count_Max->text());
+    if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
   });
 }
 

@@ -1,5 +1,5 @@
 // Saving and printing the full-screen picture.
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "fullview/Full_Form.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
@@ -12,15 +12,16 @@ const QString Full_Suffix = QStringLiteral("FULL");
 void Full_Form::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
     // The message follows also an error or a declined replacement: the save reported those.
-    Save_Picture(*Picture_2d_Full, Full_Suffix, false);
+    Save_Picture(*Picture_2d_Full, links_.Output ? links_.Output() : Output_Sources{}, Full_Suffix, false);
     Msg_Box(Pictures_Saved_Message);
   });
 }
 
 void Full_Form::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), QString(), Print_Modes::Full_Screen, Picture_2d_Full);
+    Print_To_Paper(Print_Dialog(), links_.Output ? links_.Output() : Output_Sources{}, QString(),
+                   Print_Modes::Full_Screen, Picture_2d_Full);
   });
 }
 
-void Full_Form::Save_Full_Picture() { Save_Picture(*Picture_2d_Full, Full_Suffix, false); }
+void Full_Form::Save_Full_Picture() { Save_Picture(*Picture_2d_Full, links_.Output ? links_.Output() : Output_Sources{}, Full_Suffix, false); }

@@ -5,13 +5,14 @@
 #include <cfloat>
 #include <cmath>
 
-#include "app/Main_Form.h"
+#include "frame/Plot_Form.h"
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Math.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
+#include "frame/Plot_Drawing.h"
 #include "plot2d/Public_Functions.h"
 
 namespace {
@@ -58,15 +59,16 @@ struct Mapping {
 // scales are tested first, sparing the call.
 class Segment_Sink {
 public:
-  explicit Segment_Sink(Canvas& canvas) : canvas_(canvas) {}
+  Segment_Sink(Canvas& canvas, const Liner_Frame& frame) : canvas_(canvas), frame_(frame) {}
 
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
     if (!Repeats_Last_Segment(canvas_, x1, y1, x2, y2, color))
-      Picture_Liner(canvas_, x1, y1, x2, y2, color);
+      Picture_Liner(canvas_, frame_, x1, y1, x2, y2, color);
   }
 
 private:
   Canvas& canvas_;
+  Liner_Frame frame_;
 };
 
 // Prints one number at a text position; one that would fall wholly outside the picture is not
@@ -168,7 +170,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
 
     const Mapping map{s1, s2, static_cast<double>(ol), static_cast<double>(ox),
                       static_cast<double>(ph), static_cast<double>(ot), static_cast<double>(oy)};
-    Segment_Sink sink(picture);
+    Segment_Sink sink(picture, Liner_Frame{pw, ph, {}});
     const Axis h(Series_H), v(Series_V);
     const Axis rh(reference_h), rv(reference_v);
 
@@ -181,7 +183,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
       if (copies)
         Aproximation_Average_Arrays(reference_h.Working(), reference_v.Working(),
                                     reference_v.Working(), static_cast<int32_t>(c), 2,
-                                    Vars.Standard_Last_Index);
+                                    Vars.Standard_Last_Index, Vars.Aproximation_Coefficient);
       const int32_t rx2 = map.X(rh.At(c + k_step));
       const int32_t ry2 = map.Y(rv.At(c + k_step));
       sink.Draw(rx1, ry1, rx2, ry2, Vars.Color_Standard);
@@ -197,7 +199,8 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
       }
       if (copies)
         Aproximation_Average_Arrays(Series_H.Working(), Series_V.Working(), Series_V.Working(),
-                                    static_cast<int32_t>(c), 2, Vars.Last_Index);
+                                    static_cast<int32_t>(c), 2, Vars.Last_Index,
+                                    Vars.Aproximation_Coefficient);
       const int32_t x2 = map.X(h.At(c + k_step));
       const int32_t y2 = map.Y(v.At(c + k_step));
       if (!segment_passed) {

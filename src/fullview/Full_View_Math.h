@@ -4,7 +4,7 @@
 // and raise an overflow where the result does not fit.
 #include <cstdint>
 
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 
 namespace Full_View {
 

@@ -10,8 +10,6 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "app/Main_Form.h"
-#include "app/Public_Variables.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Canvas.h"
 #include "platform/Error_Guard.h"
@@ -109,11 +107,15 @@ void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y) {
   painter.drawImage(x, y, from.Picture());
 }
 
-Canvas& Main_Picture_Print() {
-  Main_Form* main_form = The_Main_Form();
-  if (!main_form || !main_form->Picture_Print)
-    Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
-  return *main_form->Picture_Print;
+namespace {
+[[noreturn]] void Raise_Not_Set() {
+  Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+}
+}  // namespace
+
+Canvas& Main_Picture_Print(const Output_Sources& Sources) {
+  if (!Sources.Picture_Print) Raise_Not_Set();
+  return *Sources.Picture_Print;
 }
 
 QString Temporary_Picture_Path() {
@@ -121,11 +123,12 @@ QString Temporary_Picture_Path() {
   return file ? file->fileName() : QString();
 }
 
-QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp) {
+QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, QString& Suffix_Text,
+                     bool To_Temp) {
   QString path;
   const bool completed = Guarded(QStringLiteral("Save_Picture"), [&] {
     if (!Suffix_Text.isEmpty()) Suffix_Text = QStringLiteral(" (") + Suffix_Text + QLatin1Char(')');
-    Canvas& print = Main_Picture_Print();
+    Canvas& print = Main_Picture_Print(Sources);
     if (&Picture != &print) {
       // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
       print.Cls();
@@ -138,7 +141,8 @@ QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp) {
       path = Write_Temporary_Picture(print.Picture());
       return;
     }
-    CommonDialog& trajectory = Open_Dialog();
+    if (!Sources.Trajectory) Raise_Not_Set();
+    const CommonDialog& trajectory = *Sources.Trajectory;
     path = Picture_File_Name(trajectory.FileName(), trajectory.FileTitle(), Picture.Tag(),
                              Suffix_Text);
     const QFileInfo target(path);
@@ -157,7 +161,8 @@ QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp) {
   return completed ? path : QString();
 }
 
-QString Save_Picture(Canvas& Picture, const QString& Suffix_Text, bool To_Temp) {
+QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
+                     bool To_Temp) {
   QString suffix = Suffix_Text;
-  return Save_Picture(Picture, suffix, To_Temp);
+  return Save_Picture(Picture, Sources, suffix, To_Temp);
 }

@@ -2,18 +2,33 @@
 // Plot pictures as colour-inverted BMP files beside the trajectory file, and the private temporary
 // picture that printing previews.
 #include <QString>
+#include <array>
+#include <cstdint>
 
 class Canvas;
+class CommonDialog;
 class QImage;
 
-// Saves Picture through the main window's Picture_Print: the canvas is copied onto the cleared
+// What saving and printing compose from, handed over by the window that asks: the main window's
+// hidden composing canvas, the trajectory whose name the files and headings carry, and the six
+// overview plots with the gap between them on a printed page.
+struct Output_Sources {
+  Canvas* Picture_Print = nullptr;  // null: error 91, as with no main window
+  const CommonDialog* Trajectory = nullptr;
+  std::array<const Canvas*, 6> Overview{};
+  int16_t Division_Pixels = 0;
+};
+
+// Saves Picture through the sources' Picture_Print: the canvas is copied onto the cleared
 // white Picture_Print by exclusive-or (so every colour is inverted) unless Picture is Picture_Print
 // itself. To_Temp writes the temporary picture without asking; otherwise the file is named after
 // the trajectory and the canvas's tag, and an existing one is replaced only after the user says
 // Yes. Returns the path that was to be written (also when the user said No), empty after an
 // error. A non-empty Suffix_Text is left in its bracketed form " (text)".
-QString Save_Picture(Canvas& Picture, QString& Suffix_Text, bool To_Temp);
-QString Save_Picture(Canvas& Picture, const QString& Suffix_Text, bool To_Temp);
+QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, QString& Suffix_Text,
+                     bool To_Temp);
+QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
+                     bool To_Temp);
 
 // "<folder>/<trajectory name with extension> - <tag><bracketed suffix>.bmp". The name is the
 // listed name of the trajectory file, or the last part of its path when it is no longer listed.
@@ -23,8 +38,8 @@ QString Picture_File_Name(const QString& trajectory_path, const QString& traject
 // Combines from's picture onto onto's at (x, y) by exclusive-or; what does not fit is cut off.
 void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y);
 
-// The main window's hidden composing canvas (error 91 while there is no main window).
-Canvas& Main_Picture_Print();
+// The sources' composing canvas (error 91 when there is none).
+Canvas& Main_Picture_Print(const Output_Sources& Sources);
 
 // The temporary picture last written (empty before the first), kept until the next one replaces
 // it or the program ends.

@@ -7,8 +7,6 @@
 #include <QPrinterInfo>
 #include <memory>
 
-#include "app/Main_Form.h"
-#include "app/Public_Variables.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
@@ -58,17 +56,26 @@ void Draw_Text(Canvas& canvas, QString text, const QRect& rectangle) {
                    text);
 }
 
-void Print_Overview(Main_Form& main_form, Canvas& print, QPrinter& printer, Printer_Pages& pages) {
+const CommonDialog& Trajectory_Of(const Output_Sources& sources) {
+  if (!sources.Trajectory)
+    Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+  return *sources.Trajectory;
+}
+
+void Print_Overview(const Output_Sources& sources, Canvas& print, QPrinter& printer,
+                    Printer_Pages& pages) {
   printer.setPageOrientation(QPageLayout::Portrait);
   // Sized before the heading goes on: a long name is cut at the page image's right edge.
   print.Set_Picture_Size(Overview_Page_Width, Overview_Page_Height);
-  print.Print(Overview_Heading + Open_Dialog().FileTitle());
+  print.Print(Overview_Heading + Trajectory_Of(sources).FileTitle());
   for (int k = 0; k < 6; ++k) {
-    const Canvas& plot = *main_form.Picture_2d[k];
+    if (!sources.Overview[k])
+      Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+    const Canvas& plot = *sources.Overview[k];
     // Onto white, exclusive-or inverts: the plot prints dark on the paper.
     Copy_Xor(plot, print, To_Int32(print.Current_X()), To_Int32(print.Current_Y()));
     print.Set_Current(print.Current_X(),
-                      print.Current_Y() + plot.height() + Overview_Plot_Gap + Vars.Division_Pixels);
+                      print.Current_Y() + plot.height() + Overview_Plot_Gap + sources.Division_Pixels);
     if (k == 2 || k == 5) {
       print.Refresh();
       pages.Paint_Picture(print.Picture());
@@ -79,17 +86,17 @@ void Print_Overview(Main_Form& main_form, Canvas& print, QPrinter& printer, Prin
   }
 }
 
-void Print_Preview_Picture(Canvas& print, QPrinter& printer, const Canvas& plot,
-                           const QString& heading) {
+void Print_Preview_Picture(const Output_Sources& sources, Canvas& print, QPrinter& printer,
+                           const Canvas& plot, const QString& heading) {
   printer.setPageOrientation(QPageLayout::Landscape);
   print.Set_Current(print.Current_X(), Heading_Height);
   print.Set_Picture_Size(plot.Scale_Width(), plot.Scale_Height() + Heading_Height);
   Copy_Xor(plot, print, 0, Heading_Height);
   print.Set_Current(print.Current_X(), 0);
-  print.Print(heading + Open_Dialog().FileTitle() + QStringLiteral(": ") + plot.Tag());
-  Vars.Text_Line = Save_Picture(print, QString(), true);
+  print.Print(heading + Trajectory_Of(sources).FileTitle() + QStringLiteral(": ") + plot.Tag());
+  const QString picture_path = Save_Picture(print, sources, QString(), true);
   // A picture that could not be written has been reported already; there is nothing to preview.
-  if (!Vars.Text_Line.isEmpty()) MPF(Vars.Text_Line);
+  if (!picture_path.isEmpty()) MPF(picture_path);
 }
 
 void Print_Text_Pages(Canvas& print, const QString& text, Printer_Pages& pages) {
@@ -104,24 +111,10 @@ void Print_Text_Pages(Canvas& print, const QString& text, Printer_Pages& pages) 
 }
 }  // namespace
 
-QPrinter& Program_Printer() {
-  static QPrinter* printer = nullptr;
-  if (!printer) {
-    printer = new QPrinter(QPrinter::HighResolution);
-    // The printer goes with the application object, while the print system is still there.
-    qAddPostRoutine([] {
-      delete printer;
-      printer = nullptr;
-    });
-  }
-  return *printer;
-}
-
-void Print_To_Paper(CommonDialog& Printer_Dialog, const QString& Print_Text, int16_t Print_Mode,
-                    Canvas* Picture) {
+void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
+                    const QString& Print_Text, int16_t Print_Mode, Canvas* Picture) {
   Guarded(QStringLiteral("Print_To_Paper"), [&] {
-    Main_Form* main_form = The_Main_Form();
-    Canvas& print = Main_Picture_Print();
+    Canvas& print = Main_Picture_Print(Sources);
     // Headings print dark on the white page whatever colours the desktop uses.
     print.Set_Fore_Color(Rgb(0, 0, 0));
     print.Set_Current(0, 0);
@@ -136,11 +129,11 @@ void Print_To_Paper(CommonDialog& Printer_Dialog, const QString& Print_Text, int
       pages = The_Platform().Begin_Document(printer);
     }
 
-    if (Print_Mode == Print_Modes::Overview) Print_Overview(*main_form, print, printer, *pages);
+    if (Print_Mode == Print_Modes::Overview) Print_Overview(Sources, print, printer, *pages);
     if (Print_Mode == Print_Modes::Full_Screen || Print_Mode == Print_Modes::View_3D) {
       if (!Picture)
         Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
-      Print_Preview_Picture(print, printer, *Picture,
+      Print_Preview_Picture(Sources, print, printer, *Picture,
                             Print_Mode == Print_Modes::Full_Screen ? Full_Screen_Heading
                                                                    : View_3D_Heading);
     }
@@ -156,5 +149,3 @@ void MPF(const QString& File_Path) {
     The_Platform().Preview_Picture(File_Path, Program_Printer());
   });
 }
-
-void Print_Help_Text() { Print_To_Paper(Print_Dialog(), Vars.Help_Text, Print_Modes::Text); }

@@ -1,11 +1,13 @@
 #include "platform/Platform.h"
 
+#include <QCoreApplication>
+#include <QPrinter>
 #include <stdexcept>
-
-#include "app/Public_Variables.h"
 
 namespace {
 Platform* current_platform = nullptr;
+// Until the program names itself, a message still says whose it is.
+QString program_title = QStringLiteral("Trajelo");
 }
 
 Platform& The_Platform() {
@@ -15,8 +17,22 @@ Platform& The_Platform() {
 
 void Set_Platform(Platform* platform) { current_platform = platform; }
 
+void Set_Program_Title(const QString& title) { program_title = title; }
+QString Program_Title() { return program_title; }
+
 Message_Answer Msg_Box(const QString& text, Message_Buttons buttons) {
-  const QString title =
-      Vars.Program_Title.isEmpty() ? QStringLiteral("Trajelo") : Vars.Program_Title;
-  return The_Platform().Message_Box(text, buttons, title);
+  return The_Platform().Message_Box(text, buttons, program_title);
+}
+
+QPrinter& Program_Printer() {
+  static QPrinter* printer = nullptr;
+  if (!printer) {
+    printer = new QPrinter(QPrinter::HighResolution);
+    // The printer goes with the application object, while the print system is still there.
+    qAddPostRoutine([] {
+      delete printer;
+      printer = nullptr;
+    });
+  }
+  return *printer;
 }

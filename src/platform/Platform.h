@@ -79,5 +79,14 @@ public:
 Platform& The_Platform();
 void Set_Platform(Platform* platform);
 
-// A message box carrying the application's title.
+// The program's title, set once at start-up before anything can raise a message; every message
+// box carries it.
+void Set_Program_Title(const QString& title);
+QString Program_Title();
+
+// A message box carrying the program's title.
 Message_Answer Msg_Box(const QString& text, Message_Buttons buttons = Message_Buttons::Ok);
+
+// The program's current printer, for the whole run: the printer chooser starts from it and the
+// print routines print on it.
+QPrinter& Program_Printer();

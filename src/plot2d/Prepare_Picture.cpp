@@ -5,10 +5,8 @@
 #include <source_location>
 #include <vector>
 
-#include "app/Plot_Form.h"
 #include "platform/Canvas.h"
 #include "platform/Error_Guard.h"
-#include "platform/Marker_Shape.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 #include "plot2d/Public_Functions.h"
@@ -101,52 +99,52 @@ private:
 
 }  // namespace
 
-void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
+void Prepare_Picture(Canvas& Picture, const Picture_Description& D, Prepared_Picture& Prepared) {
   Guarded(QStringLiteral("Prepare_Picture"), [&] {
     const int i = Picture.Index();
-    if (i < 0 || i >= static_cast<int>(Vars.Origin_Left.size()))
+    if (i < 0 || i >= static_cast<int>(D.Origin_Left.size()))
       Raise(Error_Number::Subscript_Out_Of_Range);
-    const int16_t t = To_Int16(Text_To_Real(Owner_Form.Text_Thickness_Graphics->text()));
-    const int16_t full = Value(Owner_Form.Check_Full_Axes);
-    const int16_t fine = Value(Owner_Form.Check_Fine_Axes);
+    const int16_t t = To_Int16(Text_To_Real(D.Thickness_Text));
+    const int16_t full = D.Full_Axes;
+    const int16_t fine = D.Fine_Axes;
 
-    Vars.Picture_Height = To_Int32(Picture.Scale_Height());
-    Vars.Picture_Width = To_Int32(Picture.Scale_Width());
+    Prepared.Picture_Height = To_Int32(Picture.Scale_Height());
+    Prepared.Picture_Width = To_Int32(Picture.Scale_Width());
     Picture.Cls();
 
-    const auto sample_index = [&](const Numeric_Field* seconds_field) {
-      const int32_t seconds = To_Int32(Text_To_Real(seconds_field->text()));
-      const int32_t period = To_Int32(Text_To_Real(Owner_Form.Text_Period->text()));
+    const auto sample_index = [&](const QString& seconds_text) {
+      const int32_t seconds = To_Int32(Text_To_Real(seconds_text));
+      const int32_t period = To_Int32(Text_To_Real(D.Period_Text));
       const int32_t ms = Whole(static_cast<int64_t>(seconds) * 1000);
       if (period == 0) Raise(Error_Number::Division_By_Zero);
       return To_Int32(static_cast<double>(ms) / period);
     };
-    Vars.Color_Begin_Index = sample_index(Owner_Form.Text_Color_Values_Begin);
-    Vars.Color_End_Index = sample_index(Owner_Form.Text_Color_Values_End);
-    Vars.View_Index =
-        Whole(static_cast<int64_t>(To_Int32(Text_To_Real(Owner_Form.Text_View_Value->text()))) - 1);
+    Prepared.Color_Begin_Index = sample_index(D.Color_Begin_Text);
+    Prepared.Color_End_Index = sample_index(D.Color_End_Text);
+    Prepared.View_Index =
+        Whole(static_cast<int64_t>(To_Int32(Text_To_Real(D.View_Value_Text))) - 1);
 
-    const int w = Value(Owner_Form.Check_Thickness_Graphics_Axes) == 1 ? t : 1;
-    const int64_t ol = Vars.Origin_Left[i], ot = Vars.Origin_Top[i];
-    const int64_t ph = Vars.Picture_Height, pw = Vars.Picture_Width;
+    const int w = D.Thickness_Axes == 1 ? t : 1;
+    const int64_t ol = D.Origin_Left[i], ot = D.Origin_Top[i];
+    const int64_t ph = Prepared.Picture_Height, pw = Prepared.Picture_Width;
     // The plot canvases have no border: their outer size is the drawing area.
-    const int32_t width = Vars.Picture_Width, height = Vars.Picture_Height;
+    const int32_t width = Prepared.Picture_Width, height = Prepared.Picture_Height;
 
     // The pan belongs to the full-screen canvas alone: an overview redrawn while that window is
     // panned keeps its axes where its own plot has them.
     const bool panned = i == 6;
-    const int64_t ox = panned ? Vars.Offset_X : 0, oy = panned ? Vars.Offset_Y : 0;
+    const int64_t ox = panned ? D.Offset_X : 0, oy = panned ? D.Offset_Y : 0;
     Picture.Set_Draw_Width(w + 2);
     const int32_t row0 = Whole(height - ot);
     const int32_t y0 = Whole(row0 - oy);
-    Picture.Line(0, y0, width, y0, Vars.Color_Grid[1]);
+    Picture.Line(0, y0, width, y0, D.Color_Grid[1]);
     const int32_t x0 = Whole(ol - ox);
-    Picture.Line(x0, 0, x0, height, Vars.Color_Grid[1]);
+    Picture.Line(x0, 0, x0, height, D.Color_Grid[1]);
     Picture.Set_Draw_Width(w);
 
-    const int64_t d = Vars.Division_Pixels;
+    const int64_t d = D.Division_Pixels;
     if (d == 0) Raise(Error_Number::Division_By_Zero);
-    const int32_t r = To_Int32(std::trunc(Vars.Limits.Max_Radius / d) * d);
+    const int32_t r = To_Int32(std::trunc(D.Max_Radius / d) * d);
     // A negative step (never configured) walks nothing.
     const int64_t n = (d > 0 && r >= 0) ? r / d : -1;
     const int64_t margin = 64 + std::abs(w);
@@ -165,30 +163,30 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
         const int64_t c = k * d;
         if (full) {
           const int32_t xa = Whole(ol + c);
-          Picture.Line(xa, height, xa, 0, Vars.Color_Grid[0]);
+          Picture.Line(xa, height, xa, 0, D.Color_Grid[0]);
           const int32_t xb = Whole(ol - c);
-          Picture.Line(xb, height, xb, 0, Vars.Color_Grid[0]);
+          Picture.Line(xb, height, xb, 0, D.Color_Grid[0]);
         }
         if (is_fifth(c)) {
           Picture.Set_Draw_Width(w + 1);
           if (0 <= y0 && y0 < ph) {
             const int32_t xa = Whole(x0 + c);
-            Picture.Line(xa, Whole(y0 + 5LL), xa, Whole(y0 - 5LL), Vars.Color_Axes);
+            Picture.Line(xa, Whole(y0 + 5LL), xa, Whole(y0 - 5LL), D.Color_Axes);
             const int32_t xb = Whole(x0 - c);
-            Picture.Line(xb, Whole(y0 + 5LL), xb, Whole(y0 - 5LL), Vars.Color_Axes);
+            Picture.Line(xb, Whole(y0 + 5LL), xb, Whole(y0 - 5LL), D.Color_Axes);
           } else if (y0 < 0) {
             const int32_t xa = Whole(x0 + c);
-            Picture.Line(xa, 0, xa, 10, Vars.Color_Axes);
+            Picture.Line(xa, 0, xa, 10, D.Color_Axes);
           } else if (y0 > ph) {
             const int32_t xa = Whole(x0 + c);
-            Picture.Line(xa, height, xa, Whole(ph - 15), Vars.Color_Axes);
+            Picture.Line(xa, height, xa, Whole(ph - 15), D.Color_Axes);
           }
           Picture.Set_Draw_Width(w);
           if (fine) {
             const int32_t xa = Whole(ol + c);
-            Picture.Line(xa, height, xa, 0, Vars.Color_Grid[0]);
+            Picture.Line(xa, height, xa, 0, D.Color_Grid[0]);
             const int32_t xb = Whole(ol - c);
-            Picture.Line(xb, height, xb, 0, Vars.Color_Grid[0]);
+            Picture.Line(xb, height, xb, 0, D.Color_Grid[0]);
           }
         }
       }
@@ -208,49 +206,48 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
         const int64_t c = k * d;
         if (full) {
           const int32_t ya = Whole(row0 - c);
-          Picture.Line(0, ya, width, ya, Vars.Color_Grid[0]);
+          Picture.Line(0, ya, width, ya, D.Color_Grid[0]);
           const int32_t yb = Whole(row0 + c);
-          Picture.Line(0, yb, width, yb, Vars.Color_Grid[0]);
+          Picture.Line(0, yb, width, yb, D.Color_Grid[0]);
         }
         if (is_fifth(c)) {
           Picture.Set_Draw_Width(w + 1);
           const int32_t xm = Whole(mark_x);
           if (0 <= xm && xm < pw) {
             const int32_t ya = Whole(y0 - c);
-            Picture.Line(xm, ya, Whole(x0 - 5LL), ya, Vars.Color_Axes);
+            Picture.Line(xm, ya, Whole(x0 - 5LL), ya, D.Color_Axes);
             const int32_t yb = Whole(y0 + c);
-            Picture.Line(xm, yb, Whole(x0 - 5LL), yb, Vars.Color_Axes);
+            Picture.Line(xm, yb, Whole(x0 - 5LL), yb, D.Color_Axes);
           } else if (xm < 0) {
             const int32_t ya = Whole(y0 - c);
-            Picture.Line(0, ya, 10, ya, Vars.Color_Axes);
+            Picture.Line(0, ya, 10, ya, D.Color_Axes);
           } else if (xm > pw) {
             const int32_t ya = Whole(y0 - c);
-            Picture.Line(width, ya, Whole(pw - 10), ya, Vars.Color_Axes);
+            Picture.Line(width, ya, Whole(pw - 10), ya, D.Color_Axes);
           }
           Picture.Set_Draw_Width(w);
           if (fine) {
             const int32_t ya = Whole(row0 - c);
-            Picture.Line(0, ya, width, ya, Vars.Color_Grid[0]);
+            Picture.Line(0, ya, width, ya, D.Color_Grid[0]);
             const int32_t yb = Whole(row0 + c);
-            Picture.Line(0, yb, width, yb, Vars.Color_Grid[0]);
+            Picture.Line(0, yb, width, yb, D.Color_Grid[0]);
           }
         }
       }
     }
 
-    Marker_Shape* marker = Owner_Form.Shape_For(i);
-    if (!marker) Raise(Error_Number::Subscript_Out_Of_Range);
-    marker->resize(t + 6, t + 6);
+    if (!D.Has_Marker) Raise(Error_Number::Subscript_Out_Of_Range);
+    Prepared.Marker_Size = t + 6;
 
     Picture.Set_Current(0, 0);
     const QString head = QStringLiteral("     ") + Picture.Tag();
-    const int16_t k = Vars.Aproximation_Coefficient;
+    const int16_t k = D.Aproximation_Coefficient;
     if (k == 1) {
       Picture.Print(head);
     } else {
-      if (Value(Owner_Form.Check_Aproximation_Average) == 1)
+      if (D.Aproximation_Average == 1)
         Picture.Print(head + Average_Caption + QString::number(k));
-      if (Value(Owner_Form.Check_Aproximation_Delete) == 1)
+      if (D.Aproximation_Delete == 1)
         Picture.Print(head + Delete_Caption + QString::number(k));
     }
 

@@ -4,27 +4,24 @@
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 
-Liner_3D_Hooks Liner_3D;
-
 const QString Scale_Limit_Message = QStringLiteral(
     "Достигнут предел масштаба для данного графика. Восстановлено предыдущее значение масштаба.");
 
-int16_t Picture_Liner(Canvas& Picture, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
-                      int32_t Color) {
+int16_t Picture_Liner(Canvas& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
+                      int32_t X2, int32_t Y2, int32_t Color) {
   // The memory of the last segment belongs to the canvas and is forgotten when it is cleared, so a
   // repeat is skipped only where it really is already drawn.
   try {
-    if (X1 > Vars.Picture_Width || X2 > Vars.Picture_Width) return -1;
-    if (Y1 > Vars.Picture_Height && Y2 > Vars.Picture_Height) return -1;
+    if (X1 > Frame.Picture_Width || X2 > Frame.Picture_Width) return -1;
+    if (Y1 > Frame.Picture_Height && Y2 > Frame.Picture_Height) return -1;
     if (Repeats_Last_Segment(Picture, X1, Y1, X2, Y2, Color)) return -1;
     Picture.Line(X1, Y1, X2, Y2, Color);
     Picture.Memo() = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
     return -1;
   } catch (const Run_Error& error) {
-    if (error.number() == Error_Number::Overflow && Liner_3D.Is_3D_Picture &&
-        Liner_3D.Is_3D_Picture(Picture)) {
+    if (error.number() == Error_Number::Overflow && Frame.On_Scale_Limit) {
       Msg_Box(Scale_Limit_Message, Message_Buttons::Ok);
-      if (Liner_3D.Command_Scale_Minus_Click) Liner_3D.Command_Scale_Minus_Click();
+      Frame.On_Scale_Limit();
     } else {
       Report_Error(QStringLiteral("Picture_Liner"), error);
     }

@@ -1,28 +1,67 @@
 #pragma once
 // The shared 2D drawing routines: canvas preparation, the segment routine and the approximation
 // filters. Each traps its own run-time errors by the program's convention.
-#include <QCheckBox>
+//
+// Nothing here reads a window or the program's state: each routine takes what it draws from, so
+// it can be called on any canvas, in a test or on a worker thread.
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <source_location>
 
-#include "app/Public_Variables.h"
 #include "platform/Canvas.h"
 #include "platform/Run_Error.h"
+#include "platform/Series.h"
 
-class Plot_Form;
+// Everything Prepare_Picture draws from. The settings frame's fields come as typed: turning them
+// into numbers is part of the preparation and fails the way it does.
+struct Picture_Description {
+  QString Thickness_Text, Period_Text, Color_Begin_Text, Color_End_Text, View_Value_Text;
+  int16_t Full_Axes = 0, Fine_Axes = 0, Thickness_Axes = 0;
+  int16_t Aproximation_Average = 0, Aproximation_Delete = 0;
+  int16_t Aproximation_Coefficient = 1;
+  // Axis origins of the six overview plots and (index 6) the full-screen plot; the canvas's
+  // index picks its own. The pan applies to the full-screen plot alone.
+  std::array<int32_t, 7> Origin_Left{}, Origin_Top{};
+  int32_t Offset_X = 0, Offset_Y = 0;
+  int16_t Division_Pixels = 0;
+  double Max_Radius = 0;
+  std::array<int32_t, 2> Color_Grid{};  // fine grid, axes
+  int32_t Color_Axes = 0;               // division marks
+  bool Has_Marker = true;               // the window has a marker for this canvas
+};
 
-// Clears the canvas and draws its axes, grid, division marks, caption and frame from the owning
-// window's settings; sizes that canvas's marker; leaves the line width at the trajectory thickness.
-// Sets Vars.Picture_Height/Width, Color_Begin_Index, Color_End_Index and View_Index.
-void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form);
+// What the preparation found, for the caller to keep: each field is written when the
+// preparation reaches it, so after an error the ones before it are already there.
+struct Prepared_Picture {
+  int32_t Picture_Height = 0, Picture_Width = 0;
+  int32_t Color_Begin_Index = 0, Color_End_Index = 0, View_Index = 0;
+  std::optional<int> Marker_Size;  // side of the canvas's marker, once reached
+};
+
+// Clears the canvas and draws its axes, grid, division marks, caption and frame; leaves the line
+// width at the trajectory thickness. Errors are reported under "Prepare_Picture".
+void Prepare_Picture(Canvas& Picture, const Picture_Description& Description,
+                     Prepared_Picture& Prepared);
+
+extern const QString Scale_Limit_Message;
+
+// The picture a segment goes on, as the segment routine tests it: the size last prepared, and
+// what an overflow means there.
+struct Liner_Frame {
+  int32_t Picture_Width = 0, Picture_Height = 0;
+  // Set (the 3D picture): an overflow shows Scale_Limit_Message and calls this instead of the
+  // standard error message.
+  std::function<void()> On_Scale_Limit;
+};
 
 // Draws one segment unless it reaches past the right edge, lies wholly below the bottom edge, or
 // repeats the last segment drawn on this canvas since it was cleared. -1 after a normal run, 0
 // after a trapped error.
-int16_t Picture_Liner(Canvas& Picture, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
-                      int32_t Color);
+int16_t Picture_Liner(Canvas& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
+                      int32_t X2, int32_t Y2, int32_t Color);
 
 // What Picture_Liner skips as an exact repeat of the canvas's last segment; callers with many
 // segments test it first to spare the call.
@@ -33,14 +72,6 @@ inline bool Repeats_Last_Segment(Canvas& Picture, int32_t X1, int32_t Y1, int32_
          Y2 == memo.Y2;
 }
 
-// The 3D window hooks in here when it is built: an overflow on its picture becomes the scale-limit
-// message and a scale step down instead of the standard error message.
-struct Liner_3D_Hooks {
-  std::function<bool(const Canvas&)> Is_3D_Picture;
-  std::function<void()> Command_Scale_Minus_Click;
-};
-extern Liner_3D_Hooks Liner_3D;
-extern const QString Scale_Limit_Message;
 
 // To_Int32 for the drawing loops: halves to even, overflow (error 6) outside 32 bits, without the
 // library call. The sum with 1.5 * 2^52 rounds in the processor's default mode, which is to even.
@@ -51,18 +82,28 @@ inline int32_t Round_To_Pixel(double value,
   return static_cast<int32_t>((value + Shift) - Shift);
 }
 
-// Sets Vars.Aproximation_Coefficient from the lengths of the trajectory and the reference and
-// enables, disables or clears the window's two approximation boxes.
-void Step_Aproximation_Calculation(Plot_Form& Owner_Form);
-// The same on any pair of boxes; with a Caption_Picture (the 3D window's) the coefficient is also
-// printed there.
-void Step_Aproximation_Calculation(QCheckBox* Average, QCheckBox* Delete,
-                                   Canvas* Caption_Picture);
+// The filter coefficient K from the lengths of the trajectory and the reference (last indices)
+// and the approximation base B, and what becomes of the window's two approximation boxes. Each
+// field is set when the step reaches it, so after a reported error the earlier ones stand.
+struct Aproximation_Step {
+  bool Enable_Boxes = false;                // both boxes enabled
+  bool Clear_Boxes = false;                 // then both cleared and disabled
+  std::optional<int16_t> Coefficient;       // the new K
+  bool Caption = false;                     // the step ran to the end: K may be printed
+};
+Aproximation_Step Aproximation_Step_For(int32_t Base, int32_t Last_Index,
+                                        int32_t Standard_Last_Index, int16_t Average_Checked,
+                                        int16_t Delete_Checked);
+
+// The 3D caption of the coefficient K for the checked filter ("" when none is checked).
+extern const QString Average_3D_Caption;  // "     Коэффициент усредняющей аппроксимации - "
+extern const QString Delete_3D_Caption;   // "     Коэффициент исключающей аппроксимации - "
 
 // Replaces the values at Start_Index + K of the arrays by the means of those at Start_Index + 1 to
-// Start_Index + K (K = Vars.Aproximation_Coefficient); Arrays_Count 2 leaves Array_3 alone.
+// Start_Index + K (K = Coefficient); Arrays_Count 2 leaves Array_3 alone.
 void Aproximation_Average_Arrays(Series& Array_1, Series& Array_2, Series& Array_3,
-                                 int32_t Start_Index, int16_t Arrays_Count, int32_t Last_Bound);
+                                 int32_t Start_Index, int16_t Arrays_Count, int32_t Last_Bound,
+                                 int16_t Coefficient);
 
 // Caption texts.
 extern const QString Average_Caption;  // ": Коэффициент усредняющей аппроксимации - "

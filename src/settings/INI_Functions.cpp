@@ -8,9 +8,8 @@
 #include <QStandardPaths>
 #include <optional>
 
-#include "app/Main_Form.h"
-#include "app/Public_Variables.h"
 #include "dialogs/CommonDialog.h"
+#include "frame/Plot_Form.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Regional_Numbers.h"
@@ -109,16 +108,16 @@ void Save_Ini(const QString& path, const QByteArray& bytes) {
           QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ") + path);
 }
 
-void Read_Settings(Main_Form& form) {
-  if (!File_System::File_Exists(Vars.Settings_File)) return;
+void Read_Settings(Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog) {
+  if (!File_System::File_Exists(settings_file)) return;
   std::optional<Ini_Text> ini;
-  if (!Guarded(QStringLiteral("Read_Ini"), [&] { ini = Load_Ini(Vars.Settings_File); }) || !ini)
+  if (!Guarded(QStringLiteral("Read_Ini"), [&] { ini = Load_Ini(settings_file); }) || !ini)
     return;
   const auto value = [&](const QString& section, const char* key) {
     return Cut_Value(ini->Value(section, QString::fromLatin1(key)).value_or(QString()));
   };
 
-  Open_Dialog().Set_InitDir(value(Program_Section, "InitDir"));
+  open_dialog.Set_InitDir(value(Program_Section, "InitDir"));
   // A missing or bad check-box value leaves that box as it is and the reading goes on: stopping
   // here would leave the later controls at their designed values, which the exit then writes over
   // the user's saved ones. One message says the file is damaged.
@@ -138,15 +137,16 @@ void Read_Settings(Main_Form& form) {
   form.Text_Period->Set_Tag(value(Graph_Section, "Text_Period"));
 }
 
-void Write_Settings(Main_Form& form) {
+void Write_Settings(Plot_Form& form, const QString& settings_file,
+                    const CommonDialog& open_dialog) {
   std::vector<Ini_Entry> entries;
-  entries.push_back({Program_Section, Init_Dir_Key, Open_Dialog().InitDir()});
+  entries.push_back({Program_Section, Init_Dir_Key, open_dialog.InitDir()});
   for (const Check_Key& check : Check_Keys)
     entries.push_back(
         {Graph_Section, QString::fromLatin1(check.key), QString::number(Value(form.*check.box))});
   for (const Field_Key& field : Field_Keys)
     entries.push_back({Graph_Section, QString::fromLatin1(field.key), (form.*field.field)->text()});
-  Write_Ini_Entries(Vars.Settings_File, entries);
+  Write_Ini_Entries(settings_file, entries);
 }
 }  // namespace
 
@@ -193,11 +193,11 @@ void Write_Ini(const QString& file, const QString& section, const QString& key,
   Write_Ini_Entries(file, {Ini_Entry{section, key, value}});
 }
 
-void Settings(int mode, Main_Form& form) {
+void Settings(int mode, Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog) {
   Guarded(QStringLiteral("Settings"), [&] {
     if (mode == 0)
-      Read_Settings(form);
+      Read_Settings(form, settings_file, open_dialog);
     else if (mode == 1)
-      Write_Settings(form);
+      Write_Settings(form, settings_file, open_dialog);
   });
 }

@@ -6,7 +6,8 @@
 #include <QString>
 #include <vector>
 
-class Main_Form;
+class CommonDialog;
+class Plot_Form;
 
 // Values longer than this come back cut to their first Ini_Value_Limit characters.
 constexpr int Ini_Value_Limit = 254;
@@ -36,6 +37,6 @@ struct Ini_Entry {
 // "Write_Ini" and left out; the others are still written.
 void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries);
 
-// Mode 0 reads the file into the main window's controls, mode 1 writes them; any other mode does
-// nothing.
-void Settings(int mode, Main_Form& form);
+// Mode 0 reads the settings file into the window's settings frame and the open dialog's folder,
+// mode 1 writes them; any other mode does nothing.
+void Settings(int mode, Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog);

@@ -9,9 +9,9 @@
 #include <QDialog>
 #include <QScreen>
 
-#include "app/Main_Form.h"
-#include "app/Numeric_Input.h"
-#include "app/Twips.h"
+#include "frame/Plot_Drawing.h"
+#include "frame/Numeric_Input.h"
+#include "platform/Twips.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
@@ -46,19 +46,17 @@ void Set_Text_Color(QWidget* widget, int32_t color) {
 
 }  // namespace
 
-Form_3D::Form_3D(Main_Form* owner) : owner_(owner) {
+Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
+    : owner_(owner), output_(std::move(output)) {
   setObjectName(QStringLiteral("Form_3D"));
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
   Connect_Handlers();
-  Liner_3D.Is_3D_Picture = [this](const Canvas& picture) { return &picture == Picture_3D; };
-  Liner_3D.Command_Scale_Minus_Click = [this] { Overflow_In_Drawing(true); };
   qApp->installEventFilter(this);
 }
 
 Form_3D::~Form_3D() {
   Disconnect_Children(this);
-  Liner_3D = Liner_3D_Hooks{};
 }
 
 void Form_3D::Build_Controls() {

@@ -11,15 +11,16 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <vector>
 
-#include "app/Numeric_Field.h"
-#include "app/Numeric_Input.h"
-#include "app/Plot_Form.h"
+#include "frame/Numeric_Field.h"
+#include "frame/Numeric_Input.h"
+#include "frame/Plot_Form.h"
+#include "output/Picture_Files.h"
 #include "platform/Canvas.h"
+#include "plot2d/Public_Functions.h"
 #include "view3d/PX3D.h"
-
-class Main_Form;
 
 // Texts of the window.
 extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
@@ -40,7 +41,9 @@ constexpr int Rotation_Tick_Ms = 16;
 class Form_3D : public Plot_Form {
   Q_OBJECT
 public:
-  explicit Form_3D(Main_Form* owner);
+  // owner: the main window, whose reference and filter boxes the window takes on activation;
+  // output: where saving and printing compose.
+  Form_3D(Plot_Form* owner, std::function<Output_Sources()> output);
   ~Form_3D() override;
 
   bool Is_Main_Form() const override { return false; }
@@ -51,6 +54,10 @@ public:
   void Form_Activate();
   // Sizes the picture as the main window's "3D-вид" does, shows the window and stops rotation.
   void Open_From_Main_Window();
+
+  // The segment routine's view of the picture as last prepared: an overflow there steps the
+  // scale down.
+  Liner_Frame Liner_Frame_Now();
 
   // Projections (the picture's whole drawing); angles in radians.
   void PX3D_GV(double G, double V);
@@ -187,7 +194,8 @@ private:
   bool Scale_Can_Shrink() const;
   bool Shift_Beyond_Range() const;
 
-  QPointer<Main_Form> owner_;
+  QPointer<Plot_Form> owner_;
+  std::function<Output_Sources()> output_;
   QPointer<QWidget> last_active_;
   bool drawing_failed_ = false;
   int busy_ = 0;                   // handlers of this window under way (timer ticks wait)
@@ -195,6 +203,3 @@ private:
   bool overflow_again_ = false;
   bool overflow_quiet_ = false;    // the stop message was shown for the present scale and shift
 };
-
-// The one 3D window of the run, null while it is not loaded.
-Form_3D* The_Form_3D();

@@ -11,6 +11,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "frame/Plot_Drawing.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/Form_3D.h"
 
@@ -43,8 +44,9 @@ void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
 // picture the segment routine's edge tests let it through.
 class Segment_Drawer {
 public:
-  Segment_Drawer(Canvas& picture, const Screen_Frame& frame, int32_t color)
-      : picture_(picture), frame_(frame), color_(color), rgb_(To_QRgb(color)),
+  Segment_Drawer(Canvas& picture, const Liner_Frame& liner, const Screen_Frame& frame,
+                 int32_t color)
+      : picture_(picture), liner_(liner), frame_(frame), color_(color), rgb_(To_QRgb(color)),
         thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {
     Look_At_Image();
   }
@@ -63,7 +65,7 @@ public:
 
 private:
   [[gnu::noinline]] bool Draw_Through_Liner(Pixel a, Pixel b) {
-    const bool drawn = Picture_Liner(picture_, a.x, a.y, b.x, b.y, color_) != 0;
+    const bool drawn = Picture_Liner(picture_, liner_, a.x, a.y, b.x, b.y, color_) != 0;
     Look_At_Image();  // drawing may have moved the pixels
     return drawn;
   }
@@ -80,6 +82,7 @@ private:
   }
 
   Canvas& picture_;
+  const Liner_Frame& liner_;
   const Screen_Frame& frame_;
   int32_t color_;
   QRgb rgb_;
@@ -90,6 +93,10 @@ private:
 };
 
 }  // namespace
+
+Liner_Frame Form_3D::Liner_Frame_Now() {
+  return {Vars.Picture_Width, Vars.Picture_Height, [this] { Overflow_In_Drawing(true); }};
+}
 
 template <typename Body>
 void Form_3D::Run_Drawing(const QString& name, Body&& body) {
@@ -226,6 +233,7 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   const Offset& plus_z = Projected[last + 4];
   const Limits_Record& l = Vars.Limits;
   Canvas& picture = *Picture_3D;
+  const Liner_Frame liner = Liner_Frame_Now();
   picture.Set_Draw_Style(Line_Style::Dot);
   if (Negative_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
     const Pixel end = mirror(plus_x);
@@ -233,24 +241,24 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   }
   if (Negative_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
     const Pixel end = mirror(plus_y);
-    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF00);
+    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF00);
   }
   if (Negative_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
     const Pixel end = mirror(plus_z);
-    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF0000);
+    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF0000);
   }
   picture.Set_Draw_Style(Line_Style::Solid);
   if (Positive_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
     const Pixel end = point(plus_x);
-    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF);
+    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF);
   }
   if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
     const Pixel end = point(plus_y);
-    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF00);
+    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF00);
   }
   if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
     const Pixel end = point(plus_z);
-    Picture_Liner(picture, o.x, o.y, end.x, end.y, 0xFF0000);
+    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF0000);
   }
 
   if (!Draw_Trajectory(frame, standard, true)) return;
@@ -274,8 +282,9 @@ bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo
   if (c < 1) Raise(Error_Number::Invalid_Argument);
   const int64_t dp = Vars.Deviation_Points, last = Vars.Last_Index;
   const int64_t s_last = Vars.Standard_Last_Index;
-  Segment_Drawer data(*Picture_3D, frame, Vars.Color_Graph);
-  Segment_Drawer reference(*Picture_3D, frame, Vars.Color_Standard);
+  const Liner_Frame liner = Liner_Frame_Now();
+  Segment_Drawer data(*Picture_3D, liner, frame, Vars.Color_Graph);
+  Segment_Drawer reference(*Picture_3D, liner, frame, Vars.Color_Standard);
 
   int64_t i = dp;
   if (i <= last - c) {

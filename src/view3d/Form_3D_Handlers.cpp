@@ -2,7 +2,7 @@
 // buttons and dragging.
 #include <cmath>
 
-#include "app/Numeric_Input.h"
+#include "frame/Numeric_Input.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"

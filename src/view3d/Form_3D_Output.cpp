@@ -1,5 +1,5 @@
 // Saving and printing the 3D picture.
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -7,13 +7,14 @@
 
 void Form_3D::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
-    Save_Picture(*Picture_3D, QStringLiteral("3D"), false);
+    Save_Picture(*Picture_3D, output_ ? output_() : Output_Sources{}, QStringLiteral("3D"), false);
     Msg_Box(Pictures_Saved_Message);
   });
 }
 
 void Form_3D::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), QString(), Print_Modes::View_3D, Picture_3D);
+    Print_To_Paper(Print_Dialog(), output_ ? output_() : Output_Sources{}, QString(),
+                   Print_Modes::View_3D, Picture_3D);
   });
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 #include "support/Scripted_Platform.h"
 
 class Main_Form_Fixture : public ::testing::Test {

@@ -1,7 +1,6 @@
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
 
 #include "dialogs/CommonDialog.h"
-#include "platform/Run_Error.h"
 
 Public_Variables Vars;
 
@@ -9,11 +8,6 @@ Public_Variables::Public_Variables() = default;
 Public_Variables::~Public_Variables() = default;
 Public_Variables::Public_Variables(Public_Variables&&) noexcept = default;
 Public_Variables& Public_Variables::operator=(Public_Variables&&) noexcept = default;
-
-int32_t Last_Index_Of(const Series& series) {
-  if (series.empty()) Raise(Error_Number::Subscript_Out_Of_Range);
-  return static_cast<int32_t>(series.size() - 1);
-}
 
 void Reset_Public_Variables() { Vars = Public_Variables(); }
 

@@ -8,13 +8,9 @@
 #include <vector>
 
 #include "platform/Colors.h"
+#include "platform/Series.h"
 
 class CommonDialog;
-
-using Series = std::vector<double>;
-
-// The last index of a series; an empty series has none (subscript out of range, error 9).
-int32_t Last_Index_Of(const Series& series);
 
 // The ranges and scale choices, always reset as a whole.
 struct Limits_Record {

@@ -27,11 +27,21 @@ void Main_Form::Open_Full_Form() {
     // Another plot: its scale lists, tag and ranges are that plot's, so the window starts afresh.
     open->close();
   }
-  auto* window = new Full_Form(*this);
+  auto* window = new Full_Form(Full_Links());
   window->setAttribute(Qt::WA_DeleteOnClose);
   full_form = window;
   window->Form_Load();
   Show_Maximised(window);
+}
+
+Full_Form_Links Main_Form::Full_Links() {
+  Full_Form_Links links;
+  links.Main_Frame = this;
+  for (int k = 0; k < 6; ++k) links.Overview[k] = Picture_2d[k];
+  for (int i = 0; i < 13; ++i) links.Combo_Scale[i] = Combo_Scale[i];
+  links.Count_Max = Text_Count_Max;
+  links.Output = [this] { return Output_Sources_Now(); };
+  return links;
 }
 
 void Main_Form::Close_Full_Form() {

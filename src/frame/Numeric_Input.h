@@ -3,6 +3,7 @@
 // force it into its limits, and flash red with a tone when it had to be corrected.
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <optional>
 
 class Numeric_Field;
@@ -19,6 +20,9 @@ void Select_Text(Numeric_Field* field);
 // (unless a redraw is re-reading the fields, which corrects silently).
 bool Numeric(Numeric_Field* field, Limit low, Limit high);
 void Bad_Number(Numeric_Field* field);
+// What a correction sets going besides the red flash and the tone: the main window hands in the
+// start of its colour timer, which whitens the fields again (nothing while none is handed in).
+void Set_Bad_Number_Follow_Up(std::function<void()> follow_up);
 
 // A limit given as the text of another field, read in the regional format (error 13 otherwise).
 double Limit_From_Text(const QString& text);

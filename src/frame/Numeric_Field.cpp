@@ -1,4 +1,4 @@
-#include "app/Numeric_Field.h"
+#include "frame/Numeric_Field.h"
 
 #include <QKeyEvent>
 #include <QTimer>

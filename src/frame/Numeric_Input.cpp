@@ -1,12 +1,11 @@
-#include "app/Numeric_Input.h"
+#include "frame/Numeric_Input.h"
 
 #include <cmath>
 #include <fast_float/fast_float.h>
 #include <string>
 
-#include "app/Main_Form.h"
-#include "app/Numeric_Field.h"
-#include "app/Public_Variables.h"
+#include "frame/Numeric_Field.h"
+#include "state/Public_Variables.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -87,12 +86,21 @@ bool Numeric(Numeric_Field* field, Limit low, Limit high) {
   return result;
 }
 
+namespace {
+std::function<void()>& Bad_Number_Follow_Up() {
+  static std::function<void()> follow_up;
+  return follow_up;
+}
+}  // namespace
+
+void Set_Bad_Number_Follow_Up(std::function<void()> follow_up) {
+  Bad_Number_Follow_Up() = std::move(follow_up);
+}
+
 void Bad_Number(Numeric_Field* field) {
   Guarded(QStringLiteral("Bad_Number"), [&] {
     field->Set_Back_Color(Rgb(255, 0, 0));
     The_Platform().Tone(300, 500);
-    // A timer already running keeps its tick: several corrections share one.
-    if (Main_Form* form = The_Main_Form(); form && !form->Timer_Color->isActive())
-      form->Timer_Color->start();
+    if (const auto& follow_up = Bad_Number_Follow_Up()) follow_up();
   });
 }

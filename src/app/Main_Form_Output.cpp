@@ -1,15 +1,25 @@
 // The main window's save and print commands.
 #include "app/Main_Form.h"
-#include "app/Public_Variables.h"
+#include "state/Public_Variables.h"
+#include "dialogs/CommonDialog.h"
 #include "fullview/Full_Form.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 
+Output_Sources Main_Form::Output_Sources_Now() const {
+  Output_Sources sources;
+  sources.Picture_Print = Picture_Print;
+  sources.Trajectory = &Open_Dialog();
+  for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
+  sources.Division_Pixels = Vars.Division_Pixels;
+  return sources;
+}
+
 void Main_Form::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.
-    for (int k = 0; k < 6; ++k) Save_Picture(*Picture_2d[k], QString(), false);
+    for (int k = 0; k < 6; ++k) Save_Picture(*Picture_2d[k], Output_Sources_Now(), QString(), false);
     Msg_Box(Pictures_Saved_Message);
   });
 }
@@ -27,7 +37,7 @@ void Main_Form::Command_Save_Full_Pictures_Click() {
       Close_Full_Form();
       for (int k = 0; k < 6; ++k) {
         Vars.Full_Picture_Index = static_cast<int16_t>(k);
-        Full_Form hidden(*this);
+        Full_Form hidden(Full_Links());
         hidden.Form_Load();  // draws plot k and saves it while Saving_Full_Pictures is set
         hidden.Form_Unload();
       }
@@ -38,5 +48,5 @@ void Main_Form::Command_Save_Full_Pictures_Click() {
 
 void Main_Form::Command_Print_Pictures_Click() {
   Guarded(QStringLiteral("Command_Print_Pictures_Click"),
-          [&] { Print_To_Paper(Print_Dialog(), QString(), Print_Modes::Overview); });
+          [&] { Print_To_Paper(Print_Dialog(), Output_Sources_Now(), QString(), Print_Modes::Overview); });
 }

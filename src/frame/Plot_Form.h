@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "app/Numeric_Field.h"
+#include "frame/Numeric_Field.h"
 
 class Marker_Shape;
 

@@ -1,6 +1,6 @@
-#include "app/Plot_Form.h"
+#include "frame/Plot_Form.h"
 
-#include "app/Twips.h"
+#include "platform/Twips.h"
 #include "platform/Colors.h"
 #include "platform/Run_Error.h"
 

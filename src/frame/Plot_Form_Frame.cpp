@@ -2,9 +2,9 @@
 // every call from the window's own fields, and Enter) and the paired check boxes.
 #include <cmath>
 
-#include "app/Numeric_Input.h"
-#include "app/Plot_Form.h"
-#include "app/Public_Variables.h"
+#include "frame/Numeric_Input.h"
+#include "frame/Plot_Form.h"
+#include "state/Public_Variables.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 
