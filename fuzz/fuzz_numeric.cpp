@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "app/Numeric_Input.h"
+#include "frame/Numeric_Input.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 
