@@ -5,6 +5,7 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
 #include "platform/File_System.h"
+#include "platform/Platform.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -12,6 +13,32 @@ const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
 }
 
 using Main_Form_Start = Main_Form_Fixture;
+
+// The title is the program's from the start: the messages that reading Settings.ini and the help
+// file raise, before the window has shown anything, carry it too.
+class Main_Form_Start_Without_Help : public Main_Form_Fixture {
+protected:
+  Main_Form_Start_Without_Help() { with_help_file = false; }
+};
+
+TEST_F(Main_Form_Start_Without_Help, Start_Up_Messages_Carry_The_Program_Title) {
+  // As at the program's own start: nothing has named the program yet.
+  Set_Program_Title(QStringLiteral("Trajelo"));
+  Write_File(QStringLiteral("Settings.ini"),
+             "[Graph_Settings]\r\nCheck_Full_Axes=yes\r\nText_Period=1000\r\n");
+  Start();
+  const QStringList texts = platform.Message_Texts();
+  ASSERT_EQ(platform.messages.size(), 2u) << texts.join("\n").toStdString();
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Ошибка функции Settings №13"))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Ошибка функции Form_Load №53"))) << texts[1].toStdString();
+  for (const auto& message : platform.messages) EXPECT_EQ(message.title, Title);
+  EXPECT_EQ(Program_Title(), Title);
+  // And every later message box, whichever window raises it.
+  platform.messages.clear();
+  Msg_Box(QStringLiteral("x"));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].title, Title);
+}
 
 TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   Main_Form& f = Start();
