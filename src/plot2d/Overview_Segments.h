@@ -1,0 +1,59 @@
+#pragma once
+// The trajectory and the reference on the six overview plots: the polyline through the samples
+// from the time shift on, every K-th sample, the marked time range in its own colour.
+#include <array>
+#include <cstdint>
+
+#include "platform/Canvas.h"
+#include "platform/Series.h"
+
+// Everything the overview segments are drawn from, gathered by the window after the canvases were
+// prepared.
+struct Overview_Description {
+  std::array<double, 13> Scale_Factor{};  // 2k + 1 across and 2k + 2 up, for plot k
+  std::array<int32_t, 7> Origin_Left{}, Origin_Top{};
+  int32_t Picture_Width = 0, Picture_Height = 0;
+  int32_t Deviation_Points = 0;
+  int32_t Last_Index = 0, Standard_Last_Index = 0;
+  int16_t Aproximation_Coefficient = 1;
+  bool Average = false;   // the averaging filter is checked
+  bool Standard = false;  // the reference is shown
+  int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
+  int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+};
+
+// What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.
+constexpr int Overview_Horizontal_Of[6] = {0, 0, 1, 3, 3, 3};
+constexpr int Overview_Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+
+// The drawing of one refresh. The series are read where they are loaded unless the averaging
+// filter runs: it then works on copies, whose block means the markers sit on afterwards. Errors
+// are run-time errors for the caller to report.
+class Overview_Segments {
+public:
+  Overview_Segments(const Overview_Description& description, const Series& x, const Series& y,
+                    const Series& z, const Series& standard_x, const Series& standard_y,
+                    const Series& standard_z);
+
+  // The trajectory, with the reference alongside while both have samples, on the marked plots.
+  void Draw_Trajectory(const std::array<Canvas*, 6>& pictures, const std::array<bool, 6>& marked);
+  // The reference beyond the trajectory's end, when it is the longer one.
+  void Draw_Reference_Tail(const std::array<Canvas*, 6>& pictures,
+                           const std::array<bool, 6>& marked);
+
+  // The values the trajectory was drawn through (after the filter, when it ran).
+  const Series& X() const { return x_; }
+  const Series& Y() const { return y_; }
+  const Series& Z() const { return z_; }
+
+private:
+  Overview_Description d_;
+  bool averaging_;
+  Series copy_x_, copy_y_, copy_z_, copy_standard_x_, copy_standard_y_, copy_standard_z_;
+  const Series& x_;
+  const Series& y_;
+  const Series& z_;
+  const Series& sx_;
+  const Series& sy_;
+  const Series& sz_;
+};
