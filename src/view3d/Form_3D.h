@@ -21,6 +21,7 @@
 #include "platform/Canvas.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/PX3D.h"
+#include "view3d/Projection_Pictures.h"
 
 // Texts of the window.
 extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
@@ -188,7 +189,10 @@ private:
   void Run_Drawing(const QString& name, Body&& body);
   void Draw_GV(double G, double V);
   void Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
-  bool Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo);
+  // What the projections are drawn from, gathered from the state and this window.
+  Projection_Description Projection_Now();
+  Projection_Series Loaded_Series() const;
+  Projection_Tables Tables();
   void Overflow_In_Drawing(bool message_shown);
   void Stop_After_Overflow();
   bool Scale_Can_Shrink() const;

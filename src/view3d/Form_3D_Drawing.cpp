@@ -1,9 +1,5 @@
-// The two projections drawn on the 3D picture, and what happens when a coordinate leaves the range
-// the picture can take.
-//
-// The picture's line primitive takes any 32-bit pixel coordinate and clips it exactly, so the one
-// limit is the rounding of a projected coordinate to 32 bits (Pixel_Of): beyond it the drawing
-// stops with an overflow and the scale steps down until the picture fits.
+// The 3D picture's drawing as the window runs it, and what happens when a coordinate leaves the
+// range the picture can take: the scale steps down until the picture fits.
 #include <algorithm>
 #include <cmath>
 
@@ -14,85 +10,7 @@
 #include "frame/Plot_Drawing.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/Form_3D.h"
-
-namespace {
-
-struct Pixel {
-  int32_t x, y;
-};
-
-// Re-creates a projection table of places entries and projects the samples from the first drawn
-// one (dp) to the series' last index into it; every other entry is zero. The samples are read
-// where they are loaded: nothing here writes them. A reference whose reading failed keeps its box
-// set with fewer samples than its last index says: only the samples there are read.
-template <typename Project>
-void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x, const Series& y,
-                    const Series& z, int64_t series_last, int64_t dp, double k, Project&& project) {
-  table.resize(static_cast<size_t>(places));
-  const int64_t present = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()})) - 1;
-  const int64_t from = std::clamp<int64_t>(dp, 0, places);
-  const int64_t end = std::min(series_last, present);
-  std::fill(table.begin(), table.begin() + from, Offset{});
-  for (int64_t i = from; i <= end; ++i) table[i] = project(x[i] * k, y[i] * k, z[i] * k);
-  std::fill(table.begin() + std::max(from, end + 1), table.end(), Offset{});
-}
-
-// Draws the segments of one series through the segment routine. A long recording has many
-// samples to a pixel: most segments repeat the one before, or join two neighbouring pixels that
-// already have the segment's colour. Drawing either would change no pixel, so both are spared the
-// call: a segment of at most one pixel's step lights exactly its two ends, and with both inside the
-// picture the segment routine's edge tests let it through.
-class Segment_Drawer {
-public:
-  Segment_Drawer(Canvas& picture, const Liner_Frame& liner, const Screen_Frame& frame,
-                 int32_t color)
-      : picture_(picture), liner_(liner), frame_(frame), color_(color), rgb_(To_QRgb(color)),
-        thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {
-    Look_At_Image();
-  }
-
-  Pixel Pixel_At(const Offset& p) const {
-    return {Pixel_Of(frame_.X(p.right)), Pixel_Of(frame_.Y(p.up))};
-  }
-
-  // False when the segment routine failed (it has reported it).
-  [[gnu::always_inline]] bool Draw(Pixel a, Pixel b) {
-    if (Repeats_Last_Segment(picture_, a.x, a.y, b.x, b.y, color_)) return true;
-    const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
-    if (thin_ && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return true;
-    return Draw_Through_Liner(a, b);
-  }
-
-private:
-  [[gnu::noinline]] bool Draw_Through_Liner(Pixel a, Pixel b) {
-    const bool drawn = Picture_Liner(picture_, liner_, a.x, a.y, b.x, b.y, color_) != 0;
-    Look_At_Image();  // drawing may have moved the pixels
-    return drawn;
-  }
-  void Look_At_Image() {
-    const QImage& image = picture_.Picture();
-    bits_ = image.constBits();
-    stride_ = image.bytesPerLine();
-    width_ = static_cast<uint32_t>(image.width());
-    height_ = static_cast<uint32_t>(image.height());
-  }
-  bool Lit(const Pixel& p) const {
-    return static_cast<uint32_t>(p.x) < width_ && static_cast<uint32_t>(p.y) < height_ &&
-           reinterpret_cast<const QRgb*>(bits_ + static_cast<int64_t>(p.y) * stride_)[p.x] == rgb_;
-  }
-
-  Canvas& picture_;
-  const Liner_Frame& liner_;
-  const Screen_Frame& frame_;
-  int32_t color_;
-  QRgb rgb_;
-  bool thin_;  // one-pixel solid lines, the only kind whose pixels the shortcut knows
-  const uchar* bits_ = nullptr;
-  int64_t stride_ = 0;
-  uint32_t width_ = 0, height_ = 0;
-};
-
-}  // namespace
+#include "view3d/Projection_Pictures.h"
 
 Liner_Frame Form_3D::Liner_Frame_Now() {
   return {Vars.Picture_Width, Vars.Picture_Height, [this] { Overflow_In_Drawing(true); }};
@@ -127,200 +45,54 @@ void Form_3D::PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
 void Form_3D::Draw_GV(double G, double V) {
   const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
   const bool standard = Vars.Standard_Checked == 1;
-  const int64_t dp = Vars.Deviation_Points;
   if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
   Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
-
-  const double k = Scale_3D;
-  const GV_View view = GV_View::From(G, V);
-  const auto project = [&view](double x, double y, double z) { return Project_GV(view, x, y, z); };
-  Project_Series(Projected, last + 1, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last, dp, k, project);
-  if (standard)
-    Project_Series(Projected_Standard, s_last + 1, Vars.Standard_X, Vars.Standard_Y,
-                   Vars.Standard_Z, s_last, dp, k, project);
-  Axis_Ends = GV_Axis_Ends(view, Vars.Limits, k);
-
   Vars.Picture_Height = Picture_3D->Scale_Height();
   Vars.Picture_Width = Picture_3D->Scale_Width();
-  const Screen_Frame frame{static_cast<double>(Vars.Picture_Width),
-                           static_cast<double>(Vars.Picture_Height), Shift_Left, Shift_Top};
-  const double cx = frame.Centre_X(), cy = frame.Centre_Y();
-  const auto axis = [&](Half_Axis half, int32_t color) {
-    const Offset& end = Axis_Ends[half];
-    Picture_3D->Line(Pixel_Of(cx), Pixel_Of(cy), Pixel_Of(frame.X(end.right)),
-                     Pixel_Of(frame.Y(end.up)), color);
-  };
-  const Limits_Record& l = Vars.Limits;
-  Picture_3D->Set_Draw_Style(Line_Style::Dot);
-  if (Negative_Half_Axis_Drawn(l.Max_X, l.Min_X)) axis(Minus_X, Color_X);
-  if (Negative_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) axis(Minus_Y, Color_Y);
-  if (Negative_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) axis(Minus_Z, Color_Z);
-  Picture_3D->Set_Draw_Style(Line_Style::Solid);
-  if (Positive_Half_Axis_Drawn(l.Max_X, l.Min_X)) axis(Plus_X, Color_X);
-  if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) axis(Plus_Y, Color_Y);
-  if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) axis(Plus_Z, Color_Z);
-
-  if (!Draw_Trajectory(frame, standard, false)) return;
-
-  // Labels, printed whether or not their half-axis was drawn, when clear of the centre.
-  const auto label = [&](const QString& text, Half_Axis half) {
-    const Offset& end = Axis_Ends[half];
-    Picture_3D->Set_Current(frame.X(end.right), frame.Y(end.up));
-    if (GV_Label_Printed(Picture_3D->Current_X(), Picture_3D->Current_Y(), cx, cy))
-      Picture_3D->Print(text);
-  };
-  Picture_3D->Set_Fore_Color(Color_X);
-  label(QStringLiteral("+X"), Plus_X);
-  label(QStringLiteral("-X"), Minus_X);
-  Picture_3D->Set_Fore_Color(Color_Y);
-  label(QStringLiteral("+Y"), Plus_Y);
-  label(QStringLiteral("-Y"), Minus_Y);
-  Picture_3D->Set_Fore_Color(Color_Z);
-  label(QStringLiteral("+Z"), Plus_Z);
-  label(QStringLiteral("-Z"), Minus_Z);
-
-  Picture_3D->Set_Fore_Color(0xFFFFFF);
-  Picture_3D->Refresh();
+  if (Draw_GV_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), G, V))
+    Picture_3D->Refresh();
 }
 
 void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
-  const bool standard = Vars.Standard_Checked == 1;
-  const int64_t dp = Vars.Deviation_Points;
   if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
   Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
-
-  const double k = Scale_3D;
-  const IZO_View view = IZO_View::From(Nos, Ang_X, Ang_Y, Ang_Z);
-  const auto project = [&view](double x, double y, double z) { return Project_IZO(view, x, y, z); };
-  // Four more places after the samples: the origin and the ends of +X, +Y and +Z, each half-axis
-  // as long as the last index in data units.
-  const auto project_with_axes = [&](std::vector<Offset>& table, const Series& x, const Series& y,
-                                     const Series& z, int64_t series_last) {
-    Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, project);
-    const double length = static_cast<double>(series_last) * k;
-    const Offset axis_points[4] = {project(0, 0, 0), project(length, 0, 0),
-                                   project(0, length, 0), project(0, 0, length)};
-    for (int n = 0; n < 4; ++n)
-      if (series_last + 1 + n >= dp) table[series_last + 1 + n] = axis_points[n];
-  };
-  project_with_axes(Projected, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, last);
-  // The reference is projected only when it is shown: nothing reads its table otherwise.
-  if (standard)
-    project_with_axes(Projected_Standard, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z,
-                      s_last);
-
   Vars.Picture_Height = Picture_3D->Scale_Height();
   Vars.Picture_Width = Picture_3D->Scale_Width();
-  const Screen_Frame frame{static_cast<double>(Vars.Picture_Width),
-                           static_cast<double>(Vars.Picture_Height), Shift_Left, Shift_Top};
-  const Offset origin = Projected[last + 1];
-  const double ox = frame.X(origin.right), oy = frame.Y(origin.up);
-  const Pixel o{Pixel_Of(ox), Pixel_Of(oy)};
-  // A negative half-axis runs to the mirror image, through the centre, of the positive end.
-  const auto mirror = [&](const Offset& end) {
-    return Pixel{Pixel_Of(frame.X(-end.right)), Pixel_Of(frame.Y(-end.up))};
-  };
-  const auto point = [&](const Offset& end) {
-    return Pixel{Pixel_Of(frame.X(end.right)), Pixel_Of(frame.Y(end.up))};
-  };
-  const Offset& plus_x = Projected[last + 2];
-  const Offset& plus_y = Projected[last + 3];
-  const Offset& plus_z = Projected[last + 4];
-  const Limits_Record& l = Vars.Limits;
-  Canvas& picture = *Picture_3D;
-  const Liner_Frame liner = Liner_Frame_Now();
-  picture.Set_Draw_Style(Line_Style::Dot);
-  if (Negative_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
-    const Pixel end = mirror(plus_x);
-    picture.Line(o.x, o.y, end.x, end.y, 0xFF);
-  }
-  if (Negative_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
-    const Pixel end = mirror(plus_y);
-    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF00);
-  }
-  if (Negative_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
-    const Pixel end = mirror(plus_z);
-    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF0000);
-  }
-  picture.Set_Draw_Style(Line_Style::Solid);
-  if (Positive_Half_Axis_Drawn(l.Max_X, l.Min_X)) {
-    const Pixel end = point(plus_x);
-    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF);
-  }
-  if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) {
-    const Pixel end = point(plus_y);
-    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF00);
-  }
-  if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) {
-    const Pixel end = point(plus_z);
-    Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF0000);
-  }
-
-  if (!Draw_Trajectory(frame, standard, true)) return;
-
-  const auto label = [&](const QString& text, const Offset& end, int32_t color) {
-    picture.Set_Current(frame.X(end.right), frame.Y(end.up));
-    picture.Set_Fore_Color(color);
-    picture.Print(text);
-  };
-  label(QStringLiteral("+X"), plus_x, 0xFF);
-  label(QStringLiteral("+Y"), plus_y, 0xFF00);
-  label(QStringLiteral("+Z"), plus_z, 0xFF0000);
-
-  picture.Set_Fore_Color(0xFFFFFF);
-  picture.Refresh();
+  if (Draw_IZO_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), Nos, Ang_X, Ang_Y,
+                       Ang_Z))
+    Picture_3D->Refresh();
 }
 
-bool Form_3D::Draw_Trajectory(const Screen_Frame& frame, bool standard, bool izo) {
-  const int64_t c = Vars.Aproximation_Coefficient;
-  // A coefficient below 1 (the filter step failed) would never advance the loops.
-  if (c < 1) Raise(Error_Number::Invalid_Argument);
-  const int64_t dp = Vars.Deviation_Points, last = Vars.Last_Index;
-  const int64_t s_last = Vars.Standard_Last_Index;
-  const Liner_Frame liner = Liner_Frame_Now();
-  Segment_Drawer data(*Picture_3D, liner, frame, Vars.Color_Graph);
-  Segment_Drawer reference(*Picture_3D, liner, frame, Vars.Color_Standard);
-
-  int64_t i = dp;
-  if (i <= last - c) {
-    Pixel start = data.Pixel_At(Projected[i]);
-    Pixel reference_start{};
-    bool reference_continues = false;
-    for (; i <= last - c; i += c) {
-      const Pixel end = data.Pixel_At(Projected[i + c]);
-      if (!data.Draw(start, end)) return false;
-      start = end;
-      if (standard && i < s_last - c) {
-        if (!reference_continues) reference_start = reference.Pixel_At(Projected_Standard[i]);
-        const Pixel reference_end = reference.Pixel_At(Projected_Standard[i + c]);
-        reference.Draw(reference_start, reference_end);
-        reference_start = reference_end;
-        reference_continues = true;
-      }
-    }
-  }
-  // The reference beyond the data's end. With a time shift past the data's end the samples
-  // before the shift were never projected: a segment from one would start at the centre.
-  const bool tail = izo ? last < s_last : i < s_last - c;
-  if (standard && tail) {
-    int64_t j = last;
-    while (j < dp) j += c;
-    if (j <= s_last - c) {
-      Pixel start = reference.Pixel_At(Projected_Standard[j]);
-      for (; j <= s_last - c; j += c) {
-        const Pixel end = reference.Pixel_At(Projected_Standard[j + c]);
-        if (!reference.Draw(start, end)) return false;
-        start = end;
-      }
-    }
-  }
-  return true;
+Projection_Description Form_3D::Projection_Now() {
+  Projection_Description d;
+  d.Last_Index = Vars.Last_Index;
+  d.Standard_Last_Index = Vars.Standard_Last_Index;
+  d.Deviation_Points = Vars.Deviation_Points;
+  d.Standard = Vars.Standard_Checked == 1;
+  d.Aproximation_Coefficient = Vars.Aproximation_Coefficient;
+  d.Scale = Scale_3D;
+  d.Shift_Left = Shift_Left;
+  d.Shift_Top = Shift_Top;
+  d.Limits = Vars.Limits;
+  d.Color_Graph = Vars.Color_Graph;
+  d.Color_Standard = Vars.Color_Standard;
+  d.Color_X = Color_X;
+  d.Color_Y = Color_Y;
+  d.Color_Z = Color_Z;
+  d.Liner = Liner_Frame_Now();
+  return d;
 }
+
+Projection_Series Form_3D::Loaded_Series() const {
+  return {Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z};
+}
+
+Projection_Tables Form_3D::Tables() { return {Projected, Projected_Standard, Axis_Ends}; }
 
 bool Form_3D::Scale_Can_Shrink() const {
   const double s = Text_To_Real(Text_Scale->text());

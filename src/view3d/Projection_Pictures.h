@@ -1,0 +1,48 @@
+#pragma once
+// The two projections of the 3D view drawn on a canvas from a description: the picture's whole
+// drawing after it was cleared and its filter caption printed. Nothing here reads a window or the
+// program's state.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Series.h"
+#include "plot2d/Public_Functions.h"
+#include "view3d/PX3D.h"
+
+struct Projection_Description {
+  int32_t Last_Index = 0, Standard_Last_Index = 0, Deviation_Points = 0;
+  bool Standard = false;  // the reference is shown
+  int16_t Aproximation_Coefficient = 1;
+  double Scale = 0;       // data units to pixels
+  int32_t Shift_Left = 0, Shift_Top = 0;
+  Limits_Record Limits;
+  int32_t Color_Graph = 0, Color_Standard = 0, Color_X = 0, Color_Y = 0, Color_Z = 0;
+  Liner_Frame Liner;  // the picture's size, and what an overflow there does
+};
+
+struct Projection_Series {
+  const Series& X;
+  const Series& Y;
+  const Series& Z;
+  const Series& Standard_X;
+  const Series& Standard_Y;
+  const Series& Standard_Z;
+};
+
+// The projection tables the drawing fills and keeps (a drag reads them afterwards).
+struct Projection_Tables {
+  std::vector<Offset>& Projected;
+  std::vector<Offset>& Projected_Standard;
+  std::array<Offset, 6>& Axis_Ends;
+};
+
+// Spherical angles G and V, in radians. False when the segment routine failed (it has reported
+// it); an overflow is a run-time error for the caller.
+bool Draw_GV_Picture(Canvas& picture, const Projection_Description& d, const Projection_Series& s,
+                     Projection_Tables t, double G, double V);
+// Isometry: Nos picks the axes' arrangement; angles in radians.
+bool Draw_IZO_Picture(Canvas& picture, const Projection_Description& d,
+                      const Projection_Series& s, Projection_Tables t, int16_t Nos, double Ang_X,
+                      double Ang_Y, double Ang_Z);
