@@ -1,0 +1,35 @@
+#pragma once
+// The full-screen plot drawn on a prepared canvas from a description: the numbers along both
+// axes, the trajectory with its marked time range, and the reference, all shifted by the pan.
+// Nothing here reads a window or the program's state.
+#include <QString>
+#include <cstdint>
+
+#include "fullview/Plot_Series.h"
+#include "platform/Canvas.h"
+
+struct Full_Picture_Description {
+  int Index = 0;  // which of the six plots: 3 to 5 run along time
+  int16_t Division_Pixels = 0;
+  int32_t Origin_Left = 0, Origin_Top = 0, Offset_X = 0, Offset_Y = 0;
+  int32_t Picture_Width = 0, Picture_Height = 0;
+  double Scale_Across = 0, Scale_Up = 0;
+  double Max_Radius = 0;  // numbers stop once both axes' pass it
+  // The fields as typed: the period and shift label a time axis, the thickness is the line's.
+  QString Period_Text, Shift_Text, Thickness_Text;
+  int32_t Deviation_Points = 0, Last_Index = 0, Standard_Last_Index = 0;
+  int16_t Aproximation_Coefficient = 1;
+  bool Standard = false;
+  bool Copies = false;  // the averaging filter works on the series' copies
+  int32_t Color_Begin_Index = 0, Color_End_Index = 0;
+  int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+};
+
+// The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.
+void Draw_Full_Numbers(Canvas& picture, const Full_Picture_Description& d);
+// The trajectory (h across, v up), with the reference alongside while it has samples.
+void Draw_Full_Trajectory(Canvas& picture, const Full_Picture_Description& d, Plot_Series& h,
+                          Plot_Series& v, Plot_Series& reference_h, Plot_Series& reference_v);
+// The reference beyond the end of the trajectory.
+void Draw_Full_Reference_Tail(Canvas& picture, const Full_Picture_Description& d,
+                              Plot_Series& reference_h, Plot_Series& reference_v);
