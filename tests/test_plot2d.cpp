@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "frame/Numeric_Field.h"
@@ -31,12 +32,12 @@ constexpr int32_t Grid = Rgb(64, 64, 50);
 constexpr int32_t Axis = Rgb(100, 100, 50);
 constexpr int32_t Marks = Rgb(0, 255, 0);
 
-int32_t Color_At(const Canvas& canvas, int x, int y) {
+int32_t Color_At(const Raster& canvas, int x, int y) {
   const QRgb p = canvas.Picture().pixel(x, y);
   return Rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
-std::set<std::pair<int, int>> Lit(const Canvas& canvas, int x0 = 0, int y0 = 0, int w = -1,
+std::set<std::pair<int, int>> Lit(const Raster& canvas, int x0 = 0, int y0 = 0, int w = -1,
                                   int h = -1) {
   if (w < 0) w = canvas.Scale_Width();
   if (h < 0) h = canvas.Scale_Height();
@@ -770,6 +771,31 @@ TEST(Picture_Description_Test, Prepared_From_The_Description_Alone) {
   EXPECT_EQ(Color_At(full, 30, 150), Axis) << "the axis moves with the pan";
   EXPECT_EQ(Color_At(full, 190, 150), Grid) << "the grid keeps to the origin";
   EXPECT_EQ(Color_At(full, 100, 150), 0);
+}
+
+// A picture needs no widget and no state: a worker thread draws it exactly as the main thread.
+TEST(Picture_Description_Test, A_Worker_Thread_Draws_The_Same_Picture) {
+  Scripted_Platform_Scope scope;
+  const auto draw = [](Raster& picture) {
+    picture.Set_Picture_Size(400, 300);
+    picture.Set_Tag(QStringLiteral("Y от X"));
+    picture.Set_Canvas_Font(QFont(QStringLiteral("Liberation Serif"), 10));
+    Picture_Description d = Sparse_Grid_Description();
+    d.Thickness_Text = QStringLiteral("3");
+    Prepared_Picture prepared;
+    Prepare_Picture(picture, d, prepared);
+    const Liner_Frame frame{prepared.Picture_Width, prepared.Picture_Height, {}};
+    for (int i = 0; i < 40; ++i)
+      Picture_Liner(picture, frame, 10 * i, 150 + (i % 7) * 9, 10 * i + 10, 160 - (i % 5) * 11,
+                    i < 10 ? Rgb(255, 0, 0) : White);
+  };
+  Raster here(0), there(0);
+  draw(here);
+  std::thread worker([&] { draw(there); });
+  worker.join();
+  EXPECT_TRUE(scope.platform.messages.empty());
+  EXPECT_EQ(here.Picture(), there.Picture());
+  EXPECT_GT(Lit(here).size(), 1000u);
 }
 
 TEST(Picture_Description_Test, Errors_Keep_Their_Procedure_And_What_Came_Before) {

@@ -63,7 +63,9 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     d.Color_Standard = Vars.Color_Standard;
     Overview_Segments segments(d, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X,
                                Vars.Standard_Y, Vars.Standard_Z);
-    segments.Draw_Trajectory(Picture_2d, marked);
+    std::array<Raster*, 6> pictures{};
+    for (int k = 0; k < 6; ++k) pictures[k] = Picture_2d[k];
+    segments.Draw_Trajectory(pictures, marked);
 
     const int64_t view = Vars.View_Index;
     // Markers sit on the working values, unrounded: with averaging, on the block means.
@@ -81,7 +83,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     Text_Y->setText(QStringLiteral("Y: ") + Real_To_Text(At(Vars.Data_Y, view)));
     Text_Z->setText(QStringLiteral("Z: ") + Real_To_Text(At(Vars.Data_Z, view)));
 
-    segments.Draw_Reference_Tail(Picture_2d, marked);
+    segments.Draw_Reference_Tail(pictures, marked);
 
     for (Canvas* picture : Picture_2d) picture->Refresh();
     Vars.Drawing = false;

@@ -49,7 +49,7 @@ struct Mapping {
 // scales are tested first, sparing the call.
 class Segment_Sink {
 public:
-  Segment_Sink(Canvas& canvas, const Liner_Frame& frame) : canvas_(canvas), frame_(frame) {}
+  Segment_Sink(Raster& canvas, const Liner_Frame& frame) : canvas_(canvas), frame_(frame) {}
 
   void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
     if (!Repeats_Last_Segment(canvas_, x1, y1, x2, y2, color))
@@ -57,7 +57,7 @@ public:
   }
 
 private:
-  Canvas& canvas_;
+  Raster& canvas_;
   Liner_Frame frame_;
 };
 
@@ -65,7 +65,7 @@ private:
 // rendered, and the text position moves on as printing would move it.
 class Number_Printer {
 public:
-  explicit Number_Printer(Canvas& canvas)
+  explicit Number_Printer(Raster& canvas)
       : canvas_(canvas), line_height_(QFontMetrics(canvas.Canvas_Font()).height()) {}
 
   void Print(int32_t x, int32_t y, int32_t number) {
@@ -79,13 +79,13 @@ public:
   }
 
 private:
-  Canvas& canvas_;
+  Raster& canvas_;
   int line_height_;
 };
 
 }  // namespace
 
-void Draw_Full_Numbers(Canvas& picture, const Full_Picture_Description& D) {
+void Draw_Full_Numbers(Raster& picture, const Full_Picture_Description& D) {
 const int d = D.Division_Pixels;
 const int32_t ol = D.Origin_Left, ot = D.Origin_Top;
 const int32_t ox = D.Offset_X, oy = D.Offset_Y;
@@ -153,7 +153,7 @@ private:
 };
 }  // namespace
 
-void Draw_Full_Trajectory(Canvas& picture, const Full_Picture_Description& D, Plot_Series& Series_H,
+void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Plot_Series& Series_H,
                           Plot_Series& Series_V, Plot_Series& reference_h,
                           Plot_Series& reference_v) {
   const int64_t k_step = D.Aproximation_Coefficient;
@@ -215,7 +215,7 @@ void Draw_Full_Trajectory(Canvas& picture, const Full_Picture_Description& D, Pl
   }
 }
 
-void Draw_Full_Reference_Tail(Canvas& picture, const Full_Picture_Description& D,
+void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& D,
                               Plot_Series& reference_h, Plot_Series& reference_v) {
   const int64_t k_step = D.Aproximation_Coefficient;
   if (k_step < 1) Raise(Error_Number::Invalid_Argument);

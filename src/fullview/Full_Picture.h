@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fullview/Plot_Series.h"
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 
 struct Full_Picture_Description {
   int Index = 0;  // which of the six plots: 3 to 5 run along time
@@ -26,10 +26,10 @@ struct Full_Picture_Description {
 };
 
 // The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.
-void Draw_Full_Numbers(Canvas& picture, const Full_Picture_Description& d);
+void Draw_Full_Numbers(Raster& picture, const Full_Picture_Description& d);
 // The trajectory (h across, v up), with the reference alongside while it has samples.
-void Draw_Full_Trajectory(Canvas& picture, const Full_Picture_Description& d, Plot_Series& h,
+void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& d, Plot_Series& h,
                           Plot_Series& v, Plot_Series& reference_h, Plot_Series& reference_v);
 // The reference beyond the end of the trajectory.
-void Draw_Full_Reference_Tail(Canvas& picture, const Full_Picture_Description& d,
+void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& d,
                               Plot_Series& reference_h, Plot_Series& reference_v);

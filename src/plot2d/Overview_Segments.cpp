@@ -17,7 +17,7 @@ struct Rounded_Sample {
 
 // One marked canvas: which quantities it plots and how they map to its pixels.
 struct Plot {
-  Canvas* canvas;
+  Raster* canvas;
   int horizontal, vertical;  // indices into Rounded_Sample::value
   double scale_h, scale_v, origin_left, origin_top;
 };
@@ -30,7 +30,7 @@ double At(const Series& series, int64_t index) {
 
 class Segment_Painter {
 public:
-  Segment_Painter(const std::array<Canvas*, 6>& pictures, const std::array<bool, 6>& marked,
+  Segment_Painter(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
                   const Overview_Description& d) {
     for (int k = 0; k < 6; ++k) {
       if (!marked[k]) continue;
@@ -100,7 +100,7 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
       sy_(averaging_ && description.Standard ? copy_standard_y_ : standard_y),
       sz_(averaging_ && description.Standard ? copy_standard_z_ : standard_z) {}
 
-void Overview_Segments::Draw_Trajectory(const std::array<Canvas*, 6>& pictures,
+void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
                                         const std::array<bool, 6>& marked) {
   const int64_t k_step = d_.Aproximation_Coefficient;
   // A coefficient below 1 (the filter step failed) would never advance the loops.
@@ -151,7 +151,7 @@ void Overview_Segments::Draw_Trajectory(const std::array<Canvas*, 6>& pictures,
   }
 }
 
-void Overview_Segments::Draw_Reference_Tail(const std::array<Canvas*, 6>& pictures,
+void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked) {
   const int64_t k_step = d_.Aproximation_Coefficient;
   if (k_step < 1) Raise(Error_Number::Invalid_Argument);

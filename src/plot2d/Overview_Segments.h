@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Series.h"
 
 // Everything the overview segments are drawn from, gathered by the window after the canvases were
@@ -36,9 +36,9 @@ public:
                     const Series& standard_z);
 
   // The trajectory, with the reference alongside while both have samples, on the marked plots.
-  void Draw_Trajectory(const std::array<Canvas*, 6>& pictures, const std::array<bool, 6>& marked);
+  void Draw_Trajectory(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked);
   // The reference beyond the trajectory's end, when it is the longer one.
-  void Draw_Reference_Tail(const std::array<Canvas*, 6>& pictures,
+  void Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
 
   // The values the trajectory was drawn through (after the filter, when it ran).

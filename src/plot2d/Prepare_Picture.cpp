@@ -1,11 +1,11 @@
-// Canvas preparation: axes, grid, division marks, caption and frame of one 2D plot.
+// Raster preparation: axes, grid, division marks, caption and frame of one 2D plot.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <source_location>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -99,7 +99,7 @@ private:
 
 }  // namespace
 
-void Prepare_Picture(Canvas& Picture, const Picture_Description& D, Prepared_Picture& Prepared) {
+void Prepare_Picture(Raster& Picture, const Picture_Description& D, Prepared_Picture& Prepared) {
   Guarded(QStringLiteral("Prepare_Picture"), [&] {
     const int i = Picture.Index();
     if (i < 0 || i >= static_cast<int>(D.Origin_Left.size()))

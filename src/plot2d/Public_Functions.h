@@ -11,7 +11,7 @@
 #include <optional>
 #include <source_location>
 
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "platform/Series.h"
 
@@ -43,7 +43,7 @@ struct Prepared_Picture {
 
 // Clears the canvas and draws its axes, grid, division marks, caption and frame; leaves the line
 // width at the trajectory thickness. Errors are reported under "Prepare_Picture".
-void Prepare_Picture(Canvas& Picture, const Picture_Description& Description,
+void Prepare_Picture(Raster& Picture, const Picture_Description& Description,
                      Prepared_Picture& Prepared);
 
 extern const QString Scale_Limit_Message;
@@ -60,12 +60,12 @@ struct Liner_Frame {
 // Draws one segment unless it reaches past the right edge, lies wholly below the bottom edge, or
 // repeats the last segment drawn on this canvas since it was cleared. -1 after a normal run, 0
 // after a trapped error.
-int16_t Picture_Liner(Canvas& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
+int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
                       int32_t X2, int32_t Y2, int32_t Color);
 
 // What Picture_Liner skips as an exact repeat of the canvas's last segment; callers with many
 // segments test it first to spare the call.
-inline bool Repeats_Last_Segment(Canvas& Picture, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+inline bool Repeats_Last_Segment(Raster& Picture, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                  int32_t Color) {
   const Liner_Memo_Record& memo = Picture.Memo();
   return memo.valid && Color == memo.Color && X1 == memo.X1 && Y1 == memo.Y1 && X2 == memo.X2 &&

@@ -40,7 +40,7 @@ void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
 // picture the segment routine's edge tests let it through.
 class Segment_Drawer {
 public:
-  Segment_Drawer(Canvas& picture, const Liner_Frame& liner, const Screen_Frame& frame,
+  Segment_Drawer(Raster& picture, const Liner_Frame& liner, const Screen_Frame& frame,
                  int32_t color)
       : picture_(picture), liner_(liner), frame_(frame), color_(color), rgb_(To_QRgb(color)),
         thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {
@@ -77,7 +77,7 @@ private:
            reinterpret_cast<const QRgb*>(bits_ + static_cast<int64_t>(p.y) * stride_)[p.x] == rgb_;
   }
 
-  Canvas& picture_;
+  Raster& picture_;
   const Liner_Frame& liner_;
   const Screen_Frame& frame_;
   int32_t color_;
@@ -88,7 +88,7 @@ private:
   uint32_t width_ = 0, height_ = 0;
 };
 
-bool Draw_Trajectory(Canvas& picture, const Projection_Description& d, Projection_Tables t,
+bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projection_Tables t,
                      const Screen_Frame& frame, bool izo) {
   const bool standard = d.Standard;
   const int64_t c = d.Aproximation_Coefficient;
@@ -137,7 +137,7 @@ bool Draw_Trajectory(Canvas& picture, const Projection_Description& d, Projectio
 
 }  // namespace
 
-bool Draw_GV_Picture(Canvas& picture, const Projection_Description& d,
+bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
                      const Projection_Series& s, Projection_Tables t, double G, double V) {
   const int64_t last = d.Last_Index, s_last = d.Standard_Last_Index;
   const bool standard = d.Standard;
@@ -192,7 +192,7 @@ bool Draw_GV_Picture(Canvas& picture, const Projection_Description& d,
 }
 
 
-bool Draw_IZO_Picture(Canvas& picture, const Projection_Description& d,
+bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
                       const Projection_Series& s, Projection_Tables t, int16_t Nos, double Ang_X,
                       double Ang_Y, double Ang_Z) {
   const int64_t last = d.Last_Index, s_last = d.Standard_Last_Index;

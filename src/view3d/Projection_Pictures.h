@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Series.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/PX3D.h"
@@ -40,9 +40,9 @@ struct Projection_Tables {
 
 // Spherical angles G and V, in radians. False when the segment routine failed (it has reported
 // it); an overflow is a run-time error for the caller.
-bool Draw_GV_Picture(Canvas& picture, const Projection_Description& d, const Projection_Series& s,
+bool Draw_GV_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
                      Projection_Tables t, double G, double V);
 // Isometry: Nos picks the axes' arrangement; angles in radians.
-bool Draw_IZO_Picture(Canvas& picture, const Projection_Description& d,
+bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
                       const Projection_Series& s, Projection_Tables t, int16_t Nos, double Ang_X,
                       double Ang_Y, double Ang_Z);
