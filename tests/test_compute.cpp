@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compute/Ranges.h"
+#include "support/Locale_Scope.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -113,6 +114,30 @@ TEST_F(Ranges_Test, Axis_Origin_Margin_Beyond_32_Bits_Is_An_Overflow) {
   ASSERT_EQ(scope.platform.messages.size(), 1u);
   EXPECT_TRUE(scope.platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Deviation_Calculation №6, 'Overflow'")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scale_Search, The_Coarsest_Listed_Scale_That_Fits) {
+  Scripted_Platform_Scope scope;
+  const QStringList list{"0,1", "1", "2", "5", "10"};
+  const struct {
+    double needed;
+    int index;
+  } cases[] = {
+      {0, 0},      {0.1, 0}, {0.10001, 1}, {1, 1}, {1.5, 2},
+      {5, 3},      {6, 4},   {10, 4},      {1e9, 4},  // too large for every entry: the last
+      {-3, 0},
+  };
+  {
+    const Locale_Scope russian(QLocale::Russian);
+    for (const auto& c : cases) EXPECT_EQ(Scale_Index_For(list, c.needed), c.index) << c.needed;
+  }
+  EXPECT_EQ(Scale_Index_For(QStringList{}, 3), -1);
+  EXPECT_EQ(Scale_Index_For(QStringList{"7"}, 100), 0);
+  EXPECT_TRUE(scope.platform.messages.empty());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The twelve scale lists and the automatic choice of scales and axis origins.
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "app/Main_Form.h"
@@ -89,11 +91,9 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
         // The coarsest listed scale at which the range fits; a range too large for every entry
         // takes the last one.
         const auto choose = [&](QComboBox* combo, double needed) {
-          const int last = combo->count() - 1;
-          Vars.Scale_Steps = 0;
-          while (Vars.Scale_Steps < last &&
-                 Text_To_Real(combo->itemText(Vars.Scale_Steps)) < needed)
-            ++Vars.Scale_Steps;
+          QStringList entries;
+          for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+          Vars.Scale_Steps = std::max(0, Scale_Index_For(entries, needed));
           combo->setCurrentIndex(Vars.Scale_Steps);
           return Vars.Scale_Steps;
         };

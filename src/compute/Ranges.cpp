@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Error_Guard.h"
+#include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 
 namespace {
@@ -66,4 +67,12 @@ double Deviation_Calculation(double Min, double Max, int32_t Value, int16_t Marg
     }
   });
   return r;
+}
+
+int Scale_Index_For(const QStringList& entries, double needed) {
+  const int last = static_cast<int>(entries.size()) - 1;
+  int steps = 0;
+  // Read one entry at a time: the search stops at the first that fits.
+  while (steps < last && Text_To_Real(entries[steps]) < needed) ++steps;
+  return last < 0 ? -1 : steps;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The range of a series and the placement of an axis within a picture's side.
+#include <QStringList>
 #include <cstdint>
 
 #include "platform/Series.h"
@@ -16,3 +17,8 @@ double Span(double low, double high);
 // Pixels from the low end of a side Value pixels long to the zero of a coordinate ranging over
 // [Min, Max], keeping Margin_Percent inside the picture.
 double Deviation_Calculation(double Min, double Max, int32_t Value, int16_t Margin_Percent);
+
+// The position of the coarsest listed scale (units per division, in the regional format) at which
+// a range needing needed units per division fits: the first entry not below it, or the last entry
+// when none is. An empty list gives -1.
+int Scale_Index_For(const QStringList& entries, double needed);
