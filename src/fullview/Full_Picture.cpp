@@ -119,6 +119,24 @@ const double s1 = D.Scale_Across, s2 = D.Scale_Up;
 }
 
 namespace {
+// The step K between the samples drawn.
+int64_t Step_Of(const Full_Picture_Description& D) {
+  // A coefficient below 1 (the filter step failed) would never advance the loops.
+  if (D.Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
+  return D.Aproximation_Coefficient;
+}
+
+// Samples to pixels, the pan included.
+Mapping Mapping_Of(const Full_Picture_Description& D) {
+  return {D.Scale_Across,
+          D.Scale_Up,
+          static_cast<double>(D.Origin_Left),
+          static_cast<double>(D.Offset_X),
+          static_cast<double>(D.Picture_Height),
+          static_cast<double>(D.Origin_Top),
+          static_cast<double>(D.Offset_Y)};
+}
+
 // One segment of the reference from sample c to c + K at a time; each starts where the last one
 // ended.
 class Reference_Steps {
@@ -156,22 +174,14 @@ private:
 void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Plot_Series& Series_H,
                           Plot_Series& Series_V, Plot_Series& reference_h,
                           Plot_Series& reference_v) {
-  const int64_t k_step = D.Aproximation_Coefficient;
-  // A coefficient below 1 (the filter step failed) would never advance the loops.
-  if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+  const int64_t k_step = Step_Of(D);
   const int32_t dp = D.Deviation_Points;
   const int64_t last = D.Last_Index;
   const int64_t standard_last = D.Standard_Last_Index;
   const bool standard = D.Standard;
   const bool copies = D.Copies;
-  const int32_t ol = D.Origin_Left, ot = D.Origin_Top;
-  const int32_t ox = D.Offset_X, oy = D.Offset_Y;
-  const int32_t ph = D.Picture_Height, pw = D.Picture_Width;
-  const double s1 = D.Scale_Across, s2 = D.Scale_Up;
-
-  const Mapping map{s1, s2, static_cast<double>(ol), static_cast<double>(ox),
-                    static_cast<double>(ph), static_cast<double>(ot), static_cast<double>(oy)};
-  Segment_Sink sink(picture, Liner_Frame{pw, ph, {}});
+  const Mapping map = Mapping_Of(D);
+  Segment_Sink sink(picture, Liner_Frame{D.Picture_Width, D.Picture_Height, {}});
   const Axis h(Series_H), v(Series_V);
   Reference_Steps reference(D, reference_h, reference_v);
 
@@ -217,18 +227,12 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
 
 void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& D,
                               Plot_Series& reference_h, Plot_Series& reference_v) {
-  const int64_t k_step = D.Aproximation_Coefficient;
-  if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+  const int64_t k_step = Step_Of(D);
   const int64_t last = D.Last_Index;
   const int64_t standard_last = D.Standard_Last_Index;
-  const int32_t ol = D.Origin_Left, ot = D.Origin_Top;
-  const int32_t ox = D.Offset_X, oy = D.Offset_Y;
-  const int32_t ph = D.Picture_Height, pw = D.Picture_Width;
-  const double s1 = D.Scale_Across, s2 = D.Scale_Up;
   if (!(D.Standard && last < standard_last)) return;
-  const Mapping map{s1, s2, static_cast<double>(ol), static_cast<double>(ox),
-                    static_cast<double>(ph), static_cast<double>(ot), static_cast<double>(oy)};
-  Segment_Sink sink(picture, Liner_Frame{pw, ph, {}});
+  const Mapping map = Mapping_Of(D);
+  Segment_Sink sink(picture, Liner_Frame{D.Picture_Width, D.Picture_Height, {}});
   Reference_Steps reference(D, reference_h, reference_v);
   const int64_t tail_end = standard_last - k_step;
   for (int64_t c = last; c <= tail_end; c += k_step) {

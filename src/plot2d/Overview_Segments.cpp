@@ -100,11 +100,18 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
       sy_(averaging_ && description.Standard ? copy_standard_y_ : standard_y),
       sz_(averaging_ && description.Standard ? copy_standard_z_ : standard_z) {}
 
+namespace {
+// The step K between the samples drawn.
+int64_t Step_Of(const Overview_Description& d) {
+  // A coefficient below 1 (the filter step failed) would never advance the loops.
+  if (d.Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
+  return d.Aproximation_Coefficient;
+}
+}  // namespace
+
 void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
                                         const std::array<bool, 6>& marked) {
-  const int64_t k_step = d_.Aproximation_Coefficient;
-  // A coefficient below 1 (the filter step failed) would never advance the loops.
-  if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+  const int64_t k_step = Step_Of(d_);
   const int64_t dp = d_.Deviation_Points;
   const int64_t last = d_.Last_Index;
   const int64_t standard_last = d_.Standard_Last_Index;
@@ -153,13 +160,11 @@ void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
 
 void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked) {
-  const int64_t k_step = d_.Aproximation_Coefficient;
-  if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+  const int64_t k_step = Step_Of(d_);
   const int64_t dp = d_.Deviation_Points;
   const int64_t last = d_.Last_Index;
-  const int64_t standard_last = d_.Standard_Last_Index;
-  const int64_t standard_end = standard_last - k_step;
-  if (!(last < standard_last && d_.Standard)) return;
+  const int64_t standard_end = d_.Standard_Last_Index - k_step;
+  if (!(last < d_.Standard_Last_Index && d_.Standard)) return;
   Segment_Painter tail(pictures, marked, d_);
   Rounded_Sample standard_start{};
   for (int64_t c = last; c <= standard_end; c += k_step) {
