@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/Twips.h"
 #include "dialogs/CommonDialog.h"
@@ -19,6 +20,7 @@
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
 #include "view3d/PX3D.h"
+#include "view3d/Projection_Pictures.h"
 
 namespace {
 
@@ -144,6 +146,72 @@ TEST(Projection_IZO, Only_The_Selected_Angle_Counts_And_Angle_Zero_Is_The_Same_F
   }
   EXPECT_DOUBLE_EQ(IZO_C, 0.7071067690849304);
   EXPECT_DOUBLE_EQ(IZO_S, -0.7071067690849304);
+}
+
+// The projections drawn from a description alone, with no window and no state: the same picture
+// on a worker thread as on the main one, and the tables filled from the first drawn sample on.
+TEST(Projection_Pictures, Drawn_From_The_Description_On_Any_Thread) {
+  Scripted_Platform_Scope scope;
+  Series x, y, z;
+  for (int i = 0; i < 200; ++i) {
+    const double t = i * 0.05;
+    x.push_back(40 * std::cos(t));
+    y.push_back(40 * std::sin(t));
+    z.push_back(i * 0.3 - 20);
+  }
+  const Series none;
+  Projection_Description d;
+  d.Last_Index = 199;
+  d.Deviation_Points = 10;
+  d.Scale = 2;
+  d.Limits.Max_X = d.Limits.Max_Y = 40;
+  d.Limits.Min_X = d.Limits.Min_Y = -40;
+  d.Limits.Max_Z = 40;
+  d.Limits.Min_Z = -20;
+  d.Color_Graph = Rgb(255, 255, 255);
+  d.Color_X = 0xFF;
+  d.Color_Y = 0xFF00;
+  d.Color_Z = 0xFF0000;
+  d.Liner = {400, 300, {}};
+  const Projection_Series series{x, y, z, none, none, none};
+  struct Drawn {
+    Raster picture{0};
+    std::vector<Offset> projected, projected_standard;
+    std::array<Offset, 6> axis_ends{};
+    bool gv = false, izo = false;
+    QImage gv_image;
+  };
+  const auto draw = [&](Drawn& out) {
+    out.picture.Set_Picture_Size(400, 300);
+    out.picture.Set_Canvas_Font(QFont(QStringLiteral("Liberation Serif"), 10));
+    out.picture.Cls();
+    out.gv = Draw_GV_Picture(out.picture, d, series,
+                             {out.projected, out.projected_standard, out.axis_ends}, 0.7, 0.4);
+    out.gv_image = out.picture.Picture().copy();
+    out.picture.Cls();
+    out.izo = Draw_IZO_Picture(out.picture, d, series,
+                               {out.projected, out.projected_standard, out.axis_ends}, 1, 0.3,
+                               0, 0);
+  };
+  Drawn here, there;
+  draw(here);
+  std::thread worker([&] { draw(there); });
+  worker.join();
+  EXPECT_TRUE(scope.platform.messages.empty()) << scope.platform.Message_Texts().join("\n").toStdString();
+  EXPECT_TRUE(here.gv && here.izo && there.gv && there.izo);
+  EXPECT_EQ(here.gv_image, there.gv_image);
+  EXPECT_EQ(here.picture.Picture(), there.picture.Picture());
+  EXPECT_NE(here.gv_image, here.picture.Picture());
+  // Isometry keeps four more places: the origin and the ends of the three axes.
+  ASSERT_EQ(here.projected.size(), 204u);
+  EXPECT_EQ(here.projected[9].right, 0);  // before the shift: never projected
+  EXPECT_EQ(here.projected[9].up, 0);
+  EXPECT_NE(here.projected[10].right, 0);
+  int white = 0;
+  for (int py = 0; py < 300; ++py)
+    for (int px = 0; px < 400; ++px)
+      if ((here.gv_image.pixel(px, py) & 0xFFFFFF) == 0xFFFFFF) ++white;
+  EXPECT_GT(white, 200);
 }
 
 TEST(Projection, Pixel_Rounds_Halves_To_Even_And_Overflows_Beyond_32_Bits) {
