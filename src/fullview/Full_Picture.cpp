@@ -145,11 +145,11 @@ public:
                   Plot_Series& reference_v)
       : D_(D), reference_h_(reference_h), reference_v_(reference_v), rh_(reference_h),
         rv_(reference_v) {}
-  void Start(const Mapping& map, int64_t c) {
+  void Begin_At(const Mapping& map, int64_t c) {
     rx1_ = map.X(rh_.At(c));
     ry1_ = map.Y(rv_.At(c));
   }
-  void Step(const Mapping& map, Segment_Sink& sink, int64_t c) {
+  void Draw_Step(const Mapping& map, Segment_Sink& sink, int64_t c) {
     const int64_t k_step = D_.Aproximation_Coefficient;
     if (D_.Copies)
       Aproximation_Average_Arrays(reference_h_.Working(), reference_v_.Working(),
@@ -217,10 +217,10 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
     // The reference has this segment's end sample, its final one included.
     if (standard && c + k_step <= standard_last) {
       if (!reference_started) {
-        reference.Start(map, c);
+        reference.Begin_At(map, c);
         reference_started = true;
       }
-      reference.Step(map, sink, c);
+      reference.Draw_Step(map, sink, c);
     }
   }
 }
@@ -236,7 +236,7 @@ void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& D
   Reference_Steps reference(D, reference_h, reference_v);
   const int64_t tail_end = standard_last - k_step;
   for (int64_t c = last; c <= tail_end; c += k_step) {
-    if (c == last) reference.Start(map, c);
-    reference.Step(map, sink, c);
+    if (c == last) reference.Begin_At(map, c);
+    reference.Draw_Step(map, sink, c);
   }
 }
