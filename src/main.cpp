@@ -25,12 +25,8 @@ int Print_Only(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   switch (line.action) {
-    case Command_Line::Action::Help:
-      out << line.usage;
-      return Exit_Ok;
-    case Command_Line::Action::Version:
-      out << Version_Text() << Qt::endl;
-      return Exit_Ok;
+    case Command_Line::Action::Help: out << line.usage; return Exit_Ok;
+    case Command_Line::Action::Version: out << Version_Text() << Qt::endl; return Exit_Ok;
     default:
       err << "trajelo: " << line.error << Qt::endl << Qt::endl << line.usage;
       return Exit_Usage;

@@ -38,7 +38,8 @@ class Parse_Table : public ::testing::TestWithParam<Parse_Case> {};
 
 TEST_P(Parse_Table, Reads_The_Line_As_Written) {
   const Parse_Case& c = GetParam();
-  const Command_Line line = Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
+  const Command_Line line =
+      Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
   EXPECT_EQ(line.action, c.action) << line.error.toStdString();
   EXPECT_EQ(line.file, c.file);
   EXPECT_EQ(line.save_pictures, c.save_pictures);
@@ -55,28 +56,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Parse_Case{"nothing", {}, A::Start, {}, {}, {}, false, {}},
         Parse_Case{"one_file", {"run1.csv"}, A::Start, "run1.csv", {}, {}, false, {}},
-        Parse_Case{"file_named_like_a_value", {"--", "--run.csv"}, A::Start, "--run.csv", {}, {},
-                   false, {}},
+        Parse_Case{"file_named_like_a_value",
+                   {"--", "--run.csv"},
+                   A::Start,
+                   "--run.csv",
+                   {},
+                   {},
+                   false,
+                   {}},
         Parse_Case{"help", {"--help"}, A::Help, {}, {}, {}, false, {}},
-        Parse_Case{"short_help_wins_over_a_file", {"run1.csv", "-h"}, A::Help, {}, {}, {}, false,
-                   {}},
+        Parse_Case{
+            "short_help_wins_over_a_file", {"run1.csv", "-h"}, A::Help, {}, {}, {}, false, {}},
         Parse_Case{"version", {"--version"}, A::Version, {}, {}, {}, false, {}},
-        Parse_Case{"save", {"--save-pictures", "run1.csv"}, A::Batch, {}, "run1.csv", {}, false,
-                   {}},
+        Parse_Case{
+            "save", {"--save-pictures", "run1.csv"}, A::Batch, {}, "run1.csv", {}, false, {}},
         Parse_Case{"save_full_with_all",
                    {"--save-full-pictures=run 2.csv", "--overwrite", "--settings", "a.ini"},
-                   A::Batch, {}, {}, "run 2.csv", true, "a.ini"},
-        Parse_Case{"both_saves", {"--save-pictures", "a.csv", "--save-full-pictures", "b.csv"},
-                   A::Batch, {}, "a.csv", "b.csv", false, {}},
+                   A::Batch,
+                   {},
+                   {},
+                   "run 2.csv",
+                   true,
+                   "a.ini"},
+        Parse_Case{"both_saves",
+                   {"--save-pictures", "a.csv", "--save-full-pictures", "b.csv"},
+                   A::Batch,
+                   {},
+                   "a.csv",
+                   "b.csv",
+                   false,
+                   {}},
         Parse_Case{"unknown_option", {"--bogus"}, A::Error, {}, {}, {}, false, {}},
         Parse_Case{"second_file", {"a.csv", "b.csv"}, A::Error, {}, {}, {}, false, {}},
         Parse_Case{"missing_value", {"--save-pictures"}, A::Error, {}, {}, {}, false, {}},
-        Parse_Case{"file_beside_a_save", {"--save-pictures", "a.csv", "b.csv"}, A::Error, {}, {},
-                   {}, false, {}},
-        Parse_Case{"overwrite_without_a_save", {"--overwrite", "a.csv"}, A::Error, {}, {}, {},
-                   false, {}},
-        Parse_Case{"settings_without_a_save", {"--settings", "a.ini"}, A::Error, {}, {}, {}, false,
-                   {}}),
+        Parse_Case{"file_beside_a_save",
+                   {"--save-pictures", "a.csv", "b.csv"},
+                   A::Error,
+                   {},
+                   {},
+                   {},
+                   false,
+                   {}},
+        Parse_Case{
+            "overwrite_without_a_save", {"--overwrite", "a.csv"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{
+            "settings_without_a_save", {"--settings", "a.ini"}, A::Error, {}, {}, {}, false, {}}),
     [](const ::testing::TestParamInfo<Parse_Case>& info) { return std::string(info.param.name); });
 
 // ---- The real program in a child process ----
@@ -168,7 +192,8 @@ protected:
 TEST_F(Program_Run, Help_And_Version_Print_To_Standard_Output_Without_A_Display) {
   const Run_Result help = Run_Program({QStringLiteral("--help")}, folder.path());
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.out.contains(QStringLiteral("--save-pictures <файл>"))) << help.out.toStdString();
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--save-pictures <файл>")))
+      << help.out.toStdString();
   EXPECT_TRUE(help.out.contains(QStringLiteral("--overwrite")));
   EXPECT_EQ(Program_Errors(help.err), QString());
 
@@ -269,9 +294,9 @@ TEST_F(Program_Run, A_Missing_Or_Damaged_File_Reports_The_Message_And_Writes_Not
   };
   for (const auto& c : cases) {
     for (const char* option : {"--save-pictures", "--save-full-pictures"}) {
-      const Run_Result run = Run_Program({QString::fromLatin1(option), c.file,
-                                          QStringLiteral("--settings"), settings},
-                                         folder.path());
+      const Run_Result run =
+          Run_Program({QString::fromLatin1(option), c.file, QStringLiteral("--settings"), settings},
+                      folder.path());
       EXPECT_EQ(run.exit_code, 1) << option;
       EXPECT_TRUE(run.out.isEmpty());
       EXPECT_TRUE(Program_Errors(run.err).startsWith(c.message_start)) << run.err.toStdString();

@@ -42,8 +42,12 @@ void PrintTo(const Load_Outcome& o, std::ostream* out) {
 class Open_By_Path : public Main_Form_Fixture {
 protected:
   Load_Outcome Outcome() const {
-    return {form->windowTitle(),       form->Text_Count_Max->text(), Open_Dialog().InitDir(),
-            Open_Dialog().FileName(),  platform.Message_Texts(),     static_cast<qsizetype>(Vars.Data_X.size()),
+    return {form->windowTitle(),
+            form->Text_Count_Max->text(),
+            Open_Dialog().InitDir(),
+            Open_Dialog().FileName(),
+            platform.Message_Texts(),
+            static_cast<qsizetype>(Vars.Data_X.size()),
             form->Command_Save_Pictures->isEnabled()};
   }
   // The same file once through the chooser and once by its path, each in a fresh window.
@@ -110,13 +114,22 @@ TEST(Judge_Drop, Takes_One_Local_File_And_Refuses_The_Rest) {
     QString refusal;
   } cases[] = {
       {"one_file", {QUrl::fromLocalFile(file)}, file, {}},
-      {"two_files", {QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)}, {}, Drop_Several_Message},
+      {"two_files",
+       {QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)},
+       {},
+       Drop_Several_Message},
       {"a_folder", {QUrl::fromLocalFile(folder.path())}, {}, Drop_Folder_Message},
-      {"a_web_address", {QUrl(QStringLiteral("https://example.org/run1.csv"))}, {},
+      {"a_web_address",
+       {QUrl(QStringLiteral("https://example.org/run1.csv"))},
+       {},
        Drop_Not_Local_Message},
-      {"a_remote_share", {QUrl(QStringLiteral("smb://server/share/run1.csv"))}, {},
+      {"a_remote_share",
+       {QUrl(QStringLiteral("smb://server/share/run1.csv"))},
+       {},
        Drop_Not_Local_Message},
-      {"a_file_gone", {QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.csv")))}, {},
+      {"a_file_gone",
+       {QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.csv")))},
+       {},
        Drop_Missing_Message},
       {"nothing", {}, {}, Drop_Not_Local_Message},
   };

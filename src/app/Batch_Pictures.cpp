@@ -22,7 +22,8 @@ QStringList Picture_Names(const Main_Form& form, const Batch_Job& job) {
   QStringList names;
   const QString title = File_System::File_Title_Of(job.trajectory);
   for (const Canvas* plot : form.Picture_2d)
-    names << Picture_File_Name(job.trajectory, title, plot->Tag(), job.full ? Full_Suffix : QString());
+    names << Picture_File_Name(job.trajectory, title, plot->Tag(),
+                               job.full ? Full_Suffix : QString());
   return names;
 }
 
@@ -68,10 +69,11 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     for (const QString& name : all_names) {
       const QFileInfo target(name);
       if (target.exists() || target.isSymLink()) {
-        errors << QStringLiteral("Файл %1 уже существует; ничего не записано (--overwrite "
-                                 "заменяет существующие картинки).")
+        errors << QStringLiteral(
+                      "Файл %1 уже существует; ничего не записано (--overwrite "
+                      "заменяет существующие картинки).")
                       .arg(name)
-                  << Qt::endl;
+               << Qt::endl;
         return Exit_Failed;
       }
     }

@@ -73,11 +73,12 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return result;
   }
   if (parser.isSet(overwrite) || parser.isSet(settings))
-    return fail(QStringLiteral("--overwrite и --settings действуют только вместе с "
-                               "--save-pictures или --save-full-pictures."));
+    return fail(
+        QStringLiteral("--overwrite и --settings действуют только вместе с "
+                       "--save-pictures или --save-full-pictures."));
   if (files.size() > 1)
-    return fail(QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).")
-                    .arg(files.at(1)));
+    return fail(
+        QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));
   if (!files.isEmpty()) result.file = files.front();
   return result;
 }

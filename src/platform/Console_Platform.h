@@ -14,7 +14,9 @@ public:
   Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
                              const QString& title) override;
   void Tone(int, int) override {}
-  std::optional<QString> Choose_Open_File(const Open_File_Request&) override { return std::nullopt; }
+  std::optional<QString> Choose_Open_File(const Open_File_Request&) override {
+    return std::nullopt;
+  }
   bool Open_Url(const QString&) override { return false; }
 
   // Texts that report success: recorded but neither written nor counted as a failure.
