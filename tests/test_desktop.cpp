@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -265,6 +267,20 @@ TEST(Qt_Translation, Qt_Dialog_Texts_Come_In_Russian) {
             QStringLiteral("Print Preview"));
   // Installing it again changes nothing.
   EXPECT_TRUE(Install_Qt_Translation(*QCoreApplication::instance()));
+}
+
+// ---- The icon ----
+
+TEST(Program_Icon, The_Svg_Draws_At_Every_Size_A_Desktop_Asks_For) {
+  // The same file is installed for the desktop and compiled in as the windows' icon.
+  const QIcon icon(QStringLiteral(TRAJELO_PACKAGING "/trajelo.svg"));
+  for (const int size : {16, 48, 128, 256}) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    ASSERT_EQ(image.size(), QSize(size, size)) << size;
+    // Drawn, not blank: the black field fills the middle, the corners stay clear.
+    EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+  }
 }
 
 }  // namespace
