@@ -17,7 +17,8 @@ QStringList Arguments(int argc, char** argv) {
 }
 
 // Help, version and usage errors need no display: a plain application prints them. The line is
-// read again inside it, so that the usage names the program and Qt's parts of it are translated.
+// read again inside it, so that the usage names the program and Qt's own words in it are
+// translated.
 int Print_Only(int argc, char** argv) {
   QCoreApplication core(argc, argv);
   Install_Qt_Translation(core);
