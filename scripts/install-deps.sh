@@ -1,18 +1,37 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, benchmarking and looking at Trajelo needs.
-# Safe to run again: apt-get skips what is already there.
+# Installs the Debian packages Trajelo needs. Safe to run again: apt-get skips what is already there.
+#   ./scripts/install-deps.sh             everything: building, testing, benchmarking, fuzzing,
+#                                         packaging and looking at Trajelo
+#   ./scripts/install-deps.sh --program   only what building and running the program needs
 set -euo pipefail
 
-packages=(
+program_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libfast-float-dev
-  clang-16 libclang-rt-16-dev
+  # Qt's own dialogs in Russian, and the engine that draws the SVG window icon.
+  qt6-translations-l10n libqt6svg6
   fonts-liberation fonts-dejavu-core
+)
+
+other_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-16 libclang-rt-16-dev
   xvfb xauth
   locales
+  # The package and its checks: dpkg-shlibdeps and file for cpack, the desktop entry and
+  # AppStream validators, a clean Debian root to install the package in, and BMP viewing.
+  dpkg-dev file desktop-file-utils appstream debootstrap imagemagick
 )
+
+case "${1:-}" in
+  --program) packages=("${program_packages[@]}") ;;
+  "") packages=("${program_packages[@]}" "${other_packages[@]}") ;;
+  *)
+    echo "usage: $0 [--program]" >&2
+    exit 2
+    ;;
+esac
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -31,6 +50,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -q
   "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+[ "${1:-}" = "--program" ] && exit 0
 
 # A Russian system locale: on a Russian user's machine the C library writes a decimal comma, and the
 # tests check that the program's numbers do not follow it.

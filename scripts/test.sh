@@ -26,13 +26,14 @@ stage() {
 
 case "$mode" in
   "")
-    "$root/scripts/build.sh"
+    # run.sh may have turned the tests and benchmarks off in the same folder.
+    "$root/scripts/build.sh" "$root/build" -DTRAJELO_TESTS=ON -DTRAJELO_BENCH=ON
     ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
     ;;
 
   --sanitize)
     stage "sanitizer build"
-    "$root/scripts/build.sh" "$root/build-asan" -DTRAJELO_SANITIZE=ON -DTRAJELO_BENCH=OFF
+    "$root/scripts/build.sh" "$root/build-asan" -DTRAJELO_SANITIZE=ON -DTRAJELO_TESTS=ON -DTRAJELO_BENCH=OFF
     stage "sanitizer tests"
     # The tests carry their sanitizer options (tests/CMakeLists.txt).
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 1200

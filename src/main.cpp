@@ -1,14 +1,71 @@
 #include <QApplication>
+#include <QIcon>
+#include <QTextStream>
+#include <cstdio>
 
+#include "app/Batch_Pictures.h"
+#include "app/Command_Line.h"
 #include "app/Main_Form.h"
+#include "app/Qt_Translation.h"
 #include "platform/Qt_Platform.h"
 
+namespace {
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// Help, version and usage errors need no display: a plain application prints them. The line is
+// read again inside it, so that the usage names the program and Qt's own words in it are
+// translated.
+int Print_Only(int argc, char** argv) {
+  QCoreApplication core(argc, argv);
+  Install_Qt_Translation(core);
+  const Command_Line line = Parse_Command_Line(QCoreApplication::arguments());
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  switch (line.action) {
+    case Command_Line::Action::Help: out << line.usage; return Exit_Ok;
+    case Command_Line::Action::Version: out << Version_Text() << Qt::endl; return Exit_Ok;
+    default:
+      err << "trajelo: " << line.error << Qt::endl << Qt::endl << line.usage;
+      return Exit_Usage;
+  }
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Fixed names: the user's configuration folder is ~/.config/trajelo/ whatever the executable is
+  // called. No organisation name, which would add a folder level.
+  QCoreApplication::setApplicationName(QStringLiteral("trajelo"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TRAJELO_VERSION));
+  QCoreApplication::setOrganizationDomain(QStringLiteral("trajelo.github.io"));
+
+  const Command_Line line = Parse_Command_Line(Arguments(argc, argv));
+  if (line.action == Command_Line::Action::Help || line.action == Command_Line::Action::Version ||
+      line.action == Command_Line::Action::Error)
+    return Print_Only(argc, argv);
+
+  if (line.action == Command_Line::Action::Batch) {
+    // No window is ever shown, so none is needed: the run works without any display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Install_Qt_Translation(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return Run_Batch(line, out, err);
+  }
+
   QApplication app(argc, argv);
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.trajelo.Trajelo"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/trajelo.svg")));
+  Install_Qt_Translation(app);
   Qt_Platform platform;
   Set_Platform(&platform);
   Main_Form window;
   window.Start();
+  if (!line.file.isEmpty()) window.Open_Trajectory(line.file);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

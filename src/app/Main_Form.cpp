@@ -67,6 +67,7 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
   });
   Build_Settings_Frame();
   Connect_Handlers();
+  setAcceptDrops(true);  // a trajectory file dropped from a file manager
 }
 
 Main_Form::~Main_Form() {

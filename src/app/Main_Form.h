@@ -42,6 +42,10 @@ public:
   // Loading and refreshing.
   void Clear_Variables();
   void Command_Load_Click();
+  // Loads a file as "Загрузить файл" does once the choice is confirmed (the command line, a drop).
+  void Open_Trajectory(const QString& path);
+  // The load after the chooser: its folder, reading, enabling, title and drawing.
+  void Load_Chosen_File(const QString& file);
   void Command_Refresh_Click();
 
   // Scales.
@@ -121,6 +125,10 @@ public:
   // folder unless a test points elsewhere.
   QString Program_Folder() const;
   static inline QString Program_Folder_Override;
+  // Where the help text and Standards are: the program folder or the installed data folder.
+  QString Data_Folder() const;
+  // Set: the settings file read at start-up instead of the usual one.
+  static inline QString Settings_File_Override;
 
   // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
   QString Check_Standard_Graph_Tag;
@@ -129,6 +137,9 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A dropped file loads as "Загрузить файл" loads it (Main_Form_Drop.cpp).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void Build_Controls();

@@ -31,7 +31,7 @@ void Main_Form::Check_Standard_Graph_Click() {
 
     Vars.Counter = 0;
     CommonDialog& dialog = Standard_Dialog();
-    dialog.Set_InitDir(File_System::Join(Program_Folder(), QStringLiteral("Standards")));
+    dialog.Set_InitDir(File_System::Join(Data_Folder(), QStringLiteral("Standards")));
     dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
     if (dialog.ShowOpen() == -1) {
       Set_Value(Check_Standard_Graph, 0);

@@ -1,12 +1,14 @@
 // Start-up, shut-down, loading a trajectory and the refresh command.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 
 #include "app/Main_Form.h"
 #include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
+#include "app/Data_Folder.h"
 #include "platform/Ansi_Text.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -30,6 +32,8 @@ QString Main_Form::Program_Folder() const {
   return Program_Folder_Override.isEmpty() ? File_System::Program_Folder() : Program_Folder_Override;
 }
 
+QString Main_Form::Data_Folder() const { return Find_Data_Folder(Program_Folder()); }
+
 void Main_Form::Form_Initialize() {
   // The common controls need no set-up here, and printing of pictures goes through Qt's own
   // preview, so nothing has to be registered beside the program: the fonts are what we prepare.
@@ -40,12 +44,13 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Vars.Settings_File = Settings_File_In(Program_Folder());
+    Vars.Settings_File =
+        Settings_File_Override.isEmpty() ? Settings_File_In(Program_Folder()) : Settings_File_Override;
     Settings(0, *this, Vars.Settings_File, Open_Dialog());
 
     // A missing help file leaves the help empty; the program itself must still start.
     const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
-      const QString path = File_System::Join(Program_Folder(), "Справка.txt");
+      const QString path = File_System::Join(Data_Folder(), "Справка.txt");
       const QStringList lines = Split_Lines(Read_Ansi_File(path));
       QStringList indented;
       indented.reserve(lines.size());
@@ -153,8 +158,23 @@ void Main_Form::Command_Load_Click() {
     CommonDialog& dialog = Open_Dialog();
     dialog.Set_DialogTitle(Open_Title);
     if (dialog.ShowOpen() == -1) return;
-    const QString file = dialog.FileName();
-    dialog.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
+    Load_Chosen_File(dialog.FileName());
+  });
+}
+
+void Main_Form::Open_Trajectory(const QString& path) {
+  Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    Clear_Variables();
+    // What the chooser leaves after a confirmed choice: the full path.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    Open_Dialog().Set_FileName(file);
+    Load_Chosen_File(file);
+  });
+}
+
+void Main_Form::Load_Chosen_File(const QString& file) {
+  Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    Open_Dialog().Set_InitDir(File_System::Get_Parent_Folder_Name(file));
 
     Vars.Counter = 0;
     if (!Read_Data(file, Vars.Data_X, Vars.Data_Y, Vars.Data_Z)) return;

@@ -1,0 +1,13 @@
+#pragma once
+// Pictures made from the command line: the same load and the same saves as the window's buttons,
+// in a main window that is never shown.
+#include <QTextStream>
+
+#include "app/Command_Line.h"
+
+// Runs the saves the command line asks for. Messages go to errors; each written picture's path
+// goes to written, one a line, once every save succeeded. Returns the process exit code: 0 when
+// every picture was written, 1 otherwise. Needs a QApplication; installs its own platform for the
+// run. Existing pictures are replaced only with overwrite; without it, if any exists nothing is
+// written.
+int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& errors);

@@ -1,0 +1,84 @@
+#include "app/Command_Line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
+
+Command_Line Parse_Command_Line(const QStringList& arguments) {
+  // Our own help and version options, so that their descriptions are in the interface's language.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Показать эту справку и выйти."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Показать версию программы и выйти."));
+  const QCommandLineOption save_pictures(
+      QStringLiteral("save-pictures"),
+      QStringLiteral("Сохранить шесть графиков траектории из <файла> в BMP рядом с ним, как "
+                     "\"Сохранить графики\", и выйти, не открывая окон."),
+      QStringLiteral("файл"));
+  const QCommandLineOption save_full_pictures(
+      QStringLiteral("save-full-pictures"),
+      QStringLiteral("Сохранить шесть полноэкранных графиков траектории из <файла> в BMP рядом с "
+                     "ним, как \"Сохранить полноэкранные графики\", и выйти, не открывая окон."),
+      QStringLiteral("файл"));
+  const QCommandLineOption overwrite(
+      QStringLiteral("overwrite"),
+      QStringLiteral("Заменять уже существующие картинки (без этого параметра не записывается "
+                     "ничего, если хоть одна из них есть)."));
+  const QCommandLineOption settings(
+      QStringLiteral("settings"),
+      QStringLiteral("Взять настройки из файла <путь> вместо Settings.ini; файл не изменяется."),
+      QStringLiteral("путь"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
+  parser.addOptions({help, version, save_pictures, save_full_pictures, overwrite, settings});
+  parser.addPositionalArgument(QStringLiteral("файл"),
+                               QStringLiteral("Файл траектории, загружаемый при запуске."),
+                               QStringLiteral("[файл]"));
+
+  Command_Line result;
+  result.usage = parser.helpText();
+  const auto fail = [&](const QString& error) {
+    result.action = Command_Line::Action::Error;
+    result.error = error;
+    return result;
+  };
+
+  if (!parser.parse(arguments)) return fail(parser.errorText());
+  if (parser.isSet(help)) {
+    result.action = Command_Line::Action::Help;
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.action = Command_Line::Action::Version;
+    return result;
+  }
+
+  const QStringList files = parser.positionalArguments();
+  const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
+  if (batch) {
+    if (!files.isEmpty())
+      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "
+                                 "или --save-full-pictures).")
+                      .arg(files.front()));
+    // Given twice, the last one counts: a script may add to a command line it got.
+    if (parser.isSet(save_pictures)) result.save_pictures = parser.values(save_pictures).last();
+    if (parser.isSet(save_full_pictures))
+      result.save_full_pictures = parser.values(save_full_pictures).last();
+    result.overwrite = parser.isSet(overwrite);
+    if (parser.isSet(settings)) result.settings = parser.values(settings).last();
+    result.action = Command_Line::Action::Batch;
+    return result;
+  }
+  if (parser.isSet(overwrite) || parser.isSet(settings))
+    return fail(
+        QStringLiteral("--overwrite и --settings действуют только вместе с "
+                       "--save-pictures или --save-full-pictures."));
+  if (files.size() > 1)
+    return fail(
+        QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));
+  if (!files.isEmpty()) result.file = files.front();
+  return result;
+}

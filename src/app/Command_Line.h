@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line: a file to open at start, or pictures made without a window.
+#include <QString>
+#include <QStringList>
+
+struct Command_Line {
+  enum class Action { Start, Help, Version, Batch, Error };
+  Action action = Action::Start;
+  QString file;                // Start: loaded once the window is up (empty: none)
+  QString save_pictures;       // Batch: the trajectory whose six plots are saved
+  QString save_full_pictures;  // Batch: the trajectory whose six full-screen plots are saved
+  bool overwrite = false;      // Batch: existing pictures are replaced
+  QString settings;            // Batch: the settings file read instead of Settings.ini
+  QString error;               // Error: what was wrong, one line
+  QString usage;               // Help and Error: the option table
+};
+
+// Reads the arguments, the program's name first, as the process got them.
+Command_Line Parse_Command_Line(const QStringList& arguments);
+
+// "Trajelo 1.2": the name and the version --version prints.
+QString Version_Text();
+
+// Exit codes of a run that opens no window.
+constexpr int Exit_Ok = 0;
+constexpr int Exit_Failed = 1;
+constexpr int Exit_Usage = 2;

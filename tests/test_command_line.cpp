@@ -1,0 +1,379 @@
+// The command line: the option table read on its own, and the real program run in a child process
+// without any display, its pictures compared with those the window's buttons save.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/Command_Line.h"
+#include "app/Main_Form.h"
+#include "dialogs/CommonDialog.h"
+#include "support/Main_Form_Fixture.h"
+
+namespace {
+
+const QStringList Plot_Tags = {"Y от X", "Z от X", "Z от Y", "X от T", "Y от T", "Z от T"};
+const QString Example = QStringLiteral(TRAJELO_EXAMPLES "/helix.csv");
+const QString Damaged = QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv");
+
+// ---- The option table, without a process ----
+
+struct Parse_Case {
+  const char* name;
+  QStringList arguments;  // after the program's name
+  Command_Line::Action action;
+  QString file;
+  QString save_pictures;
+  QString save_full_pictures;
+  bool overwrite;
+  QString settings;
+};
+
+class Parse_Table : public ::testing::TestWithParam<Parse_Case> {};
+
+TEST_P(Parse_Table, Reads_The_Line_As_Written) {
+  const Parse_Case& c = GetParam();
+  const Command_Line line =
+      Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
+  EXPECT_EQ(line.action, c.action) << line.error.toStdString();
+  EXPECT_EQ(line.file, c.file);
+  EXPECT_EQ(line.save_pictures, c.save_pictures);
+  EXPECT_EQ(line.save_full_pictures, c.save_full_pictures);
+  EXPECT_EQ(line.overwrite, c.overwrite);
+  EXPECT_EQ(line.settings, c.settings);
+  EXPECT_EQ(line.error.isEmpty(), c.action != Command_Line::Action::Error);
+  EXPECT_TRUE(line.usage.contains(QStringLiteral("--save-full-pictures")));
+}
+
+using A = Command_Line::Action;
+INSTANTIATE_TEST_SUITE_P(
+    Command_Line, Parse_Table,
+    ::testing::Values(
+        Parse_Case{"nothing", {}, A::Start, {}, {}, {}, false, {}},
+        Parse_Case{"one_file", {"run1.csv"}, A::Start, "run1.csv", {}, {}, false, {}},
+        Parse_Case{"file_named_like_a_value",
+                   {"--", "--run.csv"},
+                   A::Start,
+                   "--run.csv",
+                   {},
+                   {},
+                   false,
+                   {}},
+        Parse_Case{"help", {"--help"}, A::Help, {}, {}, {}, false, {}},
+        Parse_Case{
+            "short_help_wins_over_a_file", {"run1.csv", "-h"}, A::Help, {}, {}, {}, false, {}},
+        Parse_Case{"version", {"--version"}, A::Version, {}, {}, {}, false, {}},
+        Parse_Case{
+            "save", {"--save-pictures", "run1.csv"}, A::Batch, {}, "run1.csv", {}, false, {}},
+        Parse_Case{"save_full_with_all",
+                   {"--save-full-pictures=run 2.csv", "--overwrite", "--settings", "a.ini"},
+                   A::Batch,
+                   {},
+                   {},
+                   "run 2.csv",
+                   true,
+                   "a.ini"},
+        Parse_Case{"both_saves",
+                   {"--save-pictures", "a.csv", "--save-full-pictures", "b.csv"},
+                   A::Batch,
+                   {},
+                   "a.csv",
+                   "b.csv",
+                   false,
+                   {}},
+        Parse_Case{"unknown_option", {"--bogus"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{"second_file", {"a.csv", "b.csv"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{"missing_value", {"--save-pictures"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{"file_beside_a_save",
+                   {"--save-pictures", "a.csv", "b.csv"},
+                   A::Error,
+                   {},
+                   {},
+                   {},
+                   false,
+                   {}},
+        Parse_Case{
+            "overwrite_without_a_save", {"--overwrite", "a.csv"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{
+            "settings_without_a_save", {"--settings", "a.ini"}, A::Error, {}, {}, {}, false, {}}),
+    [](const ::testing::TestParamInfo<Parse_Case>& info) { return std::string(info.param.name); });
+
+// ---- The real program in a child process ----
+
+struct Run_Result {
+  int exit_code = -1;
+  QString out;
+  QString err;
+};
+
+// No display of any kind and no platform chosen: the program must manage on its own.
+Run_Result Run_Program(const QStringList& arguments, const QString& folder) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.insert(QStringLiteral("DISPLAY"), QString());
+  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
+  // The examples are written with a decimal comma.
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("HOME"), folder);
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
+  Run_Result result;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  result.err = QString::fromUtf8(process.readAllStandardError());
+  return result;
+}
+
+QStringList Lines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return lines;
+}
+
+// What Qt itself may say on the error stream about its run-time folder is not the program's.
+QString Program_Errors(const QString& err) {
+  QStringList kept;
+  for (const QString& line : Lines(err))
+    if (!line.startsWith(QStringLiteral("QStandardPaths:"))) kept << line;
+  return kept.join(QLatin1Char('\n'));
+}
+
+QString Picture(const QString& trajectory, const QString& tag, bool full = false) {
+  return trajectory + QStringLiteral(" - ") + tag + (full ? QStringLiteral(" (FULL)") : QString()) +
+         QStringLiteral(".bmp");
+}
+
+QStringList Bmp_Files(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}, QDir::Files,
+                                QDir::Name);
+}
+
+QByteArray Read_All(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+class Program_Run : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    trajectory = folder.filePath(QStringLiteral("run1.csv"));
+    ASSERT_TRUE(QFile::copy(Example, trajectory));
+    // A settings file that does not exist gives the defaults, whatever the build folder holds.
+    settings = folder.filePath(QStringLiteral("none.ini"));
+  }
+  Run_Result Save(QStringList extra = {}) {
+    return Run_Program(QStringList{QStringLiteral("--save-pictures"), trajectory,
+                                   QStringLiteral("--settings"), settings} +
+                           extra,
+                       folder.path());
+  }
+  QTemporaryDir folder;
+  QString trajectory;
+  QString settings;
+};
+
+TEST_F(Program_Run, Help_And_Version_Print_To_Standard_Output_Without_A_Display) {
+  const Run_Result help = Run_Program({QStringLiteral("--help")}, folder.path());
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--save-pictures <файл>")))
+      << help.out.toStdString();
+  EXPECT_TRUE(help.out.contains(QStringLiteral("--overwrite")));
+  EXPECT_EQ(Program_Errors(help.err), QString());
+
+  const Run_Result version = Run_Program({QStringLiteral("--version")}, folder.path());
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, QStringLiteral("Trajelo " TRAJELO_VERSION "\n"));
+  EXPECT_EQ(Program_Errors(version.err), QString());
+}
+
+TEST_F(Program_Run, A_Wrong_Line_Gives_A_Short_Error_And_The_Usage_On_Standard_Error) {
+  const struct {
+    QStringList arguments;
+    QString named;  // what the error line must name
+  } cases[] = {
+      {{QStringLiteral("--bogus")}, QStringLiteral("bogus")},
+      {{QStringLiteral("a.csv"), QStringLiteral("b.csv")}, QStringLiteral("b.csv")},
+      {{QStringLiteral("--save-pictures")}, QStringLiteral("--save-pictures")},
+  };
+  for (const auto& c : cases) {
+    const Run_Result run = Run_Program(c.arguments, folder.path());
+    EXPECT_EQ(run.exit_code, 2) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    const QStringList lines = Lines(Program_Errors(run.err));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("trajelo: ")));
+    EXPECT_TRUE(lines.front().contains(c.named)) << lines.front().toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--save-full-pictures")));
+  }
+}
+
+TEST_F(Program_Run, Saves_The_Six_Pictures_Names_Them_And_Writes_No_Settings) {
+  const Run_Result run = Save();
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  QStringList expected;
+  for (const QString& tag : Plot_Tags) expected << Picture(trajectory, tag);
+  EXPECT_EQ(Lines(run.out), expected);
+  EXPECT_EQ(Program_Errors(run.err), QString());
+  for (const QString& path : expected) {
+    const QImage image(path);
+    EXPECT_EQ(image.size(), QSize(400, 300)) << path.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(settings));
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("config/trajelo/Settings.ini"))));
+}
+
+TEST_F(Program_Run, The_Settings_File_Is_Applied_And_Left_As_It_Was) {
+  ASSERT_EQ(Save().exit_code, 0);
+  const QByteArray plain = Read_All(Picture(trajectory, QStringLiteral("Y от X")));
+
+  QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+  ini.replace("Check_Full_Axes=0", "Check_Full_Axes=1");
+  ini.replace("Text_Thickness_Graphics=1", "Text_Thickness_Graphics=3");
+  {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+  }
+  const QDateTime written = QFileInfo(settings).lastModified();
+  const Run_Result run = Save({QStringLiteral("--overwrite")});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_NE(Read_All(Picture(trajectory, QStringLiteral("Y от X"))), plain);
+  EXPECT_EQ(Read_All(settings), ini);
+  EXPECT_EQ(QFileInfo(settings).lastModified(), written);
+}
+
+TEST_F(Program_Run, Existing_Pictures_Stop_The_Run_Unless_Overwrite_Is_Given) {
+  // One of the six is there already: without --overwrite nothing at all is written.
+  const QString existing = Picture(trajectory, QStringLiteral("Z от Y"));
+  {
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+  }
+  const Run_Result refused = Save();
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.out.isEmpty());
+  EXPECT_TRUE(Program_Errors(refused.err).contains(existing)) << refused.err.toStdString();
+  EXPECT_EQ(Bmp_Files(folder.path()), QStringList{QFileInfo(existing).fileName()});
+  EXPECT_EQ(Read_All(existing), QByteArray("old"));
+
+  const Run_Result replaced = Save({QStringLiteral("--overwrite")});
+  ASSERT_EQ(replaced.exit_code, 0) << replaced.err.toStdString();
+  EXPECT_EQ(Lines(replaced.out).size(), 6);
+  EXPECT_EQ(Bmp_Files(folder.path()).size(), 6);
+  EXPECT_EQ(QImage(existing).size(), QSize(400, 300));
+}
+
+TEST_F(Program_Run, A_Missing_Or_Damaged_File_Reports_The_Message_And_Writes_Nothing) {
+  const QString damaged = folder.filePath(QStringLiteral("damaged.csv"));
+  ASSERT_TRUE(QFile::copy(Damaged, damaged));
+  const struct {
+    QString file;
+    QString message_start;
+  } cases[] = {
+      {folder.filePath(QStringLiteral("absent.csv")),
+       QStringLiteral("Ошибка функции Read_Data №53, 'File not found', строка ")},
+      {damaged, QStringLiteral("Файл \"%1\" поврежден в строке 17: ").arg(damaged)},
+  };
+  for (const auto& c : cases) {
+    for (const char* option : {"--save-pictures", "--save-full-pictures"}) {
+      const Run_Result run =
+          Run_Program({QString::fromLatin1(option), c.file, QStringLiteral("--settings"), settings},
+                      folder.path());
+      EXPECT_EQ(run.exit_code, 1) << option;
+      EXPECT_TRUE(run.out.isEmpty());
+      EXPECT_TRUE(Program_Errors(run.err).startsWith(c.message_start)) << run.err.toStdString();
+      EXPECT_EQ(Bmp_Files(folder.path()), QStringList());
+    }
+  }
+}
+
+TEST_F(Program_Run, An_Overflow_Reports_The_Message_And_Writes_Nothing) {
+  QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+  ini.replace("Text_Deviation_Time=0", "Text_Deviation_Time=99999999999");
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(ini);
+  file.close();
+  const Run_Result run = Save();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(Program_Errors(run.err).contains(QStringLiteral("№6, 'Overflow'")))
+      << run.err.toStdString();
+  EXPECT_EQ(Bmp_Files(folder.path()), QStringList());
+}
+
+TEST_F(Program_Run, A_Picture_That_Cannot_Be_Written_Fails_The_Run_And_Leaves_No_Partial_File) {
+  // A folder where one picture should go: even --overwrite does not replace it.
+  const QString blocked = Picture(trajectory, QStringLiteral("X от T"));
+  ASSERT_TRUE(QDir().mkdir(blocked));
+  const Run_Result run = Save({QStringLiteral("--overwrite")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(Program_Errors(run.err).startsWith(
+      QStringLiteral("Ошибка функции Save_Picture №75, 'Path/File access error', строка ")))
+      << run.err.toStdString();
+  EXPECT_TRUE(QFileInfo(blocked).isDir());
+  // The others are whole pictures; nothing half-written or temporary is left beside them.
+  const QStringList entries =
+      QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  EXPECT_EQ(entries.size(), 1 + 6) << entries.join(' ').toStdString();
+  for (const QString& tag : Plot_Tags) {
+    if (tag == QStringLiteral("X от T")) continue;
+    EXPECT_EQ(QImage(Picture(trajectory, tag)).size(), QSize(400, 300));
+  }
+}
+
+// The same trajectory saved by the window's buttons, in this process, and by the program's batch
+// run: the pictures must be the same pixel for pixel.
+class Batch_Against_Buttons : public Main_Form_Fixture {};
+
+TEST_F(Batch_Against_Buttons, The_Pictures_Are_Identical_To_The_Interactive_Saves) {
+  const QString interactive = folder.filePath(QStringLiteral("run1.csv"));
+  ASSERT_TRUE(QFile::copy(Example, interactive));
+  Start();
+  Load(interactive);
+  form->Command_Save_Pictures_Click();
+  form->Command_Save_Full_Pictures_Click();
+  ASSERT_EQ(platform.messages.size(), 2u) << platform.Message_Texts().join('\n').toStdString();
+
+  QTemporaryDir batch_folder;
+  const QString batch = batch_folder.filePath(QStringLiteral("run1.csv"));
+  ASSERT_TRUE(QFile::copy(Example, batch));
+  const Run_Result run = Run_Program(
+      {QStringLiteral("--save-pictures"), batch, QStringLiteral("--save-full-pictures"), batch,
+       QStringLiteral("--settings"), batch_folder.filePath(QStringLiteral("none.ini"))},
+      batch_folder.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(Lines(run.out).size(), 12);
+
+  for (const bool full : {false, true}) {
+    for (const QString& tag : Plot_Tags) {
+      const QImage mine(Picture(interactive, tag, full));
+      const QImage theirs(Picture(batch, tag, full));
+      ASSERT_FALSE(mine.isNull()) << tag.toStdString();
+      ASSERT_FALSE(theirs.isNull()) << tag.toStdString();
+      EXPECT_EQ(mine.size(), theirs.size());
+      EXPECT_TRUE(mine == theirs) << tag.toStdString() << (full ? " (FULL)" : "");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The program on a desktop: a file opened by its path (the command line, a drop), the drop's
+// refusals, where the installed data is found, and Qt's own texts in Russian.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "app/Data_Folder.h"
+#include "app/Dropped_Files.h"
+#include "app/Qt_Translation.h"
+#include "dialogs/CommonDialog.h"
+#include "support/Main_Form_Fixture.h"
+
+namespace {
+
+const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
+const QByteArray Three_Samples = "1;2;3\r\n4;5;6\r\n7;8;9\r\n";
+
+// What the user sees of a load: the title, the count, the folder, the messages, the series.
+struct Load_Outcome {
+  QString title;
+  QString count;
+  QString init_dir;
+  QString file_name;
+  QStringList messages;
+  qsizetype samples;
+  bool save_enabled;
+  bool operator==(const Load_Outcome&) const = default;
+};
+
+void PrintTo(const Load_Outcome& o, std::ostream* out) {
+  *out << "title " << o.title.toStdString() << ", count " << o.count.toStdString() << ", folder "
+       << o.init_dir.toStdString() << ", file " << o.file_name.toStdString() << ", samples "
+       << o.samples << ", save " << o.save_enabled << ", messages "
+       << o.messages.join(QStringLiteral(" | ")).toStdString();
+}
+
+class Open_By_Path : public Main_Form_Fixture {
+protected:
+  Load_Outcome Outcome() const {
+    return {form->windowTitle(),
+            form->Text_Count_Max->text(),
+            Open_Dialog().InitDir(),
+            Open_Dialog().FileName(),
+            platform.Message_Texts(),
+            static_cast<qsizetype>(Vars.Data_X.size()),
+            form->Command_Save_Pictures->isEnabled()};
+  }
+  // The same file once through the chooser and once by its path, each in a fresh window.
+  std::pair<Load_Outcome, Load_Outcome> Both_Ways(const QString& path) {
+    form.reset();
+    Reset_Public_Variables();
+    platform.messages.clear();
+    Start();
+    Load(path);
+    const Load_Outcome chosen = Outcome();
+    form.reset();
+    Reset_Public_Variables();
+    platform.messages.clear();
+    Start();
+    form->Open_Trajectory(path);
+    return {chosen, Outcome()};
+  }
+};
+
+TEST_F(Open_By_Path, Loads_Exactly_As_A_Confirmed_Choice_Does) {
+  const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
+  const QString damaged = Write_File(QStringLiteral("bad.csv"), "1;2;3\r\n4;x;6\r\n");
+  const QString empty = Write_File(QStringLiteral("empty.csv"), "");
+  for (const QString& path :
+       {good, damaged, empty, folder.filePath(QStringLiteral("absent.csv"))}) {
+    const auto [chosen, by_path] = Both_Ways(path);
+    EXPECT_EQ(chosen, by_path) << path.toStdString() << "\n"
+                               << chosen.messages.join('\n').toStdString() << "\n"
+                               << by_path.messages.join('\n').toStdString();
+  }
+  // And the good one really loaded.
+  form.reset();
+  Start();
+  form->Open_Trajectory(good);
+  EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + good);
+  EXPECT_EQ(form->Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(Open_Dialog().InitDir(), folder.path());
+}
+
+TEST_F(Open_By_Path, A_Relative_Path_Is_Taken_From_The_Current_Folder) {
+  const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  Start();
+  form->Open_Trajectory(QStringLiteral("run1.csv"));
+  QDir::setCurrent(before);
+  EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + good);
+  EXPECT_EQ(Open_Dialog().FileName(), good);
+}
+
+// ---- Drops ----
+
+TEST(Judge_Drop, Takes_One_Local_File_And_Refuses_The_Rest) {
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("run1.csv"));
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* name;
+    QList<QUrl> urls;
+    QString file;
+    QString refusal;
+  } cases[] = {
+      {"one_file", {QUrl::fromLocalFile(file)}, file, {}},
+      {"two_files",
+       {QUrl::fromLocalFile(file), QUrl::fromLocalFile(file)},
+       {},
+       Drop_Several_Message},
+      {"a_folder", {QUrl::fromLocalFile(folder.path())}, {}, Drop_Folder_Message},
+      {"a_web_address",
+       {QUrl(QStringLiteral("https://example.org/run1.csv"))},
+       {},
+       Drop_Not_Local_Message},
+      {"a_remote_share",
+       {QUrl(QStringLiteral("smb://server/share/run1.csv"))},
+       {},
+       Drop_Not_Local_Message},
+      {"a_file_gone",
+       {QUrl::fromLocalFile(folder.filePath(QStringLiteral("gone.csv")))},
+       {},
+       Drop_Missing_Message},
+      {"nothing", {}, {}, Drop_Not_Local_Message},
+  };
+  for (const auto& c : cases) {
+    const Drop_Verdict verdict = Judge_Drop(c.urls);
+    EXPECT_EQ(verdict.file, c.file) << c.name;
+    EXPECT_EQ(verdict.refusal, c.refusal) << c.name;
+  }
+}
+
+class Drop_On_Window : public Open_By_Path {
+protected:
+  void Drop(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    // As a drag arrives: entering the window first makes it the drop's target.
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+  }
+};
+
+TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) {
+  const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
+  const QString other = Write_File(QStringLiteral("run2.csv"), "1;1;1\r\n");
+  Start();
+  Load(good);
+  ASSERT_TRUE(platform.messages.empty());
+  const Load_Outcome loaded = Outcome();
+  const Series x = Vars.Data_X;
+  const struct {
+    QList<QUrl> urls;
+    QString message;
+  } refusals[] = {
+      {{QUrl::fromLocalFile(good), QUrl::fromLocalFile(other)}, Drop_Several_Message},
+      {{QUrl::fromLocalFile(folder.path())}, Drop_Folder_Message},
+      {{QUrl(QStringLiteral("https://example.org/run2.csv"))}, Drop_Not_Local_Message},
+  };
+  for (const auto& refusal : refusals) {
+    platform.messages.clear();
+    Drop(refusal.urls);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_EQ(platform.messages[0].text, refusal.message);
+    EXPECT_EQ(platform.messages[0].buttons, Message_Buttons::Ok);
+    EXPECT_EQ(platform.messages[0].title, Title);
+    platform.messages.clear();
+    EXPECT_EQ(Outcome(), loaded);
+    EXPECT_EQ(Vars.Data_X, x);
+  }
+}
+
+TEST_F(Drop_On_Window, One_Dropped_File_Loads_As_The_Chooser_Would) {
+  const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
+  const QString other = Write_File(QStringLiteral("run2.csv"), "1;1;1\r\n2;2;2\r\n");
+  Start();
+  Load(good);
+  Drop({QUrl::fromLocalFile(other)});
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+  EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + other);
+  EXPECT_EQ(form->Text_Count_Max->text(), QStringLiteral("2"));
+  EXPECT_EQ(Open_Dialog().FileName(), other);
+}
+
+// ---- The data folder ----
+
+TEST(Find_Data_Folder, Beside_The_Executable_First_Then_The_Installed_Share_Folder) {
+  QTemporaryDir root;
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  const QString share = root.filePath(QStringLiteral("share/trajelo"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  const auto touch = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+  };
+
+  // Nothing anywhere: the program folder, where the missing help text is then reported.
+  EXPECT_EQ(Find_Data_Folder(bin), bin);
+  // Installed: bin/../share/trajelo.
+  ASSERT_TRUE(QDir().mkpath(share));
+  EXPECT_EQ(Find_Data_Folder(bin), share);
+  EXPECT_EQ(Find_Data_Folder(bin + QStringLiteral("/")), share);
+  // A copy beside the executable wins, be it the help text or the Standards folder.
+  ASSERT_TRUE(touch(bin + QStringLiteral("/Справка.txt")));
+  EXPECT_EQ(Find_Data_Folder(bin), bin);
+  ASSERT_TRUE(QFile::remove(bin + QStringLiteral("/Справка.txt")));
+  ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/Standards")));
+  EXPECT_EQ(Find_Data_Folder(bin), bin);
+  // A file named Standards is not the folder.
+  ASSERT_TRUE(QDir(bin).rmdir(QStringLiteral("Standards")));
+  ASSERT_TRUE(touch(bin + QStringLiteral("/Standards")));
+  EXPECT_EQ(Find_Data_Folder(bin), share);
+}
+
+class Installed_Layout : public Main_Form_Fixture {
+protected:
+  Installed_Layout() { with_help_file = false; }
+};
+
+TEST_F(Installed_Layout, The_Help_And_The_Reference_Dialog_Come_From_The_Share_Folder) {
+  // The program folder is bin/, the help text lies in ../share/trajelo/.
+  const QString bin = folder.filePath(QStringLiteral("bin"));
+  const QString share = folder.filePath(QStringLiteral("share/trajelo"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(share + QStringLiteral("/Standards")));
+  {
+    QFile help(share + QStringLiteral("/Справка.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.write("installed help\r\n");
+  }
+  Main_Form::Program_Folder_Override = bin;
+  Start();
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+  EXPECT_EQ(Vars.Help_Text, QStringLiteral("     installed help"));
+  EXPECT_EQ(form->Data_Folder(), share);
+
+  Load(Write_File(QStringLiteral("run1.csv"), Three_Samples));
+  Set_Value(form->Check_Standard_Graph, 1);  // the chooser, scripted, cancels
+  ASSERT_FALSE(platform.open_requests.empty());
+  EXPECT_EQ(platform.open_requests.back().initial_folder, share + QStringLiteral("/Standards"));
+}
+
+// ---- Qt's own texts ----
+
+TEST(Qt_Translation, Qt_Dialog_Texts_Come_In_Russian) {
+  ASSERT_TRUE(Install_Qt_Translation(*QCoreApplication::instance()));
+  // The question buttons, the chooser and the print preview, as Qt names them.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Нет"));
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
+            QStringLiteral("Print Preview"));
+  // Installing it again changes nothing.
+  EXPECT_TRUE(Install_Qt_Translation(*QCoreApplication::instance()));
+}
+
+// ---- The icon ----
+
+TEST(Program_Icon, The_Svg_Draws_At_Every_Size_A_Desktop_Asks_For) {
+  // The same file is installed for the desktop and compiled in as the windows' icon.
+  const QIcon icon(QStringLiteral(TRAJELO_PACKAGING "/trajelo.svg"));
+  for (const int size : {16, 48, 128, 256}) {
+    const QImage image = icon.pixmap(size, size).toImage();
+    ASSERT_EQ(image.size(), QSize(size, size)) << size;
+    // Drawn, not blank: the black field fills the middle, the corners stay clear.
+    EXPECT_EQ(qAlpha(image.pixel(size / 2, size / 2)), 255) << size;
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << size;
+  }
+}
+
+}  // namespace
