@@ -138,6 +138,62 @@ TEST(Error_Convention, One_Message_With_Name_Number_Description_And_Line) {
       QStringLiteral("Ошибка функции Get FileTitle класса CommonDialog №53, 'File not found', строка ")));
 }
 
+TEST(Error_Convention, Within_One_Action_The_Same_Message_Shows_Once) {
+  Scripted_Platform_Scope scope;
+  Scripted_Platform& platform = scope.platform;
+  const auto fail = [](const QString& name, int number, const QString& description = {}) {
+    Guarded(name, [&] { Raise(number, description); });
+  };
+  // One click: six nested handlers fail alike, at two lines, among other faults and notices.
+  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+    for (int k = 0; k < 6; ++k) {
+      fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow);
+      Guarded(QStringLiteral("Prepare_Picture"), [] { Raise(Error_Number::Overflow); });
+    }
+    fail(QStringLiteral("Prepare_Picture"), Error_Number::Division_By_Zero);
+    fail(QStringLiteral("Picture_Liner"), Error_Number::Overflow);
+    fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow, QStringLiteral("Other text"));
+    Msg_Box(QStringLiteral("Notice"));
+    Msg_Box(QStringLiteral("Notice"));
+    Msg_Box(QStringLiteral("Another notice"));
+    // A question is asked each time: its answer matters.
+    Msg_Box(QStringLiteral("Replace?"), Message_Buttons::Yes_No);
+    Msg_Box(QStringLiteral("Replace?"), Message_Buttons::Yes_No);
+    Raise(Error_Number::Overflow);
+  });
+  const QStringList shown = platform.Message_Texts();
+  const QStringList expected_starts{
+      "Ошибка функции Prepare_Picture №6, 'Overflow', строка ",
+      "Ошибка функции Prepare_Picture №11, 'Division by zero', строка ",
+      "Ошибка функции Picture_Liner №6, 'Overflow', строка ",
+      "Ошибка функции Prepare_Picture №6, 'Other text', строка ",
+      "Notice",
+      "Another notice",
+      "Replace?",
+      "Replace?",
+      "Ошибка функции Command_Refresh_Click №6, 'Overflow', строка ",
+  };
+  ASSERT_EQ(shown.size(), expected_starts.size()) << shown.join("\n").toStdString();
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    EXPECT_TRUE(shown[i].startsWith(expected_starts[i])) << shown[i].toStdString();
+
+  // The next action is the user's next click: the same fault is shown to him again.
+  platform.messages.clear();
+  for (int click = 0; click < 2; ++click) {
+    Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+      for (int k = 0; k < 6; ++k) fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow);
+      Msg_Box(QStringLiteral("Notice"));
+    });
+  }
+  EXPECT_EQ(platform.messages.size(), 4u) << platform.Message_Texts().join("\n").toStdString();
+
+  // Outside any handler nothing is held back.
+  platform.messages.clear();
+  Msg_Box(QStringLiteral("Notice"));
+  Msg_Box(QStringLiteral("Notice"));
+  EXPECT_EQ(platform.messages.size(), 2u);
+}
+
 TEST(Error_Convention, Out_Of_Memory_And_Other_Exceptions_Are_Reported_Not_Thrown) {
   Scripted_Platform_Scope scope;
   EXPECT_FALSE(Guarded(QStringLiteral("Read_Data"), [] { throw std::bad_alloc(); }));
