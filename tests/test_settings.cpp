@@ -1,14 +1,20 @@
 // The settings file: the line-preserving INI text, the two primitives, and reading and writing the
 // main window's controls.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <string>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +27,8 @@
 #include "settings/INI_Functions.h"
 #include "settings/Ini_Text.h"
 #include "support/Scripted_Platform.h"
+
+extern char** environ;
 
 namespace {
 
@@ -268,6 +276,120 @@ TEST_F(Settings_File_Test, A_Failed_Write_Leaves_The_Old_File_Whole_And_Says_So)
     // No temporary file is left behind either.
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList{QStringLiteral("Settings.ini")}) << c.what;
+  }
+}
+
+// How a run of the real program ended, and what its message boxes said.
+struct Program_Run {
+  bool exited = false;  // false: killed by a signal (or hung and killed by the test)
+  int code = -1;        // exit code, or the signal that ended it
+  bool hung = false;
+  QString output;
+};
+
+// Runs a copy of the shipped program from program_folder, offscreen, under a limit on the size of
+// files it may write (in the shell's ulimit blocks; empty: none). A preloaded helper closes its
+// main window after start-up and answers every message box, printing its text.
+Program_Run Run_Program(const QString& program_folder, const QString& output_file,
+                        const std::string& file_size_limit) {
+  const std::string program = QDir(program_folder).filePath("trajelo").toStdString();
+  const std::string output = output_file.toStdString();
+  const std::string script = file_size_limit.empty()
+                                 ? "exec \"$0\" > \"$1\" 2>&1"
+                                 : "ulimit -f " + file_size_limit + " && exec \"$0\" > \"$1\" 2>&1";
+  std::vector<std::string> args{"/bin/sh", "-c", script, program, output};
+  std::vector<std::string> env;
+  std::string sanitizer_options;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("LD_PRELOAD=", 0) == 0) continue;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+      sanitizer_options = entry.substr(13) + ":";
+      continue;
+    }
+    env.push_back(entry);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back(std::string("LD_PRELOAD=") + TRAJELO_CLOSING_USER);
+  // A preloaded library comes before the sanitizer's runtime in a sanitized build.
+  env.push_back("ASAN_OPTIONS=" + sanitizer_options + "verify_asan_link_order=0");
+  const auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (std::string& s : strings) list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(args);
+  std::vector<char*> envp = pointers(env);
+
+  Program_Run run;
+  pid_t child = 0;
+  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run.hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.exited = !run.hung && WIFEXITED(status);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+  run.output = QString::fromUtf8(Bytes_Of(output_file));
+  return run;
+}
+
+TEST_F(Settings_File_Test, Under_A_File_Size_Limit_The_Program_Says_So_And_Keeps_The_Old_File) {
+  // The program beside its help text and a Settings.ini too large for the limit, which lacks the
+  // shift, so that the exit has something to write.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXECUTABLE), dir.filePath("trajelo")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
+                          dir.filePath("Справка.txt")));
+  QByteArray old = Fixture("example.ini");
+  ASSERT_TRUE(old.contains("Text_Deviation_Time=0\n"));
+  old.replace("Text_Deviation_Time=0\n", "");
+  old += "[Other_Tool]\n";
+  for (int i = 0; i < 5000; ++i)
+    old += "; a note another program keeps here, line " + QByteArray::number(i) + "\n";
+  ASSERT_GT(old.size(), 200 * 1024);  // beyond 100 blocks of 1 KB (or of 512 bytes)
+  QTemporaryDir outputs;
+  ASSERT_TRUE(outputs.isValid());
+  QStringList program_files = QDir(dir.path()).entryList(QDir::Files) << "Settings.ini";
+  program_files.sort();
+
+  struct Case {
+    const char* what;
+    std::string limit;
+    bool file_kept;
+  };
+  for (const Case& c : {Case{"no limit", "", false}, Case{"limit of 100 blocks", "100", true}}) {
+    SCOPED_TRACE(c.what);
+    Put(path, old);
+    const Program_Run run =
+        Run_Program(dir.path(), outputs.filePath(QString::fromLatin1(c.what)), c.limit);
+    EXPECT_FALSE(run.hung);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.code
+                            << (run.code == SIGXFSZ ? " (SIGXFSZ)" : "");
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    const QString refused = QStringLiteral("message: Ошибка функции Write_Ini №");
+    if (c.file_kept) {
+      EXPECT_TRUE(run.output.contains(refused)) << run.output.toStdString();
+      EXPECT_TRUE(run.output.contains(QStringLiteral("прежний файл не изменён")))
+          << run.output.toStdString();
+      EXPECT_EQ(Bytes_Of(path), old);
+    } else {
+      // The run does write: the missing key is added, the other program's lines stay.
+      EXPECT_FALSE(run.output.contains(QStringLiteral("message: "))) << run.output.toStdString();
+      const QByteArray now = Bytes_Of(path);
+      EXPECT_NE(now, old);
+      EXPECT_TRUE(Ini_Text(now).Value(u"Graph_Settings", u"Text_Deviation_Time").has_value());
+      EXPECT_TRUE(now.endsWith(old.mid(old.indexOf("[Other_Tool]"))));
+    }
+    // Nothing half-written is left beside the program.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), program_files);
   }
 }
 
