@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include "platform/Ansi_Text.h"
@@ -13,6 +14,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 #include "support/Locale_Scope.h"
+#include "support/Fifo_Watchdog.h"
 #include "support/Scripted_Platform.h"
 
 TEST(Real_To_Text, Shortest_Form_In_Both_Formats) {
@@ -234,6 +236,61 @@ TEST(Ansi_Text, Reading_Reports_Missing_Files_And_Folders) {
     FAIL();
   } catch (const Run_Error& e) {
     EXPECT_EQ(e.number(), 75);
+  }
+}
+
+TEST(Ansi_Text, A_Fifo_At_The_Path_Is_Refused_Like_An_Unreadable_File_Without_Waiting) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("Справка.txt");
+  ASSERT_TRUE(Make_Fifo(fifo));
+  std::optional<int> number;
+  EXPECT_TRUE(Ends_Without_Waiting_On(fifo, [&] {
+    try {
+      Read_Ansi_File(fifo);
+    } catch (const Run_Error& e) {
+      number = e.number();
+    }
+  }));
+  EXPECT_EQ(number, 75);
+}
+
+TEST(File_System, Opening_For_Reading_Takes_Only_A_Regular_File) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("run1.csv");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1;2;3\n");
+  }
+  const QString fifo = dir.filePath("fifo.csv");
+  ASSERT_TRUE(Make_Fifo(fifo));
+  const QString link_to_fifo = dir.filePath("link.csv");
+  ASSERT_TRUE(QFile::link(fifo, link_to_fifo));
+  const struct {
+    const char* what;
+    QString path;
+    File_System::Open_Result expected;
+  } cases[] = {
+      {"regular file", file, File_System::Open_Result::Opened},
+      {"missing", dir.filePath("none.csv"), File_System::Open_Result::Missing},
+      {"under a file", file + "/x", File_System::Open_Result::Missing},
+      {"empty path", QString(), File_System::Open_Result::Missing},
+      {"folder", dir.path(), File_System::Open_Result::Folder},
+      {"FIFO", fifo, File_System::Open_Result::Refused},
+      {"link to a FIFO", link_to_fifo, File_System::Open_Result::Refused},
+      {"device", "/dev/zero", File_System::Open_Result::Refused},
+  };
+  for (const auto& c : cases) {
+    QFile opened;
+    File_System::Open_Result result{};
+    EXPECT_TRUE(Ends_Without_Waiting_On(fifo, [&] {
+      result = File_System::Open_For_Reading(c.path, opened);
+    })) << c.what;
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_EQ(opened.isOpen(), c.expected == File_System::Open_Result::Opened) << c.what;
+    if (opened.isOpen()) {
+      EXPECT_EQ(opened.readAll(), "1;2;3\n");
+    }
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/Run_Error.h"
 #include "settings/INI_Functions.h"
 #include "settings/Ini_Text.h"
+#include "support/Fifo_Watchdog.h"
 #include "support/Scripted_Platform.h"
 
 extern char** environ;
@@ -192,6 +193,36 @@ TEST_F(Settings_File_Test, Read_Ini_Reports_A_Folder_In_Place_Of_The_File) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Read_Ini №75, '")))
       << Messages()[0].toStdString();
+}
+
+TEST_F(Settings_File_Test, A_Fifo_At_The_Path_Is_Refused_Without_Waiting_And_Kept) {
+  ASSERT_TRUE(Make_Fifo(path));
+  QString value = QStringLiteral("unset");
+  EXPECT_TRUE(Ends_Without_Waiting_On(
+      path, [&] { value = Read_Ini(path, "Graph_Settings", "Text_Period"); }));
+  EXPECT_EQ(value, QString());
+  EXPECT_TRUE(Ends_Without_Waiting_On(
+      path, [&] { Write_Ini(path, "Graph_Settings", "Text_Period", "500"); }));
+  const QStringList expected{"Ошибка функции Read_Ini №75, 'Не удалось открыть файл настроек: " +
+                                 path + "', строка ",
+                             "Ошибка функции Write_Ini №75, 'Не удалось открыть файл настроек: " +
+                                 path + "', строка "};
+  ASSERT_EQ(Messages().size(), 2) << Messages().join("\n").toStdString();
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(Messages()[i].startsWith(expected[i])) << Messages()[i].toStdString();
+  // The FIFO is left as it was, not replaced by a file.
+  EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+
+  // The same words as for a file that cannot be opened at all (root opens every file).
+  if (geteuid() != 0) {
+    QFile::remove(path);
+    Put(path, "[Graph_Settings]\nText_Period=500\n");
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    platform.messages.clear();
+    EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_Period"), QString());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(expected[0])) << Messages()[0].toStdString();
+  }
 }
 
 TEST_F(Settings_File_Test, Read_Ini_Cuts_Long_Values_To_254_Characters) {
