@@ -450,16 +450,28 @@ TEST_F(Settings_File_Test, A_Symbolic_Link_At_The_Path_Is_Not_Written_Through) {
 }
 
 TEST_F(Settings_File_Test, The_File_Lives_Beside_The_Program_Unless_That_Folder_Is_Read_Only) {
+  // Program folders of the test's own, whatever folder the test runner itself sits in.
   EXPECT_EQ(Settings_File_In(dir.path()), dir.filePath("Settings.ini"));
-  EXPECT_EQ(Default_Settings_File(),
-            File_System::Join(File_System::Program_Folder(), "Settings.ini"));
 
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   ASSERT_FALSE(config.isEmpty());
   QDir(config).removeRecursively();
-  EXPECT_EQ(Settings_File_In(dir.filePath("no/such/folder")),
-            File_System::Join(config, "Settings.ini"));
+  const QString elsewhere = File_System::Join(config, "Settings.ini");
+  EXPECT_EQ(Settings_File_In(dir.filePath("no/such/folder")), elsewhere);
   EXPECT_TRUE(QFileInfo(config).isDir());
+
+  // Only a user whom permissions bind meets a read-only folder: root writes anywhere.
+  const QString read_only = dir.filePath("read_only");
+  ASSERT_TRUE(QDir().mkpath(read_only));
+  ASSERT_TRUE(QFile::setPermissions(read_only, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (!QFileInfo(read_only).isWritable()) {
+    EXPECT_EQ(Settings_File_In(read_only), elsewhere);
+  }
+  QFile::setPermissions(read_only,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  // The running program goes by the same rule in its own folder.
+  EXPECT_EQ(Default_Settings_File(), Settings_File_In(File_System::Program_Folder()));
 }
 
 // ---------------------------------------------------------------------------------------------
