@@ -27,6 +27,7 @@
 #include "settings/INI_Functions.h"
 #include "settings/Ini_Text.h"
 #include "support/Fifo_Watchdog.h"
+#include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
 
 extern char** environ;
@@ -62,6 +63,8 @@ QByteArray Cp1251(const char* utf8) {
   return out;
 }
 
+QByteArray Utf8(const char* text) { return QByteArray(text); }
+
 // ---------------------------------------------------------------------------------------------
 // Ini_Text: which line a key is, and what a write changes.
 
@@ -93,10 +96,16 @@ TEST(Ini_Text_Lookup, Finds_The_Key_The_Way_Reading_And_Writing_Agree_On) {
       {"lone CR, no final line end", "[A]\rk=v", "A", "k", "v"},
       {"windows-1251", "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Привет")},
       {"UTF-8", "[A]\nk=Привет\n", "A", "k", QStringLiteral("Привет")},
+      {"windows-1251 beside UTF-8", "[A]\nk=" + Cp1251("Привет") + "\nj=Пока\n", "A", "k",
+       QStringLiteral("Привет")},
+      {"UTF-8 beside windows-1251", "[A]\nk=" + Cp1251("Привет") + "\nj=Пока\n", "A", "j",
+       QStringLiteral("Пока")},
+      {"a windows-1251 section name beside UTF-8 lines",
+       "[" + Cp1251("Раздел") + "]\nk=v\n; заметка\n", "Раздел", "k", QStringLiteral("v")},
   };
   for (const Lookup_Case& c : cases) {
     const Ini_Text ini(c.text);
-    EXPECT_EQ(ini.Value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.expected)
+    EXPECT_EQ(ini.Value(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected)
         << c.what;
   }
 }
@@ -128,8 +137,39 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
       {"windows-1251 file stays windows-1251", "[A]\r\nk=" + Cp1251("Привет") + "\r\n", "A", "j",
        QStringLiteral("Папка"),
        "[A]\r\nk=" + Cp1251("Привет") + "\r\nj=" + Cp1251("Папка") + "\r\n"},
-      {"a letter windows-1251 lacks moves the file to UTF-8", "[A]\nk=" + Cp1251("При") + "\n", "A",
-       "j", QStringLiteral("中"), QStringLiteral("[A]\nk=При\nj=中\n").toUtf8()},
+      {"a letter windows-1251 lacks puts that line in UTF-8, the others keep their bytes",
+       "[A]\nk=" + Cp1251("При") + "\n", "A", "j", QStringLiteral("中"),
+       "[A]\nk=" + Cp1251("При") + "\nj=" + QStringLiteral("中").toUtf8() + "\n"},
+      {"mixed file: a windows-1251 value is changed in windows-1251",
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n",
+       "P", "InitDir", QStringLiteral("Папка"),
+       "[P]\nInitDir=" + Cp1251("Папка") + "\n[O]\nNote=" + Utf8("Привет") + "\n"},
+      {"mixed file: a UTF-8 value is changed in UTF-8",
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n", "O",
+       "Note", QStringLiteral("Пока"),
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Пока") + "\n"},
+      {"an ASCII line takes the main encoding, windows-1251 here",
+       "[A]\na=" + Cp1251("Да") + "\nk=1\n", "A", "k", QStringLiteral("Нет"),
+       "[A]\na=" + Cp1251("Да") + "\nk=" + Cp1251("Нет") + "\n"},
+      {"a new line in the main encoding, windows-1251",
+       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\n", "B",
+       "d", QStringLiteral("Папка"),
+       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\nd=" +
+           Cp1251("Папка") + "\n"},
+      {"a new line in the main encoding, UTF-8",
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\n", "B",
+       "d", QStringLiteral("Папка"),
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\nd=" +
+           Utf8("Папка") + "\n"},
+      {"code-page bytes that would read as UTF-8 are written in UTF-8",
+       "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Рё"),
+       "[A]\nk=" + Utf8("Рё") + "\n"},
+      {"a windows-1251 key with a value the code page lacks: the whole line in UTF-8",
+       "[A]\n" + Cp1251("Ключ") + "=1\n", "A", QStringLiteral("ключ"), QStringLiteral("中"),
+       "[A]\n" + Utf8("Ключ=中") + "\n"},
+      {"a byte-order mark stays before the first line",
+       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Да") + "\n", "A", "k", QStringLiteral("Нет"),
+       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Нет") + "\n"},
   };
   for (const Edit_Case& c : cases) {
     Ini_Text ini(c.before);
@@ -685,6 +725,53 @@ TEST_F(Settings_Form_Test, Saving_Through_A_Link_Is_Refused_With_One_Message) {
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, ")));
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// A whole run: start-up, a load, the exit.
+using Settings_Run_Test = Main_Form_Fixture;
+
+TEST_F(Settings_Run_Test, Lines_Of_Other_Programs_Keep_Their_Bytes_In_Any_Mix_Of_Encodings) {
+  // InitDir as a Windows program wrote it, a note and a comment another program wrote in UTF-8.
+  QByteArray original = Fixture("example.ini");
+  const QByteArray init_dir_line = "InitDir=C:\\data\n";
+  ASSERT_TRUE(original.contains(init_dir_line));
+  original.replace(init_dir_line, "InitDir=C:\\" + Cp1251("Привет") + "\n");
+  original.prepend(Utf8("; заметка другой программы\n"));
+  original += Utf8("[Other_Tool]\nNote=Привет\n");
+
+  const struct {
+    const char* what;
+    QString data_folder;
+  } cases[] = {
+      {"a load from a Latin folder", folder.path()},
+      {"a load from a Cyrillic folder", folder.filePath(QStringLiteral("Данные"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    Reset_Public_Variables();
+    Main_Form::Program_Folder_Override = folder.path();
+    Put(folder.filePath("Settings.ini"), original);
+    ASSERT_TRUE(QDir().mkpath(c.data_folder));
+    const QString data = QDir(c.data_folder).filePath("run.csv");
+    // Long enough (in seconds) for every field to keep its value through the load.
+    QByteArray samples;
+    for (int i = 0; i < 30; ++i) samples += QByteArray::number(i) + ";1;2\r\n";
+    Put(data, samples);
+
+    Main_Form& f = Start();
+    EXPECT_EQ(Open_Dialog().InitDir(), QStringLiteral("C:\\Привет"));
+    Load(data);
+    f.Form_Unload();
+
+    // Only the folder changed, and in the encoding its line had.
+    QByteArray expected = original;
+    expected.replace("InitDir=C:\\" + Cp1251("Привет") + "\n",
+                     "InitDir=" + Cp1251(QDir::cleanPath(c.data_folder).toUtf8().constData()) +
+                         "\n");
+    EXPECT_EQ(Bytes_Of(folder.filePath("Settings.ini")), expected);
+    EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  }
 }
 
 }  // namespace
