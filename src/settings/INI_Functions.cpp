@@ -62,7 +62,8 @@ QString Cut_Value(const QString& value) {
   return value.left(length);
 }
 
-// The file's lines, or nullopt when there is no file. A folder or an unreadable file is an error.
+// The file's lines, or nullopt when there is no file. A folder, an unreadable file or anything but a
+// regular file (a FIFO, a device) is an error.
 std::optional<Ini_Text> Load_Ini(const QString& path) {
   QFile file;
   switch (File_System::Open_For_Reading(path, file)) {
