@@ -104,7 +104,8 @@ std::vector<Raw_Line> Lines_Of(const QByteArray& bytes) {
   qsizetype start = 0;
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    const qsizetype length = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n' ? 2 : 1;
+    const bool crlf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    const qsizetype length = crlf ? 2 : 1;
     lines.push_back({bytes.mid(start, i - start), bytes.mid(i, length)});
     i += length - 1;
     start = i + 1;

@@ -49,7 +49,8 @@ Open_Result Open_For_Reading(const QString& path, QFile& file) {
   if (path.isEmpty()) return Open_Result::Missing;
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Open_Result::Missing : Open_Result::Refused;
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? Open_Result::Missing : Open_Result::Refused;
   struct stat status {};
   Open_Result result = Open_Result::Refused;
   if (::fstat(fd, &status) == 0) {

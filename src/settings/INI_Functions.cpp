@@ -62,15 +62,16 @@ QString Cut_Value(const QString& value) {
   return value.left(length);
 }
 
-// The file's lines, or nullopt when there is no file. A folder, an unreadable file or anything but a
-// regular file (a FIFO, a device) is an error.
+// The file's lines, or nullopt when there is no file. A folder, an unreadable file or anything but
+// a regular file (a FIFO, a device) is an error.
 std::optional<Ini_Text> Load_Ini(const QString& path) {
   QFile file;
   switch (File_System::Open_For_Reading(path, file)) {
     case File_System::Open_Result::Opened: break;
     case File_System::Open_Result::Missing: return std::nullopt;
     case File_System::Open_Result::Folder:
-      Raise(Error_Number::Path_File_Access, QStringLiteral("На месте файла настроек папка: ") + path);
+      Raise(Error_Number::Path_File_Access,
+            QStringLiteral("На месте файла настроек папка: ") + path);
     case File_System::Open_Result::Refused:
       Raise(Error_Number::Path_File_Access,
             QStringLiteral("Не удалось открыть файл настроек: ") + path);
