@@ -1,6 +1,7 @@
 // The settings text on arbitrary bytes: reading a file and writing it back untouched gives the same
-// bytes; a write that is refused changes nothing; after the writes, the file read afresh gives
-// every written value and every other key's old value.
+// bytes; a write that is refused changes nothing; a write that is taken changes one line or adds
+// one or two, and every other line keeps its bytes exactly, whatever encodings the file mixes;
+// after the writes, the file read afresh gives every written value and every other key's old value.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
@@ -91,6 +92,49 @@ QString Stored(const QString& value) {
   return value.mid(first, last - first);
 }
 
+struct Raw_Line {
+  QByteArray body;
+  QByteArray end;
+  bool operator==(const Raw_Line&) const = default;
+};
+
+// The lines of the bytes, split here rather than by the text under test: at CR LF, LF or a lone CR.
+std::vector<Raw_Line> Lines_Of(const QByteArray& bytes) {
+  std::vector<Raw_Line> lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    const bool crlf = bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+    const qsizetype length = crlf ? 2 : 1;
+    lines.push_back({bytes.mid(start, i - start), bytes.mid(i, length)});
+    i += length - 1;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.push_back({bytes.mid(start), {}});
+  return lines;
+}
+
+// One write changed one place: either one line replaced, or one or two lines added (a key, or a
+// section and its key) where the line before them may have gained the line end it lacked. All the
+// lines around that place are the old ones, byte for byte.
+void Check_One_Place_Changed(const QByteArray& old_bytes, const QByteArray& new_bytes) {
+  const std::vector<Raw_Line> before = Lines_Of(old_bytes);
+  const std::vector<Raw_Line> after = Lines_Of(new_bytes);
+  const size_t n = before.size();
+  const size_t m = after.size();
+  Check(m >= n && m - n <= 2);
+  size_t prefix = 0;
+  while (prefix < n && before[prefix] == after[prefix]) ++prefix;
+  size_t suffix = 0;
+  while (suffix < n - prefix && before[n - 1 - suffix] == after[m - 1 - suffix]) ++suffix;
+  const size_t old_changed = n - prefix - suffix;
+  Check(old_changed <= 1);
+  if (m == n || old_changed == 0) return;
+  // Lines were added and one old line differs: it may only have gained its line end.
+  Check(before[prefix].end.isEmpty() && !after[prefix].end.isEmpty() &&
+        before[prefix].body == after[prefix].body);
+}
+
 struct Write {
   QString section, key, value;
 };
@@ -135,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::optional<QString> now = ini.Value(write.section, write.key);
     Check(now && *now == Stored(write.value));
+    Check_One_Place_Changed(unchanged, ini.Bytes());
     accepted.erase(std::remove_if(accepted.begin(), accepted.end(),
                                   [&](const Write& old) {
                                     return Same_Name(old.section, write.section) &&

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTextStream>
+#include <csignal>
 #include <cstdio>
 
 #include "app/Batch_Pictures.h"
@@ -36,6 +37,10 @@ int Print_Only(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit the system would end the program on the spot; ignored, the write fails
+  // instead, says so, and the file being replaced stays as it was.
+  std::signal(SIGXFSZ, SIG_IGN);
+
   // Fixed names: the user's configuration folder is ~/.config/trajelo/ whatever the executable is
   // called. No organisation name, which would add a folder level.
   QCoreApplication::setApplicationName(QStringLiteral("trajelo"));

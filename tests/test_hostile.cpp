@@ -440,21 +440,22 @@ TEST_F(Hostile_File, A_Settings_Write_Reads_Back_As_Written_And_Changes_No_Other
     QString written;  // InitDir's new value
     const char* section;
     const char* key;
-    QString expected;
+    // The other key's value; none where its bytes mean different things in the two encodings:
+    // valid UTF-8 on its own line, it reads as UTF-8, and the write must leave that be.
+    std::optional<QString> expected;
   } cases[] = {
       // The old folder held the only bytes that are not UTF-8; the printer's name, in the code
       // page, happens to be valid UTF-8 on its own.
       {"the last bytes that are not UTF-8 are replaced",
        Cp1251(QStringLiteral("[Printer]\nName=ЯЁ\n[Program_Settings]\nInitDir=C:\\Данные\n")),
-       QStringLiteral("C:\\data"), "Printer", "Name", QStringLiteral("ЯЁ")},
-      // A character the code page lacks moves the file to UTF-8; its byte-order mark stays one.
-      {"a byte-order mark on a file that moves to UTF-8",
+       QStringLiteral("C:\\data"), "Printer", "Name", std::nullopt},
+      {"a letter the code page lacks, beside code-page lines",
        "\xEF\xBB\xBF" +
            Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\nName=Принтер\n")),
        QStringLiteral("C:\\数据"), "Program_Settings", "Name", QStringLiteral("Принтер")},
       {"a byte-order mark, the last bytes not UTF-8 replaced",
        "\xEF\xBB\xBF" + Cp1251(QStringLiteral("[Program_Settings]\nInitDir=C:\\Данные\nName=ЯЁ\n")),
-       QStringLiteral("C:\\data"), "Program_Settings", "Name", QStringLiteral("ЯЁ")},
+       QStringLiteral("C:\\data"), "Program_Settings", "Name", std::nullopt},
       // U+FEFF looks like a byte-order mark in the file, but opens the value.
       {"a value opening with U+FEFF", "[Program_Settings]\nInitDir=old\n",
        QStringLiteral("\uFEFFC:\\data"), "Program_Settings", "InitDir",
@@ -467,12 +468,19 @@ TEST_F(Hostile_File, A_Settings_Write_Reads_Back_As_Written_And_Changes_No_Other
       File_Writer file(path);
       file.Write(c.file);
     }
+    const QString section = QString::fromLatin1(c.section);
+    const QString key = QString::fromLatin1(c.key);
+    const QString before = Read_Ini(path, section, key);
     Write_Ini(path, QStringLiteral("Program_Settings"), QStringLiteral("InitDir"), c.written);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(Read_Ini(path, QStringLiteral("Program_Settings"), QStringLiteral("InitDir")),
               c.written);
-    EXPECT_EQ(Read_Ini(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key)),
-              c.expected);
+    if (key != QStringLiteral("InitDir")) {
+      EXPECT_EQ(Read_Ini(path, section, key), before);
+    }
+    if (c.expected) {
+      EXPECT_EQ(Read_Ini(path, section, key), *c.expected);
+    }
   }
 }
 

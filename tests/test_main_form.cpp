@@ -1,6 +1,10 @@
 // The main window's start-up, shut-down, loading and refresh, driven through its handlers.
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
@@ -236,4 +240,98 @@ TEST_F(Main_Form_Load, Settings_Survive_A_Restart) {
   EXPECT_TRUE(again.Check_Full_Axes->isChecked());
   EXPECT_FALSE(again.Check_Fine_Axes->isChecked());
   EXPECT_EQ(Open_Dialog().InitDir(), QDir::cleanPath(folder.path()));
+}
+
+// Faults met on every plot, every list or every redraw of one user action: the start-up, a load,
+// "Обновить" or Enter in a field each show every message once, and the next action shows it again.
+class Main_Form_Floods : public Main_Form_Fixture {
+protected:
+  static QByteArray Huge_Values() {
+    QByteArray bytes;
+    for (int i = 0; i < 200; ++i)
+      bytes += i % 2 ? "1e300;-1e300;1e300\r\n" : "-1e300;1e300;-9,9e299\r\n";
+    return bytes;
+  }
+};
+
+TEST_F(Main_Form_Floods, Each_Message_Shows_Once_Per_User_Action) {
+  const QString overflow = QStringLiteral(" №6, 'Overflow', строка ");
+  const QString mismatch = QStringLiteral(" №13, 'Type mismatch', строка ");
+  const auto error = [](const char* name, const QString& rest) {
+    return QStringLiteral("Ошибка функции ") + QString::fromLatin1(name) + rest;
+  };
+  const auto refresh = [](Main_Form& f) { f.Command_Refresh->click(); };
+  const auto enter_huge_period = [](Main_Form& f) {
+    f.Text_Period->setText(QStringLiteral("1e308"));
+    QTest::keyClick(f.Text_Period, Qt::Key_Return);
+  };
+  struct Step {
+    std::function<void(Main_Form&)> act;
+    QStringList expected;  // the start of each message, in order
+  };
+  struct Case {
+    const char* what;
+    std::optional<std::pair<QByteArray, QByteArray>> settings_edit;  // none: no Settings.ini
+    QByteArray data;
+    QStringList at_start_up;
+    QStringList at_load;
+    Step then;
+  };
+  const QStringList period_faults{error("Deviation_Points_Calculation", overflow),
+                                  error("Prepare_Picture", overflow),
+                                  error("Refresh_2D_All", overflow)};
+  const QByteArray plain = "0;0;0\r\n1;2;3\r\n2;4;6\r\n";
+  const Case cases[] = {
+      {"period 1e308 in Settings.ini",
+       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain, {},
+       period_faults, {refresh, period_faults}},
+      {"shift 1e308 in Settings.ini",
+       std::pair{QByteArray("Text_Deviation_Time=0"), QByteArray("Text_Deviation_Time=1e308")},
+       plain, {},
+       {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)},
+       {refresh,
+        {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)}}},
+      {"Settings.ini without the period",
+       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain,
+       {error("Combo_Scale_Click", mismatch)}, {error("Auto_Scale", mismatch)},
+       {refresh, {error("Combo_Scale_Click", mismatch), error("Numeric", mismatch)}}},
+      {"values near 1e300", std::nullopt, Huge_Values(), {},
+       {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)},
+       {refresh, {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)}}},
+      {"a period of 1e308 typed", std::nullopt, plain, {}, {}, {enter_huge_period, period_faults}},
+  };
+  const QByteArray example = [] {
+    QFile file(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(example.isEmpty());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    Reset_Public_Variables();
+    Main_Form::Program_Folder_Override = folder.path();
+    QFile::remove(folder.filePath(QStringLiteral("Settings.ini")));
+    if (c.settings_edit) {
+      QByteArray settings = example;
+      ASSERT_TRUE(settings.contains(c.settings_edit->first));
+      settings.replace(c.settings_edit->first, c.settings_edit->second);
+      Write_File(QStringLiteral("Settings.ini"), settings);
+    }
+    const QString data = Write_File(QStringLiteral("run.csv"), c.data);
+    const auto expect_messages = [&](const char* step, const QStringList& expected) {
+      const QStringList shown = platform.Message_Texts();
+      platform.messages.clear();
+      ASSERT_EQ(shown.size(), expected.size()) << step << ":\n" << shown.join("\n").toStdString();
+      for (qsizetype i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i].startsWith(expected[i])) << step << ": " << shown[i].toStdString();
+    };
+    platform.messages.clear();
+    Main_Form& f = Start();
+    expect_messages("start-up", c.at_start_up);
+    Load(data);
+    expect_messages("load", c.at_load);
+    c.then.act(f);
+    expect_messages("next action", c.then.expected);
+  }
 }

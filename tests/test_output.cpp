@@ -335,14 +335,14 @@ TEST_F(Output, A_Failed_Save_Reports_Its_Error_Leaves_Nothing_And_The_Others_Go_
     const QStringList before = c.folder.isEmpty() ? QStringList{} : Entries(c.folder);
     platform.messages.clear();
     form->Command_Save_Pictures_Click();
-    ASSERT_EQ(platform.messages.size(), 7u);
+    // The six plots fail alike: one click, one error box, then the notice.
+    ASSERT_EQ(platform.messages.size(), 2u);
     const QString expected = QStringLiteral("Ошибка функции Save_Picture №%1, '%2', строка ")
                                  .arg(c.number)
                                  .arg(QString::fromUtf8(c.description));
-    for (int k = 0; k < 6; ++k)
-      EXPECT_TRUE(platform.messages[k].text.startsWith(expected))
-          << platform.messages[k].text.toStdString();
-    EXPECT_EQ(platform.messages[6].text, Saved);
+    EXPECT_TRUE(platform.messages[0].text.startsWith(expected))
+        << platform.messages[0].text.toStdString();
+    EXPECT_EQ(platform.messages[1].text, Saved);
     if (!c.folder.isEmpty()) {
       EXPECT_EQ(Entries(c.folder), before);
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <limits>
 
 #include "platform/Ansi_Text.h"
@@ -13,6 +14,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 #include "support/Locale_Scope.h"
+#include "support/Fifo_Watchdog.h"
 #include "support/Scripted_Platform.h"
 
 TEST(Real_To_Text, Shortest_Form_In_Both_Formats) {
@@ -138,6 +140,62 @@ TEST(Error_Convention, One_Message_With_Name_Number_Description_And_Line) {
       QStringLiteral("Ошибка функции Get FileTitle класса CommonDialog №53, 'File not found', строка ")));
 }
 
+TEST(Error_Convention, Within_One_Action_The_Same_Message_Shows_Once) {
+  Scripted_Platform_Scope scope;
+  Scripted_Platform& platform = scope.platform;
+  const auto fail = [](const QString& name, int number, const QString& description = {}) {
+    Guarded(name, [&] { Raise(number, description); });
+  };
+  // One click: six nested handlers fail alike, at two lines, among other faults and notices.
+  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+    for (int k = 0; k < 6; ++k) {
+      fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow);
+      Guarded(QStringLiteral("Prepare_Picture"), [] { Raise(Error_Number::Overflow); });
+    }
+    fail(QStringLiteral("Prepare_Picture"), Error_Number::Division_By_Zero);
+    fail(QStringLiteral("Picture_Liner"), Error_Number::Overflow);
+    fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow, QStringLiteral("Other text"));
+    Msg_Box(QStringLiteral("Notice"));
+    Msg_Box(QStringLiteral("Notice"));
+    Msg_Box(QStringLiteral("Another notice"));
+    // A question is asked each time: its answer matters.
+    Msg_Box(QStringLiteral("Replace?"), Message_Buttons::Yes_No);
+    Msg_Box(QStringLiteral("Replace?"), Message_Buttons::Yes_No);
+    Raise(Error_Number::Overflow);
+  });
+  const QStringList shown = platform.Message_Texts();
+  const QStringList expected_starts{
+      "Ошибка функции Prepare_Picture №6, 'Overflow', строка ",
+      "Ошибка функции Prepare_Picture №11, 'Division by zero', строка ",
+      "Ошибка функции Picture_Liner №6, 'Overflow', строка ",
+      "Ошибка функции Prepare_Picture №6, 'Other text', строка ",
+      "Notice",
+      "Another notice",
+      "Replace?",
+      "Replace?",
+      "Ошибка функции Command_Refresh_Click №6, 'Overflow', строка ",
+  };
+  ASSERT_EQ(shown.size(), expected_starts.size()) << shown.join("\n").toStdString();
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    EXPECT_TRUE(shown[i].startsWith(expected_starts[i])) << shown[i].toStdString();
+
+  // The next action is the user's next click: the same fault is shown to him again.
+  platform.messages.clear();
+  for (int click = 0; click < 2; ++click) {
+    Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+      for (int k = 0; k < 6; ++k) fail(QStringLiteral("Prepare_Picture"), Error_Number::Overflow);
+      Msg_Box(QStringLiteral("Notice"));
+    });
+  }
+  EXPECT_EQ(platform.messages.size(), 4u) << platform.Message_Texts().join("\n").toStdString();
+
+  // Outside any handler nothing is held back.
+  platform.messages.clear();
+  Msg_Box(QStringLiteral("Notice"));
+  Msg_Box(QStringLiteral("Notice"));
+  EXPECT_EQ(platform.messages.size(), 2u);
+}
+
 TEST(Error_Convention, Out_Of_Memory_And_Other_Exceptions_Are_Reported_Not_Thrown) {
   Scripted_Platform_Scope scope;
   EXPECT_FALSE(Guarded(QStringLiteral("Read_Data"), [] { throw std::bad_alloc(); }));
@@ -178,6 +236,61 @@ TEST(Ansi_Text, Reading_Reports_Missing_Files_And_Folders) {
     FAIL();
   } catch (const Run_Error& e) {
     EXPECT_EQ(e.number(), 75);
+  }
+}
+
+TEST(Ansi_Text, A_Fifo_At_The_Path_Is_Refused_Like_An_Unreadable_File_Without_Waiting) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath("Справка.txt");
+  ASSERT_TRUE(Make_Fifo(fifo));
+  std::optional<int> number;
+  EXPECT_TRUE(Ends_Without_Waiting_On(fifo, [&] {
+    try {
+      Read_Ansi_File(fifo);
+    } catch (const Run_Error& e) {
+      number = e.number();
+    }
+  }));
+  EXPECT_EQ(number, 75);
+}
+
+TEST(File_System, Opening_For_Reading_Takes_Only_A_Regular_File) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("run1.csv");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1;2;3\n");
+  }
+  const QString fifo = dir.filePath("fifo.csv");
+  ASSERT_TRUE(Make_Fifo(fifo));
+  const QString link_to_fifo = dir.filePath("link.csv");
+  ASSERT_TRUE(QFile::link(fifo, link_to_fifo));
+  const struct {
+    const char* what;
+    QString path;
+    File_System::Open_Result expected;
+  } cases[] = {
+      {"regular file", file, File_System::Open_Result::Opened},
+      {"missing", dir.filePath("none.csv"), File_System::Open_Result::Missing},
+      {"under a file", file + "/x", File_System::Open_Result::Missing},
+      {"empty path", QString(), File_System::Open_Result::Missing},
+      {"folder", dir.path(), File_System::Open_Result::Folder},
+      {"FIFO", fifo, File_System::Open_Result::Refused},
+      {"link to a FIFO", link_to_fifo, File_System::Open_Result::Refused},
+      {"device", "/dev/zero", File_System::Open_Result::Refused},
+  };
+  for (const auto& c : cases) {
+    QFile opened;
+    File_System::Open_Result result{};
+    EXPECT_TRUE(Ends_Without_Waiting_On(fifo, [&] {
+      result = File_System::Open_For_Reading(c.path, opened);
+    })) << c.what;
+    EXPECT_EQ(result, c.expected) << c.what;
+    EXPECT_EQ(opened.isOpen(), c.expected == File_System::Open_Result::Opened) << c.what;
+    if (opened.isOpen()) {
+      EXPECT_EQ(opened.readAll(), "1;2;3\n");
+    }
   }
 }
 

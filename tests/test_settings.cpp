@@ -1,14 +1,20 @@
 // The settings file: the line-preserving INI text, the two primitives, and reading and writing the
 // main window's controls.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <chrono>
 #include <csignal>
+#include <string>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +26,11 @@
 #include "platform/Run_Error.h"
 #include "settings/INI_Functions.h"
 #include "settings/Ini_Text.h"
+#include "support/Fifo_Watchdog.h"
+#include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
+
+extern char** environ;
 
 namespace {
 
@@ -53,6 +63,8 @@ QByteArray Cp1251(const char* utf8) {
   return out;
 }
 
+QByteArray Utf8(const char* text) { return QByteArray(text); }
+
 // ---------------------------------------------------------------------------------------------
 // Ini_Text: which line a key is, and what a write changes.
 
@@ -84,10 +96,16 @@ TEST(Ini_Text_Lookup, Finds_The_Key_The_Way_Reading_And_Writing_Agree_On) {
       {"lone CR, no final line end", "[A]\rk=v", "A", "k", "v"},
       {"windows-1251", "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Привет")},
       {"UTF-8", "[A]\nk=Привет\n", "A", "k", QStringLiteral("Привет")},
+      {"windows-1251 beside UTF-8", "[A]\nk=" + Cp1251("Привет") + "\nj=Пока\n", "A", "k",
+       QStringLiteral("Привет")},
+      {"UTF-8 beside windows-1251", "[A]\nk=" + Cp1251("Привет") + "\nj=Пока\n", "A", "j",
+       QStringLiteral("Пока")},
+      {"a windows-1251 section name beside UTF-8 lines",
+       "[" + Cp1251("Раздел") + "]\nk=v\n; заметка\n", "Раздел", "k", QStringLiteral("v")},
   };
   for (const Lookup_Case& c : cases) {
     const Ini_Text ini(c.text);
-    EXPECT_EQ(ini.Value(QString::fromLatin1(c.section), QString::fromLatin1(c.key)), c.expected)
+    EXPECT_EQ(ini.Value(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.expected)
         << c.what;
   }
 }
@@ -119,8 +137,39 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
       {"windows-1251 file stays windows-1251", "[A]\r\nk=" + Cp1251("Привет") + "\r\n", "A", "j",
        QStringLiteral("Папка"),
        "[A]\r\nk=" + Cp1251("Привет") + "\r\nj=" + Cp1251("Папка") + "\r\n"},
-      {"a letter windows-1251 lacks moves the file to UTF-8", "[A]\nk=" + Cp1251("При") + "\n", "A",
-       "j", QStringLiteral("中"), QStringLiteral("[A]\nk=При\nj=中\n").toUtf8()},
+      {"a letter windows-1251 lacks puts that line in UTF-8, the others keep their bytes",
+       "[A]\nk=" + Cp1251("При") + "\n", "A", "j", QStringLiteral("中"),
+       "[A]\nk=" + Cp1251("При") + "\nj=" + QStringLiteral("中").toUtf8() + "\n"},
+      {"mixed file: a windows-1251 value is changed in windows-1251",
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n",
+       "P", "InitDir", QStringLiteral("Папка"),
+       "[P]\nInitDir=" + Cp1251("Папка") + "\n[O]\nNote=" + Utf8("Привет") + "\n"},
+      {"mixed file: a UTF-8 value is changed in UTF-8",
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n", "O",
+       "Note", QStringLiteral("Пока"),
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Пока") + "\n"},
+      {"an ASCII line takes the main encoding, windows-1251 here",
+       "[A]\na=" + Cp1251("Да") + "\nk=1\n", "A", "k", QStringLiteral("Нет"),
+       "[A]\na=" + Cp1251("Да") + "\nk=" + Cp1251("Нет") + "\n"},
+      {"a new line in the main encoding, windows-1251",
+       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\n", "B",
+       "d", QStringLiteral("Папка"),
+       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\nd=" +
+           Cp1251("Папка") + "\n"},
+      {"a new line in the main encoding, UTF-8",
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\n", "B",
+       "d", QStringLiteral("Папка"),
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\nd=" +
+           Utf8("Папка") + "\n"},
+      {"code-page bytes that would read as UTF-8 are written in UTF-8",
+       "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Рё"),
+       "[A]\nk=" + Utf8("Рё") + "\n"},
+      {"a windows-1251 key with a value the code page lacks: the whole line in UTF-8",
+       "[A]\n" + Cp1251("Ключ") + "=1\n", "A", QStringLiteral("ключ"), QStringLiteral("中"),
+       "[A]\n" + Utf8("Ключ=中") + "\n"},
+      {"a byte-order mark stays before the first line",
+       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Да") + "\n", "A", "k", QStringLiteral("Нет"),
+       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Нет") + "\n"},
   };
   for (const Edit_Case& c : cases) {
     Ini_Text ini(c.before);
@@ -184,6 +233,36 @@ TEST_F(Settings_File_Test, Read_Ini_Reports_A_Folder_In_Place_Of_The_File) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Read_Ini №75, '")))
       << Messages()[0].toStdString();
+}
+
+TEST_F(Settings_File_Test, A_Fifo_At_The_Path_Is_Refused_Without_Waiting_And_Kept) {
+  ASSERT_TRUE(Make_Fifo(path));
+  QString value = QStringLiteral("unset");
+  EXPECT_TRUE(Ends_Without_Waiting_On(
+      path, [&] { value = Read_Ini(path, "Graph_Settings", "Text_Period"); }));
+  EXPECT_EQ(value, QString());
+  EXPECT_TRUE(Ends_Without_Waiting_On(
+      path, [&] { Write_Ini(path, "Graph_Settings", "Text_Period", "500"); }));
+  const QStringList expected{"Ошибка функции Read_Ini №75, 'Не удалось открыть файл настроек: " +
+                                 path + "', строка ",
+                             "Ошибка функции Write_Ini №75, 'Не удалось открыть файл настроек: " +
+                                 path + "', строка "};
+  ASSERT_EQ(Messages().size(), 2) << Messages().join("\n").toStdString();
+  for (int i = 0; i < 2; ++i)
+    EXPECT_TRUE(Messages()[i].startsWith(expected[i])) << Messages()[i].toStdString();
+  // The FIFO is left as it was, not replaced by a file.
+  EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+
+  // The same words as for a file that cannot be opened at all (root opens every file).
+  if (geteuid() != 0) {
+    QFile::remove(path);
+    Put(path, "[Graph_Settings]\nText_Period=500\n");
+    QFile::setPermissions(path, QFileDevice::WriteOwner);
+    platform.messages.clear();
+    EXPECT_EQ(Read_Ini(path, "Graph_Settings", "Text_Period"), QString());
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].startsWith(expected[0])) << Messages()[0].toStdString();
+  }
 }
 
 TEST_F(Settings_File_Test, Read_Ini_Cuts_Long_Values_To_254_Characters) {
@@ -271,6 +350,120 @@ TEST_F(Settings_File_Test, A_Failed_Write_Leaves_The_Old_File_Whole_And_Says_So)
   }
 }
 
+// How a run of the real program ended, and what its message boxes said.
+struct Program_Run {
+  bool exited = false;  // false: killed by a signal (or hung and killed by the test)
+  int code = -1;        // exit code, or the signal that ended it
+  bool hung = false;
+  QString output;
+};
+
+// Runs a copy of the shipped program from program_folder, offscreen, under a limit on the size of
+// files it may write (in the shell's ulimit blocks; empty: none). A preloaded helper closes its
+// main window after start-up and answers every message box, printing its text.
+Program_Run Run_Program(const QString& program_folder, const QString& output_file,
+                        const std::string& file_size_limit) {
+  const std::string program = QDir(program_folder).filePath("trajelo").toStdString();
+  const std::string output = output_file.toStdString();
+  const std::string script = file_size_limit.empty()
+                                 ? "exec \"$0\" > \"$1\" 2>&1"
+                                 : "ulimit -f " + file_size_limit + " && exec \"$0\" > \"$1\" 2>&1";
+  std::vector<std::string> args{"/bin/sh", "-c", script, program, output};
+  std::vector<std::string> env;
+  std::string sanitizer_options;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("LD_PRELOAD=", 0) == 0) continue;
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
+      sanitizer_options = entry.substr(13) + ":";
+      continue;
+    }
+    env.push_back(entry);
+  }
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back(std::string("LD_PRELOAD=") + TRAJELO_CLOSING_USER);
+  // A preloaded library comes before the sanitizer's runtime in a sanitized build.
+  env.push_back("ASAN_OPTIONS=" + sanitizer_options + "verify_asan_link_order=0");
+  const auto pointers = [](std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (std::string& s : strings) list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
+  };
+  std::vector<char*> argv = pointers(args);
+  std::vector<char*> envp = pointers(env);
+
+  Program_Run run;
+  pid_t child = 0;
+  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, argv.data(), envp.data()) != 0) return run;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      run.hung = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.exited = !run.hung && WIFEXITED(status);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+  run.output = QString::fromUtf8(Bytes_Of(output_file));
+  return run;
+}
+
+TEST_F(Settings_File_Test, Under_A_File_Size_Limit_The_Program_Says_So_And_Keeps_The_Old_File) {
+  // The program beside its help text and a Settings.ini too large for the limit, which lacks the
+  // shift, so that the exit has something to write.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXECUTABLE), dir.filePath("trajelo")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
+                          dir.filePath("Справка.txt")));
+  QByteArray old = Fixture("example.ini");
+  ASSERT_TRUE(old.contains("Text_Deviation_Time=0\n"));
+  old.replace("Text_Deviation_Time=0\n", "");
+  old += "[Other_Tool]\n";
+  for (int i = 0; i < 5000; ++i)
+    old += "; a note another program keeps here, line " + QByteArray::number(i) + "\n";
+  ASSERT_GT(old.size(), 200 * 1024);  // beyond 100 blocks of 1 KB (or of 512 bytes)
+  QTemporaryDir outputs;
+  ASSERT_TRUE(outputs.isValid());
+  QStringList program_files = QDir(dir.path()).entryList(QDir::Files) << "Settings.ini";
+  program_files.sort();
+
+  struct Case {
+    const char* what;
+    std::string limit;
+    bool file_kept;
+  };
+  for (const Case& c : {Case{"no limit", "", false}, Case{"limit of 100 blocks", "100", true}}) {
+    SCOPED_TRACE(c.what);
+    Put(path, old);
+    const Program_Run run =
+        Run_Program(dir.path(), outputs.filePath(QString::fromLatin1(c.what)), c.limit);
+    EXPECT_FALSE(run.hung);
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.code
+                            << (run.code == SIGXFSZ ? " (SIGXFSZ)" : "");
+    EXPECT_EQ(run.code, 0) << run.output.toStdString();
+    const QString refused = QStringLiteral("message: Ошибка функции Write_Ini №");
+    if (c.file_kept) {
+      EXPECT_TRUE(run.output.contains(refused)) << run.output.toStdString();
+      EXPECT_TRUE(run.output.contains(QStringLiteral("прежний файл не изменён")))
+          << run.output.toStdString();
+      EXPECT_EQ(Bytes_Of(path), old);
+    } else {
+      // The run does write: the missing key is added, the other program's lines stay.
+      EXPECT_FALSE(run.output.contains(QStringLiteral("message: "))) << run.output.toStdString();
+      const QByteArray now = Bytes_Of(path);
+      EXPECT_NE(now, old);
+      EXPECT_TRUE(Ini_Text(now).Value(u"Graph_Settings", u"Text_Deviation_Time").has_value());
+      EXPECT_TRUE(now.endsWith(old.mid(old.indexOf("[Other_Tool]"))));
+    }
+    // Nothing half-written is left beside the program.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), program_files);
+  }
+}
+
 TEST_F(Settings_File_Test, A_Symbolic_Link_At_The_Path_Is_Not_Written_Through) {
   const QByteArray target_bytes = "[Program_Settings]\nInitDir=/keep\n";
   for (const bool dangling : {true, false}) {
@@ -297,16 +490,28 @@ TEST_F(Settings_File_Test, A_Symbolic_Link_At_The_Path_Is_Not_Written_Through) {
 }
 
 TEST_F(Settings_File_Test, The_File_Lives_Beside_The_Program_Unless_That_Folder_Is_Read_Only) {
+  // Program folders of the test's own, whatever folder the test runner itself sits in.
   EXPECT_EQ(Settings_File_In(dir.path()), dir.filePath("Settings.ini"));
-  EXPECT_EQ(Default_Settings_File(),
-            File_System::Join(File_System::Program_Folder(), "Settings.ini"));
 
   const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
   ASSERT_FALSE(config.isEmpty());
   QDir(config).removeRecursively();
-  EXPECT_EQ(Settings_File_In(dir.filePath("no/such/folder")),
-            File_System::Join(config, "Settings.ini"));
+  const QString elsewhere = File_System::Join(config, "Settings.ini");
+  EXPECT_EQ(Settings_File_In(dir.filePath("no/such/folder")), elsewhere);
   EXPECT_TRUE(QFileInfo(config).isDir());
+
+  // Only a user whom permissions bind meets a read-only folder: root writes anywhere.
+  const QString read_only = dir.filePath("read_only");
+  ASSERT_TRUE(QDir().mkpath(read_only));
+  ASSERT_TRUE(QFile::setPermissions(read_only, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  if (!QFileInfo(read_only).isWritable()) {
+    EXPECT_EQ(Settings_File_In(read_only), elsewhere);
+  }
+  QFile::setPermissions(read_only,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+  // The running program goes by the same rule in its own folder.
+  EXPECT_EQ(Default_Settings_File(), Settings_File_In(File_System::Program_Folder()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -520,6 +725,53 @@ TEST_F(Settings_Form_Test, Saving_Through_A_Link_Is_Refused_With_One_Message) {
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, ")));
   EXPECT_FALSE(QFileInfo::exists(target));
   EXPECT_TRUE(QFileInfo(path).isSymLink());
+}
+
+// A whole run: start-up, a load, the exit.
+using Settings_Run_Test = Main_Form_Fixture;
+
+TEST_F(Settings_Run_Test, Lines_Of_Other_Programs_Keep_Their_Bytes_In_Any_Mix_Of_Encodings) {
+  // InitDir as a Windows program wrote it, a note and a comment another program wrote in UTF-8.
+  QByteArray original = Fixture("example.ini");
+  const QByteArray init_dir_line = "InitDir=C:\\data\n";
+  ASSERT_TRUE(original.contains(init_dir_line));
+  original.replace(init_dir_line, "InitDir=C:\\" + Cp1251("Привет") + "\n");
+  original.prepend(Utf8("; заметка другой программы\n"));
+  original += Utf8("[Other_Tool]\nNote=Привет\n");
+
+  const struct {
+    const char* what;
+    QString data_folder;
+  } cases[] = {
+      {"a load from a Latin folder", folder.path()},
+      {"a load from a Cyrillic folder", folder.filePath(QStringLiteral("Данные"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    Reset_Public_Variables();
+    Main_Form::Program_Folder_Override = folder.path();
+    Put(folder.filePath("Settings.ini"), original);
+    ASSERT_TRUE(QDir().mkpath(c.data_folder));
+    const QString data = QDir(c.data_folder).filePath("run.csv");
+    // Long enough (in seconds) for every field to keep its value through the load.
+    QByteArray samples;
+    for (int i = 0; i < 30; ++i) samples += QByteArray::number(i) + ";1;2\r\n";
+    Put(data, samples);
+
+    Main_Form& f = Start();
+    EXPECT_EQ(Open_Dialog().InitDir(), QStringLiteral("C:\\Привет"));
+    Load(data);
+    f.Form_Unload();
+
+    // Only the folder changed, and in the encoding its line had.
+    QByteArray expected = original;
+    expected.replace("InitDir=C:\\" + Cp1251("Привет") + "\n",
+                     "InitDir=" + Cp1251(QDir::cleanPath(c.data_folder).toUtf8().constData()) +
+                         "\n");
+    EXPECT_EQ(Bytes_Of(folder.filePath("Settings.ini")), expected);
+    EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "platform/Ansi_Text.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
+#include "platform/File_System.h"
 #include "platform/Run_Error.h"
 
 QString Decode_Ansi(const QByteArray& bytes) {
@@ -34,11 +34,13 @@ QStringList Split_Lines(const QString& text) {
 }
 
 QString Read_Ansi_File(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) Raise(Error_Number::File_Not_Found);
-  if (info.isDir()) Raise(Error_Number::Path_File_Access);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) Raise(Error_Number::Path_File_Access);
+  QFile file;
+  switch (File_System::Open_For_Reading(path, file)) {
+    case File_System::Open_Result::Opened: break;
+    case File_System::Open_Result::Missing: Raise(Error_Number::File_Not_Found);
+    case File_System::Open_Result::Folder:
+    case File_System::Open_Result::Refused: Raise(Error_Number::Path_File_Access);
+  }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFile::NoError) Raise(Error_Number::Device_Io);
   return Decode_Ansi(bytes);

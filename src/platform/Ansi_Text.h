@@ -11,5 +11,5 @@ QString Decode_Ansi(const QByteArray& bytes);
 QStringList Split_Lines(const QString& text);
 
 // Reads a whole text file and decodes it; raises the run-time error of the failure (53 missing,
-// 75 a folder or unreadable).
+// 75 a folder, unreadable, or not a regular file at all).
 QString Read_Ansi_File(const QString& path);

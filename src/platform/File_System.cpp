@@ -1,8 +1,14 @@
 #include "platform/File_System.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace File_System {
 
@@ -37,6 +43,32 @@ QString Join(const QString& folder, const QString& name) {
   if (folder.isEmpty()) return name;
   if (folder.endsWith(QLatin1Char('/'))) return folder + name;
   return folder + QLatin1Char('/') + name;
+}
+
+Open_Result Open_For_Reading(const QString& path, QFile& file) {
+  if (path.isEmpty()) return Open_Result::Missing;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR ? Open_Result::Missing : Open_Result::Refused;
+  struct stat status {};
+  Open_Result result = Open_Result::Refused;
+  if (::fstat(fd, &status) == 0) {
+    if (S_ISDIR(status.st_mode))
+      result = Open_Result::Folder;
+    else if (S_ISREG(status.st_mode))
+      result = Open_Result::Opened;
+  }
+  // A regular file reads the same either way; the flag only had to keep the open from waiting.
+  if (result == Open_Result::Opened) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) result = Open_Result::Refused;
+  }
+  if (result == Open_Result::Opened &&
+      !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    result = Open_Result::Refused;
+  if (result != Open_Result::Opened) ::close(fd);
+  return result;
 }
 
 }  // namespace File_System

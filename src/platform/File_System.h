@@ -2,6 +2,8 @@
 // The file-system object: existence, parent folder, a file's listed name, the program folder.
 #include <QString>
 
+class QFile;
+
 namespace File_System {
 bool File_Exists(const QString& path);
 // The folder part of a path, without the trailing separator ("/data/run.csv" -> "/data").
@@ -12,4 +14,12 @@ QString File_Title_Of(const QString& path);
 QString Program_Folder();
 // Joins a folder and a name with the platform's separator.
 QString Join(const QString& folder, const QString& name);
+
+// How opening a file for reading went.
+enum class Open_Result { Opened, Missing, Folder, Refused };
+// Opens path for reading without ever waiting: the open does not block, and what was opened must
+// be a regular file. A FIFO or a device put at the path, even between a caller's checks and this
+// open, is Refused like a file that cannot be read, instead of hanging the program on the open or
+// the read. On Opened, file is open and owns the descriptor.
+Open_Result Open_For_Reading(const QString& path, QFile& file);
 }  // namespace File_System

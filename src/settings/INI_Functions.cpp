@@ -61,16 +61,20 @@ QString Cut_Value(const QString& value) {
   return value.left(length);
 }
 
-// The file's lines, or nullopt when there is no file. A folder or an unreadable file is an error.
+// The file's lines, or nullopt when there is no file. A folder, an unreadable file or anything but
+// a regular file (a FIFO, a device) is an error.
 std::optional<Ini_Text> Load_Ini(const QString& path) {
-  const QFileInfo info(path);
-  if (path.isEmpty() || !info.exists()) return std::nullopt;
-  if (info.isDir())
-    Raise(Error_Number::Path_File_Access, QStringLiteral("На месте файла настроек папка: ") + path);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly))
-    Raise(Error_Number::Path_File_Access,
-          QStringLiteral("Не удалось открыть файл настроек: ") + path);
+  QFile file;
+  switch (File_System::Open_For_Reading(path, file)) {
+    case File_System::Open_Result::Opened: break;
+    case File_System::Open_Result::Missing: return std::nullopt;
+    case File_System::Open_Result::Folder:
+      Raise(Error_Number::Path_File_Access,
+            QStringLiteral("На месте файла настроек папка: ") + path);
+    case File_System::Open_Result::Refused:
+      Raise(Error_Number::Path_File_Access,
+            QStringLiteral("Не удалось открыть файл настроек: ") + path);
+  }
   // Held line by line, a file takes many times its size; a settings file is a few hundred bytes,
   // so a far larger one is not ours and is left alone rather than read.
   const QByteArray bytes = file.read(Ini_File_Limit + 1);

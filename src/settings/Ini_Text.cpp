@@ -14,15 +14,32 @@ bool Has_Line_Break(QStringView text) {
   return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
-bool Is_Utf8_Text(const QByteArray& bytes) {
+bool Is_Ascii(const QByteArray& bytes) {
+  return std::none_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; });
+}
+
+bool Valid_Utf8(const QByteArray& bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString ignored = utf8.decode(bytes.startsWith(Utf8_Mark) ? bytes.mid(3) : bytes);
+  const QString ignored = utf8.decode(bytes);
   return !utf8.hasError();
 }
+
+QString Decode(const QByteArray& bytes, bool utf8) {
+  if (utf8) {
+    // fromUtf8 would drop a U+FEFF that opens a value; the file's own mark never reaches here.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+  }
+  QStringDecoder ansi(Ansi_Code_Page);
+  return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
+}
+
+// The text a line's bytes stand for, each line on its own: so the meaning of a line never depends
+// on what the other lines hold.
+QString Decode_Line(const QByteArray& bytes) { return Decode(bytes, Valid_Utf8(bytes)); }
 }  // namespace
 
 Ini_Text::Ini_Text(const QByteArray& bytes) {
-  utf8_ = Is_Utf8_Text(bytes);
   bool end_seen = false;
   qsizetype start = 0;
   const qsizetype n = bytes.size();
@@ -40,44 +57,42 @@ Ini_Text::Ini_Text(const QByteArray& bytes) {
     start = i + 1;
   }
   if (start < n) lines_.push_back(Line{bytes.mid(start), QByteArray()});
-}
 
-QString Ini_Text::Decode(const QByteArray& bytes) const {
-  if (utf8_) {
-    // fromUtf8 would drop a U+FEFF that opens a value; the file's own mark never reaches here.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return utf8.decode(bytes);
+  if (bytes.startsWith(Utf8_Mark)) return;  // a UTF-8 file says so
+  qsizetype utf8_lines = 0;
+  qsizetype ansi_lines = 0;
+  for (const Line& line : lines_) {
+    if (Is_Ascii(line.body)) continue;
+    ++(Valid_Utf8(line.body) ? utf8_lines : ansi_lines);
   }
-  QStringDecoder ansi(Ansi_Code_Page);
-  return ansi.isValid() ? QString(ansi.decode(bytes)) : QString::fromLatin1(bytes);
+  main_utf8_ = ansi_lines <= utf8_lines;
 }
 
-QByteArray Ini_Text::Body_As_Utf8(size_t index) const {
-  const QByteArray& body = lines_[index].body;
-  // A byte-order mark stays one: decoded in the code page it would become letters before the
-  // first section's name.
-  if (index == 0 && body.startsWith(Utf8_Mark)) return Utf8_Mark + Decode(body.mid(3)).toUtf8();
-  return Decode(body).toUtf8();
+qsizetype Ini_Text::Text_Start(qsizetype index) const {
+  return index == 0 && lines_.front().body.startsWith(Utf8_Mark) ? 3 : 0;
 }
 
-QByteArray Ini_Text::Encode(const QString& text) {
-  if (!utf8_) {
+QString Ini_Text::Decode_Part(qsizetype index, const QByteArray& part) const {
+  const QByteArray& body = lines_[static_cast<size_t>(index)].body;
+  return Decode(part, Valid_Utf8(body.mid(Text_Start(index))));
+}
+
+QByteArray Ini_Text::Encode_Line(const QString& text, bool utf8) const {
+  if (!utf8) {
     QStringEncoder ansi(Ansi_Code_Page);
     if (ansi.isValid()) {
       const QByteArray bytes = ansi.encode(text);
-      // A character the code page lacks would come back as "?": rather than lose it, the whole
-      // file moves to UTF-8, which every reader of ours takes for what it is.
-      if (!ansi.hasError() && Decode(bytes) == text) return bytes;
+      // A letter the code page lacks would come back as "?", and code-page bytes that happen to
+      // form UTF-8 would be read as UTF-8 next time: either way the line goes in UTF-8 instead.
+      if (!ansi.hasError() && Decode_Line(bytes) == text) return bytes;
     }
-    for (size_t i = 0; i < lines_.size(); ++i) lines_[i].body = Body_As_Utf8(i);
-    utf8_ = true;
   }
   return text.toUtf8();
 }
 
 Ini_Text::Parsed Ini_Text::Parse(qsizetype index) const {
   const QByteArray& body = lines_[static_cast<size_t>(index)].body;
-  const qsizetype offset = (index == 0 && body.startsWith(Utf8_Mark)) ? 3 : 0;
+  const qsizetype offset = Text_Start(index);
   const QByteArray text = body.mid(offset).trimmed();
   Parsed parsed;
   if (text.isEmpty()) {
@@ -97,15 +112,15 @@ Ini_Text::Parsed Ini_Text::Parse(qsizetype index) const {
   return parsed;
 }
 
-bool Ini_Text::Same_Name(const QByteArray& bytes, QStringView name) const {
-  return Decode(bytes).compare(name, Qt::CaseInsensitive) == 0;
+bool Ini_Text::Same_Name(qsizetype index, const QByteArray& bytes, QStringView name) const {
+  return Decode_Part(index, bytes).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 qsizetype Ini_Text::Find_Section(QStringView section) const {
   const qsizetype count = static_cast<qsizetype>(lines_.size());
   for (qsizetype i = 0; i < count; ++i) {
     const Parsed parsed = Parse(i);
-    if (parsed.kind == Kind::Section && Same_Name(parsed.name, section)) return i;
+    if (parsed.kind == Kind::Section && Same_Name(i, parsed.name, section)) return i;
   }
   return -1;
 }
@@ -117,8 +132,8 @@ std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) con
   for (qsizetype i = header + 1; i < count; ++i) {
     const Parsed parsed = Parse(i);
     if (parsed.kind == Kind::Section) break;
-    if (parsed.kind == Kind::Key && Same_Name(parsed.name, key.trimmed()))
-      return Decode(lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
+    if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key.trimmed()))
+      return Decode_Part(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
   }
   return std::nullopt;
 }
@@ -138,18 +153,11 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
     Raise(Error_Number::Invalid_Argument);
   if (Has_Line_Break(value)) Raise(Error_Number::Invalid_Argument);
 
-  // Encoding may move the file to UTF-8; deciding that for all three parts at once keeps them in
-  // one encoding.
-  Encode(section + key + value);
-  const QByteArray section_bytes = Encode(section);
-  const QByteArray key_bytes = Encode(key);
-  const QByteArray value_bytes = Encode(value);
-
   const qsizetype header = Find_Section(section);
   if (header < 0) {
     Terminate_Last_Line();
-    lines_.push_back(Line{'[' + section_bytes + ']', line_end_});
-    lines_.push_back(Line{key_bytes + '=' + value_bytes, line_end_});
+    lines_.push_back(Line{Encode_Line('[' + section + ']', main_utf8_), line_end_});
+    lines_.push_back(Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
     return;
   }
   qsizetype last_entry = header;
@@ -157,30 +165,28 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   for (qsizetype i = header + 1; i < count; ++i) {
     const Parsed parsed = Parse(i);
     if (parsed.kind == Kind::Section) break;
-    if (parsed.kind == Kind::Key && Same_Name(parsed.name, key)) {
-      // A value that stays the same keeps its line exactly as it was, spacing and all.
+    if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key)) {
       QByteArray& body = lines_[static_cast<size_t>(i)].body;
-      if (body.mid(parsed.equals + 1).trimmed() != value_bytes)
-        body = body.left(parsed.equals + 1) + value_bytes;
+      // A value that stays the same keeps its line exactly as it was, spacing and all.
+      if (Decode_Part(i, body.mid(parsed.equals + 1).trimmed()) == value) return;
+      // The key as the line spells it, then the new value, in the line's own encoding.
+      const qsizetype start = Text_Start(i);
+      const QByteArray text = body.mid(start);
+      const bool utf8 = Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text);
+      const QString line_text = Decode_Part(i, body.mid(start, parsed.equals + 1 - start)) + value;
+      body = body.left(start) + Encode_Line(line_text, utf8);
       return;
     }
     if (parsed.kind == Kind::Key || parsed.kind == Kind::Other) last_entry = i;
   }
   Line& before = lines_[static_cast<size_t>(last_entry)];
   if (before.end.isEmpty()) before.end = line_end_;
-  lines_.insert(lines_.begin() + last_entry + 1, Line{key_bytes + '=' + value_bytes, line_end_});
+  lines_.insert(lines_.begin() + last_entry + 1,
+                Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
 }
 
 QByteArray Ini_Text::Bytes() const {
   QByteArray bytes;
   for (const Line& line : lines_) bytes += line.body + line.end;
-  // A file read in the code page whose last non-UTF-8 bytes an edit replaced would be read as UTF-8
-  // next time, and its other non-ASCII values would change meaning: it moves to UTF-8 whole.
-  if (!utf8_ && Is_Utf8_Text(bytes) &&
-      std::any_of(bytes.begin(), bytes.end(), [](char c) { return c & 0x80; })) {
-    QByteArray converted;
-    for (size_t i = 0; i < lines_.size(); ++i) converted += Body_As_Utf8(i) + lines_[i].end;
-    return converted;
-  }
   return bytes;
 }

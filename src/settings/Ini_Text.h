@@ -8,9 +8,12 @@
 // it the first "key=" line; names and values are trimmed of blanks; lines starting with ";" or "#"
 // are comments.
 //
-// Values are text in the ANSI code page: a file whose bytes are valid UTF-8 is read and written as
-// UTF-8, any other file as windows-1251, so a value taken from a Windows-made file goes back as the
-// same bytes.
+// Values are text in the ANSI code page, and a file may hold lines of several programs: each line
+// is read in its own encoding, UTF-8 when its bytes are valid UTF-8 (what programs on Linux write),
+// windows-1251 otherwise (what the Russian ANSI code page writes). So a line nobody changes keeps
+// both its bytes and its meaning, whatever the other lines hold. A changed value is written in the
+// encoding its line already uses, a new line in the file's main encoding; where that encoding
+// cannot hold the text, or its bytes would read as something else, the line is written in UTF-8.
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -32,7 +35,10 @@ class Ini_Text {
   void Set_Value(const QString& section, const QString& key, const QString& value);
 
   QByteArray Bytes() const;
-  bool Is_Utf8() const { return utf8_; }
+  // The file's main encoding, the one new lines get: windows-1251 when more of its non-ASCII
+  // lines are in it than in UTF-8; UTF-8 otherwise (also for a file with a UTF-8 byte-order mark
+  // or with no non-ASCII line at all).
+  bool Is_Utf8() const { return main_utf8_; }
   // The line end new lines get: the file's first one, LF for a file without any.
   const QByteArray& Line_End() const { return line_end_; }
 
@@ -49,16 +55,19 @@ class Ini_Text {
   };
 
   Parsed Parse(qsizetype index) const;
-  QString Decode(const QByteArray& bytes) const;
-  QByteArray Encode(const QString& text);
-  // A line's body re-encoded from the code page to UTF-8.
-  QByteArray Body_As_Utf8(size_t index) const;
-  bool Same_Name(const QByteArray& bytes, QStringView name) const;
+  // Where the line's text starts: after the file's byte-order mark on the first line.
+  qsizetype Text_Start(qsizetype index) const;
+  // Part of a line's text, decoded in that line's encoding.
+  QString Decode_Part(qsizetype index, const QByteArray& part) const;
+  bool Same_Name(qsizetype index, const QByteArray& bytes, QStringView name) const;
   // Index of the first header of the section, or -1.
   qsizetype Find_Section(QStringView section) const;
   void Terminate_Last_Line();
+  // A line's text as bytes: in windows-1251 when asked and that reads back as the same text,
+  // otherwise in UTF-8.
+  QByteArray Encode_Line(const QString& text, bool utf8) const;
 
   std::vector<Line> lines_;
-  bool utf8_ = true;
+  bool main_utf8_ = true;
   QByteArray line_end_ = "\n";
 };
