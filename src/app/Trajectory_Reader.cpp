@@ -236,17 +236,20 @@ size_t Count_Line_Starts(const char* bytes, size_t offset, size_t begin, size_t 
 #if defined(__SSE2__)
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  while (last - cur >= 64) {
-    int sum = 0;
-    for (int k = 0; k < 4; ++k, cur += 16) {
+  // Sixteen bytes at a time; each byte lane counts up to 255 starts before the lanes are summed.
+  while (last - cur >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && last - cur >= 16; ++k, cur += 16) {
       const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur - 1));
       const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur));
       const __m128i starts = _mm_or_si128(
           _mm_cmpeq_epi8(prev, lf),
           _mm_andnot_si128(_mm_cmpeq_epi8(now, lf), _mm_cmpeq_epi8(prev, cr)));
-      sum += std::popcount(static_cast<unsigned>(_mm_movemask_epi8(starts)));
+      lanes = _mm_sub_epi8(lanes, starts);  // a match is -1
     }
-    count += static_cast<size_t>(sum);
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   }
 #endif
   for (; cur != last; ++cur) count += cur[-1] == '\n' || (cur[-1] == '\r' && *cur != '\n');
