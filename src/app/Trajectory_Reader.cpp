@@ -16,6 +16,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -373,7 +374,7 @@ struct Piece_State {
 // every piece straight into its slice.
 template <class Text>
 Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, Series& z,
-                         int threads) {
+                         int threads, size_t piece_size) {
   const size_t start = x.size();
   if (y.size() != start) y.resize(start);
   if (z.size() != start) z.resize(start);
@@ -385,12 +386,15 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
     const auto view = text.Read(0, 3, first_bytes, 0);
     if (view.end - view.offset >= 3 && std::memcmp(view.bytes, "\xEF\xBB\xBF", 3) == 0) begin = 3;
   }
-  size_t piece_count = (size + Piece_Size - 1) / Piece_Size;
+  size_t piece_count = (size + piece_size - 1) / piece_size;
   threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
                                                 piece_count));
   std::vector<Piece_State> pieces(piece_count);
   std::vector<size_t> data_end(piece_count);
+  // Made here, so that they come from this thread's heap and go back to it.
   std::vector<std::vector<char>> buffers(static_cast<size_t>(threads));
+  if (!std::is_same_v<Text, Memory_Text>)
+    for (std::vector<char>& buffer : buffers) buffer.reserve(piece_size + Read_Margin + 1);
 
   // The lines of each piece, counted in parallel. The first line is also parsed on the way: a file
   // of the wrong format is damaged there, and is then told without room made for all its lines.
@@ -399,8 +403,8 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   Run_On_Threads(threads, [&](int worker) {
     std::vector<char>& buffer = buffers[static_cast<size_t>(worker)];
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < piece_count;) {
-      const size_t from = k * Piece_Size;
-      const size_t to = std::min(from + Piece_Size, size);
+      const size_t from = k * piece_size;
+      const size_t to = std::min(from + piece_size, size);
       const size_t read_from = from == 0 ? 0 : from - 1;
       const auto view = text.Read(read_from, to, buffer, 0);
       data_end[k] = std::min(view.end, to);
@@ -421,7 +425,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   if (first_line_bad) return {0, 1, begin};
   // A file cut short while it was counted ends where the first piece found it ending.
   for (size_t k = 0; k < piece_count; ++k) {
-    const size_t to = std::min((k + 1) * Piece_Size, size);
+    const size_t to = std::min((k + 1) * piece_size, size);
     if (data_end[k] < to) {
       size = data_end[k];
       piece_count = k + 1;
@@ -462,8 +466,8 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
         piece.parsed.end = Piece_End::Skipped;
         continue;
       }
-      const size_t from = k * Piece_Size;
-      const size_t to = std::min(from + Piece_Size, size);
+      const size_t from = k * piece_size;
+      const size_t to = std::min(from + piece_size, size);
       const size_t read_from = from == 0 ? 0 : from - 1;
       size_t want = to + Read_Margin;
       auto view = text.Read(read_from, want, buffer, 0);
@@ -585,12 +589,20 @@ bool Parse_Field(const char* first, const char* last, char decimal_separator, do
 
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces) {
-  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, pieces);
+  pieces = std::max(pieces, 1);
+  const size_t piece = std::max<size_t>(1, (size + static_cast<size_t>(pieces) - 1) /
+                                               static_cast<size_t>(pieces));
+  // Short texts are cut all the same, so that every cut is tried, but parsed on this thread.
+  const int threads = size < (size_t(64) << 10)
+                          ? 1
+                          : std::min(pieces, std::max(1, QThread::idealThreadCount()));
+  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, threads, piece);
 }
 
 Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
                                Series& y, Series& z) {
-  return Parse_Trajectory_In_Pieces(data, size, decimal_separator, x, y, z, Reader_Threads(size));
+  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, Reader_Threads(size),
+                    Piece_Size);
 }
 
 namespace {
@@ -628,8 +640,9 @@ Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, 
       if (got > 0) continue;  // grown since, or not a plain file: looked at again
     }
     try {
-      const Parse_Outcome outcome = Parse_Text(File_Text(file.get(), size), decimal_separator, x,
-                                               y, z, threads > 0 ? threads : Reader_Threads(size));
+      const Parse_Outcome outcome =
+          Parse_Text(File_Text(file.get(), size), decimal_separator, x, y, z,
+                     threads > 0 ? threads : Reader_Threads(size), Piece_Size);
       if (outcome.bad_line != 0 && bad_line_text)
         *bad_line_text = Line_At(file.get(), outcome.bad_line_start);
       return outcome;
@@ -637,6 +650,12 @@ Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, 
       x.resize(start);
       y.resize(start);
       z.resize(start);
+    } catch (...) {
+      // A failed read leaves the series as they were, not with room made for lines never read.
+      x.resize(start);
+      y.resize(start);
+      z.resize(start);
+      throw;
     }
   }
   Raise(Error_Number::Device_Io);

@@ -19,7 +19,8 @@ struct Parse_Outcome {
 Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
                                Series& y, Series& z);
 
-// The same on the given number of threads (1: one pass on this thread).
+// The same with the text cut into the given number of pieces, parsed on as many threads as there
+// are pieces and processors (1: one pass on this thread).
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces);
 
