@@ -425,9 +425,9 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     RecordProperty("peak_growth_mb", static_cast<int>(*growth / MB));
     std::printf("10,000,000 samples: file %zu MB, series %zu MB, peak resident growth %zu MB\n",
                 file_size / MB, series / MB, *growth / MB);
-    // The file's bytes while they are parsed, and twice the series: the pieces read in parallel
-    // are held beside the series they join.
-    size_t bound = file_size + 2 * series + 64 * MB;
+    // The series and little else: the file is read a piece at a time, and every piece is parsed
+    // straight into its place in the series.
+    size_t bound = series + series * 3 / 10;
     if (Sanitized) bound += bound / 4;  // shadow memory
     EXPECT_LE(*growth, bound);
   }
