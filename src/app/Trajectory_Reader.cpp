@@ -469,21 +469,40 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
       const size_t from = k * piece_size;
       const size_t to = std::min(from + piece_size, size);
       const size_t read_from = from == 0 ? 0 : from - 1;
-      size_t want = to + Read_Margin;
-      auto view = text.Read(read_from, want, buffer, 0);
-      // Reads on until the piece's last line is in hand with the byte after its line end.
-      for (;;) {
-        const char* const last_start = view.bytes + (std::max(to, read_from + 1) - 1 - read_from);
+      auto view = text.Read(read_from, to + Read_Margin, buffer, 0);
+      // The piece's last line may run on past what was read (a line of megabytes): where it ends
+      // is found a window at a time, then the piece is read once into a block of just that size,
+      // so such a line is held once and never moved.
+      {
         const char* const view_end = view.bytes + (view.end - read_from);
-        const char* q = last_start;
+        const char* q = view.bytes + (to - 1 - read_from);
         while (q < view_end && *q != '\n' && *q != '\r') ++q;
-        if (view.at_data_end || view_end - q >= 2) break;
-        // Read afresh into a block of the new size rather than grown from the old one: a line of
-        // many megabytes is then held once, not twice while the block moves.
-        const size_t kept = view.end - read_from;
-        want = read_from + std::max<size_t>(2 * kept, kept + (size_t(64) << 10));
-        std::vector<char>().swap(buffer);
-        view = text.Read(read_from, want, buffer, 0);
+        if (!view.at_data_end && view_end - q < 2) {
+          size_t need = 0;  // the end of what must be read, with the byte after the line end
+          if (q < view_end) {
+            need = read_from + static_cast<size_t>(q - view.bytes) + 2;
+          } else {
+            std::vector<char> window;
+            for (size_t at = view.end;;) {
+              const auto part = text.Read(at, at + piece_size + Read_Margin, window, 0);
+              const char* const part_end = part.bytes + (part.end - at);
+              const char* const found = std::find_if(
+                  part.bytes, part_end, [](char c) { return c == '\n' || c == '\r'; });
+              if (found != part_end) {
+                need = at + static_cast<size_t>(found - part.bytes) + 2;
+                break;
+              }
+              if (part.at_data_end) {
+                need = part.end;
+                break;
+              }
+              at = part.end;
+            }
+          }
+          std::vector<char>().swap(buffer);
+          buffer.reserve(std::min(need, size) - read_from);
+          view = text.Read(read_from, need, buffer, 0);
+        }
       }
       size_t line = std::max(from, begin);
       const char* p = view.bytes + (line - read_from);
