@@ -1,25 +1,28 @@
-// Reading a long trajectory file: the whole Read_Data as a load runs it, and the parsing alone
-// on one thread and on several.
+// Reading long trajectory files: on one thread and on all, the smooth and the noisy recording, one
+// and ten million lines; then the peak resident memory of a ten-million-sample load.
+//   bench_reader [benchmark options]        the benchmarks, then the memory figure
+//   bench_reader --write noisy|smooth LINES FILE   writes a recording, for timing whole processes
+//   bench_reader --load FILE                 one load as the load command runs it, and its memory
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
-#include <random>
-#include <thread>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "Bench_Recording.h"
 #include "state/Public_Variables.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Platform.h"
 
 namespace {
 
-constexpr int Lines = 1000000;
-
-// Nothing is shown; a bad line would only be counted.
+// Nothing is shown; a message would only be counted.
 class Silent_Platform : public Platform {
 public:
   Message_Answer Message_Box(const QString&, Message_Buttons, const QString&) override {
@@ -34,84 +37,94 @@ public:
 };
 
 Silent_Platform silent;
-QTemporaryDir* folder = nullptr;
-QString file_path;
-QByteArray file_bytes;
+Bench_Recordings* recordings = nullptr;
 
-// A recording in the Russian format: six decimals on X, one on Y, two on Z, as instruments write.
-void Write_File() {
-  std::mt19937_64 random(2013);
-  std::uniform_real_distribution<double> x(-100.0, 100.0), y(-10.0, 10.0), z(0.0, 5000.0);
-  file_bytes.reserve(Lines * 28);
-  char line[96];
-  for (int i = 0; i < Lines; ++i) {
-    const int n = std::snprintf(line, sizeof line, "%.6f;%.1f;%.2f\r\n", x(random), y(random),
-                                z(random));
-    for (int k = 0; k < n; ++k)
-      if (line[k] == '.') line[k] = ',';
-    file_bytes.append(line, n);
-  }
-  folder = new QTemporaryDir;
-  file_path = folder->filePath(QStringLiteral("trajectory.csv"));
-  QFile file(file_path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(file_bytes) != file_bytes.size()) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(file_path));
-    std::exit(1);
-  }
+constexpr double MB = 1024.0 * 1024.0;
+
+// A field of /proc/self/status in bytes.
+std::optional<double> Status_Bytes(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toDouble() *
+             1024.0;
+  return std::nullopt;
 }
 
-void BM_Read_Data(benchmark::State& state) {
+// Restarts the kernel's count of the peak resident memory, so that it measures what follows.
+bool Reset_Peak() {
+  const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+  const bool done = fd >= 0 && ::write(fd, "5", 1) == 1;
+  if (fd >= 0) ::close(fd);
+  return done;
+}
+
+void Empty_Series() {
+  Series().swap(Vars.Data_X);
+  Series().swap(Vars.Data_Y);
+  Series().swap(Vars.Data_Z);
+  Vars.Counter = 0;
+}
+
+// The reader on the given number of threads (0: all it may run on), from the file.
+void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int threads) {
+  const QString& path = recordings->File(kind, lines);
   for (auto _ : state) {
-    // As the load command leaves them: empty series holding no memory, Counter 0. Letting the
-    // last load's memory go is not the reader's time.
+    // As the load command leaves them: empty series holding no memory. Letting the last load's
+    // memory go is not the reader's time.
     state.PauseTiming();
-    Series().swap(Vars.Data_X);
-    Series().swap(Vars.Data_Y);
-    Series().swap(Vars.Data_Z);
-    Vars.Counter = 0;
+    Empty_Series();
     state.ResumeTiming();
-    if (!Read_Data(file_path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z) || Vars.Counter != Lines) {
+    const Parse_Outcome outcome =
+        Read_Trajectory_File(path, ',', Vars.Data_X, Vars.Data_Y, Vars.Data_Z, threads);
+    if (outcome.good_lines != lines || outcome.bad_line != 0) {
       state.SkipWithError("the file was not read whole");
       break;
     }
     benchmark::DoNotOptimize(Vars.Data_Z.data());
   }
-  state.SetBytesProcessed(state.iterations() * file_bytes.size());
+  state.SetBytesProcessed(state.iterations() * recordings->Size(kind, lines));
   state.counters["lines/s"] =
-      benchmark::Counter(double(state.iterations()) * Lines, benchmark::Counter::kIsRate);
+      benchmark::Counter(double(state.iterations()) * double(lines), benchmark::Counter::kIsRate);
+  Empty_Series();
 }
-BENCHMARK(BM_Read_Data)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The parsing alone, from memory, with the given number of pieces (0: as Read_Data chooses).
-void BM_Parse_Trajectory(benchmark::State& state) {
-  const int pieces = static_cast<int>(state.range(0));
-  Series x, y, z;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Series().swap(x);
-    Series().swap(y);
-    Series().swap(z);
-    state.ResumeTiming();
-    const char* data = file_bytes.constData();
-    const auto size = static_cast<size_t>(file_bytes.size());
-    const Parse_Outcome outcome = pieces == 0
-                                      ? Parse_Trajectory(data, size, ',', x, y, z)
-                                      : Parse_Trajectory_In_Pieces(data, size, ',', x, y, z, pieces);
-    if (outcome.good_lines != Lines || outcome.bad_line != 0) {
-      state.SkipWithError("the text was not parsed whole");
-      break;
+void Register_Benchmarks() {
+  for (const Recording_Kind kind : {Recording_Kind::Noisy, Recording_Kind::Smooth}) {
+    for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}}) {
+      for (const int threads : {1, 0}) {
+        const std::string name = std::string("Read/") + Recording_Name(kind) + "/" +
+                                 (lines == 1'000'000 ? "1M" : "10M") + "/" +
+                                 (threads == 1 ? "1_thread" : "all_threads");
+        benchmark::RegisterBenchmark(name.c_str(), BM_Read, kind, lines, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(lines == 1'000'000 ? 0.5 : 2.0);
+      }
     }
-    benchmark::DoNotOptimize(z.data());
   }
-  state.SetBytesProcessed(state.iterations() * file_bytes.size());
 }
-BENCHMARK(BM_Parse_Trajectory)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(0)
-    ->ArgName("pieces")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+
+// One load through Read_Data, as the load command runs it, and the memory it took. 0 when whole.
+int Load_Once(const QString& path, bool print_header) {
+  Empty_Series();
+  const double before = Status_Bytes("VmRSS:").value_or(0);
+  const bool reset = Reset_Peak();
+  const bool whole = Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+  const double peak = Status_Bytes("VmHWM:").value_or(0);
+  const double series = 3.0 * sizeof(double) * static_cast<double>(Vars.Data_X.size());
+  if (print_header) std::printf("\nPeak resident memory of one load through Read_Data:\n");
+  std::printf("  %d samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
+              "(%.2f x the series)\n",
+              Vars.Counter, series / MB, before / MB, peak / MB,
+              reset ? "" : " (since start: the kernel cannot restart the count)",
+              (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
+  Empty_Series();
+  std::printf("  after the series are let go: resident %.1f MB\n",
+              Status_Bytes("VmRSS:").value_or(0) / MB);
+  return whole ? 0 : 1;
+}
 
 }  // namespace
 
@@ -119,12 +132,28 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   Set_Platform(&silent);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Write_File();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  int status = 0;
+  if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
+    const bool noisy = std::strcmp(argv[2], "noisy") == 0;
+    const QByteArray text =
+        Recording_Text(noisy ? Recording_Kind::Noisy : Recording_Kind::Smooth, std::atoll(argv[3]));
+    QFile file(QString::fromLocal8Bit(argv[4]));
+    status = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? 0 : 1;
+  } else if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+    status = Load_Once(QString::fromLocal8Bit(argv[2]), false);
+  } else {
+    Bench_Recordings files;
+    recordings = &files;
+    Register_Benchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Twice: the second load shows what the first one left behind.
+    status = Load_Once(files.File(Recording_Kind::Noisy, 10'000'000), true) |
+             Load_Once(files.File(Recording_Kind::Noisy, 10'000'000), false);
+    recordings = nullptr;
+  }
   Set_Platform(nullptr);
-  delete folder;
-  return silent.messages == 0 ? 0 : 1;
+  return status != 0 || silent.messages != 0 ? 1 : 0;
 }

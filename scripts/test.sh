@@ -3,6 +3,8 @@
 #   ./scripts/test.sh               the normal build (build/) and its tests
 #   ./scripts/test.sh --sanitize    the library and every test under AddressSanitizer and
 #                                   UndefinedBehaviorSanitizer, stopping at the first error (build-asan/)
+#   ./scripts/test.sh --tsan        the tests of parallel code under ThreadSanitizer, stopping at the
+#                                   first report (build-tsan/); TRAJELO_TSAN_FILTER picks the tests
 #   ./scripts/test.sh --fuzz [S]    the fuzz targets (clang, build-fuzz/): their corpora replayed,
 #                                   then S seconds of fuzzing each (60 by default)
 set -euo pipefail
@@ -39,6 +41,17 @@ case "$mode" in
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs" --timeout 1200
     ;;
 
+  --tsan)
+    stage "thread sanitizer build"
+    "$root/scripts/build.sh" "$root/build-tsan" -DTRAJELO_TSAN=ON -DTRAJELO_BENCH=OFF
+    stage "thread sanitizer tests"
+    # Every test of code that runs on several threads has "Reader" or "Parallel" in its name, or
+    # changes a file while it is read.
+    filter="${TRAJELO_TSAN_FILTER:-*Reader*:*Parallel*:*While_Read*:*Pipe_Swapped*}"
+    TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1" \
+      "$root/build-tsan/tests/trajelo_tests" --gtest_filter="$filter"
+    ;;
+
   --fuzz)
     seconds="${2:-60}"
     # clang 14 lacks what <source_location> needs; 16 has it.
@@ -68,7 +81,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 [--sanitize | --fuzz [seconds]]" >&2
+    echo "usage: $0 [--sanitize | --tsan | --fuzz [seconds]]" >&2
     exit 2
     ;;
 esac

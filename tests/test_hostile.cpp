@@ -2,6 +2,8 @@
 // tiny lines, files changing under the reader, ten million samples, and the inputs the fuzzers
 // found faults with. Each must end in a clear result with bounded memory and nothing lost.
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -321,6 +323,66 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
   }
 }
 
+// A pipe renamed over the file after the checks by name: opening a pipe for reading waits for a
+// writer, so the reader must open without waiting and refuse what is not a regular file. The
+// reads run on a thread of their own, so that a reader that hangs fails the test instead.
+TEST_F(Hostile_File, A_Pipe_Swapped_In_After_The_Checks_Does_Not_Hang_The_Reader) {
+  const QString path = dir.filePath(QStringLiteral("swapped.csv"));
+  const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+  const QByteArray path_bytes = QFile::encodeName(path), fifo_bytes = QFile::encodeName(fifo);
+  {
+    File_Writer file(path);
+    file.Write("1;2;3\n");
+  }
+  ASSERT_EQ(::mkfifo(fifo_bytes.constData(), 0600), 0);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    while (!stop)
+      ::renameat2(AT_FDCWD, path_bytes.constData(), AT_FDCWD, fifo_bytes.constData(),
+                  RENAME_EXCHANGE);
+  });
+  std::atomic<int> reads{0}, whole{0}, refused{0};
+  std::atomic<bool> done{false};
+  QStringList unexpected;
+  std::thread reader([&] {
+    for (int i = 0; i < 3000 && !stop; ++i) {
+      const bool read = Read(path);
+      ++reads;
+      if (read && Vars.Counter == 1) {
+        ++whole;
+      } else if (!read && platform.messages.size() == 1 &&
+                 platform.messages[0].text.startsWith(
+                     QStringLiteral("Ошибка функции Read_Data №75, "))) {
+        ++refused;
+      } else {
+        unexpected << (platform.messages.empty() ? QStringLiteral("no message")
+                                                 : platform.messages[0].text);
+      }
+    }
+    done = true;
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const bool hung = !done;
+  stop = true;
+  swapper.join();
+  if (hung) {
+    // A writer on each name releases a reader waiting in the opening.
+    for (const QByteArray& name : {path_bytes, fifo_bytes}) {
+      const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  reader.join();
+  EXPECT_FALSE(hung) << "a read waited on the pipe after " << reads << " reads";
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QStringLiteral("\n")).toStdString();
+  EXPECT_EQ(whole + refused, reads.load());
+  EXPECT_GT(whole, 0);
+  EXPECT_GT(refused, 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Ten million good samples load, in memory of a small multiple of the three series.
 
@@ -363,9 +425,9 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     RecordProperty("peak_growth_mb", static_cast<int>(*growth / MB));
     std::printf("10,000,000 samples: file %zu MB, series %zu MB, peak resident growth %zu MB\n",
                 file_size / MB, series / MB, *growth / MB);
-    // The file's bytes while they are parsed, and twice the series: the pieces read in parallel
-    // are held beside the series they join.
-    size_t bound = file_size + 2 * series + 64 * MB;
+    // The series and little else: the file is read a piece at a time, and every piece is parsed
+    // straight into its place in the series.
+    size_t bound = series + series * 3 / 10;
     if (Sanitized) bound += bound / 4;  // shadow memory
     EXPECT_LE(*growth, bound);
   }

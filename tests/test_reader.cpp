@@ -13,6 +13,7 @@
 #include <bit>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "state/Public_Variables.h"
@@ -106,6 +107,7 @@ struct File_Case {
   QByteArray text;  // '#': the regional decimal separator, '~': the wrong one
   std::vector<Sample> samples;  // the good samples, kept also when a line is bad
   int64_t bad_line;             // 0: the whole file is good
+  bool other_separator = false;  // the bad line reads with the other format's separator
 };
 
 const double Minus_Zero = -0.0;
@@ -128,7 +130,8 @@ const std::vector<File_Case> File_Cases = {
     {"blank field", "1; ;3", {}, 1},
     {"word for a number", "1;abc;3", {}, 1},
     {"regional decimal separator", "1#5;2;3", {{1.5, 2, 3}}, 0},
-    {"decimal separator of the other format", "1~5;2;3", {}, 1},
+    {"decimal separator of the other format", "1~5;2;3", {}, 1, true},
+    {"other separator after good lines", "1;2;3\r\n-0~25; 7 ;1e3\r\n", {{1, 2, 3}}, 2, true},
     {"bad line stops reading", "1;2;3\r\n4;5;6;\r\n7;8;9", {{1, 2, 3}}, 2},
     {"LF line ends", "1;2;3\n4;5;6\n", {{1, 2, 3}, {4, 5, 6}}, 0},
     {"LF then empty line", "1;2;3\n\n", {{1, 2, 3}}, 2},
@@ -187,7 +190,10 @@ TEST_P(Reader_Test, File_Format_And_Damaged_Lines) {
       EXPECT_TRUE(platform.messages.empty());
     } else {
       ASSERT_EQ(platform.messages.size(), 1u);
-      EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.bad_line));
+      QString expected = Damaged_Message(path, c.bad_line);
+      if (c.other_separator)
+        expected += QLatin1Char(' ') + Separator_Hint(GetParam().other, GetParam().decimal);
+      EXPECT_EQ(platform.messages[0].text, expected);
       EXPECT_EQ(platform.messages[0].buttons, Message_Buttons::Ok);
     }
 
@@ -508,6 +514,92 @@ TEST(Reader_Random_Text, Agrees_With_A_Plain_Model_Of_The_Format) {
       }
     }
   }
+}
+
+// A damaged line that reads as three numbers with the other separator gets the added sentence.
+TEST(Reader_Separator_Hint, Names_The_Separator_Of_A_Line_Written_In_The_Other_Format) {
+  const struct {
+    std::string_view line;
+    char regional;
+    char expected;  // 0: no hint
+  } cases[] = {
+      {"1.5;2;3", ',', '.'},
+      {"1,5;2;3", '.', ','},
+      {" -0.25 ;1e3; .5", ',', '.'},
+      {"1,5;-2;0,25", ',', 0},   // good in its own format: nothing to suggest
+      {"1;-2;3", ',', 0},        // good in both formats
+      {"1;-2;3", '.', 0},
+      {"1.5;2", ',', 0},         // two fields
+      {"1.5;2;3;", ',', 0},      // four fields
+      {"1.5;abc;3", ',', 0},     // not a number in either format
+      {"1.000,5;2;3", ',', 0},   // both separators
+      {"", ',', 0},
+      {"1.5;;3", ',', 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " under '" + c.regional + "'");
+    EXPECT_EQ(Other_Decimal_Separator_Of(c.line, c.regional), c.expected);
+  }
+  EXPECT_EQ(Separator_Hint('.', ','),
+            QStringLiteral("Похоже, в файле десятичный разделитель «.», а региональные настройки "
+                           "ожидают «,»."));
+  EXPECT_EQ(Separator_Hint(',', '.'),
+            QStringLiteral("Похоже, в файле десятичный разделитель «,», а региональные настройки "
+                           "ожидают «.»."));
+}
+
+// The shipped examples in both formats: each read whole under its own settings, with the same
+// samples, and under the other settings damaged on the first line with a fraction, with the hint.
+TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Settings) {
+  Scripted_Platform_Scope scope;
+  Reset_Public_Variables();
+  const QString comma = QStringLiteral(TRAJELO_EXAMPLES "/helix.csv");
+  const QString point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/helix.csv");
+  auto load = [&](const QString& path, const QLocale& locale, Series& x, Series& y, Series& z) {
+    QLocale::setDefault(locale);
+    Vars.Counter = 0;
+    return Read_Data(path, x, y, z);
+  };
+  Series cx, cy, cz, px, py, pz;
+  EXPECT_TRUE(load(comma, Russian.locale, cx, cy, cz));
+  EXPECT_TRUE(load(point, English.locale, px, py, pz));
+  EXPECT_TRUE(scope.platform.messages.empty());
+  ASSERT_EQ(cx.size(), 3000u);
+  EXPECT_EQ(cx, px);
+  EXPECT_EQ(cy, py);
+  EXPECT_EQ(cz, pz);
+
+  const struct {
+    QString path;
+    const Format& settings;
+    char file_separator;
+  } swapped[] = {{comma, English, ','}, {point, Russian, '.'}};
+  for (const auto& c : swapped) {
+    SCOPED_TRACE(c.settings.name);
+    scope.platform.messages.clear();
+    Series x, y, z;
+    EXPECT_FALSE(load(c.path, c.settings.locale, x, y, z));
+    ASSERT_EQ(scope.platform.messages.size(), 1u);
+    // Line 1 is "45;0;0", good in both formats.
+    EXPECT_EQ(scope.platform.messages[0].text,
+              Damaged_Message(c.path, 2) + QLatin1Char(' ') +
+                  Separator_Hint(c.file_separator, c.settings.decimal));
+    EXPECT_EQ(x.size(), 1u);
+  }
+
+  // A file damaged for another reason gets no hint, in its own format or the other.
+  for (const Format* settings : {&Russian, &English}) {
+    scope.platform.messages.clear();
+    Series x, y, z;
+    const QString damaged = QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv");
+    const QString damaged_point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/damaged_line_17.csv");
+    EXPECT_FALSE(load(settings == &Russian ? damaged : damaged_point, settings->locale, x, y, z));
+    ASSERT_EQ(scope.platform.messages.size(), 1u);
+    EXPECT_EQ(scope.platform.messages[0].text,
+              Damaged_Message(settings == &Russian ? damaged : damaged_point, 17));
+  }
+  QLocale::setDefault(Russian.locale);
+  Reset_Public_Variables();
 }
 
 }  // namespace

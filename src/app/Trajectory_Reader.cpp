@@ -6,16 +6,28 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -26,7 +38,11 @@ namespace {
 
 // Below this size one thread reads faster than starting others.
 constexpr size_t Parallel_Threshold = size_t(1) << 20;
-constexpr size_t Min_Piece_Size = size_t(256) << 10;
+// Pieces are taken from a queue: small enough that a slow core holds the end back by little, large
+// enough that a piece's read and its bookkeeping cost next to nothing.
+constexpr size_t Piece_Size = size_t(256) << 10;
+// Read beyond a piece so that its last line is usually whole in one read.
+constexpr size_t Read_Margin = size_t(4) << 10;
 
 constexpr double Powers_Of_Ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -143,69 +159,398 @@ inline uint64_t Eight_Digits_Value(uint64_t digits) {
   return Parse_Real(field, p, decimal, value);
 }
 
-enum class Piece_End { Whole, Bad_Line, Abandoned };
+enum class Piece_End { Whole, Bad_Line, Ended, Changed, Skipped };
 
-// Parses the lines of [p, end), appending to x, y, z; stops at the first bad line. A piece after
-// the first gives up once an earlier piece has met a bad line, since its lines will not be used.
-Piece_End Parse_Piece(const char* p, const char* end, char decimal, Series& x, Series& y,
-                      Series& z, const std::atomic<size_t>* first_bad_piece, size_t index) {
-  uint32_t lines = 0;
-  while (p != end) {
+struct Lines_Result {
+  size_t lines = 0;
+  Piece_End end = Piece_End::Whole;
+  const char* bad_line = nullptr;  // where the bad line starts
+};
+
+bool Has_Line_End(const char* p, const char* end) {
+  for (; p != end; ++p)
+    if (*p == '\n' || *p == '\r') return true;
+  return false;
+}
+
+// Parses up to limit lines from p into x, y, z. at_data_end tells whether end is the end of the
+// text; when it is not, a line that runs into end was cut by the read, and the text must have
+// changed since its lines were counted. A piece gives up once an earlier piece has stopped.
+Lines_Result Parse_Lines(const char* p, const char* end, bool at_data_end, char decimal,
+                         size_t limit, double* x, double* y, double* z,
+                         const std::atomic<size_t>* first_stop, size_t index) {
+  size_t n = 0;
+  while (n < limit) {
+    if (p == end) return {n, at_data_end ? Piece_End::Ended : Piece_End::Changed};
+    const char* const line = p;
     double a, b, c;
-    if (!Scan_Field(p, end, decimal, a) || p == end || *p != ';') return Piece_End::Bad_Line;
-    ++p;
-    if (!Scan_Field(p, end, decimal, b) || p == end || *p != ';') return Piece_End::Bad_Line;
-    ++p;
-    if (!Scan_Field(p, end, decimal, c)) return Piece_End::Bad_Line;
-    if (p != end) {
-      if (*p == '\n') {
-        ++p;
-      } else if (*p == '\r') {
-        ++p;
-        if (p != end && *p == '\n') ++p;
-      } else {
-        return Piece_End::Bad_Line;  // a fourth field, or stray bytes after the third
+    bool good = Scan_Field(p, end, decimal, a) && p != end && *p == ';';
+    if (good) {
+      ++p;
+      good = Scan_Field(p, end, decimal, b) && p != end && *p == ';';
+    }
+    if (good) {
+      ++p;
+      good = Scan_Field(p, end, decimal, c);
+    }
+    if (good) {
+      if (p != end) {
+        if (*p == '\n') {
+          ++p;
+        } else if (*p == '\r') {
+          ++p;
+          if (p != end && *p == '\n') ++p;
+        } else {
+          good = false;  // a fourth field, or stray bytes after the third
+        }
+      } else if (!at_data_end) {
+        return {n, Piece_End::Changed};
       }
     }
-    x.push_back(a);
-    y.push_back(b);
-    z.push_back(c);
-    if (first_bad_piece && (++lines & 4095) == 0 &&
-        first_bad_piece->load(std::memory_order_relaxed) < index)
-      return Piece_End::Abandoned;
+    if (!good) {
+      if (!at_data_end && !Has_Line_End(line, end)) return {n, Piece_End::Changed};
+      return {n, Piece_End::Bad_Line, line};
+    }
+    x[n] = a;
+    y[n] = b;
+    z[n] = c;
+    ++n;
+    if (first_stop && (n & 4095) == 0 && first_stop->load(std::memory_order_relaxed) < index)
+      return {n, Piece_End::Skipped};
   }
-  return Piece_End::Whole;
+  return {n, Piece_End::Whole};
 }
 
-// The first byte after the line end at or after from (CR LF stays whole); end when there is none.
-const char* After_Line_End(const char* from, const char* end) {
-  const char* q = from;
-  while (q != end && *q != '\n' && *q != '\r') ++q;
-  if (q == end) return end;
-  if (*q == '\r' && q + 1 != end && q[1] == '\n') return q + 2;
-  return q + 1;
-}
-
-// Lines a piece will likely hold, judged from its opening bytes, so the series grow at most once.
-size_t Estimated_Lines(const char* begin, const char* end) {
-  const size_t size = static_cast<size_t>(end - begin);
-  const size_t sample = std::min<size_t>(size, 64 << 10);
-  size_t line_ends = 0;  // CR LF counts once
-  for (size_t i = 0; i < sample; ++i) {
-    const bool lone_cr = begin[i] == '\r' && (i + 1 == sample || begin[i + 1] != '\n');
-    line_ends += begin[i] == '\n' || lone_cr;
+// Lines that start in [from, to) of the text whose bytes from `offset` on are at `bytes`; a line
+// starts at `begin` and after every line end (LF, CR LF, or a CR alone). The byte before `from` must
+// be there unless from is begin.
+size_t Count_Line_Starts(const char* bytes, size_t offset, size_t begin, size_t from, size_t to) {
+  if (from >= to) return 0;
+  size_t count = 0;
+  if (from <= begin) {
+    if (begin >= to) return 0;
+    count = 1;
+    from = begin + 1;
   }
-  if (line_ends == 0) return 1;
-  return static_cast<size_t>(static_cast<double>(size) * line_ends / sample * 1.02) + 16;
+  const char* cur = bytes + (from - offset);
+  const char* const last = bytes + (to - offset);
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  // Sixteen bytes at a time; each byte lane counts up to 255 starts before the lanes are summed.
+  while (last - cur >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int k = 0; k < 255 && last - cur >= 16; ++k, cur += 16) {
+      const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur - 1));
+      const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur));
+      const __m128i starts = _mm_or_si128(
+          _mm_cmpeq_epi8(prev, lf),
+          _mm_andnot_si128(_mm_cmpeq_epi8(now, lf), _mm_cmpeq_epi8(prev, cr)));
+      lanes = _mm_sub_epi8(lanes, starts);  // a match is -1
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; cur != last; ++cur) count += cur[-1] == '\n' || (cur[-1] == '\r' && *cur != '\n');
+  return count;
 }
 
-void Reserve_More(Series& s, size_t more) { s.reserve(s.size() + more); }
+bool Is_Line_Start(const char* at, size_t position, size_t begin) {
+  if (position == begin) return true;
+  if (position < begin) return false;
+  return at[-1] == '\n' || (at[-1] == '\r' && *at != '\n');
+}
 
-struct Piece {
-  Series x, y, z;
-  Piece_End result = Piece_End::Abandoned;
-  std::exception_ptr error;
+// The text in memory: every view is the text itself, to its end.
+class Memory_Text {
+public:
+  Memory_Text(const char* data, size_t size) : data_(data), size_(size) {}
+  size_t size() const { return size_; }
+  struct View {
+    const char* bytes;  // the byte at `offset`
+    size_t offset, end;
+    bool at_data_end;
+  };
+  View Read(size_t from, size_t, std::vector<char>&, size_t) const {
+    return {data_ + from, from, size_, true};
+  }
+
+private:
+  const char* data_;
+  size_t size_;
 };
+
+// The text in a file, read in pieces with pread: a file cut short while it is read only ends
+// sooner, and no more than the pieces in hand is ever in memory.
+class File_Text {
+public:
+  File_Text(int fd, size_t size) : fd_(fd), size_(size) {}
+  size_t size() const { return size_; }
+  using View = Memory_Text::View;
+  // The bytes [from, to), or fewer where the file now ends. kept: bytes already in buffer from an
+  // earlier read of the same from.
+  View Read(size_t from, size_t to, std::vector<char>& buffer, size_t kept) const {
+    to = std::min(to, size_);
+    if (buffer.size() < to - from) buffer.resize(to - from);
+    size_t got = kept;
+    while (from + got < to) {
+      const ssize_t n = ::pread(fd_, buffer.data() + got, to - from - got,
+                                static_cast<off_t>(from + got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Raise(Error_Number::Device_Io);
+      }
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return {buffer.data(), from, from + got, from + got == size_ || from + got < to};
+  }
+
+private:
+  int fd_;
+  size_t size_;
+};
+
+// Runs task(worker) on `threads` threads, this one among them, and rethrows the first failure.
+template <class Task>
+void Run_On_Threads(int threads, Task&& task) {
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  auto guarded = [&](int worker) {
+    try {
+      task(worker);
+    } catch (...) {
+      const std::lock_guard lock(failure_lock);
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    int started = 1;
+    try {
+      for (; started < threads; ++started) workers.emplace_back(guarded, started);
+    } catch (const std::system_error&) {
+      // No more threads to be had: the queue is shared, so fewer workers still take every piece.
+    }
+    guarded(0);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// Long series get huge pages, so that the system fills them with a few dozen page faults instead of
+// thousands.
+void Advise_Huge_Pages(Series& s) {
+#ifdef MADV_HUGEPAGE
+  constexpr uintptr_t Huge = uintptr_t(2) << 20;
+  const auto first = (reinterpret_cast<uintptr_t>(s.data()) + Huge - 1) & ~(Huge - 1);
+  const auto last = (reinterpret_cast<uintptr_t>(s.data() + s.capacity())) & ~(Huge - 1);
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)s;
+#endif
+}
+
+void Grow_To(Series& s, size_t size) {
+  if (s.capacity() < size) {
+    s.reserve(size);
+    Advise_Huge_Pages(s);
+  }
+  s.resize(size);
+}
+
+// Cut by a text that changed between counting its lines and parsing them; the read starts again.
+struct Text_Changed {};
+
+struct Piece_State {
+  size_t lines = 0;  // line starts counted in the piece
+  size_t base = 0;   // lines in the pieces before it
+  Lines_Result parsed;
+  size_t bad_line_start = 0;  // offset in the text
+};
+
+// Counts the lines of every piece in parallel, gives each piece its slice of the series, and parses
+// every piece straight into its slice.
+template <class Text>
+Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, Series& z,
+                         int threads, size_t piece_size) {
+  const size_t start = x.size();
+  if (y.size() != start) y.resize(start);
+  if (z.size() != start) z.resize(start);
+  size_t size = text.size();
+  if (size == 0) return {};
+  std::vector<char> first_bytes;
+  size_t begin = 0;
+  {
+    const auto view = text.Read(0, 3, first_bytes, 0);
+    if (view.end - view.offset >= 3 && std::memcmp(view.bytes, "\xEF\xBB\xBF", 3) == 0) begin = 3;
+  }
+  size_t piece_count = (size + piece_size - 1) / piece_size;
+  threads = static_cast<int>(std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1,
+                                                piece_count));
+  std::vector<Piece_State> pieces(piece_count);
+  std::vector<size_t> data_end(piece_count);
+  // Made here, so that they come from this thread's heap and go back to it.
+  std::vector<std::vector<char>> buffers(static_cast<size_t>(threads));
+  if (!std::is_same_v<Text, Memory_Text>)
+    for (std::vector<char>& buffer : buffers) buffer.reserve(piece_size + Read_Margin + 1);
+
+  // The lines of each piece, counted in parallel. The first line is also parsed on the way: a file
+  // of the wrong format is damaged there, and is then told without room made for all its lines.
+  std::atomic<bool> first_line_bad{false};
+  std::atomic<size_t> next{0};
+  Run_On_Threads(threads, [&](int worker) {
+    std::vector<char>& buffer = buffers[static_cast<size_t>(worker)];
+    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < piece_count;) {
+      const size_t from = k * piece_size;
+      const size_t to = std::min(from + piece_size, size);
+      const size_t read_from = from == 0 ? 0 : from - 1;
+      const auto view = text.Read(read_from, to, buffer, 0);
+      data_end[k] = std::min(view.end, to);
+      pieces[k].lines =
+          Count_Line_Starts(view.bytes, read_from, begin, from, std::min(view.end, to));
+      if (k == 0 && view.end > begin) {
+        const char* const first = view.bytes + begin;
+        const char* const view_end = view.bytes + view.end;
+        if (view.at_data_end || Has_Line_End(first, view_end)) {
+          double a, b, c;
+          first_line_bad = Parse_Lines(first, view_end, view.at_data_end, decimal, 1, &a, &b, &c,
+                                       nullptr, 0)
+                               .end == Piece_End::Bad_Line;
+        }
+      }
+    }
+  });
+  if (first_line_bad) return {0, 1, begin};
+  // A file cut short while it was counted ends where the first piece found it ending.
+  for (size_t k = 0; k < piece_count; ++k) {
+    const size_t to = std::min((k + 1) * piece_size, size);
+    if (data_end[k] < to) {
+      size = data_end[k];
+      piece_count = k + 1;
+      pieces.resize(piece_count);
+      break;
+    }
+  }
+  size_t total = 0;
+  for (Piece_State& piece : pieces) {
+    piece.base = total;
+    total += piece.lines;
+  }
+
+  // Room for every line, the three series at once.
+  if (threads >= 3 && total >= (size_t(1) << 16)) {
+    Series* const series[] = {&x, &y, &z};
+    Run_On_Threads(3, [&](int worker) { Grow_To(*series[worker], start + total); });
+  } else {
+    Grow_To(x, start + total);
+    Grow_To(y, start + total);
+    Grow_To(z, start + total);
+  }
+
+  // Each piece parses its own lines into its own slice.
+  next = 0;
+  std::atomic<size_t> first_stop{piece_count};
+  auto stop_at = [&](size_t index) {
+    size_t seen = first_stop.load();
+    while (index < seen && !first_stop.compare_exchange_weak(seen, index)) {
+    }
+  };
+  Run_On_Threads(threads, [&](int worker) {
+    std::vector<char>& buffer = buffers[static_cast<size_t>(worker)];
+    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < piece_count;) {
+      Piece_State& piece = pieces[k];
+      if (piece.lines == 0) continue;
+      if (first_stop.load(std::memory_order_relaxed) < k) {
+        piece.parsed.end = Piece_End::Skipped;
+        continue;
+      }
+      const size_t from = k * piece_size;
+      const size_t to = std::min(from + piece_size, size);
+      const size_t read_from = from == 0 ? 0 : from - 1;
+      auto view = text.Read(read_from, to + Read_Margin, buffer, 0);
+      // The piece's last line may run on past what was read (a line of megabytes): where it ends
+      // is found a window at a time, then the piece is read once into a block of just that size,
+      // so such a line is held once and never moved.
+      {
+        const char* const view_end = view.bytes + (view.end - read_from);
+        const char* q = view.bytes + (to - 1 - read_from);
+        while (q < view_end && *q != '\n' && *q != '\r') ++q;
+        if (!view.at_data_end && view_end - q < 2) {
+          size_t need = 0;  // the end of what must be read, with the byte after the line end
+          if (q < view_end) {
+            need = read_from + static_cast<size_t>(q - view.bytes) + 2;
+          } else {
+            std::vector<char> window;
+            for (size_t at = view.end;;) {
+              const auto part = text.Read(at, at + piece_size + Read_Margin, window, 0);
+              const char* const part_end = part.bytes + (part.end - at);
+              const char* const found = std::find_if(
+                  part.bytes, part_end, [](char c) { return c == '\n' || c == '\r'; });
+              if (found != part_end) {
+                need = at + static_cast<size_t>(found - part.bytes) + 2;
+                break;
+              }
+              if (part.at_data_end) {
+                need = part.end;
+                break;
+              }
+              at = part.end;
+            }
+          }
+          std::vector<char>().swap(buffer);
+          buffer.reserve(std::min(need, size) - read_from);
+          view = text.Read(read_from, need, buffer, 0);
+        }
+      }
+      size_t line = std::max(from, begin);
+      const char* p = view.bytes + (line - read_from);
+      const char* const view_end = view.bytes + (view.end - read_from);
+      while (line < to && p < view_end && !Is_Line_Start(p, line, begin)) {
+        ++line;
+        ++p;
+      }
+      if (line >= to || p >= view_end) {
+        piece.parsed = {0, view.at_data_end && p >= view_end ? Piece_End::Ended
+                                                             : Piece_End::Changed};
+      } else {
+        const size_t slice = start + piece.base;
+        piece.parsed = Parse_Lines(p, view_end, view.at_data_end, decimal, piece.lines,
+                                   x.data() + slice, y.data() + slice, z.data() + slice,
+                                   &first_stop, k);
+        if (piece.parsed.end == Piece_End::Bad_Line)
+          piece.bad_line_start = read_from + static_cast<size_t>(piece.parsed.bad_line - view.bytes);
+      }
+      if (piece.parsed.end != Piece_End::Whole) stop_at(k);
+    }
+  });
+
+  // The text read is the pieces up to the first that stopped.
+  Parse_Outcome outcome;
+  size_t good = 0;
+  for (const Piece_State& piece : pieces) {
+    good += piece.parsed.lines;
+    if (piece.parsed.end == Piece_End::Whole) continue;
+    if (piece.parsed.end == Piece_End::Changed) throw Text_Changed{};
+    if (piece.parsed.end == Piece_End::Bad_Line) {
+      outcome.bad_line = static_cast<int64_t>(good) + 1;
+      outcome.bad_line_start = piece.bad_line_start;
+    }
+    break;  // Skipped never comes before the piece that stopped
+  }
+  outcome.good_lines = static_cast<int64_t>(good);
+  x.resize(start + good);
+  y.resize(start + good);
+  z.resize(start + good);
+  return outcome;
+}
+
+int Reader_Threads(size_t size) {
+  if (size <= Parallel_Threshold) return 1;
+  // The processors this process may run on (a narrowed affinity counts).
+  return std::max(1, QThread::idealThreadCount());
+}
 
 QString Bad_Line_Message(const QString& file_name, int64_t line) {
   return QStringLiteral("Файл \"") + file_name + QStringLiteral("\" поврежден в строке ") +
@@ -214,65 +559,44 @@ QString Bad_Line_Message(const QString& file_name, int64_t line) {
                         "желательно использовать Notepad++.");
 }
 
-// A file's bytes in one block. Long recordings get a block aligned for huge pages, so that the
-// system fills it with a few dozen page faults instead of thousands.
-class File_Bytes {
-public:
-  File_Bytes() = default;
-  File_Bytes(const File_Bytes&) = delete;
-  File_Bytes& operator=(const File_Bytes&) = delete;
-  ~File_Bytes() { std::free(data_); }
+// Large blocks go straight back to the system when freed. Otherwise glibc raises its threshold
+// after the first large free, and the series of one load stay in the heap after the next.
+void Return_Freed_Series_To_The_System() {
+  static std::once_flag once;
+  std::call_once(once, [] { ::mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+}
 
-  char* data() { return data_; }
-  size_t capacity() const { return capacity_; }
-  // Makes room for at least the given number of bytes, keeping the first `keep`.
-  void Reserve(size_t bytes, size_t keep) {
-    const bool huge = bytes >= Huge_Page;
-    const size_t rounded = huge ? (bytes + Huge_Page - 1) / Huge_Page * Huge_Page : bytes;
-    char* block = static_cast<char*>(huge ? std::aligned_alloc(Huge_Page, rounded)
-                                          : std::malloc(std::max<size_t>(rounded, 1)));
-    if (!block) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    if (huge) ::madvise(block, rounded, MADV_HUGEPAGE);  // only advice; refused is fine
-#endif
-    if (keep != 0) std::memcpy(block, data_, keep);
-    std::free(data_);
-    data_ = block;
-    capacity_ = rounded;
+class File_Descriptor {
+public:
+  explicit File_Descriptor(int fd) : fd_(fd) {}
+  File_Descriptor(const File_Descriptor&) = delete;
+  File_Descriptor& operator=(const File_Descriptor&) = delete;
+  ~File_Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
   }
+  int get() const { return fd_; }
 
 private:
-  static constexpr size_t Huge_Page = size_t(2) << 20;
-  char* data_ = nullptr;
-  size_t capacity_ = 0;
+  int fd_;
 };
 
-// Reads the whole file into bytes and returns its size. Only regular files: a pipe or a device
-// could block or never end.
-size_t Read_Whole_File(const QString& path, File_Bytes& bytes) {
+// Opens a regular file for reading. Opened without blocking and checked on the descriptor itself:
+// a pipe put in place of the file after the checks by name must not hang the program.
+int Open_Regular_File(const QString& path) {
   const QFileInfo info(path);
   if (path.isEmpty() || !info.exists()) Raise(Error_Number::File_Not_Found);
   if (!info.isFile()) Raise(Error_Number::Path_File_Access);
   // Checked apart from the existence: a file removed in between is not found, not forbidden.
   if (!info.isReadable())
     Raise(QFileInfo::exists(path) ? Error_Number::Permission_Denied : Error_Number::File_Not_Found);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-    Raise(QFileInfo::exists(path) ? Error_Number::Path_File_Access : Error_Number::File_Not_Found);
-  // One byte more than the size, so that the end is seen without growing the block.
-  bytes.Reserve(static_cast<size_t>(std::max<qint64>(file.size(), 0)) + 1, 0);
-  size_t filled = 0;
-  for (;;) {
-    // A file that grew since its size was taken is read to its new end.
-    if (filled == bytes.capacity())
-      bytes.Reserve(bytes.capacity() + std::max<size_t>(bytes.capacity() / 2, 1 << 16), filled);
-    const qint64 got =
-        file.read(bytes.data() + filled, static_cast<qint64>(bytes.capacity() - filled));
-    if (got < 0) Raise(Error_Number::Device_Io);
-    if (got == 0) break;
-    filled += static_cast<size_t>(got);
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) Raise(Error_Number::File_Not_Found);
+    if (errno == EACCES) Raise(Error_Number::Permission_Denied);
+    Raise(Error_Number::Path_File_Access);
   }
-  return filled;
+  return fd;
 }
 
 }  // namespace
@@ -284,156 +608,136 @@ bool Parse_Field(const char* first, const char* last, char decimal_separator, do
 
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces) {
-  const char* begin = data;
-  const char* const end = data + size;
-  if (size >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) begin += 3;
-
-  // Cut at line ends only, so every piece holds whole lines.
-  std::vector<const char*> cuts{begin};
-  const size_t body = static_cast<size_t>(end - begin);
-  for (int i = 1; i < pieces; ++i) {
-    const char* target = begin + body / static_cast<size_t>(pieces) * static_cast<size_t>(i);
-    const char* cut = After_Line_End(std::max(target, cuts.back()), end);
-    if (cut == end) break;
-    if (cut > cuts.back()) cuts.push_back(cut);
-  }
-  cuts.push_back(end);
-  const size_t count = cuts.size() - 1;
-
-  const size_t x_start = x.size();
-  if (count == 1) {
-    const size_t estimate = Estimated_Lines(begin, end);
-    Reserve_More(x, estimate);
-    Reserve_More(y, estimate);
-    Reserve_More(z, estimate);
-    const Piece_End result = Parse_Piece(begin, end, decimal_separator, x, y, z, nullptr, 0);
-    const auto good = static_cast<int64_t>(x.size() - x_start);
-    return {good, result == Piece_End::Bad_Line ? good + 1 : 0};
-  }
-
-  // Piece 0 goes straight into the caller's series on this thread, room made for the whole text
-  // so that the other pieces, parsed into their own series, are appended without moving it.
-  const size_t whole_estimate = Estimated_Lines(begin, end);
-  Reserve_More(x, whole_estimate);
-  Reserve_More(y, whole_estimate);
-  Reserve_More(z, whole_estimate);
-  std::vector<Piece> rest(count - 1);
-  std::atomic<size_t> first_bad_piece{count};
-  // Nothing after a bad or failed piece can be used: later pieces may stop.
-  auto stop_after = [&](size_t index) {
-    size_t seen = first_bad_piece.load();
-    while (index < seen && !first_bad_piece.compare_exchange_weak(seen, index)) {
-    }
-  };
-  auto run = [&](size_t index, Series& px, Series& py, Series& pz) {
-    if (index != 0) {
-      const size_t estimate = Estimated_Lines(cuts[index], cuts[index + 1]);
-      Reserve_More(px, estimate);
-      Reserve_More(py, estimate);
-      Reserve_More(pz, estimate);
-    }
-    const Piece_End result = Parse_Piece(cuts[index], cuts[index + 1], decimal_separator, px, py,
-                                         pz, &first_bad_piece, index);
-    if (result == Piece_End::Bad_Line) stop_after(index);
-    return result;
-  };
-  auto run_rest = [&](size_t index) {
-    Piece& piece = rest[index - 1];
-    try {
-      piece.result = run(index, piece.x, piece.y, piece.z);
-    } catch (...) {
-      piece.error = std::current_exception();
-      stop_after(index);
-    }
-  };
-
-  Piece_End first_result = Piece_End::Abandoned;
-  std::exception_ptr first_error;
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(count - 1);
-    size_t started = 1;
-    try {
-      for (; started < count; ++started) workers.emplace_back(run_rest, started);
-    } catch (const std::system_error&) {
-      // No more threads to be had: this thread takes the remaining pieces.
-    }
-    try {
-      first_result = run(0, x, y, z);
-    } catch (...) {
-      first_error = std::current_exception();
-      stop_after(0);
-    }
-    for (size_t index = started; index < count; ++index) {
-      if (first_error || first_result == Piece_End::Bad_Line) break;
-      run_rest(index);
-    }
-  }  // joins the workers
-  if (first_error) std::rethrow_exception(first_error);
-
-  int64_t good = static_cast<int64_t>(x.size() - x_start);
-  if (first_result == Piece_End::Bad_Line) return {good, good + 1};
-
-  size_t used = 0;
-  size_t more = 0;
-  bool bad = false;
-  for (const Piece& piece : rest) {
-    if (piece.error) std::rethrow_exception(piece.error);
-    ++used;
-    more += piece.x.size();
-    if (piece.result == Piece_End::Bad_Line) {
-      bad = true;
-      break;
-    }
-  }
-  Reserve_More(x, more);
-  Reserve_More(y, more);
-  Reserve_More(z, more);
-  for (size_t i = 0; i < used; ++i) {
-    Piece& piece = rest[i];
-    x.insert(x.end(), piece.x.begin(), piece.x.end());
-    y.insert(y.end(), piece.y.begin(), piece.y.end());
-    z.insert(z.end(), piece.z.begin(), piece.z.end());
-    Series().swap(piece.x);
-    Series().swap(piece.y);
-    Series().swap(piece.z);
-  }
-  good = static_cast<int64_t>(x.size() - x_start);
-  return {good, bad ? good + 1 : 0};
+  pieces = std::max(pieces, 1);
+  const size_t piece = std::max<size_t>(1, (size + static_cast<size_t>(pieces) - 1) /
+                                               static_cast<size_t>(pieces));
+  // Short texts are cut all the same, so that every cut is tried, but parsed on this thread.
+  const int threads = size < (size_t(64) << 10)
+                          ? 1
+                          : std::min(pieces, std::max(1, QThread::idealThreadCount()));
+  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, threads, piece);
 }
 
 Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
                                Series& y, Series& z) {
-  int pieces = 1;
-  if (size > Parallel_Threshold) {
-    // The processors this process may run on (a narrowed affinity counts), at least two.
-    const auto threads = static_cast<size_t>(std::max(2, QThread::idealThreadCount()));
-    pieces = static_cast<int>(std::max<size_t>(2, std::min(threads, size / Min_Piece_Size)));
+  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, Reader_Threads(size),
+                    Piece_Size);
+}
+
+namespace {
+
+// The bad line's own text (up to a few kilobytes) is read while the file is still open: it is what
+// was judged, even if the file is replaced afterwards.
+std::string Line_At(int fd, size_t offset) {
+  std::string line(4096, '\0');
+  ssize_t got;
+  do {
+    got = ::pread(fd, line.data(), line.size(), static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  line.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  line.resize(std::min(line.find_first_of("\r\n"), line.size()));
+  return line;
+}
+
+Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, Series& y,
+                        Series& z, int threads, std::string* bad_line_text) {
+  Return_Freed_Series_To_The_System();
+  const File_Descriptor file(Open_Regular_File(path));
+  const size_t start = x.size();
+  // A file rewritten in place between the count and the parse is read again; one that keeps
+  // changing is a failed read.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    struct stat status;
+    if (::fstat(file.get(), &status) != 0) Raise(Error_Number::Device_Io);
+    if (!S_ISREG(status.st_mode)) Raise(Error_Number::Path_File_Access);
+    auto size = static_cast<size_t>(std::max<off_t>(status.st_size, 0));
+    if (size == 0) {
+      // Files of the system's own (under /proc) say 0 and hold more; a read tells them apart.
+      char probe;
+      const ssize_t got = ::pread(file.get(), &probe, 1, 0);
+      if (got < 0) Raise(Error_Number::Device_Io);
+      if (got > 0) continue;  // grown since, or not a plain file: looked at again
+    }
+    try {
+      const Parse_Outcome outcome =
+          Parse_Text(File_Text(file.get(), size), decimal_separator, x, y, z,
+                     threads > 0 ? threads : Reader_Threads(size), Piece_Size);
+      if (outcome.bad_line != 0 && bad_line_text)
+        *bad_line_text = Line_At(file.get(), outcome.bad_line_start);
+      return outcome;
+    } catch (const Text_Changed&) {
+      x.resize(start);
+      y.resize(start);
+      z.resize(start);
+    } catch (...) {
+      // A failed read leaves the series as they were, not with room made for lines never read.
+      x.resize(start);
+      y.resize(start);
+      z.resize(start);
+      throw;
+    }
   }
-  return Parse_Trajectory_In_Pieces(data, size, decimal_separator, x, y, z, pieces);
+  Raise(Error_Number::Device_Io);
+}
+
+}  // namespace
+
+Parse_Outcome Read_Trajectory_File(const QString& path, char decimal_separator, Series& x,
+                                   Series& y, Series& z, int threads) {
+  return Read_File(path, decimal_separator, x, y, z, threads, nullptr);
+}
+
+namespace {
+
+bool Reads_As_Three_Numbers(std::string_view line, char decimal) {
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  for (int field = 0; field < 3; ++field) {
+    const char* const stop = field < 2 ? std::find(p, end, ';') : end;
+    if (stop == end && field < 2) return false;
+    double value;
+    if (!Parse_Real(p, stop, decimal, value)) return false;
+    p = stop == end ? end : stop + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+char Other_Decimal_Separator_Of(std::string_view line, char decimal_separator) {
+  const char other = decimal_separator == ',' ? '.' : ',';
+  // A line good in both formats (whole numbers) says nothing about the separator.
+  if (Reads_As_Three_Numbers(line, decimal_separator)) return 0;
+  return Reads_As_Three_Numbers(line, other) ? other : 0;
+}
+
+QString Separator_Hint(char file_separator, char regional_separator) {
+  return QStringLiteral("Похоже, в файле десятичный разделитель «") + QChar(file_separator) +
+         QStringLiteral("», а региональные настройки ожидают «") + QChar(regional_separator) +
+         QStringLiteral("».");
 }
 
 bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z) {
   bool whole = false;
   Guarded(QStringLiteral("Read_Data"), [&] {
     if (Vars.Counter < 0) Raise(Error_Number::Subscript_Out_Of_Range);
-    Parse_Outcome outcome;
-    {
-      File_Bytes bytes;
-      const size_t size = Read_Whole_File(FileName, bytes);
-      // The series hold exactly the samples before Counter; new ones follow them.
-      const auto start = static_cast<size_t>(Vars.Counter);
-      if (Array_X.size() != start) Array_X.resize(start);
-      if (Array_Y.size() != start) Array_Y.resize(start);
-      if (Array_Z.size() != start) Array_Z.resize(start);
-      outcome = Parse_Trajectory(bytes.data(), size, Regional_Decimal_Separator(), Array_X, Array_Y,
-                                 Array_Z);
-    }  // the file's bytes are let go before any message is shown
+    // The series hold exactly the samples before Counter; new ones follow them.
+    const auto start = static_cast<size_t>(Vars.Counter);
+    if (Array_X.size() != start) Array_X.resize(start);
+    if (Array_Y.size() != start) Array_Y.resize(start);
+    if (Array_Z.size() != start) Array_Z.resize(start);
+    const char decimal = Regional_Decimal_Separator();
+    std::string bad_line_text;
+    const Parse_Outcome outcome =
+        Read_File(FileName, decimal, Array_X, Array_Y, Array_Z, 0, &bad_line_text);
     const int64_t counter = int64_t{Vars.Counter} + outcome.good_lines;
     if (counter > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);
     Vars.Counter = static_cast<int32_t>(counter);
     if (outcome.bad_line != 0) {
-      Msg_Box(Bad_Line_Message(FileName, counter + 1), Message_Buttons::Ok);
+      QString message = Bad_Line_Message(FileName, counter + 1);
+      if (const char other = Other_Decimal_Separator_Of(bad_line_text, decimal))
+        message += QLatin1Char(' ') + Separator_Hint(other, decimal);
+      Msg_Box(message, Message_Buttons::Ok);
       return;
     }
     whole = true;

@@ -4,26 +4,42 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "state/Public_Variables.h"
 
 struct Parse_Outcome {
   int64_t good_lines = 0;
   int64_t bad_line = 0;  // 1-based number of the first bad line; 0 when every line was good
+  size_t bad_line_start = 0;  // byte offset of that line in the text, when there is one
 };
 
 // Parses a whole file's bytes, appending the good samples to x, y, z in field order and stopping at
-// the first bad line. Large texts are split into line-aligned pieces parsed in parallel.
+// the first bad line. Large texts are parsed in parallel straight into the series.
 Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
                                Series& y, Series& z);
 
-// The same with the text split into the given number of pieces (1: one pass on this thread).
+// The same with the text cut into the given number of pieces, parsed on as many threads as there
+// are pieces and processors (1: one pass on this thread).
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces);
+
+// Reads the file at path the same way, on the given number of threads (0: as many as the process
+// may run on), without holding the whole file in memory. A file that cannot be read raises the
+// run-time error Read_Data reports. Only a regular file is read: a pipe or a device is refused.
+Parse_Outcome Read_Trajectory_File(const QString& path, char decimal_separator, Series& x,
+                                   Series& y, Series& z, int threads = 0);
 
 // Reads one field, blanks and tabs around it allowed; true and the value when it is a number of
 // the regional format. Gives bit for bit the value of Parse_Real, only faster on common fields.
 bool Parse_Field(const char* first, const char* last, char decimal_separator, double& value);
+
+// The decimal separator a damaged line seems to be written with: the other one of '.' and ','
+// when the line (without its line end) reads as three numbers with it; 0 otherwise.
+char Other_Decimal_Separator_Of(std::string_view line, char decimal_separator);
+
+// The sentence added to the damaged-line message when the file's separator is not the regional one.
+QString Separator_Hint(char file_separator, char regional_separator);
 
 // Reads the file into the series from index Vars.Counter on and advances Vars.Counter by the
 // number of good lines. True when the whole file was read; a bad line is reported to the user with

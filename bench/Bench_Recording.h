@@ -1,0 +1,102 @@
+#pragma once
+// Trajectories for the benchmarks, written as files and read back by the program's own reader: a
+// smooth flight path, and the same path as an instrument records it, with measurement noise of
+// up to +-0.5 m on every coordinate. Russian format (decimal comma), CR LF, four decimals.
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <utility>
+
+#include "state/Public_Variables.h"
+#include "app/Trajectory_Reader.h"
+
+enum class Recording_Kind { Smooth, Noisy };
+
+inline const char* Recording_Name(Recording_Kind kind) {
+  return kind == Recording_Kind::Noisy ? "noisy" : "smooth";
+}
+
+// Writes value with four decimals and a decimal comma at out; returns the bytes written.
+inline int Write_Four_Decimals(char* out, double value) {
+  const int64_t units = std::llround(value * 10000.0);
+  uint64_t magnitude = units < 0 ? uint64_t(-units) : uint64_t(units);
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0 || n < 5);
+  int length = 0;
+  if (units < 0) out[length++] = '-';
+  while (n > 4) out[length++] = digits[--n];
+  out[length++] = ',';
+  while (n > 0) out[length++] = digits[--n];
+  return length;
+}
+
+// The motion of sample i of a flight of `lines` samples: a climbing, turning path of a few km.
+inline void Flight_Position(int64_t i, int64_t lines, double& x, double& y, double& z) {
+  const double t = static_cast<double>(i) / static_cast<double>(lines);
+  x = 4000.0 * std::sin(6.0 * t) + 1500.0 * t;
+  y = 2500.0 * std::cos(4.0 * t) - 800.0 * t * t;
+  z = 300.0 + 2000.0 * t + 150.0 * std::sin(25.0 * t);
+}
+
+// The text of a recording, as the bytes of a file.
+inline QByteArray Recording_Text(Recording_Kind kind, int64_t lines) {
+  QByteArray text;
+  text.reserve(static_cast<qsizetype>(lines * 30));
+  std::mt19937_64 random(2013);
+  std::uniform_real_distribution<double> noise(-0.5, 0.5);
+  char line[96];
+  for (int64_t i = 0; i < lines; ++i) {
+    double v[3];
+    Flight_Position(i, lines, v[0], v[1], v[2]);
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (kind == Recording_Kind::Noisy) v[k] += noise(random);
+      n += Write_Four_Decimals(line + n, v[k]);
+      line[n++] = k < 2 ? ';' : '\r';
+    }
+    line[n++] = '\n';
+    text.append(line, n);
+  }
+  return text;
+}
+
+// Recordings written once per program run into a private folder, read by every benchmark.
+class Bench_Recordings {
+public:
+  // The file of that kind and length, written on first use.
+  const QString& File(Recording_Kind kind, int64_t lines) {
+    auto found = files_.find({kind, lines});
+    if (found != files_.end()) return found->second;
+    const QString path = folder_.filePath(QStringLiteral("%1_%2.csv")
+                                              .arg(QString::fromLatin1(Recording_Name(kind)))
+                                              .arg(lines));
+    const QByteArray text = Recording_Text(kind, lines);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+      std::exit(1);
+    }
+    sizes_[{kind, lines}] = text.size();
+    return files_.emplace(std::make_pair(kind, lines), path).first->second;
+  }
+  qint64 Size(Recording_Kind kind, int64_t lines) {
+    File(kind, lines);
+    return sizes_[{kind, lines}];
+  }
+
+private:
+  QTemporaryDir folder_;
+  std::map<std::pair<Recording_Kind, int64_t>, QString> files_;
+  std::map<std::pair<Recording_Kind, int64_t>, qint64> sizes_;
+};
