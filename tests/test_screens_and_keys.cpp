@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "dialogs/Help_form.h"
@@ -356,6 +357,29 @@ TEST_F(Desktop_Window_Test, Main_Window_Shortcuts_Do_What_Their_Buttons_Do) {
   // The main window's keys wait while the help is open.
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(platform.open_requests.size(), 2u) << "only the two loads above";
+}
+
+TEST_F(Desktop_Window_Test, A_Shortcut_Takes_The_Focus_From_A_Field_As_A_Click_Does) {
+  Load_Helix();
+  Show_Main();
+  Activate(form.get());
+  // A thickness above its limit of 10 typed into the field, then "Обновить".
+  const auto outcome = [&](const std::function<void()>& press) {
+    platform.tones.clear();
+    platform.messages.clear();
+    form->Text_Thickness_Graphics->setFocus();
+    form->Text_Thickness_Graphics->setText(QStringLiteral("20"));
+    press();
+    return std::tuple{form->Text_Thickness_Graphics->text(), platform.tones.size(),
+                      platform.Message_Texts(), QApplication::focusWidget() == form->Command_Refresh};
+  };
+  const auto by_click = outcome([&] { QTest::mouseClick(form->Command_Refresh, Qt::LeftButton); });
+  const auto by_key = outcome([&] { QTest::keyClick(form->Text_Thickness_Graphics, Qt::Key_F5); });
+  EXPECT_EQ(by_key, by_click);
+  // Leaving the field corrected it with the signal, before the redraw read it.
+  EXPECT_EQ(std::get<0>(by_key), QStringLiteral("10"));
+  EXPECT_EQ(std::get<1>(by_key), 1u);
+  EXPECT_TRUE(std::get<3>(by_key));
 }
 
 TEST_F(Desktop_Window_Test, Full_Screen_And_3D_Shortcuts_Do_What_Their_Buttons_Do) {

@@ -7,12 +7,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Pointer.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
-#include "platform/Whole_Numbers.h"
 
 void Full_Form::Picture_2d_Full_MouseWheel(int Delta, bool Across) {
   Guarded(QStringLiteral("Picture_2d_Full_MouseWheel"), [&] {
@@ -30,30 +30,29 @@ void Full_Form::Picture_2d_Full_MouseWheel(int Delta, bool Across) {
 }
 
 void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
-  Guarded(QStringLiteral("Picture_2d_Full_MouseMove"), [&] {
-    const int k = Vars.Full_Picture_Index;
-    Full_View::Pointer_Frame frame;
-    frame.origin_left = Vars.Origin_Left[6];
-    frame.origin_top = Vars.Origin_Top[6];
-    frame.offset_x = Vars.Offset_X;
-    frame.offset_y = Vars.Offset_Y;
-    frame.picture_height = Picture_2d_Full->Scale_Height();
-    frame.scale_across = Full_Scale_Factor[1];
-    frame.scale_up = Full_Scale_Factor[2];
-    frame.time_axis = k > 2;
-    if (frame.time_axis) {
-      // The numbers along a time axis count from the whole seconds of the shift.
-      const auto period = Text_To_Real_Opt(Text_Period->text());
-      const auto shift = Text_To_Real_Opt(Text_Deviation_Time->text());
-      if (!period || !shift) {
-        Label_Cursor->clear();
-        return;
-      }
-      frame.period_ms = *period;
-      frame.shift_seconds = To_Int32(*shift);
+  // The read-out never raises a message: what it cannot read it leaves empty.
+  const int k = Vars.Full_Picture_Index;
+  Full_View::Pointer_Frame frame;
+  frame.origin_left = Vars.Origin_Left[6];
+  frame.origin_top = Vars.Origin_Top[6];
+  frame.offset_x = Vars.Offset_X;
+  frame.offset_y = Vars.Offset_Y;
+  frame.picture_height = Picture_2d_Full->Scale_Height();
+  frame.scale_across = Full_Scale_Factor[1];
+  frame.scale_up = Full_Scale_Factor[2];
+  frame.time_axis = k > 2;
+  if (frame.time_axis) {
+    // The numbers along a time axis count from the whole seconds of the shift.
+    const auto period = Text_To_Real_Opt(Text_Period->text());
+    const auto shift = Text_To_Real_Opt(Text_Deviation_Time->text());
+    if (!period || !shift || !(std::fabs(*shift) < 2147483647.0)) {
+      Label_Cursor->clear();
+      return;
     }
-    Label_Cursor->setText(Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame)));
-  });
+    frame.period_ms = *period;
+    frame.shift_seconds = std::nearbyint(*shift);  // halves to even, as the axis rounds it
+  }
+  Label_Cursor->setText(Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame)));
 }
 
 void Full_Form::Picture_2d_Full_Leave() { Label_Cursor->clear(); }
