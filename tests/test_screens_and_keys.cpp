@@ -41,13 +41,13 @@ TEST(Client_Area_Switch, Scrolls_Only_When_The_Controls_Do_Not_Fit) {
       {{1265, 1001}, {1264, 1200}, true},  // one column short is short
       {{136, 729}, {1366, 749}, false},    // the 3D window's controls beside its picture
       {{136, 729}, {1280, 701}, true},
-      {{1273, 849}, {0, 0}, false},        // no screen known: the window stays as designed
-      {{0, 0}, {800, 600}, false},         // nothing to show
+      {{1273, 849}, {0, 0}, false},  // no screen known: the window stays as designed
+      {{0, 0}, {800, 600}, false},   // nothing to show
   };
   for (const Case& c : cases)
     EXPECT_EQ(Needs_Scroll_Area(c.contents, c.available), c.scrolls)
-        << c.contents.width() << "x" << c.contents.height() << " in " << c.available.width()
-        << "x" << c.available.height();
+        << c.contents.width() << "x" << c.contents.height() << " in " << c.available.width() << "x"
+        << c.available.height();
 }
 
 // ---- The read-out and the wheel step on plain values ----
@@ -57,7 +57,7 @@ TEST(Full_View_Pointer, Wheel_Steps_To_A_Finer_Scale_Forward_Within_The_List) {
     int current, count, notches, position;
   };
   const Case cases[] = {
-      {5, 31, 1, 4},   {5, 31, -1, 6}, {5, 31, 3, 2}, {0, 31, 1, 0},
+      {5, 31, 1, 4},    {5, 31, -1, 6}, {5, 31, 3, 2},   {0, 31, 1, 0},
       {30, 31, -1, 30}, {1, 31, 4, 0},  {-1, 31, 1, -1}, {0, 0, 1, -1},
   };
   for (const Case& c : cases)
@@ -78,9 +78,7 @@ TEST(Full_View_Pointer, Values_Under_The_Pointer_Run_The_Drawing_Backwards) {
     double across, up;
   };
   const Case cases[] = {
-      {600, 450, 0, 0, 0, 0},
-      {630, 390, 0, 0, 10, 10},
-      {570, 480, 0, 0, -10, -5},
+      {600, 450, 0, 0, 0, 0},    {630, 390, 0, 0, 10, 10}, {570, 480, 0, 0, -10, -5},
       {600, 450, 30, 0, 10, 0},   // panned one division: the origin's column shows 10
       {600, 450, 0, -60, 0, 10},  // moved down two divisions: the row shows what stood above
   };
@@ -241,10 +239,10 @@ TEST_F(Desktop_Window_Test, Main_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_
   QScrollArea* scroll = form->Client()->Scroll_Area();
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(form->Command_Load->pos(), QPoint(Twips(120), Twips(12360)));
-  Expect_Reachable(scroll, {form->Command_Load, form->Command_3d, form->Command_Save_Pictures,
-                            form->Command_Save_Full_Pictures, form->Command_Print_Pictures,
-                            form->Command_Help, form->Text_Count_Max, form->Command_Refresh,
-                            form->Picture_2d[0]});
+  Expect_Reachable(
+      scroll, {form->Command_Load, form->Command_3d, form->Command_Save_Pictures,
+               form->Command_Save_Full_Pictures, form->Command_Print_Pictures, form->Command_Help,
+               form->Text_Count_Max, form->Command_Refresh, form->Picture_2d[0]});
   // The wheel over a free part of the window scrolls it.
   scroll->verticalScrollBar()->setValue(0);
   Wheel(scroll->viewport(), -120);
@@ -275,8 +273,8 @@ TEST_F(Desktop_Window_Test, Window_3D_Scrolls_Only_Where_Its_Controls_Do_Not_Fit
     bool scrolls;
   };
   // Its picture fills what the screen leaves; only the column of controls can be too tall.
-  for (const Case c : {Case{{1600, 1200}, false}, Case{{1366, 768}, false},
-                       Case{{1280, 720}, true}}) {
+  for (const Case c :
+       {Case{{1600, 1200}, false}, Case{{1366, 768}, false}, Case{{1280, 720}, true}}) {
     SCOPED_TRACE(c.screen.height());
     Screen(c.screen);
     Form_3D& w = Open_3D();
@@ -338,8 +336,8 @@ TEST_F(Desktop_Window_Test, Main_Window_Shortcuts_Do_What_Their_Buttons_Do) {
   platform.messages.clear();
   QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
   ASSERT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message});
-  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}).size(),
-            6);
+  EXPECT_EQ(
+      QDir(folder.path()).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.BMP")}).size(), 6);
 
   // Ctrl+P: "Печать графиков" opens the printer chooser (cancelled here).
   QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
@@ -371,7 +369,8 @@ TEST_F(Desktop_Window_Test, A_Shortcut_Takes_The_Focus_From_A_Field_As_A_Click_D
     form->Text_Thickness_Graphics->setText(QStringLiteral("20"));
     press();
     return std::tuple{form->Text_Thickness_Graphics->text(), platform.tones.size(),
-                      platform.Message_Texts(), QApplication::focusWidget() == form->Command_Refresh};
+                      platform.Message_Texts(),
+                      QApplication::focusWidget() == form->Command_Refresh};
   };
   const auto by_click = outcome([&] { QTest::mouseClick(form->Command_Refresh, Qt::LeftButton); });
   const auto by_key = outcome([&] { QTest::keyClick(form->Text_Thickness_Graphics, Qt::Key_F5); });
@@ -412,7 +411,8 @@ TEST_F(Desktop_Window_Test, Full_Screen_And_3D_Shortcuts_Do_What_Their_Buttons_D
     EXPECT_TRUE(Has_Drawing(*view.picture())) << "F5 is the window's \"Обновить\"";
 
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message}) << "Ctrl+S: \"Сохранить\"";
+    EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message})
+        << "Ctrl+S: \"Сохранить\"";
 
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(platform.previews.size(), 1u) << "Ctrl+P: \"Печать (с препросмотром)\"";
@@ -423,8 +423,8 @@ TEST_F(Desktop_Window_Test, Full_Screen_And_3D_Shortcuts_Do_What_Their_Buttons_D
     EXPECT_FALSE(window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*FULL*"), QStringLiteral("*3D*")}).size(),
-            2);
+  EXPECT_EQ(
+      QDir(folder.path()).entryList({QStringLiteral("*FULL*"), QStringLiteral("*3D*")}).size(), 2);
 }
 
 // ---- The wheel, the arrows and the read-out ----
@@ -439,10 +439,14 @@ struct Full_State {
 };
 
 Full_State State_Of(const Full_Form& full) {
-  return {full.Combo_Scale[1]->currentIndex(), full.Combo_Scale[2]->currentIndex(),
-          full.Full_Scale_Factor[1],           full.Full_Scale_Factor[2],
-          full.Scroll_X->maximum(),            full.Scroll_X->value(),
-          full.Scroll_Y->maximum(),            full.Scroll_Y->value(),
+  return {full.Combo_Scale[1]->currentIndex(),
+          full.Combo_Scale[2]->currentIndex(),
+          full.Full_Scale_Factor[1],
+          full.Full_Scale_Factor[2],
+          full.Scroll_X->maximum(),
+          full.Scroll_X->value(),
+          full.Scroll_Y->maximum(),
+          full.Scroll_Y->value(),
           full.Picture_2d_Full->Picture().copy()};
 }
 
@@ -546,8 +550,8 @@ TEST_F(Desktop_Window_Test, Full_Screen_Readout_Shows_The_Values_Under_The_Point
     QMouseEvent move(QEvent::MouseMove, at, full.Picture_2d_Full->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(full.Picture_2d_Full, &move);
-    EXPECT_EQ(full.Label_Cursor->text(),
-              k == 0 ? QStringLiteral("X: 10,0 м\nY: 10,0 м") : QStringLiteral("T: 6,00 с\nX: 10,0 м"));
+    EXPECT_EQ(full.Label_Cursor->text(), k == 0 ? QStringLiteral("X: 10,0 м\nY: 10,0 м")
+                                                : QStringLiteral("T: 6,00 с\nX: 10,0 м"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(full.Picture_2d_Full, &leave);
     EXPECT_TRUE(full.Label_Cursor->text().isEmpty());

@@ -28,8 +28,8 @@ Pointer_Values Values_At(double x, double y, const Pointer_Frame& f) {
   const double seconds_per_step = f.period_ms / 1000.0;
   values.across = f.time_axis ? across * seconds_per_step + f.shift_seconds : across;
   values.up = up;
-  const double across_per_pixel = std::fabs(1.0 / f.scale_across) *
-                                  (f.time_axis ? std::fabs(seconds_per_step) : 1.0);
+  const double across_per_pixel =
+      std::fabs(1.0 / f.scale_across) * (f.time_axis ? std::fabs(seconds_per_step) : 1.0);
   values.across_decimals = Readout_Decimals(across_per_pixel);
   values.up_decimals = Readout_Decimals(std::fabs(1.0 / f.scale_up));
   values.valid = std::isfinite(values.across) && std::isfinite(values.up);

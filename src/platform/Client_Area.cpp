@@ -35,8 +35,8 @@ bool Needs_Scroll_Area(QSize contents, QSize available) {
 
 QRect Available_Geometry(const QWidget* window) {
   if (Available_Geometry_Override) return Available_Geometry_Override(window);
-  const QScreen* display = window && window->screen() ? window->screen()
-                                                      : QGuiApplication::primaryScreen();
+  const QScreen* display =
+      window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   return display ? display->availableGeometry() : QRect();
 }
 

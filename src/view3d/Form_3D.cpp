@@ -159,7 +159,8 @@ void Form_3D::Build_Controls() {
   Check_Rotate = new QCheckBox(QStringLiteral("Вращать по оси G"), area);
   Check_Rotate->setObjectName(QStringLiteral("Check_Rotate"));
   Place(Check_Rotate, 120, 4080, 1875, 255);
-  Command_Refresh = button(area, "Command_Refresh", QStringLiteral("Обновить"), 120, 4440, 1635, 420);
+  Command_Refresh =
+      button(area, "Command_Refresh", QStringLiteral("Обновить"), 120, 4440, 1635, 420);
 
   Label_Deviation_Left =
       label(area, QStringLiteral("Горизонтальный сдвиг, пиксели"), 120, 5160, 1665, 435);
@@ -188,7 +189,8 @@ void Form_3D::Build_Controls() {
   Command_Save_Picture =
       button(area, "Command_Save_Picture", QStringLiteral("Сохранить"), 120, 9120, 1635, 420);
 
-  Check_Standard_Graph = new Wrapping_Check_Box(QStringLiteral("Отображать эталонный график"), area);
+  Check_Standard_Graph =
+      new Wrapping_Check_Box(QStringLiteral("Отображать эталонный график"), area);
   Check_Standard_Graph->setObjectName(QStringLiteral("Check_Standard_Graph"));
   Place(Check_Standard_Graph, 120, 9720, 1575, 615);
   Check_Standard_Graph->setEnabled(false);
