@@ -14,8 +14,8 @@ Help_form::Help_form(QWidget* owner, std::function<QString()> help_text,
                      std::function<void()> print)
     : QWidget(nullptr), owner_(owner), help_text_(std::move(help_text)), print_(std::move(print)) {
   setObjectName(QStringLiteral("Help_form"));
-  // A top-level window of its own: disabling the main window must not disable this one too.
-  // A title bar with the close button only.
+  // A top-level window of its own, so disabling the main window does not disable it, with the
+  // close button only in its title bar.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
