@@ -243,7 +243,7 @@ TEST_F(Desktop_Window_Test, Main_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_
       scroll, {form->Command_Load, form->Command_3d, form->Command_Save_Pictures,
                form->Command_Save_Full_Pictures, form->Command_Print_Pictures, form->Command_Help,
                form->Text_Count_Max, form->Command_Refresh, form->Picture_2d[0]});
-  // The wheel over a free part of the window scrolls it.
+  // The wheel over free space in the window scrolls it.
   scroll->verticalScrollBar()->setValue(0);
   Wheel(scroll->viewport(), -120);
   EXPECT_GT(scroll->verticalScrollBar()->value(), 0);

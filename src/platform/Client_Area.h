@@ -17,7 +17,7 @@ class QWidget;
 // empty available size (no screen known) never asks for it.
 bool Needs_Scroll_Area(QSize contents, QSize available);
 
-// The part of its screen a window may take: the screen's available geometry. A test may set its
+// What of its screen a window may take: the screen's available geometry. A test may set its
 // own screen.
 QRect Available_Geometry(const QWidget* window);
 inline std::function<QRect(const QWidget*)> Available_Geometry_Override;
