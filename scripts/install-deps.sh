@@ -22,6 +22,10 @@ other_packages=(
   # The package and its checks: dpkg-shlibdeps and file for cpack, the desktop entry and
   # AppStream validators, a clean Debian root to install the package in, and BMP viewing.
   dpkg-dev file desktop-file-utils appstream debootstrap imagemagick
+  # Looking at the windows as a user does: a window manager on Xvfb for real title bars, the
+  # pointer and keys driven from a script, xprop for what the window manager offers, and
+  # ImageMagick's import and compare for screenshots.
+  openbox xdotool x11-utils
 )
 
 case "${1:-}" in

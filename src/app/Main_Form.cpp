@@ -12,7 +12,9 @@
 #include "platform/Twips.h"
 #include "dialogs/Help_form.h"
 #include "platform/Colors.h"
+#include "platform/Command_Keys.h"
 #include "platform/Fonts.h"
+#include "platform/Client_Area.h"
 #include "platform/Maximised.h"
 
 const QString Maker_Site = QStringLiteral("https://trajelo.github.io");
@@ -85,18 +87,23 @@ Marker_Shape* Main_Form::Shape_For(int canvas_index) {
 }
 
 void Main_Form::Build_Controls() {
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  // A title bar with the close button only: the window has no minimise or maximise button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   resize(Twips(19104), Twips(13344));
   // The controls' own font: every caption was laid out for it.
   setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
+
+  // The controls sit on the client area, which scrolls on a screen too small for them.
+  client_ = new Client_Area(this);
+  QWidget* area = client_->Holder();
 
   const QFont plot_font = Designed_Font(QStringLiteral("Times New Roman"), 9.6);
   const QFont arrow_font = Designed_Font(QStringLiteral("DejaVu Sans"), 11.4);
   const QFont bold_font = Designed_Font(QStringLiteral("MS Sans Serif"), 7.8, true);
 
   for (int k = 0; k < 6; ++k) {
-    auto* picture = new Canvas(k, this);
+    auto* picture = new Canvas(k, area);
     picture->setObjectName(QStringLiteral("Picture_2d_%1").arg(k));
     Place(picture, Picture_Places[k].left, Picture_Places[k].top, Picture_Places[k].width,
           Picture_Places[k].height);
@@ -115,7 +122,7 @@ void Main_Form::Build_Controls() {
   }
 
   for (int i = 1; i <= 12; ++i) {
-    auto* combo = new QComboBox(this);
+    auto* combo = new QComboBox(area);
     combo->setObjectName(QStringLiteral("Combo_Scale_%1").arg(i));
     combo->setEditable(false);
     Place(combo, Combo_Places[i][0], Combo_Places[i][1], 840, 315);
@@ -124,28 +131,28 @@ void Main_Form::Build_Controls() {
   }
 
   for (int k = 0; k < 6; ++k) {
-    auto* up_down = new QLabel(QStringLiteral("↕"), this);
+    auto* up_down = new QLabel(QStringLiteral("↕"), area);
     up_down->setFont(arrow_font);
     Place(up_down, Height_Picture_Places[k][0], Height_Picture_Places[k][1],
           (k == 0 || k == 3) ? 315 : 225, 240);
     Label_Height_Picture[k] = up_down;
 
-    auto* height_text = new QLabel(QStringLiteral("метров/деление"), this);
+    auto* height_text = new QLabel(QStringLiteral("метров/деление"), area);
     Place(height_text, Height_Text_Places[k][0], Height_Text_Places[k][1], k == 3 ? 1515 : 1410,
           225);
     Label_Height_Text[k] = height_text;
 
-    auto* left_right = new QLabel(QStringLiteral("↔"), this);
+    auto* left_right = new QLabel(QStringLiteral("↔"), area);
     left_right->setFont(arrow_font);
     Place(left_right, Width_Picture_Places[k][0], Width_Picture_Places[k][1], 315, 240);
     Label_Width_Picture[k] = left_right;
 
     auto* width_text = new QLabel(
-        k < 3 ? QStringLiteral("метров/деление") : QStringLiteral("секунд/деление"), this);
+        k < 3 ? QStringLiteral("метров/деление") : QStringLiteral("секунд/деление"), area);
     Place(width_text, Width_Text_Places[k][0], Width_Text_Places[k][1], Width_Text_Widths[k], 225);
     Label_Width_Text[k] = width_text;
 
-    auto* full = new QPushButton(k == 0 ? static_cast<QWidget*>(this) : Picture_2d[k]);
+    auto* full = new QPushButton(k == 0 ? area : static_cast<QWidget*>(Picture_2d[k]));
     full->setObjectName(QStringLiteral("Command_full_%1").arg(k));
     full->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
     full->setToolTip(QStringLiteral("Во весь экран"));
@@ -154,32 +161,32 @@ void Main_Form::Build_Controls() {
     Command_full[k] = full;
   }
 
-  Label_Count_Max = new QLabel(QStringLiteral("Всего отсчетов"), this);
+  Label_Count_Max = new QLabel(QStringLiteral("Всего отсчетов"), area);
   Place(Label_Count_Max, 120, 11640, 1380, 255);
-  Text_Count_Max = new Numeric_Field(QString(), this);
+  Text_Count_Max = new Numeric_Field(QString(), area);
   Text_Count_Max->setObjectName(QStringLiteral("Text_Count_Max"));
   Place(Text_Count_Max, 120, 11880, 1395, 288);
   Text_Count_Max->setReadOnly(true);
   Text_Count_Max->setEnabled(false);
   Text_Count_Max->Set_Back_Color(Menu_Color);
 
-  Label_URL = new QLabel(QStringLiteral("Обновления: ") + Maker_Site, this);
+  Label_URL = new QLabel(QStringLiteral("Обновления: ") + Maker_Site, area);
   Label_URL->setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 9.6));
   Label_URL->setStyleSheet(QStringLiteral("color: #3a6ea5;"));
   Label_URL->setCursor(Qt::PointingHandCursor);
   Place(Label_URL, 1680, 11880, 3255, 255);
   Label_URL->installEventFilter(this);
 
-  Frame_Settings = new QFrame(this);
+  Frame_Settings = new QFrame(area);
   Frame_Settings->setObjectName(QStringLiteral("Frame_Settings"));
   Frame_Settings->setFrameShape(QFrame::Box);
   Frame_Settings->setFrameShadow(QFrame::Sunken);
   Place(Frame_Settings, 120, 10440, 18975, 1215);
   Frame_Settings->setEnabled(false);
 
-  const auto button = [this](const QString& caption, int left, int top, int width, int height,
+  const auto button = [area](const QString& caption, int left, int top, int width, int height,
                              bool enabled) {
-    auto* b = new QPushButton(caption, this);
+    auto* b = new QPushButton(caption, area);
     Place(b, left, top, width, height);
     b->setEnabled(enabled);
     return b;
@@ -193,7 +200,7 @@ void Main_Form::Build_Controls() {
   Command_Print_Pictures = button(QStringLiteral("Печать графиков"), 7800, 12360, 1575, 375, false);
   Command_Help = button(QStringLiteral("Справка"), 11160, 12360, 975, 375, true);
 
-  Picture_Print = new Canvas(-1, this);
+  Picture_Print = new Canvas(-1, area);
   Picture_Print->setObjectName(QStringLiteral("Picture_Print"));
   Place(Picture_Print, 0, 0, 480, 225);
   Picture_Print->Set_Back_Color(Rgb(255, 255, 255));
@@ -280,6 +287,12 @@ void Main_Form::Connect_Handlers() {
   connect(Timer_Shape, &QTimer::timeout, this, [this] { Timer_Shape_Timer(); });
   connect(Timer_Color, &QTimer::timeout, this, [this] { Timer_Color_Timer(); });
   Connect_Field_Handlers();
+
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_O), Command_Load);
+  Add_Command_Key(this, QKeySequence(Qt::Key_F1), Command_Help);
+  Add_Command_Key(this, QKeySequence(Qt::Key_F5), Command_Refresh);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_S), Command_Save_Pictures);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_P), Command_Print_Pictures);
 }
 
 void Main_Form::Start() {

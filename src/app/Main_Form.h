@@ -17,6 +17,7 @@
 
 #include "dialogs/Help_form.h"
 
+class Client_Area;
 class Form_3D;
 struct Full_Form_Links;
 
@@ -130,6 +131,9 @@ public:
   // Set: the settings file read at start-up instead of the usual one.
   static inline QString Settings_File_Override;
 
+  // The area the controls sit on; it scrolls on a screen too small for them.
+  Client_Area* Client() const { return client_; }
+
   // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
   QString Check_Standard_Graph_Tag;
 
@@ -147,6 +151,7 @@ private:
   void Connect_Handlers();
   void Enter_Action(Numeric_Field* field) override;
 
+  Client_Area* client_ = nullptr;
   QPointer<Help_form> help_window_;
   bool unloaded_ = false;
 };

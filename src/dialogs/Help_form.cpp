@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "platform/Twips.h"
+#include "platform/Command_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
@@ -13,9 +14,10 @@ Help_form::Help_form(QWidget* owner, std::function<QString()> help_text,
                      std::function<void()> print)
     : QWidget(nullptr), owner_(owner), help_text_(std::move(help_text)), print_(std::move(print)) {
   setObjectName(QStringLiteral("Help_form"));
-  // A top-level window of its own: disabling the main window must not disable this one too.
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  // A top-level window of its own, so disabling the main window does not disable it, with the
+  // close button only in its title bar.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The designed outer size less the window's thin border; the title bar is the desktop's.
   setFixedSize(Twips(10224) - 6, Twips(5904) - 4);
@@ -33,6 +35,7 @@ Help_form::Help_form(QWidget* owner, std::function<QString()> help_text,
   Command_Print_Help->setObjectName(QStringLiteral("Command_Print_Help"));
   Place(Command_Print_Help, 120, 5400, 1575, 375);
   connect(Command_Print_Help, &QPushButton::clicked, this, [this] { Command_Print_Help_Click(); });
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_P), Command_Print_Help);
 }
 
 void Help_form::Form_Load() {

@@ -1,14 +1,15 @@
 // The full-screen window's controls: captions, fonts, places and initial states, and their wiring.
 #include "fullview/Full_Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QScrollArea>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "platform/Twips.h"
+#include "platform/Client_Area.h"
 #include "platform/Colors.h"
+#include "platform/Command_Keys.h"
 #include "platform/Fonts.h"
 #include "platform/Run_Error.h"
 
@@ -50,16 +51,8 @@ void Full_Form::Build_Controls() {
 
   // Some controls lie below the designed height; on a screen too small for them the client area
   // scrolls instead of cutting them off.
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  client_ = new QScrollArea(this);
-  client_->setFrameShape(QFrame::NoFrame);
-  client_->setWidgetResizable(true);
-  layout->addWidget(client_);
-  auto* area = new QWidget;
-  area->setObjectName(QStringLiteral("Client_Area"));
-  area->setMinimumSize(Twips(19080), Twips(15075));
-  client_->setWidget(area);
+  client_ = new Client_Area(this);
+  QWidget* area = client_->Holder();
 
   Picture_2d_Full = new Canvas(6, area);
   Picture_2d_Full->setObjectName(QStringLiteral("Picture_2d_Full_6"));
@@ -69,6 +62,10 @@ void Full_Form::Build_Controls() {
   Picture_2d_Full->Set_Canvas_Font(Designed_Font(QStringLiteral("MS Sans Serif"), 9.6, true));
   Picture_2d_Full->Set_Picture_Size(Picture_2d_Full->width(), Picture_2d_Full->height());
   Picture_2d_Full->Cls();
+  // The read-out follows the pointer without a button held; a click on the picture takes the
+  // focus there, so the arrows pan.
+  Picture_2d_Full->setMouseTracking(true);
+  Picture_2d_Full->setFocusPolicy(Qt::ClickFocus);
 
   Shape = new Marker_Shape(Picture_2d_Full);
   Shape->setObjectName(QStringLiteral("Shape"));
@@ -133,6 +130,14 @@ void Full_Form::Build_Controls() {
   Frame_Settings->setFrameShape(QFrame::Box);
   Frame_Settings->setFrameShadow(QFrame::Sunken);
   Place(Frame_Settings, 3720, 13800, 15255, 1215);
+
+  // Right of the picture and its bar nothing is placed; on a screen narrower than that column the
+  // read-out is cut, and it never makes the window scroll.
+  Label_Cursor = new QLabel(area);
+  Label_Cursor->setObjectName(QStringLiteral("Label_Cursor"));
+  Label_Cursor->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(Label_Cursor, 19080, 120, 2400, 600);
+  client_->Outside_Design(Label_Cursor);
 }
 
 void Full_Form::Build_Settings_Frame() {
@@ -202,6 +207,13 @@ void Full_Form::Connect_Handlers() {
   connect(Command_Print_Picture, &QPushButton::clicked, this,
           [this] { Command_Print_Picture_Click(); });
   Connect_Field_Handlers();
+
+  Add_Command_Key(this, QKeySequence(Qt::Key_F5), Command_Refresh);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_S), Command_Save_Picture);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_P), Command_Print_Picture);
+  Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
+  // The arrows reach this window from whichever of its controls has the focus (Full_Form_Pointer).
+  qApp->installEventFilter(this);
 }
 
 void Full_Form::closeEvent(QCloseEvent* event) {

@@ -19,8 +19,8 @@
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 
+class Client_Area;
 class QLineEdit;
-class QScrollArea;
 
 // What the full-screen window takes from the main window it belongs to: its settings frame (read
 // by control name, and its thickness written back), the overview plots and their scale lists, the
@@ -68,6 +68,16 @@ public:
   void Picture_2d_Full_MouseUp(int Index, int Button, int Shift, float X, float Y);
   void Tailoring(int32_t Point);
 
+  // The wheel over the picture steps the vertical scale list, with Shift (or a sideways wheel) the
+  // horizontal one, as choosing the next entry does; Delta in eighths of a degree, forward
+  // positive.
+  void Picture_2d_Full_MouseWheel(int Delta, bool Across);
+  // The read-out of the values under the pointer, in canvas pixels; Leave empties it.
+  void Picture_2d_Full_MouseMove(float X, float Y);
+  void Picture_2d_Full_Leave();
+  // The arrow keys pan one division as the scroll bars' arrows do; true when the key panned.
+  bool Form_KeyDown(int Key_Code);
+
   // Window-level state.
   Plot_Series Series_H;
   Plot_Series Series_V;
@@ -89,6 +99,11 @@ public:
   QFrame* Frame_Settings = nullptr;
 
   QPushButton* Command_Refresh = nullptr;
+  // The values under the pointer, in the free space right of the picture.
+  QLabel* Label_Cursor = nullptr;
+
+  // The area the controls sit on; it scrolls on a screen too small for them.
+  Client_Area* Client() const { return client_; }
 
   // The main window's settings frame (error 5 once that window is gone).
   Plot_Form& Main() const;
@@ -100,6 +115,7 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Build_Controls();
@@ -112,7 +128,7 @@ private:
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;
-  QScrollArea* client_ = nullptr;
+  Client_Area* client_ = nullptr;
   bool unloaded_ = false;
   int loaded_index_ = -1;
   // Set while the marker check of "Обновить" runs a fitting: the refresh that ends it does not
@@ -120,4 +136,6 @@ private:
   bool fitting_from_marker_check_ = false;
   bool user_scroll_ = false;
   bool redraw_pending_ = false;
+  // Turns of a fine wheel that have not yet made a notch, per list (1 and 2).
+  std::array<int, 3> wheel_rest_{};
 };

@@ -8,12 +8,16 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QScreen>
+#include <QWheelEvent>
+#include <cstdlib>
 
 #include "frame/Plot_Drawing.h"
 #include "frame/Numeric_Input.h"
 #include "platform/Twips.h"
 #include "dialogs/CommonDialog.h"
+#include "platform/Client_Area.h"
 #include "platform/Colors.h"
+#include "platform/Command_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"
@@ -100,16 +104,21 @@ void Form_3D::Build_Controls() {
     return s;
   };
 
-  Option_GV = new QRadioButton(Caption_GV, this);
+  // The controls sit on the client area, which scrolls on a screen too small for them. The
+  // picture fills what the screen leaves beside them, so it does not decide that.
+  client_ = new Client_Area(this);
+  QWidget* area = client_->Holder();
+
+  Option_GV = new QRadioButton(Caption_GV, area);
   Option_GV->setObjectName(QStringLiteral("Option_GV"));
   Place(Option_GV, 120, 120, 1920, 225);
   Option_GV->setChecked(true);
-  Option_IZO = new QRadioButton(Caption_IZO, this);
+  Option_IZO = new QRadioButton(Caption_IZO, area);
   Option_IZO->setObjectName(QStringLiteral("Option_IZO"));
   Place(Option_IZO, 120, 360, 1320, 225);
 
   // The spherical frame. Labels first: the fields they touch lie above them.
-  Frame_GV = new QGroupBox(Caption_GV, this);
+  Frame_GV = new QGroupBox(Caption_GV, area);
   Frame_GV->setObjectName(QStringLiteral("Frame_GV"));
   Place(Frame_GV, 0, 720, 1875, 3240);
   Label_G_gv = label(Frame_GV, QStringLiteral("G"), 240, 303, 195, 225);
@@ -128,7 +137,7 @@ void Form_3D::Build_Controls() {
   Scroll_V = scroll(Frame_GV, "Scroll_V", 1200, 600, 45);
 
   // The isometric frame, in the same place; the frame of the selected mode shows at opening.
-  Frame_IZO = new QGroupBox(Caption_IZO, this);
+  Frame_IZO = new QGroupBox(Caption_IZO, area);
   Frame_IZO->setObjectName(QStringLiteral("Frame_IZO"));
   Place(Frame_IZO, 0, 720, 1635, 3240);
   Text_XYZ = field(Frame_IZO, "Text_XYZ", QStringLiteral("0"), 360, 240, 600, 288);
@@ -147,53 +156,55 @@ void Form_3D::Build_Controls() {
   Option_X->setChecked(true);
   Frame_IZO->hide();
 
-  Check_Rotate = new QCheckBox(QStringLiteral("Вращать по оси G"), this);
+  Check_Rotate = new QCheckBox(QStringLiteral("Вращать по оси G"), area);
   Check_Rotate->setObjectName(QStringLiteral("Check_Rotate"));
   Place(Check_Rotate, 120, 4080, 1875, 255);
-  Command_Refresh = button(this, "Command_Refresh", QStringLiteral("Обновить"), 120, 4440, 1635, 420);
+  Command_Refresh =
+      button(area, "Command_Refresh", QStringLiteral("Обновить"), 120, 4440, 1635, 420);
 
   Label_Deviation_Left =
-      label(this, QStringLiteral("Горизонтальный сдвиг, пиксели"), 120, 5160, 1665, 435);
+      label(area, QStringLiteral("Горизонтальный сдвиг, пиксели"), 120, 5160, 1665, 435);
   Text_Deviation_Left =
-      field(this, "Text_Deviation_Left", QStringLiteral("0"), 120, 5520, 1695, 285);
+      field(area, "Text_Deviation_Left", QStringLiteral("0"), 120, 5520, 1695, 285);
   Command_Deviation_Left_Minus =
-      button(this, "Command_Deviation_Left_Minus", QStringLiteral("-"), 120, 5880, 255, 255);
+      button(area, "Command_Deviation_Left_Minus", QStringLiteral("-"), 120, 5880, 255, 255);
   Command_Deviation_Left_Plus =
-      button(this, "Command_Deviation_Left_Plus", QStringLiteral("+"), 480, 5880, 255, 255);
+      button(area, "Command_Deviation_Left_Plus", QStringLiteral("+"), 480, 5880, 255, 255);
   Label_Deviation_Top =
-      label(this, QStringLiteral("Вертикальный сдвиг, пиксели"), 120, 6360, 1665, 435);
-  Text_Deviation_Top = field(this, "Text_Deviation_Top", QStringLiteral("0"), 120, 6720, 1695, 285);
+      label(area, QStringLiteral("Вертикальный сдвиг, пиксели"), 120, 6360, 1665, 435);
+  Text_Deviation_Top = field(area, "Text_Deviation_Top", QStringLiteral("0"), 120, 6720, 1695, 285);
   Command_Deviation_Top_Minus =
-      button(this, "Command_Deviation_Top_Minus", QStringLiteral("-"), 120, 7080, 255, 255);
+      button(area, "Command_Deviation_Top_Minus", QStringLiteral("-"), 120, 7080, 255, 255);
   Command_Deviation_Top_Plus =
-      button(this, "Command_Deviation_Top_Plus", QStringLiteral("+"), 480, 7080, 255, 255);
-  Label_Scale = label(this, QStringLiteral("Масштаб, %"), 120, 7440, 972, 228);
-  Text_Scale = field(this, "Text_Scale", QStringLiteral("0"), 120, 7680, 1095, 285);
+      button(area, "Command_Deviation_Top_Plus", QStringLiteral("+"), 480, 7080, 255, 255);
+  Label_Scale = label(area, QStringLiteral("Масштаб, %"), 120, 7440, 972, 228);
+  Text_Scale = field(area, "Text_Scale", QStringLiteral("0"), 120, 7680, 1095, 285);
   Command_Scale_Minus =
-      button(this, "Command_Scale_Minus", QStringLiteral("-"), 120, 8040, 255, 255);
-  Command_Scale_Plus = button(this, "Command_Scale_Plus", QStringLiteral("+"), 480, 8040, 255, 255);
+      button(area, "Command_Scale_Minus", QStringLiteral("-"), 120, 8040, 255, 255);
+  Command_Scale_Plus = button(area, "Command_Scale_Plus", QStringLiteral("+"), 480, 8040, 255, 255);
   Command_Print_Picture =
-      new Wrapping_Push_Button(QStringLiteral("Печать (с препросмотром)"), this);
+      new Wrapping_Push_Button(QStringLiteral("Печать (с препросмотром)"), area);
   Command_Print_Picture->setObjectName(QStringLiteral("Command_Print_Picture"));
   Place(Command_Print_Picture, 120, 8520, 1635, 420);
   Command_Save_Picture =
-      button(this, "Command_Save_Picture", QStringLiteral("Сохранить"), 120, 9120, 1635, 420);
+      button(area, "Command_Save_Picture", QStringLiteral("Сохранить"), 120, 9120, 1635, 420);
 
-  Check_Standard_Graph = new Wrapping_Check_Box(QStringLiteral("Отображать эталонный график"), this);
+  Check_Standard_Graph =
+      new Wrapping_Check_Box(QStringLiteral("Отображать эталонный график"), area);
   Check_Standard_Graph->setObjectName(QStringLiteral("Check_Standard_Graph"));
   Place(Check_Standard_Graph, 120, 9720, 1575, 615);
   Check_Standard_Graph->setEnabled(false);
   Check_Aproximation_Delete =
-      new Wrapping_Check_Box(QStringLiteral("Исключающая аппроксимация"), this);
+      new Wrapping_Check_Box(QStringLiteral("Исключающая аппроксимация"), area);
   Check_Aproximation_Delete->setObjectName(QStringLiteral("Check_Aproximation_Delete"));
   Place(Check_Aproximation_Delete, 120, 10320, 1575, 615);
   Check_Aproximation_Average = new QCheckBox(
-      QStringLiteral("Усредняющая аппроксимация (скрыто, не используется пользователем)"), this);
+      QStringLiteral("Усредняющая аппроксимация (скрыто, не используется пользователем)"), area);
   Check_Aproximation_Average->setObjectName(QStringLiteral("Check_Aproximation_Average"));
   Place(Check_Aproximation_Average, 1920, 10800, 3375, 375);
   Check_Aproximation_Average->hide();
 
-  Picture_3D = new Canvas(-1, this);
+  Picture_3D = new Canvas(-1, area);
   Picture_3D->setObjectName(QStringLiteral("Picture_3D"));
   Place(Picture_3D, 1920, 0, 12420, 10620);
   Picture_3D->Set_Back_Color(Rgb(0, 0, 0));
@@ -201,6 +212,7 @@ void Form_3D::Build_Controls() {
   Picture_3D->Set_Canvas_Font(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
   Picture_3D->Set_Picture_Size(Picture_3D->width(), Picture_3D->height());
   Picture_3D->Cls();
+  client_->Follows_Screen(Picture_3D);
 
   Timer_Refresh = new QTimer(this);
   Timer_Refresh->setTimerType(Qt::PreciseTimer);
@@ -269,6 +281,11 @@ void Form_3D::Connect_Handlers() {
           [this](int b, double x, double y) { Picture_3D_MouseUp(b, x, y); });
   connect(Timer_Refresh, &QTimer::timeout, this, [this] { Timer_Refresh_Timer(); });
   connect(Timer_Color, &QTimer::timeout, this, [this] { Timer_Color_Timer(); });
+
+  Add_Command_Key(this, QKeySequence(Qt::Key_F5), Command_Refresh);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_S), Command_Save_Picture);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_P), Command_Print_Picture);
+  Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
 }
 
 void Form_3D::Form_Load() {
@@ -312,12 +329,12 @@ void Form_3D::Form_Activate() {
 }
 
 void Form_3D::Open_From_Main_Window() {
-  const QScreen* display = screen() ? screen() : QGuiApplication::primaryScreen();
-  const QRect area = display->availableGeometry();
+  const QRect area = Available_Geometry(this);
   const int width = area.width() - Picture_3D->x();
   const int height = area.height() - Twips(400);
   Picture_3D->resize(width, height);
   Picture_3D->Set_Picture_Size(width, height);
+  client_->Fit();
   const bool first_showing = !isVisible();
   Show_Maximised(this);
   // Bring it in front of the main window when it was already open behind it (a headless
@@ -340,7 +357,22 @@ bool Form_3D::Activation_Starts_Form_Activate(const QWidget* last_active, const 
   return !qobject_cast<const QDialog*>(last_active);
 }
 
+void Form_3D::Picture_3D_MouseWheel(int Delta) {
+  // One notch (120) is one click of "+" (forward) or "-"; a fine wheel's parts add up to notches.
+  wheel_rest_ += Delta;
+  const int notches = wheel_rest_ / 120;
+  wheel_rest_ -= notches * 120;
+  QPushButton* step = notches > 0 ? Command_Scale_Plus : Command_Scale_Minus;
+  for (int i = 0; i < std::abs(notches); ++i) step->click();
+}
+
+// The window watches the application's events (its activation, below), the picture's wheel too.
 bool Form_3D::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Picture_3D && event->type() == QEvent::Wheel) {
+    const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+    Picture_3D_MouseWheel(delta.y() != 0 ? delta.y() : delta.x());
+    return true;  // the picture's wheel is the scale's, not the client area's
+  }
   if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
     auto* window = static_cast<QWidget*>(watched);
     if (window->isWindow()) {

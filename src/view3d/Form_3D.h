@@ -23,6 +23,8 @@
 #include "view3d/PX3D.h"
 #include "view3d/Projection_Pictures.h"
 
+class Client_Area;
+
 // Texts of the window.
 extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
 extern const QString Form_3D_Caption_Prefix;   // "3D-вид - "
@@ -86,6 +88,9 @@ public:
   void Timer_Refresh_Timer();
   void Picture_3D_MouseDown(int Button, double X, double Y);
   void Picture_3D_MouseUp(int Button, double X, double Y);
+  // The wheel over the picture: each notch forward is a click of the scale's "+", back of its
+  // "-"; Delta in eighths of a degree.
+  void Picture_3D_MouseWheel(int Delta);
 
   void Text_G_GV_Change();
   void Text_V_GV_Change();
@@ -165,6 +170,9 @@ public:
   // a dialog or another program.
   static bool Activation_Starts_Form_Activate(const QWidget* last_active, const QWidget* self);
 
+  // The area the controls sit on; it scrolls on a screen too small for them.
+  Client_Area* Client() const { return client_; }
+
   // True when the last drawing ended in an error message or an overflow it could not cure.
   bool Last_Drawing_Failed() const { return drawing_failed_; }
 
@@ -198,6 +206,8 @@ private:
   bool Scale_Can_Shrink() const;
   bool Shift_Beyond_Range() const;
 
+  Client_Area* client_ = nullptr;
+  int wheel_rest_ = 0;  // a fine wheel's turn that has not yet made a notch
   QPointer<Plot_Form> owner_;
   std::function<Output_Sources()> output_;
   QPointer<QWidget> last_active_;
