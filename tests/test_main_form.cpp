@@ -179,13 +179,17 @@ TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
   EXPECT_EQ(f.windowTitle(), Title);
 }
 
-TEST_F(Main_Form_Load, A_Cancelled_Dialog_Empties_The_Series_And_Keeps_The_Controls) {
+// A cancel changes nothing (tests/test_loading.cpp runs every command after one).
+TEST_F(Main_Form_Load, A_Cancelled_Dialog_Keeps_The_Loaded_Trajectory) {
   Main_Form& f = Start();
-  Load(Write_File("run1.csv", "1;2;3\r\n4;5;6\r\n"));
+  const QString path = Write_File("run1.csv", "1;2;3\r\n4;5;6\r\n");
+  Load(path);
   platform.open_answers.push_back(std::nullopt);
   f.Command_Load_Click();
-  EXPECT_TRUE(Vars.Data_X.empty());
-  EXPECT_EQ(Vars.Last_Index, 0);
+  EXPECT_EQ(Vars.Data_X, (Series{1, 4}));
+  EXPECT_EQ(Vars.Last_Index, 1);
+  EXPECT_EQ(Open_Dialog().FileName(), path);
+  EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
   EXPECT_TRUE(platform.messages.empty());
 }
