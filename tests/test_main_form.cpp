@@ -286,19 +286,17 @@ TEST_F(Main_Form_Floods, Each_Message_Shows_Once_Per_User_Action) {
                                   error("Refresh_2D_All", overflow)};
   const QByteArray plain = "0;0;0\r\n1;2;3\r\n2;4;6\r\n";
   const Case cases[] = {
+      // Values no scaling can use are not taken from the file: one message at start-up, and the
+      // designed value works from then on.
       {"period 1e308 in Settings.ini",
-       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain, {},
-       period_faults, {refresh, period_faults}},
+       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain,
+       {error("Settings", overflow)}, {}, {refresh, {}}},
       {"shift 1e308 in Settings.ini",
        std::pair{QByteArray("Text_Deviation_Time=0"), QByteArray("Text_Deviation_Time=1e308")},
-       plain, {},
-       {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)},
-       {refresh,
-        {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)}}},
+       plain, {error("Settings", overflow)}, {}, {refresh, {}}},
+      // A missing key keeps the designed period: nothing to report at all.
       {"Settings.ini without the period",
-       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain,
-       {error("Combo_Scale_Click", mismatch)}, {error("Auto_Scale", mismatch)},
-       {refresh, {error("Combo_Scale_Click", mismatch), error("Numeric", mismatch)}}},
+       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain, {}, {}, {refresh, {}}},
       {"values near 1e300", std::nullopt, Huge_Values(), {},
        {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)},
        {refresh, {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)}}},
