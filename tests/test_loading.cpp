@@ -369,6 +369,33 @@ protected:
   void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// Work that ends within half a second: run on a thread of its own, no dialog. (No window is shown
+// here, so that the thread sanitizer, which cannot see inside Qt's painting threads, checks it.)
+TEST(Qt_Waiting, Parallel_Work_Under_Half_A_Second_Runs_Apart_And_Shows_No_Dialog) {
+  Qt_Platform platform;
+  Quick_Work quick;
+  platform.Wait_For(quick, QStringLiteral("коротко"));
+  EXPECT_TRUE(quick.ran);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  Until_Cancelled work;
+  bool wait_cursor = false;
+  bool dialog = false;
+  QTimer::singleShot(200, [&] {
+    wait_cursor = QApplication::overrideCursor() &&
+                  QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      dialog = dialog || qobject_cast<QProgressDialog*>(top) != nullptr;
+    work.Cancel();
+  });
+  platform.Wait_For(work, QStringLiteral("Загрузка файла \"a.csv\""));
+  EXPECT_TRUE(work.cancelled);
+  EXPECT_NE(work.ran_on.load(), QThread::currentThread());
+  EXPECT_TRUE(wait_cursor);
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(Qt_Waiting, Long_Work_Shows_Progress_Keeps_Painting_And_Stops_On_Cancel) {
   Qt_Platform platform;
   Painted window;
@@ -378,12 +405,6 @@ TEST(Qt_Waiting, Long_Work_Shows_Progress_Keeps_Painting_And_Stops_On_Cancel) {
   button.show();
   int clicks = 0;
   QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
-
-  // Short work: nothing shown, no cursor.
-  Quick_Work quick;
-  platform.Wait_For(quick, QStringLiteral("коротко"));
-  EXPECT_TRUE(quick.ran);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   Until_Cancelled work;
   QPointer<QProgressDialog> seen;
