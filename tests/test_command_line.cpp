@@ -309,7 +309,8 @@ TEST_F(Program_Run, An_Overflow_Reports_The_Message_And_Writes_Nothing) {
   // Values too large to draw.
   QFile data(trajectory);
   ASSERT_TRUE(data.open(QIODevice::WriteOnly));
-  for (int i = 0; i < 50; ++i) data.write(i % 2 ? "1e300;-1e300;1e300\r\n" : "-1e300;1e300;-1e300\r\n");
+  for (int i = 0; i < 50; ++i)
+    data.write(i % 2 ? "1e300;-1e300;1e300\r\n" : "-1e300;1e300;-1e300\r\n");
   data.close();
   const Run_Result run = Save();
   EXPECT_EQ(run.exit_code, 1);

@@ -83,7 +83,8 @@ protected:
     EXPECT_EQ(after.enabled, before.enabled);
     EXPECT_EQ(after.x, before.x);
     ASSERT_EQ(after.plots.size(), before.plots.size());
-    for (size_t k = 0; k < after.plots.size(); ++k) EXPECT_TRUE(after.plots[k] == before.plots[k]) << k;
+    for (size_t k = 0; k < after.plots.size(); ++k)
+      EXPECT_TRUE(after.plots[k] == before.plots[k]) << k;
   }
 
   // The controls a user reaches only with a trajectory loaded.
@@ -154,7 +155,7 @@ protected:
     }
     EXPECT_TRUE(form->Command_Load->isEnabled());
     EXPECT_TRUE(form->Command_Help->isEnabled());
-    EXPECT_TRUE(Vars.Data_X.empty() || Vars.Last_Index == 0);
+    EXPECT_EQ(Vars.Last_Index, 0);
     EXPECT_EQ(Vars.Count_Max, 0);
   }
 };

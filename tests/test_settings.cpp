@@ -737,7 +737,7 @@ TEST_F(Settings_Form_Test, Field_Values_From_The_File_Are_Corrected_As_Typed_One
       {"Text_Thickness_Graphics", "10", "10", nullptr},
       {"Text_Thickness_Graphics", nullptr, "1", nullptr},
       {"Text_View_Value", "0", "1", corrected},
-      {"Text_View_Value", "5000", "5000", nullptr},  // bounded by the trajectory, once one is loaded
+      {"Text_View_Value", "5000", "5000", nullptr},  // bounded once a trajectory is loaded
       {"Text_Color_Values_Begin", "-1", "0", corrected},
       {"Text_Color_Values_Begin", "", "0", nullptr},
       {"Text_Color_Values_End", "0", "1", corrected},

@@ -25,6 +25,6 @@ struct Time_Shift_Outcome {
 };
 
 // The first sample drawn for the shift, and the refusal of a shift that passes the end of the
-// longer series, which sets the shift back to 0. Empty fields change nothing. Errors are reported under
-// "Deviation_Points_Calculation"; what was computed before one is kept in the outcome.
+// longer series, which sets the shift back to 0. Empty fields change nothing. Errors are reported
+// under "Deviation_Points_Calculation"; what was computed before one is kept in the outcome.
 Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input);
