@@ -1,6 +1,7 @@
 // Reading long trajectory files: on one thread and on all, the smooth and the noisy recording, one
 // and ten million lines; then the peak resident memory of a ten-million-sample load.
-//   bench_reader [benchmark options]        the benchmarks, then the memory figure
+//   bench_reader [benchmark options]        the benchmarks (also as the load command watches the
+//                                           read), then the memory figure
 //   bench_reader --write noisy|smooth LINES FILE   writes a recording, for timing whole processes
 //   bench_reader --load FILE                 one load as the load command runs it, and its memory
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -67,8 +69,14 @@ void Empty_Series() {
   Vars.Counter = 0;
 }
 
-// The reader on the given number of threads (0: all it may run on), from the file.
-void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int threads) {
+// The reader on the given number of threads (0: all it may run on), from the file; with_control:
+// watched as the program's wait watches it, a cancel flag and a progress report.
+void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int threads,
+             bool with_control) {
+  std::atomic<bool> cancel{false};
+  std::atomic<double> fraction{0.0};
+  const Read_Control control{&cancel,
+                             [&](double f) { fraction.store(f, std::memory_order_relaxed); }};
   const QString& path = recordings->File(kind, lines);
   for (auto _ : state) {
     // As the load command leaves them: empty series holding no memory. Letting the last load's
@@ -77,7 +85,8 @@ void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int th
     Empty_Series();
     state.ResumeTiming();
     const Parse_Outcome outcome =
-        Read_Trajectory_File(path, ',', Vars.Data_X, Vars.Data_Y, Vars.Data_Z, threads);
+        Read_Trajectory_File(path, ',', Vars.Data_X, Vars.Data_Y, Vars.Data_Z, threads,
+                             with_control ? &control : nullptr);
     if (outcome.good_lines != lines || outcome.bad_line != 0) {
       state.SkipWithError("the file was not read whole");
       break;
@@ -97,11 +106,18 @@ void Register_Benchmarks() {
         const std::string name = std::string("Read/") + Recording_Name(kind) + "/" +
                                  (lines == 1'000'000 ? "1M" : "10M") + "/" +
                                  (threads == 1 ? "1_thread" : "all_threads");
-        benchmark::RegisterBenchmark(name.c_str(), BM_Read, kind, lines, threads)
+        benchmark::RegisterBenchmark(name.c_str(), BM_Read, kind, lines, threads, false)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(lines == 1'000'000 ? 0.5 : 2.0);
       }
+      // As the load command reads, watched for a cancel and reporting its progress.
+      const std::string name = std::string("Read/") + Recording_Name(kind) + "/" +
+                               (lines == 1'000'000 ? "1M" : "10M") + "/all_threads_watched";
+      benchmark::RegisterBenchmark(name.c_str(), BM_Read, kind, lines, 0, true)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(lines == 1'000'000 ? 0.5 : 2.0);
     }
   }
 }

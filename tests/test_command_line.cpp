@@ -306,6 +306,23 @@ TEST_F(Program_Run, A_Missing_Or_Damaged_File_Reports_The_Message_And_Writes_Not
 }
 
 TEST_F(Program_Run, An_Overflow_Reports_The_Message_And_Writes_Nothing) {
+  // Values too large to draw.
+  QFile data(trajectory);
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 50; ++i)
+    data.write(i % 2 ? "1e300;-1e300;1e300\r\n" : "-1e300;1e300;-1e300\r\n");
+  data.close();
+  const Run_Result run = Save();
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(Program_Errors(run.err).contains(QStringLiteral("№6, 'Overflow'")))
+      << run.err.toStdString();
+  EXPECT_EQ(Bmp_Files(folder.path()), QStringList());
+}
+
+// A shift in the settings that no scaling could use is said at start-up and not taken: the
+// pictures are made with the designed shift, as the window would show them.
+TEST_F(Program_Run, An_Unusable_Settings_Value_Is_Reported_And_The_Designed_One_Drawn) {
   QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
   ini.replace("Text_Deviation_Time=0", "Text_Deviation_Time=99999999999");
   QFile file(settings);
@@ -313,11 +330,12 @@ TEST_F(Program_Run, An_Overflow_Reports_The_Message_And_Writes_Nothing) {
   file.write(ini);
   file.close();
   const Run_Result run = Save();
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_TRUE(run.out.isEmpty());
-  EXPECT_TRUE(Program_Errors(run.err).contains(QStringLiteral("№6, 'Overflow'")))
+  EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(Program_Errors(run.err).startsWith(
+      QStringLiteral("Ошибка функции Settings №6, 'Overflow', строка ")))
       << run.err.toStdString();
-  EXPECT_EQ(Bmp_Files(folder.path()), QStringList());
+  EXPECT_EQ(Bmp_Files(folder.path()).size(), 6);
+  EXPECT_EQ(Read_All(settings), ini) << "a batch run never writes the settings";
 }
 
 TEST_F(Program_Run, A_Picture_That_Cannot_Be_Written_Fails_The_Run_And_Leaves_No_Partial_File) {

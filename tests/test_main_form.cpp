@@ -179,13 +179,17 @@ TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
   EXPECT_EQ(f.windowTitle(), Title);
 }
 
-TEST_F(Main_Form_Load, A_Cancelled_Dialog_Empties_The_Series_And_Keeps_The_Controls) {
+// A cancel changes nothing (tests/test_loading.cpp runs every command after one).
+TEST_F(Main_Form_Load, A_Cancelled_Dialog_Keeps_The_Loaded_Trajectory) {
   Main_Form& f = Start();
-  Load(Write_File("run1.csv", "1;2;3\r\n4;5;6\r\n"));
+  const QString path = Write_File("run1.csv", "1;2;3\r\n4;5;6\r\n");
+  Load(path);
   platform.open_answers.push_back(std::nullopt);
   f.Command_Load_Click();
-  EXPECT_TRUE(Vars.Data_X.empty());
-  EXPECT_EQ(Vars.Last_Index, 0);
+  EXPECT_EQ(Vars.Data_X, (Series{1, 4}));
+  EXPECT_EQ(Vars.Last_Index, 1);
+  EXPECT_EQ(Open_Dialog().FileName(), path);
+  EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -282,19 +286,17 @@ TEST_F(Main_Form_Floods, Each_Message_Shows_Once_Per_User_Action) {
                                   error("Refresh_2D_All", overflow)};
   const QByteArray plain = "0;0;0\r\n1;2;3\r\n2;4;6\r\n";
   const Case cases[] = {
+      // Values no scaling can use are not taken from the file: one message at start-up, and the
+      // designed value works from then on.
       {"period 1e308 in Settings.ini",
-       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain, {},
-       period_faults, {refresh, period_faults}},
+       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain,
+       {error("Settings", overflow)}, {}, {refresh, {}}},
       {"shift 1e308 in Settings.ini",
        std::pair{QByteArray("Text_Deviation_Time=0"), QByteArray("Text_Deviation_Time=1e308")},
-       plain, {},
-       {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)},
-       {refresh,
-        {error("Deviation_Points_Calculation", overflow), error("Prepare_Picture", overflow)}}},
+       plain, {error("Settings", overflow)}, {}, {refresh, {}}},
+      // A missing key keeps the designed period: nothing to report at all.
       {"Settings.ini without the period",
-       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain,
-       {error("Combo_Scale_Click", mismatch)}, {error("Auto_Scale", mismatch)},
-       {refresh, {error("Combo_Scale_Click", mismatch), error("Numeric", mismatch)}}},
+       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain, {}, {}, {refresh, {}}},
       {"values near 1e300", std::nullopt, Huge_Values(), {},
        {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)},
        {refresh, {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)}}},

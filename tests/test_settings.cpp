@@ -657,11 +657,10 @@ TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_I
   const struct {
     const char* what;
     QByteArray replacement;
-    const char* message;
+    const char* message;  // null: the box keeps its value without a word
   } cases[] = {
-      {"missing", "", "Ошибка функции Settings №13, 'Type mismatch', строка "},
-      {"empty", "Check_Shape_Visible=\r\n",
-       "Ошибка функции Settings №13, 'Type mismatch', строка "},
+      {"missing", "", nullptr},
+      {"empty", "Check_Shape_Visible=\r\n", nullptr},
       {"not a number", "Check_Shape_Visible=yes\r\n",
        "Ошибка функции Settings №13, 'Type mismatch', строка "},
       {"not 0 or 1", "Check_Shape_Visible=2\r\n", "Ошибка функции Settings №380, "},
@@ -679,9 +678,13 @@ TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_I
 
     Settings(0, *form, Vars.Settings_File, Open_Dialog());
 
-    ASSERT_EQ(Messages().size(), 1) << c.what;
-    EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message)))
-        << c.what << ": " << Messages()[0].toStdString();
+    if (c.message) {
+      ASSERT_EQ(Messages().size(), 1) << c.what;
+      EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message)))
+          << c.what << ": " << Messages()[0].toStdString();
+    } else {
+      EXPECT_TRUE(Messages().isEmpty()) << c.what << ": " << Messages().join("\n").toStdString();
+    }
     EXPECT_EQ(Value(form->Check_Shape_Visible), 1) << c.what;
     // Everything after the bad key still comes from the file, not from the design.
     EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 1, 1})) << c.what;
@@ -693,7 +696,7 @@ TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_I
 
 TEST_F(Settings_Form_Test, Several_Bad_Check_Box_Values_Give_One_Message) {
   QByteArray text = Fixture("windows_crlf.ini");
-  text.replace("Check_Full_Axes = 1\r\n", "");
+  text.replace("Check_Full_Axes = 1\r\n", "Check_Full_Axes = yes\r\n");
   text.replace("Check_Aproximation_Average=1\r\n", "Check_Aproximation_Average=x\r\n");
   Put(path, text);
   Settings(0, *form, Vars.Settings_File, Open_Dialog());
@@ -702,6 +705,121 @@ TEST_F(Settings_Form_Test, Several_Bad_Check_Box_Values_Give_One_Message) {
   // The two bad boxes keep their designed values; the good ones are read.
   EXPECT_EQ(Boxes(), (std::vector<int>{0, 0, 0, 0, 0, 1}));
   EXPECT_EQ(form->Text_Period->text(), "250");
+}
+
+// A value from the file goes through its field's correction, with the limits and texts a typed
+// value gets; a number the field shows as it stands goes back to the file unchanged.
+TEST_F(Settings_Form_Test, Field_Values_From_The_File_Are_Corrected_As_Typed_Ones) {
+  const char* const corrected = "Ошибка функции Settings №380, 'Invalid property value', строка ";
+  const char* const unusable = "Ошибка функции Settings №6, 'Overflow', строка ";
+  const struct {
+    const char* key;
+    const char* value;     // null: the line is left out
+    const char* expected;  // the field's text, and what the exit writes back
+    const char* message;   // the start of the one message; null: none
+  } cases[] = {
+      {"Text_Period", "-1", "1", corrected},
+      {"Text_Period", "0", "1", corrected},
+      {"Text_Period", "abc", "1", corrected},
+      {"Text_Period", "", "1000", nullptr},  // empty or missing: the designed value
+      {"Text_Period", nullptr, "1000", nullptr},
+      {"Text_Period", "500ms", "500", nullptr},
+      {"Text_Period", "250", "250", nullptr},
+      {"Text_Period", "2147483647", "2147483647", nullptr},
+      // Periods no scaling can use (beyond 32-bit whole milliseconds): the designed value.
+      {"Text_Period", "99999999999999999999", "1000", unusable},
+      {"Text_Period", "2147483648", "1000", unusable},
+      {"Text_Period", "1e308", "1000", unusable},
+      {"Text_Period", "1e999", "1000", unusable},
+      {"Text_Thickness_Graphics", "1e9", "10", corrected},
+      {"Text_Thickness_Graphics", "0", "1", corrected},
+      {"Text_Thickness_Graphics", "2.5", "2,5", nullptr},  // the field reads a point
+      {"Text_Thickness_Graphics", "10", "10", nullptr},
+      {"Text_Thickness_Graphics", nullptr, "1", nullptr},
+      {"Text_View_Value", "0", "1", corrected},
+      {"Text_View_Value", "5000", "5000", nullptr},  // bounded once a trajectory is loaded
+      {"Text_Color_Values_Begin", "-1", "0", corrected},
+      {"Text_Color_Values_Begin", "", "0", nullptr},
+      {"Text_Color_Values_End", "0", "1", corrected},
+      {"Text_Color_Values_End", "7,25", "7,25", nullptr},
+      {"Text_Color_Values_End", nullptr, "10", nullptr},
+      {"Text_Deviation_Time", "-5", "0", corrected},
+      {"Text_Deviation_Time", "1,5", "1,5", nullptr},
+      {"Text_Deviation_Time", "", "0", nullptr},
+      {"Text_Deviation_Time", "2147483", "2147483", nullptr},
+      {"Text_Deviation_Time", "2147484", "0", unusable},  // its milliseconds pass 32 bits
+      {"Text_Deviation_Time", "1e308", "0", unusable},
+  };
+  const QByteArray example = Fixture("example.ini");
+  for (const auto& c : cases) {
+    const std::string what = std::string(c.key) + "=" + (c.value ? c.value : "(no line)");
+    platform.messages.clear();
+    form = std::make_unique<Main_Form>();
+    QByteArray text = example;
+    const int at = text.indexOf(QByteArray(c.key) + "=");
+    ASSERT_GE(at, 0) << what;
+    const int end = text.indexOf('\n', at) + 1;
+    text.replace(at, end - at, c.value ? QByteArray(c.key) + "=" + c.value + "\n" : QByteArray());
+    Put(path, text);
+
+    Settings(0, *form, Vars.Settings_File, Open_Dialog());
+    Numeric_Field* field = form->findChild<Numeric_Field*>(QString::fromLatin1(c.key));
+    ASSERT_NE(field, nullptr) << what;
+    EXPECT_EQ(field->text(), QString::fromUtf8(c.expected)) << what;
+    if (field == form->Text_Period || field == form->Text_Deviation_Time) {
+      EXPECT_EQ(field->Tag(), field->text()) << what << ": the restored value counts as accepted";
+    }
+    if (c.message) {
+      ASSERT_EQ(Messages().size(), 1) << what << ": " << Messages().join("\n").toStdString();
+      EXPECT_TRUE(Messages()[0].startsWith(QString::fromUtf8(c.message)))
+          << what << ": " << Messages()[0].toStdString();
+    } else {
+      EXPECT_TRUE(Messages().isEmpty()) << what << ": " << Messages().join("\n").toStdString();
+    }
+    // The other fields are the file's, which holds the designed values.
+    const QList<Numeric_Field*> in_order{form->Text_Period,           form->Text_Thickness_Graphics,
+                                         form->Text_View_Value,       form->Text_Color_Values_Begin,
+                                         form->Text_Color_Values_End, form->Text_Deviation_Time};
+    for (qsizetype i = 0; i < in_order.size(); ++i) {
+      if (in_order[i] != field) {
+        EXPECT_EQ(in_order[i]->text(), designed_fields[i]) << what;
+      }
+    }
+
+    Settings(1, *form, Vars.Settings_File, Open_Dialog());
+    EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"), QString::fromLatin1(c.key)),
+              QString::fromUtf8(c.expected))
+        << what;
+  }
+}
+
+// Several bad values: each field corrected, one message for the file. The program itself, from
+// start to exit, says so and writes the corrected values.
+TEST_F(Settings_Form_Test, Several_Bad_Field_Values_Give_One_Message_And_Are_Written_Corrected) {
+  QByteArray text = Fixture("example.ini");
+  text.replace("Text_Period=1000", "Text_Period=-1");
+  text.replace("Text_Thickness_Graphics=1", "Text_Thickness_Graphics=1e9");
+  text.replace("Check_Shape_Visible=0", "Check_Shape_Visible=2");
+  Put(path, text);
+  form.reset();
+  Main_Form::Settings_File_Override = path;
+  form = std::make_unique<Main_Form>();
+  form->Form_Load();
+  Main_Form::Settings_File_Override.clear();
+  QStringList errors;
+  for (const QString& m : Messages())
+    if (m.contains(QStringLiteral("Settings"))) errors << m;
+  ASSERT_EQ(errors.size(), 1) << Messages().join("\n").toStdString();
+  EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Ошибка функции Settings №380, ")));
+  EXPECT_EQ(form->Text_Period->text(), "1");
+  EXPECT_EQ(form->Text_Period->Tag(), "1");
+  EXPECT_EQ(form->Text_Thickness_Graphics->text(), "10");
+  EXPECT_EQ(Value(form->Check_Shape_Visible), 0);
+  form->Form_Unload();
+  EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"), QStringLiteral("Text_Period")), "1");
+  EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"),
+                     QStringLiteral("Text_Thickness_Graphics")),
+            "10");
 }
 
 TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {

@@ -1,4 +1,5 @@
 // The time shift against the period: the first sample drawn and the refusals.
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "compute/Time_Shift.h"
@@ -44,14 +45,15 @@ TEST_F(Time_Shift_Test, Worked_Example_Of_The_Limits_Message) {
   Load(path);  // the same file again: a refusal shows the limits
   platform.messages.clear();
   form->Text_Deviation_Time->setText("1500");
-  EXPECT_TRUE(Deviation_Points_Calculation(*form));
+  EXPECT_FALSE(Deviation_Points_Calculation(*form));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text,
             Shift_Refused_Head() +
                 QStringLiteral("\r\nМаксимальное значение Временного сдвига при данном Периоде "
                                "измерений (1000): 1000.\r\nМинимальное значение Периода измерений "
                                "при данном Временном сдвиге (1500): 1500."));
-  EXPECT_EQ(form->Text_Deviation_Time->text(), "1500");
+  // Set back to 0 for the next computation, as a first refusal does.
+  EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
   EXPECT_EQ(Vars.Deviation_Points, 1500);
 }
 
@@ -120,7 +122,7 @@ TEST(Time_Shift_Values, First_Sample_And_Refusal_From_The_Fields_And_The_Lengths
       {"400", "3", 100, 0, true, 8, false, false},       // 7.5 rounds half to even
       {"300", "2", 100, 0, true, 7, false, false},
       {"1000", "50", 20, 0, true, 50, true, false},      // past the end of a new file: reset
-      {"1000", "50", 20, 0, false, 50, false, true},     // the same file again: the limits
+      {"1000", "50", 20, 0, false, 50, true, true},      // the same file again: the limits
       {"1000", "50", 20, 60, true, 50, false, false},    // the longer reference still has it
       {"1000", "70", 20, 60, true, 70, true, false},     // past the reference's end too
       {"1000", "100", 0, 0, true, 100, false, false},    // nothing loaded: never refused
@@ -134,10 +136,10 @@ TEST(Time_Shift_Values, First_Sample_And_Refusal_From_The_Fields_And_The_Lengths
                                             << c.last << "/" << c.standard_last;
     EXPECT_EQ(outcome.Deviation_Points, c.points) << where;
     EXPECT_EQ(outcome.Reset, c.reset) << where;
-    if (c.reset) {
-      EXPECT_EQ(outcome.Message, Shift_Reset_Message()) << where;
-    } else if (c.limits_message) {
+    if (c.limits_message) {
       EXPECT_EQ(outcome.Message, Shift_Limits_Message(c.period, c.shift, c.last)) << where;
+    } else if (c.reset) {
+      EXPECT_EQ(outcome.Message, Shift_Reset_Message()) << where;
     } else {
       EXPECT_TRUE(outcome.Message.isEmpty()) << where;
     }
@@ -170,4 +172,37 @@ TEST(Time_Shift_Values, Errors_Keep_Their_Procedure_And_Number) {
     EXPECT_FALSE(outcome.Reset);
     EXPECT_TRUE(outcome.Message.isEmpty());
   }
+}
+
+// A shift refused again for the same file is refused as the first time: one message, the field
+// back to 0, the plots from the first sample and the shown sample within the samples. (A shift
+// kept past the end left "Показать отсчет" past the last sample, and the redraw failed.)
+TEST_F(Time_Shift_Test, A_Refused_Shift_Entered_Again_Is_Set_Back_To_0_Like_The_First) {
+  Load(Write_File("k.csv", Samples(1001)));
+  ASSERT_TRUE(platform.messages.empty());
+  const QString limits = Shift_Limits_Message(QStringLiteral("1000"), QStringLiteral("1500"), 1000);
+  const QString expected[] = {Shift_Reset_Message(), limits, limits};
+  for (const QString& message : expected) {
+    platform.messages.clear();
+    form->Text_Deviation_Time->setFocus();
+    form->Text_Deviation_Time->setText(QStringLiteral("1500"));
+    QTest::keyClick(form->Text_Deviation_Time, Qt::Key_Return);
+    ASSERT_EQ(platform.Message_Texts(), QStringList{message})
+        << platform.Message_Texts().join("\n").toStdString();
+    EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
+    EXPECT_EQ(form->Text_Deviation_Time->Tag(), "0");
+    EXPECT_EQ(Vars.Deviation_Points, 0);
+    EXPECT_EQ(form->Text_View_Value->text(), "1");
+    EXPECT_EQ(Vars.View_Index, 0);
+    EXPECT_EQ(form->Text_X->text(), QStringLiteral("X: 0"));
+    // Drawn from the first sample: the ranges are those of the whole trajectory.
+    EXPECT_DOUBLE_EQ(Vars.Limits.Max_X, 6);
+  }
+  // A shift within the samples is still taken.
+  platform.messages.clear();
+  form->Text_Deviation_Time->setText(QStringLiteral("500"));
+  QTest::keyClick(form->Text_Deviation_Time, Qt::Key_Return);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(Vars.Deviation_Points, 500);
+  EXPECT_EQ(form->Text_View_Value->text(), "501");
 }

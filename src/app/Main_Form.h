@@ -45,8 +45,10 @@ public:
   void Command_Load_Click();
   // Loads a file as "Загрузить файл" does once the choice is confirmed (the command line, a drop).
   void Open_Trajectory(const QString& path);
-  // The load after the chooser: its folder, reading, enabling, title and drawing.
-  void Load_Chosen_File(const QString& file);
+  // The load after the chooser: reading, then (unless the read was cancelled) the state cleared,
+  // the folder, enabling, title and drawing. file_loaded_so_far: the dialog's file before this
+  // choice, which tells the time shift a new file from the same one.
+  void Load_Chosen_File(const QString& file, const QString& file_loaded_so_far);
   void Command_Refresh_Click();
 
   // Scales.
@@ -150,8 +152,19 @@ private:
   void Build_Settings_Frame();
   void Connect_Handlers();
   void Enter_Action(Numeric_Field* field) override;
+  void Clear_State(const QString& file_loaded_so_far);
+  void Show_Loaded(const QString& file);
+  void Show_Nothing_Loaded();
+  void Set_Trajectory_Controls_Enabled(bool enabled);
 
   Client_Area* client_ = nullptr;
+  // Set while a file loads: the windows stay alive meanwhile, and a second load must wait.
+  struct Load_Scope {
+    explicit Load_Scope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Load_Scope() { flag_ = false; }
+    bool& flag_;
+  };
+  bool loading_ = false;
   QPointer<Help_form> help_window_;
   bool unloaded_ = false;
 };

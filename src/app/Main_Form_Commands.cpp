@@ -41,7 +41,14 @@ void Main_Form::Check_Standard_Graph_Click() {
     Vars.Standard_X.clear();
     Vars.Standard_Y.clear();
     Vars.Standard_Z.clear();
-    if (!Read_Data(dialog.FileName(), Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z)) return;
+    const Read_Status read =
+        Read_Data_Status(dialog.FileName(), Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z);
+    // A cancelled read is a cancelled choice.
+    if (read == Read_Status::Cancelled) {
+      Set_Value(Check_Standard_Graph, 0);
+      return;
+    }
+    if (read != Read_Status::Whole) return;
     Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
     if (Vars.Standard_Last_Index > Vars.Time_Max) Vars.Time_Max = Vars.Standard_Last_Index;
     Check_Standard_Graph_Tag = Loaded_Tag;

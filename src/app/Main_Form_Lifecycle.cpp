@@ -107,7 +107,9 @@ void Main_Form::Form_Unload() {
   });
 }
 
-void Main_Form::Clear_Variables() {
+void Main_Form::Clear_Variables() { Clear_State(Open_Dialog().FileName()); }
+
+void Main_Form::Clear_State(const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Clear_Variables"), [&] {
     Vars.Saving_Full_Pictures = false;
     Vars.Full_Form_Open = false;
@@ -148,61 +150,109 @@ void Main_Form::Clear_Variables() {
 
     Check_Standard_Graph_Tag.clear();
     Drop_Window_References();
-    Open_Dialog().Set_Tag(Open_Dialog().FileName());
+    Open_Dialog().Set_Tag(file_loaded_so_far);
   });
 }
 
 void Main_Form::Command_Load_Click() {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    Clear_Variables();
+    if (loading_) return;
     CommonDialog& dialog = Open_Dialog();
+    const QString loaded = dialog.FileName();
     dialog.Set_DialogTitle(Open_Title);
-    if (dialog.ShowOpen() == -1) return;
-    Load_Chosen_File(dialog.FileName());
+    // A cancel changes nothing: the trajectory shown stays loaded, under its own name.
+    if (dialog.ShowOpen() == -1) {
+      dialog.Set_FileName(loaded);
+      return;
+    }
+    Load_Chosen_File(dialog.FileName(), loaded);
   });
 }
 
 void Main_Form::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    Clear_Variables();
+    if (loading_) return;
+    const QString loaded = Open_Dialog().FileName();
     // What the chooser leaves after a confirmed choice: the full path.
     const QString file = QFileInfo(path).absoluteFilePath();
     Open_Dialog().Set_FileName(file);
-    Load_Chosen_File(file);
+    Load_Chosen_File(file, loaded);
   });
 }
 
-void Main_Form::Load_Chosen_File(const QString& file) {
+void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    Open_Dialog().Set_InitDir(File_System::Get_Parent_Folder_Name(file));
-
+    // Read first, into series of the load's own: until the read is through, the trajectory shown
+    // stays whole, and a cancelled read leaves everything as a cancelled choice does.
+    const Load_Scope busy(loading_);
+    Series x, y, z;
+    const int32_t counter = Vars.Counter;
     Vars.Counter = 0;
-    if (!Read_Data(file, Vars.Data_X, Vars.Data_Y, Vars.Data_Z)) return;
-
-    Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-    Vars.Count_Max = Vars.Last_Index + 1;
-    Vars.Time_Max = Vars.Last_Index;
-
-    Command_3d->setEnabled(true);
-    Frame_Settings->setEnabled(true);
-    Command_Save_Pictures->setEnabled(true);
-    Command_Print_Pictures->setEnabled(true);
-    Command_Save_Full_Pictures->setEnabled(true);
-    Text_Count_Max->setText(QString::number(Vars.Count_Max));
-
-    Set_Value(Check_Standard_Graph, 0);
-    Text_Deviation_Time->setEnabled(true);
-    for (int k = 0; k < 6; ++k) {
-      Command_full[k]->setEnabled(true);
-      Combo_Scale[k + 1]->setEnabled(true);
-      Combo_Scale[k + 7]->setEnabled(true);
-      Shape[k]->show();
+    const Read_Status read = Read_Data_Status(file, x, y, z);
+    if (read == Read_Status::Cancelled) {
+      Vars.Counter = counter;
+      Open_Dialog().Set_FileName(file_loaded_so_far);
+      return;
     }
-    setWindowTitle(Vars.Program_Title + QStringLiteral(" - ") + file);
+    const int32_t samples_read = Vars.Counter;
 
-    Vars.Counter = 0;
-    bool was_started = false;
-    Auto_Scale(was_started);
+    Clear_State(file_loaded_so_far);
+    Open_Dialog().Set_InitDir(File_System::Get_Parent_Folder_Name(file));
+    // The good samples before a bad line are kept, but never announced to the rest of the program.
+    Vars.Data_X.swap(x);
+    Vars.Data_Y.swap(y);
+    Vars.Data_Z.swap(z);
+    Vars.Counter = samples_read;
+    // Whatever stops the load from here on leaves a window that shows what the state holds.
+    const bool shown = read == Read_Status::Whole &&
+                       Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
+    if (!shown) Show_Nothing_Loaded();
+  });
+}
+
+void Main_Form::Show_Loaded(const QString& file) {
+  Vars.Last_Index = Last_Index_Of(Vars.Data_X);
+  Vars.Count_Max = Vars.Last_Index + 1;
+  Vars.Time_Max = Vars.Last_Index;
+
+  Set_Trajectory_Controls_Enabled(true);
+  Text_Count_Max->setText(QString::number(Vars.Count_Max));
+
+  Set_Value(Check_Standard_Graph, 0);
+  Text_Deviation_Time->setEnabled(true);
+  setWindowTitle(Vars.Program_Title + QStringLiteral(" - ") + file);
+
+  Vars.Counter = 0;
+  bool was_started = false;
+  Auto_Scale(was_started);
+}
+
+void Main_Form::Set_Trajectory_Controls_Enabled(bool enabled) {
+  Command_3d->setEnabled(enabled);
+  Frame_Settings->setEnabled(enabled);
+  Command_Save_Pictures->setEnabled(enabled);
+  Command_Print_Pictures->setEnabled(enabled);
+  Command_Save_Full_Pictures->setEnabled(enabled);
+  for (int k = 0; k < 6; ++k) {
+    Command_full[k]->setEnabled(enabled);
+    Combo_Scale[k + 1]->setEnabled(enabled);
+    Combo_Scale[k + 7]->setEnabled(enabled);
+    Shape[k]->setVisible(enabled);
+  }
+}
+
+void Main_Form::Show_Nothing_Loaded() {
+  Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    // The commands that need a trajectory wait for one, as at start-up.
+    Set_Trajectory_Controls_Enabled(false);
+    Set_Value(Check_Standard_Graph, 0);  // its tag is cleared: nothing runs
+    Text_Count_Max->clear();
+    for (Numeric_Field* shown : {Text_X, Text_Y, Text_Z}) shown->clear();
+    for (Canvas* picture : Picture_2d) {
+      picture->Cls();
+      picture->Refresh();
+    }
+    setWindowTitle(Vars.Program_Title);
   });
 }
 

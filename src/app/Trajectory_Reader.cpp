@@ -370,11 +370,38 @@ struct Piece_State {
   size_t bad_line_start = 0;  // offset in the text
 };
 
+// Thrown from a reading thread once the caller asked the read to stop.
+struct Read_Cancelled {};
+
+// The caller's flag and report, looked at once a piece: a piece takes far longer than a look.
+class Read_Meter {
+public:
+  // Counting a piece costs about a third of parsing it.
+  static constexpr size_t Count_Weight = 1, Parse_Weight = 3;
+
+  Read_Meter(const Read_Control* control, size_t pieces)
+      : control_(control), total_(pieces * (Count_Weight + Parse_Weight)) {}
+  void Check() const {
+    if (control_ && control_->cancel && control_->cancel->load(std::memory_order_relaxed))
+      throw Read_Cancelled{};
+  }
+  void Done(size_t weight) {
+    if (!control_ || !control_->progress) return;
+    const size_t now = done_.fetch_add(weight, std::memory_order_relaxed) + weight;
+    control_->progress(std::min(1.0, static_cast<double>(now) / static_cast<double>(total_)));
+  }
+
+private:
+  const Read_Control* control_;
+  size_t total_;
+  std::atomic<size_t> done_{0};
+};
+
 // Counts the lines of every piece in parallel, gives each piece its slice of the series, and parses
 // every piece straight into its slice.
 template <class Text>
 Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, Series& z,
-                         int threads, size_t piece_size) {
+                         int threads, size_t piece_size, const Read_Control* control = nullptr) {
   const size_t start = x.size();
   if (y.size() != start) y.resize(start);
   if (z.size() != start) z.resize(start);
@@ -391,6 +418,8 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
                                                 piece_count));
   std::vector<Piece_State> pieces(piece_count);
   std::vector<size_t> data_end(piece_count);
+  Read_Meter meter(control, piece_count);
+  meter.Check();
   // Made here, so that they come from this thread's heap and go back to it.
   std::vector<std::vector<char>> buffers(static_cast<size_t>(threads));
   if (!std::is_same_v<Text, Memory_Text>)
@@ -403,6 +432,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   Run_On_Threads(threads, [&](int worker) {
     std::vector<char>& buffer = buffers[static_cast<size_t>(worker)];
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < piece_count;) {
+      meter.Check();
       const size_t from = k * piece_size;
       const size_t to = std::min(from + piece_size, size);
       const size_t read_from = from == 0 ? 0 : from - 1;
@@ -420,6 +450,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
                                .end == Piece_End::Bad_Line;
         }
       }
+      meter.Done(Read_Meter::Count_Weight);
     }
   });
   if (first_line_bad) return {0, 1, begin};
@@ -460,8 +491,12 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   Run_On_Threads(threads, [&](int worker) {
     std::vector<char>& buffer = buffers[static_cast<size_t>(worker)];
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < piece_count;) {
+      meter.Check();
       Piece_State& piece = pieces[k];
-      if (piece.lines == 0) continue;
+      if (piece.lines == 0) {
+        meter.Done(Read_Meter::Parse_Weight);
+        continue;
+      }
       if (first_stop.load(std::memory_order_relaxed) < k) {
         piece.parsed.end = Piece_End::Skipped;
         continue;
@@ -523,6 +558,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
           piece.bad_line_start = read_from + static_cast<size_t>(piece.parsed.bad_line - view.bytes);
       }
       if (piece.parsed.end != Piece_End::Whole) stop_at(k);
+      meter.Done(Read_Meter::Parse_Weight);
     }
   });
 
@@ -640,7 +676,8 @@ std::string Line_At(int fd, size_t offset) {
 }
 
 Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, Series& y,
-                        Series& z, int threads, std::string* bad_line_text) {
+                        Series& z, int threads, std::string* bad_line_text,
+                        const Read_Control* control) {
   Return_Freed_Series_To_The_System();
   const File_Descriptor file(Open_Regular_File(path));
   const size_t start = x.size();
@@ -661,7 +698,7 @@ Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, 
     try {
       const Parse_Outcome outcome =
           Parse_Text(File_Text(file.get(), size), decimal_separator, x, y, z,
-                     threads > 0 ? threads : Reader_Threads(size), Piece_Size);
+                     threads > 0 ? threads : Reader_Threads(size), Piece_Size, control);
       if (outcome.bad_line != 0 && bad_line_text)
         *bad_line_text = Line_At(file.get(), outcome.bad_line_start);
       return outcome;
@@ -680,11 +717,24 @@ Parse_Outcome Read_File(const QString& path, char decimal_separator, Series& x, 
   Raise(Error_Number::Device_Io);
 }
 
+// A cancelled read leaves the series as they were; the outcome says so.
+Parse_Outcome Read_Cancellable(const QString& path, char decimal_separator, Series& x, Series& y,
+                               Series& z, int threads, std::string* bad_line_text,
+                               const Read_Control* control) {
+  try {
+    return Read_File(path, decimal_separator, x, y, z, threads, bad_line_text, control);
+  } catch (const Read_Cancelled&) {
+    Parse_Outcome outcome;
+    outcome.cancelled = true;
+    return outcome;
+  }
+}
+
 }  // namespace
 
 Parse_Outcome Read_Trajectory_File(const QString& path, char decimal_separator, Series& x,
-                                   Series& y, Series& z, int threads) {
-  return Read_File(path, decimal_separator, x, y, z, threads, nullptr);
+                                   Series& y, Series& z, int threads, const Read_Control* control) {
+  return Read_Cancellable(path, decimal_separator, x, y, z, threads, nullptr, control);
 }
 
 namespace {
@@ -717,30 +767,85 @@ QString Separator_Hint(char file_separator, char regional_separator) {
          QStringLiteral("».");
 }
 
-bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z) {
-  bool whole = false;
+namespace {
+
+// The read as the platform runs it: into series of its own, so that nothing the program shows
+// meanwhile (the 3D window turns on a timer) sees them half filled.
+class File_Read : public Background_Work {
+public:
+  File_Read(const QString& path, char decimal) : path_(path), decimal_(decimal) {}
+  void Run(const std::function<void(double)>& report) override {
+    try {
+      const Read_Control control{&cancel_, report};
+      outcome = Read_Cancellable(path_, decimal_, x, y, z, 0, &bad_line_text, &control);
+    } catch (...) {
+      failure = std::current_exception();  // reported on the caller's thread
+    }
+  }
+  void Cancel() override { cancel_.store(true, std::memory_order_relaxed); }
+
+  Series x, y, z;
+  Parse_Outcome outcome;
+  std::string bad_line_text;
+  std::exception_ptr failure;
+
+private:
+  const QString path_;
+  const char decimal_;
+  std::atomic<bool> cancel_{false};
+};
+
+void Append(Series& to, Series& from) {
+  if (to.empty())
+    to.swap(from);
+  else
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+QString Reading_Text(const QString& FileName) {
+  return QStringLiteral("Загрузка файла \"") + FileName + QStringLiteral("\"");
+}
+
+Read_Status Read_Data_Status(const QString& FileName, Series& Array_X, Series& Array_Y,
+                             Series& Array_Z) {
+  Read_Status status = Read_Status::Failed;
   Guarded(QStringLiteral("Read_Data"), [&] {
     if (Vars.Counter < 0) Raise(Error_Number::Subscript_Out_Of_Range);
+    const char decimal = Regional_Decimal_Separator();
+    File_Read read(FileName, decimal);
+    The_Platform().Wait_For(read, Reading_Text(FileName));
+    if (read.outcome.cancelled && !read.failure) {
+      status = Read_Status::Cancelled;
+      return;
+    }
     // The series hold exactly the samples before Counter; new ones follow them.
     const auto start = static_cast<size_t>(Vars.Counter);
     if (Array_X.size() != start) Array_X.resize(start);
     if (Array_Y.size() != start) Array_Y.resize(start);
     if (Array_Z.size() != start) Array_Z.resize(start);
-    const char decimal = Regional_Decimal_Separator();
-    std::string bad_line_text;
-    const Parse_Outcome outcome =
-        Read_File(FileName, decimal, Array_X, Array_Y, Array_Z, 0, &bad_line_text);
+    if (read.failure) std::rethrow_exception(read.failure);
+    const Parse_Outcome& outcome = read.outcome;
     const int64_t counter = int64_t{Vars.Counter} + outcome.good_lines;
     if (counter > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);
+    Append(Array_X, read.x);
+    Append(Array_Y, read.y);
+    Append(Array_Z, read.z);
     Vars.Counter = static_cast<int32_t>(counter);
     if (outcome.bad_line != 0) {
+      status = Read_Status::Damaged;
       QString message = Bad_Line_Message(FileName, counter + 1);
-      if (const char other = Other_Decimal_Separator_Of(bad_line_text, decimal))
+      if (const char other = Other_Decimal_Separator_Of(read.bad_line_text, decimal))
         message += QLatin1Char(' ') + Separator_Hint(other, decimal);
       Msg_Box(message, Message_Buttons::Ok);
       return;
     }
-    whole = true;
+    status = Read_Status::Whole;
   });
-  return whole;
+  return status;
+}
+
+bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z) {
+  return Read_Data_Status(FileName, Array_X, Array_Y, Array_Z) == Read_Status::Whole;
 }

@@ -51,12 +51,11 @@ Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input) {
     const bool too_large = (dp > l && l != 0 && r < l) || (dp > r && r != 0 && r > l);
     if (!too_large) return;
 
-    if (input.New_File) {
-      outcome.Reset = true;
-      outcome.Message = Shift_Reset_Message();
-    } else {
-      outcome.Message = Shift_Limits_Message(period_text, shift_text, l);
-    }
+    // Refused again for the same file, the user reads the limits; either way the shift goes back
+    // to 0, since a first sample past the end leaves nothing to draw and no sample to show.
+    outcome.Message = input.New_File ? Shift_Reset_Message()
+                                     : Shift_Limits_Message(period_text, shift_text, l);
+    outcome.Reset = true;
   });
   return outcome;
 }

@@ -14,7 +14,8 @@ QString Shift_Limits_Message(const QString& period_text, const QString& shift_te
 struct Time_Shift_Input {
   QString Period_Text, Shift_Text;  // the fields as typed: ms and s
   int32_t Last_Index = 0, Standard_Last_Index = 0;
-  // The trajectory has not been refused before: a shift too large is then reset to 0 once.
+  // The trajectory has not been refused before: the refusal says the shift is set to 0; later
+  // ones give the limits.
   bool New_File = true;
 };
 struct Time_Shift_Outcome {
@@ -24,6 +25,6 @@ struct Time_Shift_Outcome {
 };
 
 // The first sample drawn for the shift, and the refusal of a shift that passes the end of the
-// longer series. Empty fields change nothing. Errors are reported under
-// "Deviation_Points_Calculation"; what was computed before one is kept in the outcome.
+// longer series, which sets the shift back to 0. Empty fields change nothing. Errors are reported
+// under "Deviation_Points_Calculation"; what was computed before one is kept in the outcome.
 Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input);

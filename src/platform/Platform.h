@@ -3,6 +3,7 @@
 // application gets the Qt implementation at start-up, tests a scripted one.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,18 @@ private:
 // proportions kept; false when the file is not a readable picture or the printer cannot start.
 bool Paint_Picture_File(QPrinter& printer, const QString& picture_path);
 
+// Work the user waits for, such as reading a long file. A platform with windows runs it on a thread
+// of its own and keeps the windows alive meanwhile; any other runs it on the caller's thread.
+class Background_Work {
+public:
+  virtual ~Background_Work() = default;
+  // Does the work to its end on the calling thread; never throws (the work keeps its own failure).
+  // report(fraction done, 0 to 1) may be called from any thread the work uses, and must not throw.
+  virtual void Run(const std::function<void(double)>& report) = 0;
+  // Asks the work to end early; safe from any thread. Run then returns soon.
+  virtual void Cancel() = 0;
+};
+
 class Platform {
 public:
   virtual ~Platform() = default;
@@ -73,6 +86,12 @@ public:
   // A print preview of one picture file, from which the user chooses a printer and prints; true
   // when the user printed. A platform without one: closed unprinted.
   virtual bool Preview_Picture(const QString&, QPrinter&) { return false; }
+  // Runs the work while the user waits; text says what for. Here: on this thread, to its end, with
+  // nothing shown.
+  virtual void Wait_For(Background_Work& work, const QString& text) {
+    (void)text;
+    work.Run({});
+  }
 };
 
 // The platform the running program talks to. Set once at start-up (or by a test fixture).

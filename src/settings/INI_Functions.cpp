@@ -6,9 +6,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cmath>
 #include <optional>
 
 #include "dialogs/CommonDialog.h"
+#include "frame/Numeric_Input.h"
 #include "frame/Plot_Form.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -29,10 +31,29 @@ struct Check_Key {
   const char* key;
   QCheckBox* Plot_Form::*box;
 };
+// A field's limits that hold whatever trajectory is loaded and whatever the other fields say: a
+// value outside them is corrected at every reading of the field. The rest (the shown sample up to
+// the last, the segment from the shift to the end) is applied at each redraw.
 struct Field_Key {
   const char* key;
   Numeric_Field* Plot_Form::*field;
+  Limit low, high;
+  bool (*usable)(double);  // null: any value within the limits
 };
+
+bool Fits_Int32(double x) {
+  try {
+    To_Int32(x);
+    return true;
+  } catch (const Run_Error&) {
+    return false;
+  }
+}
+// The time shift takes the period, and the shift in milliseconds, as 32-bit whole numbers: a value
+// beyond them fails every scaling, so one from the file is not taken (a typed one is the user's
+// to correct, and is reported when it is used).
+bool Usable_Period(double ms) { return Fits_Int32(ms); }
+bool Usable_Shift(double s) { return Fits_Int32(s) && Fits_Int32(std::nearbyint(s) * 1000.0); }
 
 // Read and written in this order: a set full grid is read before the fine grid, so the pair of
 // grid boxes ends up the way the file has it.
@@ -44,14 +65,18 @@ constexpr Check_Key Check_Keys[] = {
     {"Check_Shape_Visible", &Plot_Form::Check_Shape_Visible},
     {"Check_Thickness_Graphics_Axes", &Plot_Form::Check_Thickness_Graphics_Axes},
 };
-constexpr Field_Key Field_Keys[] = {
-    {"Text_Period", &Plot_Form::Text_Period},
-    {"Text_Thickness_Graphics", &Plot_Form::Text_Thickness_Graphics},
-    {"Text_View_Value", &Plot_Form::Text_View_Value},
-    {"Text_Color_Values_Begin", &Plot_Form::Text_Color_Values_Begin},
-    {"Text_Color_Values_End", &Plot_Form::Text_Color_Values_End},
-    {"Text_Deviation_Time", &Plot_Form::Text_Deviation_Time},
+const Field_Key Field_Keys[] = {
+    {"Text_Period", &Plot_Form::Text_Period, 1.0, std::nullopt, Usable_Period},
+    {"Text_Thickness_Graphics", &Plot_Form::Text_Thickness_Graphics, 1.0, 10.0, nullptr},
+    {"Text_View_Value", &Plot_Form::Text_View_Value, 1.0, std::nullopt, nullptr},
+    // From the shift (0 or more) on; the end a second after it.
+    {"Text_Color_Values_Begin", &Plot_Form::Text_Color_Values_Begin, 0.0, std::nullopt, nullptr},
+    {"Text_Color_Values_End", &Plot_Form::Text_Color_Values_End, 1.0, std::nullopt, nullptr},
+    {"Text_Deviation_Time", &Plot_Form::Text_Deviation_Time, 0.0, std::nullopt, Usable_Shift},
 };
+
+// What a value from the file is not allowed to be, in the words of the error convention.
+constexpr int Invalid_Property_Value = 380;
 
 QString Cut_Value(const QString& value) {
   if (value.size() <= Ini_Value_Limit) return value;
@@ -122,23 +147,38 @@ void Read_Settings(Plot_Form& form, const QString& settings_file, CommonDialog& 
   };
 
   open_dialog.Set_InitDir(value(Program_Section, "InitDir"));
-  // A missing or bad check-box value leaves that box as it is and the reading goes on: stopping
-  // here would leave the later controls at their designed values, which the exit then writes over
-  // the user's saved ones. One message says the file is damaged.
+  // A missing or empty key keeps the designed value. A bad value leaves that control as it is and
+  // the reading goes on: stopping here would leave the later controls at their designed values,
+  // which the exit then writes over the user's saved ones. One message says the file is damaged.
   bool reported = false;
+  const auto report = [&](const Run_Error& error) {
+    if (!reported) Report_Error(QStringLiteral("Settings"), error);
+    reported = true;
+  };
   for (const Check_Key& check : Check_Keys) {
+    const QString text = value(Graph_Section, check.key);
+    if (text.isEmpty()) continue;
     try {
-      Set_Value(form.*check.box, To_Int16(Text_To_Real(value(Graph_Section, check.key))));
+      Set_Value(form.*check.box, To_Int16(Text_To_Real(text)));
     } catch (const Run_Error& error) {
-      if (!reported) Report_Error(QStringLiteral("Settings"), error);
-      reported = true;
+      report(error);
     }
   }
-  for (const Field_Key& field : Field_Keys)
-    (form.*field.field)->setText(value(Graph_Section, field.key));
+  for (const Field_Key& key : Field_Keys) {
+    const QString text = value(Graph_Section, key.key);
+    if (text.isEmpty()) continue;
+    const Restored_Field restored = Restore_Field_Text(text, key.low, key.high);
+    if (key.usable && !key.usable(restored.value)) {
+      report(Run_Error(Error_Number::Overflow));
+      continue;  // the designed value stays
+    }
+    (form.*key.field)->setText(restored.text);
+    if (restored.corrected)
+      report(Run_Error(Invalid_Property_Value, QStringLiteral("Invalid property value")));
+  }
   // The restored shift and period count as already accepted.
-  form.Text_Deviation_Time->Set_Tag(value(Graph_Section, "Text_Deviation_Time"));
-  form.Text_Period->Set_Tag(value(Graph_Section, "Text_Period"));
+  form.Text_Deviation_Time->Set_Tag(form.Text_Deviation_Time->text());
+  form.Text_Period->Set_Tag(form.Text_Period->text());
 }
 
 void Write_Settings(Plot_Form& form, const QString& settings_file,
@@ -153,6 +193,25 @@ void Write_Settings(Plot_Form& form, const QString& settings_file,
   Write_Ini_Entries(settings_file, entries);
 }
 }  // namespace
+
+Restored_Field Restore_Field_Text(const QString& value, Limit low, Limit high) {
+  // The file holds the numbers as the fields showed them, in the regional format: such a number
+  // within the limits is taken as it stands, so that a value the user never touched goes back to
+  // the file unchanged. Anything else is read and written back as a typed value would be.
+  const std::optional<double> regional = Text_To_Real_Opt(value);
+  double x = regional ? *regional : Leading_Number(value);
+  bool corrected = false;
+  if (high && x > *high) {
+    x = *high;
+    corrected = true;
+  }
+  if (low && x < *low) {
+    x = *low;
+    corrected = true;
+  }
+  if (regional && !corrected) return {value, false, x};
+  return {Real_To_Text(x), corrected, x};
+}
 
 QString Settings_File_In(const QString& program_folder) {
   const QFileInfo folder(program_folder);

@@ -4,6 +4,7 @@
 // (settings/Ini_Text.h), so whatever else a user or another program put into it survives our
 // writes.
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CommonDialog;
@@ -37,6 +38,17 @@ struct Ini_Entry {
 // "Write_Ini" and left out; the others are still written.
 void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries);
 
+// The text a field takes for a value read from the settings file, and whether it had to be
+// corrected into the field's limits (as a typed value would be) to get there.
+struct Restored_Field {
+  QString text;
+  bool corrected = false;
+  double value = 0;  // the number the text stands for
+};
+Restored_Field Restore_Field_Text(const QString& value, std::optional<double> low,
+                                  std::optional<double> high);
+
 // Mode 0 reads the settings file into the window's settings frame and the open dialog's folder,
-// mode 1 writes them; any other mode does nothing.
+// mode 1 writes them; any other mode does nothing. A missing or empty key keeps the control's
+// designed value; a bad value gets one message naming Settings for the whole file.
 void Settings(int mode, Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog);

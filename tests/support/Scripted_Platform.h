@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -105,6 +106,24 @@ public:
     return Paint_Picture_File(printer, picture_path);
   }
 
+  // Long work runs here, on the test's thread. With cancel_waits the user presses "Отмена" at the
+  // work's first report of progress, from inside the work: a cancel midway, every time.
+  void Wait_For(Background_Work& work, const QString& text) override {
+    wait_texts << text;
+    if (!cancel_waits) {
+      work.Run({});
+      return;
+    }
+    std::atomic<bool> pressed{false};
+    std::atomic<double> at{-1.0};
+    work.Run([&](double fraction) {
+      if (pressed.exchange(true)) return;
+      at = fraction;
+      work.Cancel();
+    });
+    cancelled_at.push_back(at);
+  }
+
   QStringList Message_Texts() const {
     QStringList texts;
     for (const auto& m : messages) texts << m.text;
@@ -120,6 +139,7 @@ public:
   std::deque<std::function<bool(QPrinter&)>> printer_answers;
   // Set: the user prints from the preview into this PDF file; unset: closes the preview.
   std::optional<QString> preview_print_to;
+  bool cancel_waits = false;
 
   // Recorded calls.
   std::vector<Message> messages;
@@ -131,6 +151,9 @@ public:
   int documents_begun = 0;
   int documents_ended = 0;
   std::vector<Preview> previews;
+  QStringList wait_texts;
+  // For each cancelled wait, the fraction reported when "Отмена" was pressed (-1: never reported).
+  std::vector<double> cancelled_at;
 };
 
 // Installs a fresh scripted platform for the scope of a test and removes it afterwards.
