@@ -20,15 +20,31 @@ struct Overview_Description {
   bool Standard = false;  // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+  // Threads the drawing may use: 0 as many as help (one per plot), 1 all on the calling thread.
+  int Threads = 0;
 };
 
 // What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.
 constexpr int Overview_Horizontal_Of[6] = {0, 0, 1, 3, 3, 3};
 constexpr int Overview_Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
 
+// The samples one polyline is drawn through: First, First + K, ..., First + Count K.
+struct Overview_Polyline {
+  const Series* x = nullptr;
+  const Series* y = nullptr;
+  const Series* z = nullptr;
+  int64_t First = 0, Count = 0;  // Count segments
+};
+
 // The drawing of one refresh. The series are read where they are loaded unless the averaging
 // filter runs: it then works on copies, whose block means the markers sit on afterwards. Errors
 // are run-time errors for the caller to report.
+//
+// The plots are drawn in parallel, one task each, and every picture comes out as the drawing one
+// segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives it. The ranges
+// of the samples prove, once per drawing, that every coordinate fits 32 bits; then the tasks run
+// without a check. When the proof fails, a pass without drawing finds the first failure in that
+// order; each task draws what comes before it, and the failure is raised here after the join.
 class Overview_Segments {
 public:
   Overview_Segments(const Overview_Description& description, const Series& x, const Series& y,
@@ -47,8 +63,14 @@ public:
   const Series& Z() const { return z_; }
 
 private:
+  struct Ranges;
+  void Average(const Overview_Polyline& line, Series* x, Series* y, Series* z, Ranges& ranges);
+  void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+            const Overview_Polyline& first, const Overview_Polyline& second, bool tail);
+
   Overview_Description d_;
   bool averaging_;
+  int threads_;
   Series copy_x_, copy_y_, copy_z_, copy_standard_x_, copy_standard_y_, copy_standard_z_;
   const Series& x_;
   const Series& y_;
@@ -56,4 +78,12 @@ private:
   const Series& sx_;
   const Series& sy_;
   const Series& sz_;
+  Overview_Polyline trajectory_, reference_, tail_;
+  // Per polyline: whether every sample it reads exists and rounds within 32 bits, and the range
+  // of the rounded values of X, Y and Z.
+  struct Ranges {
+    bool fits = true;
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  };
+  Ranges trajectory_ranges_, reference_ranges_, tail_ranges_;
 };

@@ -1,6 +1,8 @@
 // The segment routine through which every trajectory segment of every plot is drawn.
 #include "plot2d/Public_Functions.h"
 
+#include <algorithm>
+
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 
@@ -30,4 +32,13 @@ int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int
     Guarded(QStringLiteral("Picture_Liner"), [] { throw; });
   }
   return 0;
+}
+
+void Raster_Layer::Lay_Over(const Scan_Lines& lines) const {
+  const int32_t w = std::min(width_, lines.width), h = std::min(height_, lines.height);
+  for (int32_t y = 0; y < h; ++y) {
+    const QRgb* from = pixels_.data() + static_cast<int64_t>(y) * width_;
+    QRgb* to = lines.bits + y * lines.stride;
+    for (int32_t x = 0; x < w; ++x) to[x] = from[x] ? from[x] : to[x];
+  }
 }
