@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
@@ -63,7 +64,11 @@ struct Outcome {
   Pictures pictures;
   std::optional<Run_Error> error;
   QStringList messages;  // reported by the routines themselves on the way
+  std::vector<double> markers;  // the values the markers sit on, at Marker_Samples
 };
+
+// Samples the markers are put on: with averaging some end a block and sit on its mean.
+constexpr int64_t Marker_Samples[] = {0, 1, 3, 6, 20001, 20004, 39999};
 
 // The refresh's loops read literally: for C from DP in steps of K, the trajectory's segment on
 // each marked plot in order, then the reference's; its tail after the trajectory's end.
@@ -71,6 +76,13 @@ class Serial_Overview {
 public:
   Serial_Overview(const Overview_Description& d, Trajectory t, Trajectory s)
       : d_(d), t_(std::move(t)), s_(std::move(s)) {}
+
+  std::vector<double> Markers() const {
+    std::vector<double> values;
+    for (const int64_t i : Marker_Samples)
+      for (const Series* s : {&t_.x, &t_.y, &t_.z}) values.push_back((*s)[i]);
+    return values;
+  }
 
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked) {
     const int64_t k = d_.Aproximation_Coefficient, dp = d_.Deviation_Points;
@@ -209,7 +221,7 @@ void Prepare_Data(const Case& c, Trajectory& t, Trajectory& s) {
 template <typename Draw>
 Outcome Run(const Case& c, Draw&& draw) {
   Scripted_Platform_Scope scope;
-  Outcome outcome{Blank_Pictures(c.width), std::nullopt, {}};
+  Outcome outcome{Blank_Pictures(c.width), std::nullopt, {}, {}};
   try {
     draw(Pointers(outcome.pictures));
   } catch (const Run_Error& error) {
@@ -223,7 +235,10 @@ Outcome Draw_Serially(const Case& c) {
   Trajectory t, s;
   Prepare_Data(c, t, s);
   Serial_Overview serial(Description_For(c), t, s);
-  return Run(c, [&](const std::array<Raster*, 6>& pictures) { serial.Draw(pictures, c.marked); });
+  Outcome outcome =
+      Run(c, [&](const std::array<Raster*, 6>& pictures) { serial.Draw(pictures, c.marked); });
+  outcome.markers = serial.Markers();
+  return outcome;
 }
 
 Outcome Draw_In_Parallel(const Case& c, int threads) {
@@ -231,11 +246,16 @@ Outcome Draw_In_Parallel(const Case& c, int threads) {
   Prepare_Data(c, t, s);
   Overview_Description d = Description_For(c);
   d.Threads = threads;
-  return Run(c, [&](const std::array<Raster*, 6>& pictures) {
+  std::vector<double> markers;
+  Outcome outcome = Run(c, [&](const std::array<Raster*, 6>& pictures) {
     Overview_Segments segments(d, t.x, t.y, t.z, s.x, s.y, s.z);
     segments.Draw_Trajectory(pictures, c.marked);
+    for (const int64_t i : Marker_Samples)
+      for (int q = 0; q < 3; ++q) markers.push_back(segments.Drawn_Value(q, i));
     segments.Draw_Reference_Tail(pictures, c.marked);
   });
+  outcome.markers = markers;
+  return outcome;
 }
 
 // The first pixel where two pictures differ, for the failure message.
@@ -299,13 +319,18 @@ TEST_P(Parallel_Overview, Pictures_Equal_The_Serial_Drawing_And_Stop_Where_It_St
               Error_Message(QStringLiteral("Refresh_2D_All"), *one_thread.error));
   }
   EXPECT_EQ(parallel.messages.size(), serial.messages.size());
+  if (!c.error_expected) {
+    EXPECT_EQ(parallel.markers, serial.markers);
+  }
   EXPECT_EQ(parallel.messages, one_thread.messages);
   for (int k = 0; k < 6; ++k) {
     const auto difference = First_Difference(*serial.pictures[k], *parallel.pictures[k]);
     EXPECT_FALSE(difference) << "plot " << k << " differs at " << difference->first << ", "
                              << difference->second;
     EXPECT_FALSE(First_Difference(*serial.pictures[k], *one_thread.pictures[k])) << "plot " << k;
-    if (c.marked[k]) EXPECT_GT(Lit_Pixels(*parallel.pictures[k]), 100) << "plot " << k;
+    if (c.marked[k]) {
+      EXPECT_GT(Lit_Pixels(*parallel.pictures[k]), 100) << "plot " << k;
+    }
     const Liner_Memo_Record& a = serial.pictures[k]->Memo();
     const Liner_Memo_Record& b = parallel.pictures[k]->Memo();
     EXPECT_EQ(a.valid, b.valid) << "plot " << k;

@@ -129,29 +129,30 @@ public:
 private:
   int64_t Index(const Overview_Polyline& line, int64_t n) const { return line.First + n * k_step_; }
 
-  // The sample's coordinates rounded, in the order X, Y, Z; `which` names the polyline whose
+  // Sample n's coordinates rounded, in the order X, Y, Z; `which` names the polyline whose
   // averaging step ran before an end sample was read.
   void Sample(const Overview_Polyline& line, int64_t n, int which) {
     const int64_t i = Index(line, n);
     if (which != 0 && averaging_ && (i < 0 || i >= Smallest_Size(line))) averaging_failed_ = which;
-    Round_To_Pixel(At(*line.x, i));
-    Round_To_Pixel(At(*line.y, i));
-    Round_To_Pixel(At(*line.z, i));
+    for (int q = 0; q < 3; ++q) {
+      At(Series_Of(line, q), i);
+      Round_To_Pixel(line.Value(q, n));
+    }
   }
 
-  double Value(const Overview_Polyline& line, int64_t i, int quantity) const {
-    if (quantity == 3) return static_cast<double>(i - d_.Deviation_Points);
-    return Rounded_Unchecked(Series_Of(line, quantity)[static_cast<size_t>(i)]);
+  double Value(const Overview_Polyline& line, int64_t n, int quantity) const {
+    if (quantity == 3) return static_cast<double>(Index(line, n) - d_.Deviation_Points);
+    return Rounded_Unchecked(line.Value(quantity, n));
   }
 
   void Positions(const Overview_Polyline& line, int64_t j, int k) {
     const Plot_Map map = Map_Of(d_, k);
-    const auto position = [&](int64_t i) {
-      Round_To_Pixel(map.X(Value(line, i, map.horizontal)));
-      Round_To_Pixel(map.Y(Value(line, i, map.vertical)));
+    const auto position = [&](int64_t n) {
+      Round_To_Pixel(map.X(Value(line, n, map.horizontal)));
+      Round_To_Pixel(map.Y(Value(line, n, map.vertical)));
     };
-    if (j == 0) position(Index(line, 0));
-    position(Index(line, j + 1));
+    if (j == 0) position(0);
+    position(j + 1);
   }
 
   const Overview_Description& d_;
@@ -170,43 +171,45 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
                int64_t j_from, int64_t j_to) {
   const Plot_Map map = Map_Of(d, k);
   const int64_t k_step = d.Aproximation_Coefficient;
-  const auto across = [&](const double* values, int64_t i) {
+  // Sample j of a polyline: its values at base[j * stride], its time First + j K - DP.
+  struct Cursor {
+    const double* h;
+    const double* v;
+    int64_t stride;
+    double time, time_step;
+  };
+  const auto cursor = [&](const Overview_Polyline& line) {
+    const double* h = Time_Across ? nullptr : line.Values[map.horizontal] + line.Offset;
+    return Cursor{h, line.Values[map.vertical] + line.Offset, line.Stride,
+                  static_cast<double>(line.First - map.dp), static_cast<double>(k_step)};
+  };
+  const auto pixel = [&](const Cursor& c, int64_t j, int32_t& x, int32_t& y) {
     if constexpr (Time_Across)
-      return map.X(static_cast<double>(i - map.dp));
+      x = Pixel_Unchecked(map.X(c.time + static_cast<double>(j) * c.time_step));
     else
-      return map.X(Rounded_Unchecked(values[i]));
+      x = Pixel_Unchecked(map.X(Rounded_Unchecked(c.h[j * c.stride])));
+    y = Pixel_Unchecked(map.Y(Rounded_Unchecked(c.v[j * c.stride])));
   };
-  const auto up = [&](const double* values, int64_t i) {
-    return map.Y(Rounded_Unchecked(values[i]));
-  };
-  const double* fh = Time_Across ? nullptr : Series_Of(first, map.horizontal).data();
-  const double* fv = Series_Of(first, map.vertical).data();
-  const double* sh = nullptr;
-  const double* sv = nullptr;
-  if (second_count > j_from) {
-    sh = Time_Across ? nullptr : Series_Of(second, map.horizontal).data();
-    sv = Series_Of(second, map.vertical).data();
-  }
   const int64_t first_to = std::min(j_to, first_count);
   const int64_t second_to = std::min(j_to, second_count);
   if (first_to <= j_from) return;
-
-  int64_t i = first.First + j_from * k_step, si = second.First + j_from * k_step;
-  int32_t x1 = Pixel_Unchecked(across(fh, i)), y1 = Pixel_Unchecked(up(fv, i));
-  int32_t sx1 = 0, sy1 = 0;
+  const Cursor f = cursor(first);
+  int32_t x1, y1, sx1 = 0, sy1 = 0;
+  pixel(f, j_from, x1, y1);
+  Cursor s{};
   if (second_to > j_from) {
-    sx1 = Pixel_Unchecked(across(sh, si));
-    sy1 = Pixel_Unchecked(up(sv, si));
+    s = cursor(second);
+    pixel(s, j_from, sx1, sy1);
   }
   for (int64_t j = j_from; j < first_to; ++j) {
-    i += k_step;
-    const int32_t x2 = Pixel_Unchecked(across(fh, i)), y2 = Pixel_Unchecked(up(fv, i));
+    int32_t x2, y2;
+    pixel(f, j + 1, x2, y2);
     writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
     x1 = x2;
     y1 = y2;
     if (j < second_to) {
-      si += k_step;
-      const int32_t sx2 = Pixel_Unchecked(across(sh, si)), sy2 = Pixel_Unchecked(up(sv, si));
+      int32_t sx2, sy2;
+      pixel(s, j + 1, sx2, sy2);
       writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
       sx1 = sx2;
       sy1 = sy2;
@@ -220,25 +223,15 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
                                      const Series& y, const Series& z, const Series& standard_x,
                                      const Series& standard_y, const Series& standard_z)
     : d_(description),
-      // The averaging filter writes block means into working copies; at K = 1 it changes
-      // nothing, and without it the loaded series are read directly.
+      // At K = 1 the averaging filter changes nothing.
       averaging_(description.Average && description.Aproximation_Coefficient > 1),
       threads_(description.Threads == 1 ? 1 : Usable_Processors()),
-      copy_x_(averaging_ ? x : Series()),
-      copy_y_(averaging_ ? y : Series()),
-      copy_z_(averaging_ ? z : Series()),
-      copy_standard_x_(averaging_ && description.Standard ? standard_x : Series()),
-      copy_standard_y_(averaging_ && description.Standard ? standard_y : Series()),
-      copy_standard_z_(averaging_ && description.Standard ? standard_z : Series()),
-      x_(averaging_ ? copy_x_ : x),
-      y_(averaging_ ? copy_y_ : y),
-      z_(averaging_ ? copy_z_ : z),
-      sx_(averaging_ && description.Standard ? copy_standard_x_ : standard_x),
-      sy_(averaging_ && description.Standard ? copy_standard_y_ : standard_y),
-      sz_(averaging_ && description.Standard ? copy_standard_z_ : standard_z) {
-  trajectory_ = {&x_, &y_, &z_, d_.Deviation_Points, 0};
-  reference_ = {&sx_, &sy_, &sz_, d_.Deviation_Points, 0};
-  tail_ = {&sx_, &sy_, &sz_, d_.Last_Index, 0};
+      x_(x),
+      y_(y),
+      z_(z) {
+  trajectory_ = {&x, &y, &z, d_.Deviation_Points, 0};
+  reference_ = {&standard_x, &standard_y, &standard_z, d_.Deviation_Points, 0};
+  tail_ = {&standard_x, &standard_y, &standard_z, d_.Last_Index, 0};
   if (d_.Aproximation_Coefficient < 1) return;  // the drawing refuses it
   const int64_t k = d_.Aproximation_Coefficient;
   const int64_t dp = d_.Deviation_Points, last = d_.Last_Index;
@@ -251,20 +244,35 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
   if (d_.Standard && last < d_.Standard_Last_Index && last <= standard_end)
     tail_.Count = (standard_end - last) / k + 1;
 
-  Average(trajectory_, averaging_ ? &copy_x_ : nullptr, &copy_y_, &copy_z_, trajectory_ranges_);
-  Average(reference_, averaging_ ? &copy_standard_x_ : nullptr, &copy_standard_y_,
-          &copy_standard_z_, reference_ranges_);
+  Average(trajectory_, trajectory_means_, nullptr, nullptr, trajectory_ranges_);
+  Average(reference_, reference_means_, nullptr, nullptr, reference_ranges_);
   // The tail starts on the sample the reference's last averaging step may have written.
-  Average(tail_, averaging_ ? &copy_standard_x_ : nullptr, &copy_standard_y_, &copy_standard_z_,
-          tail_ranges_);
+  Average(tail_, tail_means_, &reference_, &reference_means_, tail_ranges_);
 }
 
-// The averaging steps of one polyline, each block's mean written at its last index (the blocks
-// are apart, so they are shared out over threads), and the ranges of the samples it reads.
-void Overview_Segments::Average(const Overview_Polyline& line, Series* x, Series* y, Series* z,
+double Overview_Segments::Drawn_Value(int quantity, int64_t index) const {
+  const double value = At(Series_Of(trajectory_, quantity), index);
+  if (!averaging_) return value;
+  const int64_t k = d_.Aproximation_Coefficient, steps = index - trajectory_.First;
+  const auto& means = trajectory_means_[static_cast<size_t>(quantity)];
+  if (steps > 0 && steps % k == 0 && steps / k < static_cast<int64_t>(means.size()))
+    return means[static_cast<size_t>(steps / k)];
+  return value;
+}
+
+// The averaging steps of one polyline: each block's mean, which the serial drawing writes over
+// the block's last sample (the blocks are apart, so they are shared out over threads), and the
+// ranges of the values the polyline is drawn through.
+void Overview_Segments::Average(Overview_Polyline& line,
+                                std::array<std::vector<double>, 3>& means,
+                                const Overview_Polyline* written_before,
+                                const std::array<std::vector<double>, 3>* written_means,
                                 Ranges& ranges) {
-  if (line.Count == 0) return;
   const int64_t k = d_.Aproximation_Coefficient;
+  for (int q = 0; q < 3; ++q) line.Values[q] = Series_Of(line, q).data();
+  line.Offset = line.First;
+  line.Stride = k;
+  if (line.Count == 0) return;
   const int64_t size = Smallest_Size(line);
   if (line.First < 0 || line.First >= size) {
     ranges.fits = false;
@@ -274,31 +282,46 @@ void Overview_Segments::Average(const Overview_Polyline& line, Series* x, Series
   const int64_t present = std::min(line.Count, (size - 1 - line.First) / k);
   if (present < line.Count) ranges.fits = false;
 
+  if (averaging_) {
+    for (int q = 0; q < 3; ++q) {
+      means[q].resize(static_cast<size_t>(present + 1));
+      double start = Series_Of(line, q)[static_cast<size_t>(line.First)];
+      // A polyline drawn before may have put a mean on this one's first sample.
+      if (written_before) {
+        const int64_t steps = line.First - written_before->First;
+        const auto& earlier = (*written_means)[static_cast<size_t>(q)];
+        if (steps > 0 && steps % k == 0 && steps / k < static_cast<int64_t>(earlier.size()))
+          start = earlier[static_cast<size_t>(steps / k)];
+      }
+      means[q][0] = start;
+    }
+  }
+
   const int chunks = present < 65536 ? 1 : threads_;
   struct Part {
     bool fits = true;
     double low[3], high[3];
   };
   std::vector<Part> parts(static_cast<size_t>(chunks));
-  const Series* read[3] = {line.x, line.y, line.z};
-  Series* write[3] = {x, y, z};
   Run_Tasks(chunks, threads_, [&](int c) {
     Part& part = parts[static_cast<size_t>(c)];
     const int64_t from = present * c / chunks, to = present * (c + 1) / chunks;
     for (int q = 0; q < 3; ++q) {
-      const double* values = read[q]->data();
-      double* target = x ? write[q]->data() : nullptr;
-      double low = values[line.First], high = low;
+      const double* values = Series_Of(line, q).data();
+      double* target = averaging_ ? means[q].data() : nullptr;
+      double low = target ? target[0] : values[line.First], high = low;
       bool fits = c > 0 || Rounds_In_32_Bits(low);
       for (int64_t j = from; j < to; ++j) {
         const int64_t end = line.First + (j + 1) * k;
+        double v;
         if (target) {
           // As the averaging step sums: from the block's first sample on, then divides.
           double sum = 0;
           for (int64_t n = end - k + 1; n <= end; ++n) sum += values[n];
-          target[end] = sum / k;
+          v = target[j + 1] = sum / k;
+        } else {
+          v = values[end];
         }
-        const double v = values[end];
         fits = fits && Rounds_In_32_Bits(v);
         low = std::min(low, v);
         high = std::max(high, v);
@@ -308,6 +331,11 @@ void Overview_Segments::Average(const Overview_Polyline& line, Series* x, Series
       part.high[q] = high;
     }
   });
+  if (averaging_) {
+    for (int q = 0; q < 3; ++q) line.Values[q] = means[q].data();
+    line.Offset = 0;
+    line.Stride = 1;
+  }
   for (int q = 0; q < 3; ++q) {
     ranges.low[q] = parts[0].low[q];
     ranges.high[q] = parts[0].high[q];
@@ -439,14 +467,12 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   if (!stop) return;
   // The failure is reported here, on the calling thread, as the serial drawing met it.
   if (stop->averaging_failed) {
-    const int64_t c = (stop->averaging_failed == 1 ? first : second).First + stop->j * k;
-    if (stop->averaging_failed == 1 && !tail)
-      Aproximation_Average_Arrays(copy_x_, copy_y_, copy_z_, static_cast<int32_t>(c), 3,
-                                  d_.Last_Index, d_.Aproximation_Coefficient);
-    else
-      Aproximation_Average_Arrays(copy_standard_x_, copy_standard_y_, copy_standard_z_,
-                                  static_cast<int32_t>(c), 3, d_.Last_Index,
-                                  d_.Aproximation_Coefficient);
+    // The step reports itself; it fails on the lengths alone, before it writes anything, so it
+    // is shown the series' copies.
+    const Overview_Polyline& line = stop->averaging_failed == 1 ? first : second;
+    Series x = *line.x, y = *line.y, z = *line.z;
+    Aproximation_Average_Arrays(x, y, z, static_cast<int32_t>(line.First + stop->j * k), 3,
+                                d_.Last_Index, d_.Aproximation_Coefficient);
   }
   std::rethrow_exception(stop->error);
 }
