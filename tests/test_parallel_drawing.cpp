@@ -348,3 +348,113 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Overview, testing::ValuesIn(Cases),
                          });
 
 }  // namespace
+
+// The 3D projections: cut into parts drawn on layers, against one segment after another through
+// the segment routine.
+#include "view3d/Projection_Pictures.h"
+
+namespace {
+
+struct Projection_Case {
+  const char* name;
+  bool izo = false;
+  int64_t samples = 300000, reference = 0;
+  int32_t shift = 0;
+  int16_t k = 1;
+  double scale = 0.8;
+  bool overflow = false;  // a scale no picture can take
+};
+
+struct Projected_Picture {
+  QImage image;
+  bool drawn = false;
+  std::optional<int> error;
+};
+
+Projected_Picture Project(const Projection_Case& c, int threads) {
+  Scripted_Platform_Scope scope;
+  const Trajectory t = Noisy(c.samples, 3);
+  Trajectory s;
+  if (c.reference > 0) {
+    s = Noisy(c.reference, 4);
+    for (double& v : s.z) v = -v;
+  }
+  Projection_Description d;
+  d.Last_Index = static_cast<int32_t>(c.samples - 1);
+  d.Standard_Last_Index = c.reference > 0 ? static_cast<int32_t>(c.reference - 1) : 0;
+  d.Standard = c.reference > 0;
+  d.Deviation_Points = c.shift;
+  d.Aproximation_Coefficient = c.k;
+  d.Scale = c.scale;
+  d.Shift_Left = -300;
+  d.Shift_Top = 40;
+  d.Limits.Max_X = d.Limits.Max_Y = d.Limits.Max_Z = 450;
+  d.Limits.Min_X = d.Limits.Min_Y = -400;
+  d.Color_Graph = Rgb(255, 255, 255);
+  d.Color_Standard = Rgb(255, 255, 0);
+  d.Color_X = 0xFF;
+  d.Color_Y = 0xFF00;
+  d.Color_Z = 0xFF0000;
+  d.Liner = {900, 700, {}};
+  d.Threads = threads;
+  Raster picture(0);
+  picture.Set_Picture_Size(900, 700);
+  picture.Cls();
+  std::vector<Offset> projected, projected_standard;
+  std::array<Offset, 6> axis_ends{};
+  std::vector<std::unique_ptr<Raster_Layer>> layers;
+  Projected_Picture out;
+  const Projection_Series series{t.x, t.y, t.z, s.x, s.y, s.z};
+  const Projection_Tables tables{projected, projected_standard, axis_ends, &layers};
+  try {
+    // Twice, as a rotation draws: the kept layers must come back clean.
+    for (int frame = 0; frame < 2; ++frame) {
+      picture.Cls();
+      out.drawn = c.izo ? Draw_IZO_Picture(picture, d, series, tables, 2, 0, 0.3 + frame, 0)
+                        : Draw_GV_Picture(picture, d, series, tables, 0.7 + frame, 0.4);
+    }
+  } catch (const Run_Error& error) {
+    out.error = error.number();
+  }
+  out.image = picture.Picture().copy();
+  return out;
+}
+
+const Projection_Case Projection_Cases[] = {
+    {.name = "spherical"},
+    {.name = "isometric", .izo = true},
+    {.name = "shifted_and_thinned", .shift = 5000, .k = 2},
+    {.name = "with_a_shorter_reference", .reference = 200000},
+    {.name = "with_a_longer_reference", .reference = 500000},
+    {.name = "isometric_with_a_longer_reference", .izo = true, .reference = 450000, .k = 3},
+    {.name = "beyond_32_bits", .scale = 1e8, .overflow = true},
+};
+
+class Parallel_Projection : public testing::TestWithParam<Projection_Case> {};
+
+TEST_P(Parallel_Projection, Pictures_Equal_The_Serial_Drawing) {
+  const Projection_Case& c = GetParam();
+  const Projected_Picture serial = Project(c, 1);
+  const Projected_Picture parallel = Project(c, 0);
+  EXPECT_EQ(serial.error, parallel.error);
+  EXPECT_EQ(serial.error.has_value(), c.overflow);
+  EXPECT_EQ(serial.drawn, parallel.drawn);
+  ASSERT_EQ(serial.image.size(), parallel.image.size());
+  int lit = 0, different = 0;
+  for (int y = 0; y < serial.image.height(); ++y)
+    for (int x = 0; x < serial.image.width(); ++x) {
+      lit += (serial.image.pixel(x, y) & 0xFFFFFF) != 0;
+      different += serial.image.pixel(x, y) != parallel.image.pixel(x, y);
+    }
+  EXPECT_EQ(different, 0);
+  if (!c.overflow) {
+    EXPECT_GT(lit, 2000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Projection, testing::ValuesIn(Projection_Cases),
+                         [](const testing::TestParamInfo<Projection_Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

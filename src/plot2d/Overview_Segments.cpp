@@ -443,6 +443,7 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     } else {
       auto& layer = layers[static_cast<size_t>(task)];
       layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+      layer->Touch_All();
       Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height);
       draw(writer);
     }

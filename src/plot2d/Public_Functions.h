@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <source_location>
 
 #include "platform/Colors.h"
@@ -119,21 +122,37 @@ private:
 };
 
 // A layer of a picture's size for one part of a drawing split by samples: the pixels its part
-// drew, the rest zero (no colour drawn is: they are all opaque). Laid over the
-// picture in the order of the parts, the layers give what drawing the parts one after another
-// gives.
+// drew, the rest zero (no colour drawn is: they are all opaque). Laid over the picture in the
+// order of the parts, the layers give what drawing the parts one after another gives. A layer
+// knows the rows it was drawn on, and laying it over clears them, so it can be used again.
 class Raster_Layer {
 public:
   Raster_Layer(int32_t width, int32_t height)
       : pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)), width_(width),
         height_(height) {}
+  bool Sized(int32_t width, int32_t height) const { return width == width_ && height == height_; }
   Scan_Lines Lines() { return {pixels_.data(), width_, width_, height_}; }
-  // Lays the layer over lines (of the same size).
-  void Lay_Over(const Scan_Lines& lines) const;
+  // Rows from y1 to y2 (either order, clipped to the layer) may have been drawn on.
+  void Touch(int64_t y1, int64_t y2) {
+    if (y1 > y2) std::swap(y1, y2);
+    if (y2 < 0 || y1 >= height_) return;
+    touched_low_ = std::min<int64_t>(touched_low_, std::max<int64_t>(y1, 0));
+    touched_high_ = std::max<int64_t>(touched_high_, std::min<int64_t>(y2, height_ - 1));
+  }
+  void Touch_All() { Touch(0, height_ - 1); }
+  // Lays rows from `from` to `to` - 1 over lines (of the same size) and clears them in the layer.
+  void Lay_Over(const Scan_Lines& lines, int32_t from, int32_t to);
+  void Lay_Over(const Scan_Lines& lines) { Lay_Over(lines, 0, height_); }
+  // After every row was laid over.
+  void Forget_Touched() {
+    touched_low_ = INT64_MAX;
+    touched_high_ = -1;
+  }
 
 private:
   std::vector<QRgb> pixels_;
   int32_t width_, height_;
+  int64_t touched_low_ = INT64_MAX, touched_high_ = -1;
 };
 
 // To_Int32 for the drawing loops: halves to even, overflow (error 6) outside 32 bits, without the
