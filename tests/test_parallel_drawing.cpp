@@ -458,3 +458,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Projection, testing::ValuesIn(Projectio
                          });
 
 }  // namespace
+
+// The full-screen plot's main loop: in parts on layers against one segment after another.
+#include "fullview/Full_Picture.h"
+
+namespace {
+
+struct Full_Case {
+  const char* name;
+  int index = 0;  // the plot: 3 to 5 run along time
+  int64_t samples = 300000, reference = 0;
+  int32_t shift = 0;
+  int16_t k = 1;
+  double scale = 0.9;
+};
+
+QImage Draw_Full(const Full_Case& c, int threads) {
+  Scripted_Platform_Scope scope;
+  const Trajectory t = Noisy(c.samples, 6);
+  Trajectory s;
+  if (c.reference > 0) s = Noisy(c.reference, 8);
+  const bool time = c.index > 2;
+  const Series* data[3] = {&t.x, &t.y, &t.z};
+  const Series* reference[3] = {&s.x, &s.y, &s.z};
+  Plot_Series h, v, rh, rv;
+  const int across = c.index == 2 ? 1 : 0, up = c.index == 0 ? 1 : c.index >= 3 ? c.index - 3 : 2;
+  if (time) {
+    h.Time_Steps(static_cast<int32_t>(c.samples - 1), c.shift, false);
+    rh.Time_Steps(static_cast<int32_t>(std::max<int64_t>(c.reference - 1, 0)), c.shift, false);
+  } else {
+    h.Refer_To(*data[across]);
+    rh.Refer_To(*reference[across]);
+  }
+  v.Refer_To(*data[up]);
+  rv.Refer_To(*reference[up]);
+  Full_Picture_Description d;
+  d.Index = c.index;
+  d.Origin_Left = 600;
+  d.Origin_Top = 400;
+  d.Offset_X = 35;
+  d.Offset_Y = -20;
+  d.Picture_Width = 1000;
+  d.Picture_Height = 800;
+  d.Scale_Across = time ? 1000.0 / static_cast<double>(c.samples) : c.scale;
+  d.Scale_Up = c.scale;
+  d.Deviation_Points = c.shift;
+  d.Last_Index = static_cast<int32_t>(c.samples - 1);
+  d.Standard_Last_Index = c.reference > 0 ? static_cast<int32_t>(c.reference - 1) : 0;
+  d.Standard = c.reference > 0;
+  d.Aproximation_Coefficient = c.k;
+  d.Color_Begin_Index = c.shift;
+  d.Color_End_Index = c.shift + 30000;
+  d.Color_Graph = Rgb(255, 255, 255);
+  d.Color_Segment = Rgb(255, 0, 0);
+  d.Color_Standard = Rgb(255, 255, 0);
+  d.Threads = threads;
+  std::vector<std::unique_ptr<Raster_Layer>> layers;
+  d.Layers = &layers;
+  Raster picture(6);
+  picture.Set_Picture_Size(1000, 800);
+  for (int frame = 0; frame < 2; ++frame) {  // the kept layers come back clean
+    picture.Cls();
+    Draw_Full_Trajectory(picture, d, h, v, rh, rv);
+    d.Offset_X += 40;
+  }
+  EXPECT_TRUE(scope.platform.messages.empty());
+  return picture.Picture().copy();
+}
+
+const Full_Case Full_Cases[] = {
+    {.name = "y_from_x"},
+    {.name = "z_from_y_thinned", .index = 2, .k = 2},
+    {.name = "x_along_time_shifted", .index = 3, .shift = 4000},
+    {.name = "with_a_shorter_reference", .reference = 120000},
+    {.name = "z_along_time_with_a_longer_reference", .index = 5, .reference = 400000},
+};
+
+class Parallel_Full_View : public testing::TestWithParam<Full_Case> {};
+
+TEST_P(Parallel_Full_View, Pictures_Equal_The_Serial_Drawing) {
+  const QImage serial = Draw_Full(GetParam(), 1);
+  const QImage parallel = Draw_Full(GetParam(), 0);
+  int lit = 0, different = 0;
+  for (int y = 0; y < serial.height(); ++y)
+    for (int x = 0; x < serial.width(); ++x) {
+      lit += (serial.pixel(x, y) & 0xFFFFFF) != 0;
+      different += serial.pixel(x, y) != parallel.pixel(x, y);
+    }
+  EXPECT_EQ(different, 0);
+  EXPECT_GT(lit, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Full_View, testing::ValuesIn(Full_Cases),
+                         [](const testing::TestParamInfo<Full_Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
