@@ -1,10 +1,17 @@
 // One redraw of the 3D view on a long recording, noisy and smooth, read by the program's reader, as every rotation tick does it: the
 // picture as large as on a 1600 x 1000 screen, the scale the window chooses when it opens.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <random>
 
@@ -62,6 +69,64 @@ void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
   state.counters["samples"] = static_cast<double>(state.range(0));
 }
 
+// The rotation as the user sees it: the window shown, its timer on, the event loop running for a
+// second per iteration while an input event arrives every 7 ms. Reports the frames drawn a second
+// and how long input waited for the loop, on average and at worst.
+void BM_Rotation_With_Input(benchmark::State& state) {
+  const Recording_Kind kind = state.range(1) == 1 ? Recording_Kind::Noisy : Recording_Kind::Smooth;
+  Form_3D& view = Open(state.range(0), kind, false);
+  view.show();
+  int frames = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(view.Text_G_GV, &QLineEdit::textChanged, [&frames] { ++frames; });
+  QElapsedTimer clock;
+  clock.start();
+  std::mutex lock;
+  double waited = 0, worst = 0;
+  int64_t inputs = 0, all_frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    frames = 0;
+    QEventLoop loop;
+    const qint64 begin = clock.nsecsElapsed();
+    view.Check_Rotate->setChecked(true);
+    {
+      // Input comes from outside the loop, as the window system's does: posted from another
+      // thread, stamped when it was posted.
+      std::atomic<bool> stop = false;
+      std::jthread user([&] {
+        while (!stop) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(7));
+          const qint64 posted = clock.nsecsElapsed();
+          QMetaObject::invokeMethod(
+              &view,
+              [&, posted] {
+                const double ms = static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
+                const std::lock_guard guard(lock);
+                waited += ms;
+                worst = std::max(worst, ms);
+                ++inputs;
+              },
+              Qt::QueuedConnection);
+        }
+      });
+      QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+      loop.exec();
+      stop = true;
+    }
+    view.Check_Rotate->setChecked(false);
+    QCoreApplication::processEvents();  // what the user sent last
+    seconds += static_cast<double>(clock.nsecsElapsed() - begin) / 1e9;
+    all_frames += frames;
+  }
+  QObject::disconnect(counting);
+  view.hide();
+  if (quiet.messages) state.SkipWithError("a message box came up while rotating");
+  state.counters["frames/s"] = seconds > 0 ? static_cast<double>(all_frames) / seconds : 0;
+  state.counters["input_wait_ms"] = inputs ? waited / static_cast<double>(inputs) : 0;
+  state.counters["input_worst_ms"] = worst;
+}
+
 void BM_Spherical_Redraw(benchmark::State& state) { Redraw(state, false, false); }
 void BM_Isometric_Redraw(benchmark::State& state) { Redraw(state, true, false); }
 void BM_Spherical_Redraw_With_Reference(benchmark::State& state) { Redraw(state, false, true); }
@@ -79,6 +144,11 @@ BENCHMARK(BM_Spherical_Redraw_With_Reference)
     ->ArgsProduct({{1000000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_Rotation_With_Input)
+    ->ArgsProduct({{1000000}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
