@@ -22,6 +22,9 @@ other_packages=(
   # The package and its checks: dpkg-shlibdeps and file for cpack, the desktop entry and
   # AppStream validators, a clean Debian root to install the package in, and BMP viewing.
   dpkg-dev file desktop-file-utils appstream debootstrap imagemagick
+  # A yardstick for the whole-process timings: the same six plots drawn by a general plotting
+  # library from the same file.
+  python3-matplotlib python3-pandas python3-pil
 )
 
 case "${1:-}" in

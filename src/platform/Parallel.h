@@ -2,9 +2,14 @@
 // Work shared out over threads for the drawing routines: a few tasks, each run once, the calling
 // thread among the workers. A task's failure is rethrown on the calling thread after the join, the
 // first in task order, so the caller reports it as if the tasks had run one after the other.
+//
+// The helpers are Qt's pool threads, kept from one drawing to the next: a rotation draws sixty
+// times a second, and starting threads anew each time would cost more than some of the tasks.
+// A worker the pool cannot start at once is run here instead, so the tasks always finish.
+#include <QThreadPool>
+
 #include <exception>
-#include <system_error>
-#include <thread>
+#include <latch>
 #include <vector>
 
 // The processors this process may run on (1 when the system does not say).
@@ -30,16 +35,23 @@ void Run_Tasks(int count, int threads, Task&& task) {
     const auto worker = [&](int w) {
       for (int i = w; i < count; i += threads) run(i);
     };
-    std::vector<std::jthread> workers;
-    int started = 1;
-    try {
-      for (; started < threads; ++started) workers.emplace_back(worker, started);
-    } catch (const std::system_error&) {
-      // No thread to be had: this one takes the tasks the missing workers would have run.
+    std::latch done(threads - 1);
+    std::vector<int> here;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    for (int w = 1; w < threads; ++w) {
+      const bool started = pool.tryStart([&worker, &done, w] {
+        worker(w);
+        done.count_down();
+      });
+      if (!started) {
+        here.push_back(w);
+        done.count_down();
+      }
     }
     worker(0);
-    for (int w = started; w < threads; ++w) worker(w);
-  }  // the workers join here
+    for (const int w : here) worker(w);
+    done.wait();
+  }
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
 }
