@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "platform/Colors.h"
@@ -553,5 +555,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Full_View, testing::ValuesIn(Full_Cases
                          [](const testing::TestParamInfo<Full_Case>& info) {
                            return std::string(info.param.name);
                          });
+
+}  // namespace
+
+// The tasks shared out over the helper threads.
+#include "platform/Parallel.h"
+
+namespace {
+
+TEST(Parallel_Tasks, Each_Task_Runs_Once_And_The_First_Failure_In_Task_Order_Comes_Back) {
+  for (const int threads : {1, 3, 16}) {
+    std::vector<std::atomic<int>> runs(40);
+    try {
+      Run_Tasks(40, threads, [&](int i) {
+        ++runs[static_cast<size_t>(i)];
+        if (i == 31 || i == 7) Raise(i == 7 ? Error_Number::Overflow : Error_Number::Type_Mismatch);
+      });
+      ADD_FAILURE() << "no failure came back";
+    } catch (const Run_Error& error) {
+      EXPECT_EQ(error.number(), Error_Number::Overflow) << threads;
+    }
+    for (const auto& n : runs) EXPECT_EQ(n.load(), 1) << threads;
+  }
+}
+
+TEST(Parallel_Tasks, Callers_On_Several_Threads_And_Tasks_That_Share_Out_Again_All_Finish) {
+  std::atomic<int64_t> sum = 0;
+  const auto nested = [&] {
+    Run_Tasks(8, 8, [&](int i) {
+      Run_Tasks(8, 8, [&](int j) { sum += i * 8 + j; });
+    });
+  };
+  {
+    std::vector<std::jthread> callers;
+    for (int c = 0; c < 4; ++c) callers.emplace_back(nested);
+  }
+  EXPECT_EQ(sum.load(), 4 * (63 * 64 / 2));
+}
 
 }  // namespace
