@@ -300,7 +300,7 @@ bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Descripti
     std::optional<Segment_Writer> on_picture, on_layer;
     if (layer) {
       layer->Touch_All();
-      on_layer.emplace(layer->Lines(), D.Picture_Width, D.Picture_Height);
+      on_layer.emplace(layer->Lines(), D.Picture_Width, D.Picture_Height, 1);
     } else {
       on_picture.emplace(picture, D.Picture_Width, D.Picture_Height);
     }

@@ -188,9 +188,10 @@ Scan_Lines Raster::Lines() {
 // segment between the end pixels' centres: round ends, and exactly the width across a straight
 // line. Filled row by row; the centre line is nudged a little so that a pixel centre exactly on
 // the edge counts on one side only.
-void Raster::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb) {
-  const int w = image_.width(), h = image_.height();
-  const double r = draw_width_ / 2.0, r2 = r * r;
+void Wide_Line(const Scan_Lines& lines, int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               QRgb rgb) {
+  const int w = lines.width, h = lines.height;
+  const double r = width / 2.0, r2 = r * r;
   // Clip to the picture grown by more than the radius: what is cut off cannot reach the picture.
   double ax = x1, ay = y1, bx = x2, by = y2, cut = 0;
   const double margin = r + 2.0;
@@ -204,8 +205,8 @@ void Raster::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
   const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
 
-  auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* const bits = lines.bits;
+  const int64_t stride = lines.stride;
   const int row_first = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - r)) - 1);
   const int row_last = std::min(h - 1, static_cast<int>(std::ceil(std::max(ay, by) + r)));
   constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -266,7 +267,7 @@ void Raster::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
     if (draw_width_ <= 1)
       Thin_Line(Lines(), x1, y1, x2, y2, To_QRgb(color));
     else
-      Wide_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
+      Wide_Line(Lines(), draw_width_, x1, y1, x2, y2, To_QRgb(color));
     return;
   }
   // Dotted lines go through the painter; clip first so huge coordinates stay exact, and shift the

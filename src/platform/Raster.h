@@ -23,7 +23,13 @@ struct Scan_Lines {
 void Thin_Line_Clipped(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                        QRgb rgb);
 
-// The same; a segment wholly inside the picture, the common case, is walked here without any
+// A solid line `width` pixels wide (above 1): the pixels whose centres lie closer than half the
+// width to the segment between the end pixels' centres, so round ends and exactly the width
+// across a straight line.
+void Wide_Line(const Scan_Lines& lines, int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               QRgb rgb);
+
+// The thin line again; a segment wholly inside the picture, the common case, is walked here without any
 // clipping arithmetic.
 inline void Thin_Line(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       QRgb rgb) {
@@ -110,8 +116,6 @@ public:
   Liner_Memo_Record& Memo() { return memo_; }
 
 private:
-  void Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb);
-
   int index_;
   QString tag_;
   QImage image_;

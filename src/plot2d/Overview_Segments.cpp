@@ -408,14 +408,12 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     if (marked[plot]) plots[count++] = plot;
   if (count == 0) return;
   constexpr int64_t Part_Segments = 100000;
-  const bool thin = [&] {
-    for (int n = 0; n < count; ++n) {
-      const Raster& picture = *pictures[plots[n]];
-      if (picture.Draw_Width() > 1 || picture.Draw_Style() != Line_Style::Solid) return false;
-    }
+  const bool solid = [&] {
+    for (int n = 0; n < count; ++n)
+      if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
     return true;
   }();
-  const int parts = !thin || threads_ <= count
+  const int parts = !solid || threads_ <= count
                         ? 1
                         : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
                                                                threads_ / count));
@@ -444,7 +442,8 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
       auto& layer = layers[static_cast<size_t>(task)];
       layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
       layer->Touch_All();
-      Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height);
+      Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
+                            picture.Draw_Width());
       draw(writer);
     }
   });

@@ -80,18 +80,19 @@ inline bool Repeats_Last_Segment(Raster& Picture, int32_t X1, int32_t Y1, int32_
 // Picture_Liner for loops of many segments whose coordinates are already whole 32-bit pixels: the
 // same edge tests, the same memory of the last segment, the same pixels, with the scan lines
 // looked up once. Nothing it draws can fail. It draws on the picture itself, or on a layer of the
-// picture's size that is laid over it afterwards (thin solid lines only); Memo() is the memory
-// the picture keeps afterwards.
+// picture's size that is laid over it afterwards (solid lines only); Memo() is the memory the
+// picture keeps afterwards.
 class Segment_Writer {
 public:
   Segment_Writer(Raster& picture, int32_t picture_width, int32_t picture_height)
       : picture_(&picture), lines_(picture.Lines()), memo_(picture.Memo()), pw_(picture_width),
-        ph_(picture_height),
-        thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {}
-  // On a layer, starting with no memory: a repeat of the segment drawn last before it is drawn
-  // again, which changes no pixel.
-  Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height)
-      : lines_(layer), pw_(picture_width), ph_(picture_height), thin_(true) {}
+        ph_(picture_height), width_(picture.Draw_Width()),
+        solid_(picture.Draw_Style() == Line_Style::Solid) {}
+  // On a layer, in solid lines of the given width, starting with no memory: a repeat of the
+  // segment drawn last before it is drawn again, which changes no pixel.
+  Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height,
+                 int width)
+      : lines_(layer), pw_(picture_width), ph_(picture_height), width_(width), solid_(true) {}
   Segment_Writer(const Segment_Writer&) = delete;
   Segment_Writer& operator=(const Segment_Writer&) = delete;
 
@@ -102,23 +103,30 @@ public:
     if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 &&
         X2 == memo_.X2 && Y2 == memo_.Y2)
       return;
-    if (thin_)
+    if (width_ <= 1 && solid_)
       Thin_Line(lines_, X1, Y1, X2, Y2, To_QRgb(Color));
     else
-      picture_->Line(X1, Y1, X2, Y2, Color);  // wide lines: few segments, each many pixels
+      Draw_Other(X1, Y1, X2, Y2, Color);
     memo_ = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
   }
 
   const Liner_Memo_Record& Memo() const { return memo_; }
-  // Whether the lines drawn are thin solid ones, the kind a layer can take.
-  bool Thin() const { return thin_; }
 
 private:
+  [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                    int32_t Color) {
+    if (solid_)
+      Wide_Line(lines_, width_, X1, Y1, X2, Y2, To_QRgb(Color));
+    else
+      picture_->Line(X1, Y1, X2, Y2, Color);  // dotted: through the painter
+  }
+
   Raster* picture_ = nullptr;
   Scan_Lines lines_;
   Liner_Memo_Record memo_;
   int32_t pw_, ph_;
-  bool thin_;
+  int width_;
+  bool solid_;
 };
 
 // A layer of a picture's size for one part of a drawing split by samples: the pixels its part
