@@ -290,6 +290,9 @@ const Case Cases[] = {
      .spoilt_value = 3e9, .error_expected = true},
     {.name = "reference_overflow_midway", .reference = 250000, .spoilt = 130001,
      .spoilt_series = 3, .spoilt_value = -5e9, .error_expected = true},
+    // No plot marked: the samples are still read, and the spoilt one still stops the drawing.
+    {.name = "no_plot_marked", .marked = {}, .spoilt = 1000, .spoilt_series = 0,
+     .spoilt_value = -4e9, .error_expected = true},
     // A pixel beyond 32 bits on "Z от Y" alone: plots 0 and 1 draw that segment, the rest stop
     // before it.
     {.name = "pixel_overflow_midway", .spoilt = 90000, .spoilt_series = 2,

@@ -388,7 +388,9 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
            Rounds_In_32_Bits(map.Y(ranges.low[map.vertical])) &&
            Rounds_In_32_Bits(map.Y(ranges.high[map.vertical]));
   };
-  bool proven = true;
+  // The samples are read and rounded whether or not a plot is marked.
+  bool proven = (first.Count == 0 || first_ranges.fits) &&
+                (second.Count == 0 || second_ranges.fits);
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot])
       proven = proven && fits(first, first_ranges, plot) && fits(second, second_ranges, plot);
@@ -406,14 +408,13 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   int plots[6], count = 0;
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot]) plots[count++] = plot;
-  if (count == 0) return;
   constexpr int64_t Part_Segments = 100000;
   const bool solid = [&] {
     for (int n = 0; n < count; ++n)
       if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
     return true;
   }();
-  const int parts = !solid || threads_ <= count
+  const int parts = count == 0 || !solid || threads_ <= count
                         ? 1
                         : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
                                                                threads_ / count));
