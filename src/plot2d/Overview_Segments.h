@@ -21,7 +21,7 @@ struct Overview_Description {
   bool Standard = false;  // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
-  // Threads the drawing may use: 0 as many as help (one per plot), 1 all on the calling thread.
+  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread.
   int Threads = 0;
 };
 
