@@ -299,7 +299,6 @@ bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Descripti
     Raster_Layer* layer = part == 0 ? nullptr : layers[static_cast<size_t>(part - 1)].get();
     std::optional<Segment_Writer> on_picture, on_layer;
     if (layer) {
-      layer->Touch_All();
       on_layer.emplace(layer->Lines(), D.Picture_Width, D.Picture_Height, 1);
     } else {
       on_picture.emplace(picture, D.Picture_Width, D.Picture_Height);
@@ -313,18 +312,29 @@ bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Descripti
       rx1 = x_of(rh, c);
       ry1 = y_of(rv, c);
     }
+    // The rows this part may draw on, so that only they are laid over.
+    int32_t low = y1, high = y1;
+    if (from < reference_to) {
+      low = std::min(low, ry1);
+      high = std::max(high, ry1);
+    }
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
       writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
       x1 = x2;
       y1 = y2;
+      low = std::min(low, y2);
+      high = std::max(high, y2);
       if (j < reference_to) {
         const int32_t rx2 = x_of(rh, c + k), ry2 = y_of(rv, c + k);
         writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
         rx1 = rx2;
         ry1 = ry2;
+        low = std::min(low, ry2);
+        high = std::max(high, ry2);
       }
     }
+    if (layer) layer->Touch(low, high);
     memos[static_cast<size_t>(part)] = writer.Memo();
   });
   Liner_Memo_Record memo = memos[0];
