@@ -1,5 +1,6 @@
-// One redraw of the 3D view on a long recording, noisy and smooth, read by the program's reader, as every rotation tick does it: the
-// picture as large as on a 1600 x 1000 screen, the scale the window chooses when it opens.
+// One redraw of the 3D view on a long recording, noisy and smooth, read by the program's reader,
+// as every rotation tick does it: the picture as large as on a 1600 x 1000 screen, the scale the
+// window chooses when it opens.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -29,8 +29,8 @@ void Thin_Line_Clipped(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t 
 void Wide_Line(const Scan_Lines& lines, int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                QRgb rgb);
 
-// The thin line again; a segment wholly inside the picture, the common case, is walked here without any
-// clipping arithmetic.
+// The thin line again; a segment wholly inside the picture, the common case, is walked here
+// without any clipping arithmetic.
 inline void Thin_Line(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       QRgb rgb) {
   const auto w = static_cast<uint32_t>(lines.width), h = static_cast<uint32_t>(lines.height);

@@ -367,6 +367,24 @@ void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictur
   Draw(pictures, marked, tail_, Overview_Polyline{tail_.x, tail_.y, tail_.z, 0, 0}, true);
 }
 
+namespace {
+// The failure the serial drawing met, raised on the calling thread after the drawing.
+void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first,
+                 const Overview_Polyline& second, const Overview_Description& d) {
+  if (!stop) return;
+  if (stop->averaging_failed) {
+    // The step reports itself; it fails on the lengths alone, before it writes anything, so it
+    // is shown the series' copies.
+    const Overview_Polyline& line = stop->averaging_failed == 1 ? first : second;
+    Series x = *line.x, y = *line.y, z = *line.z;
+    const int64_t c = line.First + stop->j * d.Aproximation_Coefficient;
+    Aproximation_Average_Arrays(x, y, z, static_cast<int32_t>(c), 3, d.Last_Index,
+                                d.Aproximation_Coefficient);
+  }
+  std::rethrow_exception(stop->error);
+}
+}  // namespace
+
 void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
                              const std::array<bool, 6>& marked, const Overview_Polyline& first,
                              const Overview_Polyline& second, bool tail) {
@@ -418,34 +436,52 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
                         ? 1
                         : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
                                                                threads_ / count));
+  const auto draw_part = [&](Segment_Writer& writer, int plot, int64_t from, int64_t to) {
+    const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
+    const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
+    if (Overview_Horizontal_Of[plot] == 3)
+      Draw_Plot<true>(writer, d_, plot, first, first_count, color, red, second, second_count, from,
+                      to);
+    else
+      Draw_Plot<false>(writer, d_, plot, first, first_count, color, red, second, second_count,
+                       from, to);
+  };
+  if (threads_ == 1) {
+    // One thread: the plots take turns over stripes of samples, so that each stripe is read from
+    // memory once for all of them.
+    constexpr int64_t Stripe = 4096;
+    std::vector<std::unique_ptr<Segment_Writer>> writers;
+    for (int n = 0; n < count; ++n)
+      writers.push_back(std::make_unique<Segment_Writer>(*pictures[plots[n]], d_.Picture_Width,
+                                                         d_.Picture_Height));
+    for (int64_t from = 0; from < first.Count; from += Stripe)
+      for (int n = 0; n < count; ++n)
+        draw_part(*writers[static_cast<size_t>(n)], plots[n], from,
+                  std::min(first.Count, from + Stripe));
+    for (int n = 0; n < count; ++n)
+      pictures[plots[n]]->Memo() = writers[static_cast<size_t>(n)]->Memo();
+    return Report_Stop(stop, first, second, d_);
+  }
+
   std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(count * parts));
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(count * parts));
   Run_Tasks(count * parts, threads_, [&](int task) {
     const int n = task / parts, part = task % parts;
     const int plot = plots[n];
     Raster& picture = *pictures[plot];
-    const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
-    const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
     const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
-    const auto draw = [&](Segment_Writer& writer) {
-      if (Overview_Horizontal_Of[plot] == 3)
-        Draw_Plot<true>(writer, d_, plot, first, first_count, color, red, second, second_count,
-                        from, to);
-      else
-        Draw_Plot<false>(writer, d_, plot, first, first_count, color, red, second, second_count,
-                         from, to);
-      memos[static_cast<size_t>(task)] = writer.Memo();
-    };
     if (part == 0) {
       Segment_Writer writer(picture, d_.Picture_Width, d_.Picture_Height);
-      draw(writer);
+      draw_part(writer, plot, from, to);
+      memos[static_cast<size_t>(task)] = writer.Memo();
     } else {
       auto& layer = layers[static_cast<size_t>(task)];
       layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
       layer->Touch_All();
       Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
                             picture.Draw_Width());
-      draw(writer);
+      draw_part(writer, plot, from, to);
+      memos[static_cast<size_t>(task)] = writer.Memo();
     }
   });
   if (parts > 1)
@@ -464,16 +500,5 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     });
   else
     for (int n = 0; n < count; ++n) pictures[plots[n]]->Memo() = memos[static_cast<size_t>(n)];
-
-  if (!stop) return;
-  // The failure is reported here, on the calling thread, as the serial drawing met it.
-  if (stop->averaging_failed) {
-    // The step reports itself; it fails on the lengths alone, before it writes anything, so it
-    // is shown the series' copies.
-    const Overview_Polyline& line = stop->averaging_failed == 1 ? first : second;
-    Series x = *line.x, y = *line.y, z = *line.z;
-    Aproximation_Average_Arrays(x, y, z, static_cast<int32_t>(line.First + stop->j * k), 3,
-                                d_.Last_Index, d_.Aproximation_Coefficient);
-  }
-  std::rethrow_exception(stop->error);
+  Report_Stop(stop, first, second, d_);
 }
