@@ -3,10 +3,16 @@
 // smooth flight path, and the same path as an instrument records it, with measurement noise of
 // up to +-0.5 m on every coordinate. Russian format (decimal comma), CR LF, four decimals.
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,12 +55,14 @@ inline void Flight_Position(int64_t i, int64_t lines, double& x, double& y, doub
   z = 300.0 + 2000.0 * t + 150.0 * std::sin(25.0 * t);
 }
 
-// The text of a recording, as the bytes of a file.
-inline QByteArray Recording_Text(Recording_Kind kind, int64_t lines) {
-  QByteArray text;
-  text.reserve(static_cast<qsizetype>(lines * 30));
+// Writes a recording to file in pieces, so that even a long one costs the writing process no
+// memory of its own; the bytes written, or -1 when the file could not take them.
+inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& file) {
   std::mt19937_64 random(2013);
   std::uniform_real_distribution<double> noise(-0.5, 0.5);
+  QByteArray piece;
+  piece.reserve(1 << 21);
+  qint64 written = 0;
   char line[96];
   for (int64_t i = 0; i < lines; ++i) {
     double v[3];
@@ -66,9 +74,14 @@ inline QByteArray Recording_Text(Recording_Kind kind, int64_t lines) {
       line[n++] = k < 2 ? ';' : '\r';
     }
     line[n++] = '\n';
-    text.append(line, n);
+    piece.append(line, n);
+    if (piece.size() >= (1 << 20) || i + 1 == lines) {
+      if (file.write(piece) != piece.size()) return -1;
+      written += piece.size();
+      piece.clear();
+    }
   }
-  return text;
+  return written;
 }
 
 // Recordings written once per program run into a private folder, read by every benchmark.
@@ -81,13 +94,13 @@ public:
     const QString path = folder_.filePath(QStringLiteral("%1_%2.csv")
                                               .arg(QString::fromLatin1(Recording_Name(kind)))
                                               .arg(lines));
-    const QByteArray text = Recording_Text(kind, lines);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+    const qint64 size = file.open(QIODevice::WriteOnly) ? Write_Recording(kind, lines, file) : -1;
+    if (size < 0) {
       std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
       std::exit(1);
     }
-    sizes_[{kind, lines}] = text.size();
+    sizes_[{kind, lines}] = size;
     return files_.emplace(std::make_pair(kind, lines), path).first->second;
   }
   qint64 Size(Recording_Kind kind, int64_t lines) {
@@ -100,3 +113,22 @@ private:
   std::map<std::pair<Recording_Kind, int64_t>, QString> files_;
   std::map<std::pair<Recording_Kind, int64_t>, qint64> sizes_;
 };
+
+// A field of /proc/self/status in bytes.
+inline std::optional<double> Status_Bytes(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toDouble() *
+             1024.0;
+  return std::nullopt;
+}
+
+// Restarts the kernel's count of the peak resident memory, so that it measures what follows.
+inline bool Reset_Peak() {
+  const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
+  const bool done = fd >= 0 && ::write(fd, "5", 1) == 1;
+  if (fd >= 0) ::close(fd);
+  return done;
+}

@@ -1,13 +1,22 @@
-// One redraw of the 3D view on a long generated recording, as every rotation tick does it: the
-// picture as large as on a 1600 x 1000 screen, the scale the window chooses when it opens.
+// One redraw of the 3D view on a long recording, noisy and smooth, read by the program's reader,
+// as every rotation tick does it: the picture as large as on a 1600 x 1000 screen, the scale the
+// window chooses when it opens.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <random>
 
+#include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
 #include "state/Public_Variables.h"
@@ -20,44 +29,20 @@ Quiet_Platform quiet;
 QTemporaryDir* folder = nullptr;
 Main_Form* form = nullptr;
 
-// A helix climbing through its turns, in metres, with a little measurement noise.
-void Generate(int64_t count, Series& x, Series& y, Series& z) {
-  std::mt19937_64 random(11);
-  std::normal_distribution<double> noise(0.0, 0.02);
-  x.resize(static_cast<size_t>(count));
-  y.resize(static_cast<size_t>(count));
-  z.resize(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    const double t = 12 * 6.283185307179586 * static_cast<double>(i) / static_cast<double>(count);
-    x[i] = 45 * std::cos(t) + noise(random);
-    y[i] = 45 * std::sin(t) + noise(random);
-    z[i] = 60 * t / (12 * 6.283185307179586) - 30 + noise(random);
-  }
-}
+Bench_Recordings* recordings = nullptr;
 
-// Loads the recording (and a reference as long, if asked) and opens the 3D window on it.
-Form_3D& Open(int64_t count, bool with_reference) {
+// Loads the recording through "Загрузить файл" (with a reference as long, its axes exchanged, if
+// asked) and opens the 3D window on it.
+Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
   form->Close_Form_3D();
-  form->Clear_Variables();
-  Generate(count, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
-  Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-  Vars.Count_Max = Vars.Last_Index + 1;
-  Vars.Time_Max = Vars.Last_Index;
+  quiet.file = recordings->File(kind, count);
+  form->Command_Load_Click();
   if (with_reference) {
-    Generate(count, Vars.Standard_Z, Vars.Standard_X, Vars.Standard_Y);
+    Vars.Standard_X = Vars.Data_Z;
+    Vars.Standard_Y = Vars.Data_X;
+    Vars.Standard_Z = Vars.Data_Y;
     Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
   }
-  Limits_Record& l = Vars.Limits;
-  l = Limits_Record{};
-  const auto range = [](const Series& s, double& max, double& min) {
-    const auto [lo, hi] = std::minmax_element(s.begin(), s.end());
-    max = std::max(0.0, *hi);
-    min = std::min(0.0, *lo);
-  };
-  range(Vars.Data_X, l.Max_X, l.Min_X);
-  range(Vars.Data_Y, l.Max_Y, l.Min_Y);
-  range(Vars.Data_Z, l.Max_Z, l.Min_Z);
-  l.Max_Radius = std::max({l.Max_X, l.Max_Y, l.Max_Z, -l.Min_X, -l.Min_Y, -l.Min_Z});
   Set_Value(form->Check_Standard_Graph, 0);
   form->Open_Form_3D();
   Form_3D& view = *The_Form_3D();
@@ -70,7 +55,8 @@ Form_3D& Open(int64_t count, bool with_reference) {
 }
 
 void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
-  Form_3D& view = Open(state.range(0), with_reference);
+  const Recording_Kind kind = state.range(1) == 1 ? Recording_Kind::Noisy : Recording_Kind::Smooth;
+  Form_3D& view = Open(state.range(0), kind, with_reference);
   (isometric ? view.Option_IZO : view.Option_GV)->setChecked(true);
   Numeric_Field* angle = isometric ? view.Text_XYZ : view.Text_G_GV;
   int degrees = 0;
@@ -84,13 +70,86 @@ void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
   state.counters["samples"] = static_cast<double>(state.range(0));
 }
 
+// The rotation as the user sees it: the window shown, its timer on, the event loop running for a
+// second per iteration while an input event arrives every 7 ms. Reports the frames drawn a second
+// and how long input waited for the loop, on average and at worst.
+void BM_Rotation_With_Input(benchmark::State& state) {
+  const Recording_Kind kind = state.range(1) == 1 ? Recording_Kind::Noisy : Recording_Kind::Smooth;
+  Form_3D& view = Open(state.range(0), kind, false);
+  view.show();
+  int frames = 0;
+  const QMetaObject::Connection counting =
+      QObject::connect(view.Text_G_GV, &QLineEdit::textChanged, [&frames] { ++frames; });
+  QElapsedTimer clock;
+  clock.start();
+  std::mutex lock;
+  double waited = 0, worst = 0;
+  int64_t inputs = 0, all_frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    frames = 0;
+    QEventLoop loop;
+    const qint64 begin = clock.nsecsElapsed();
+    view.Check_Rotate->setChecked(true);
+    {
+      // Input comes from outside the loop, as the window system's does: posted from another
+      // thread, stamped when it was posted.
+      std::atomic<bool> stop = false;
+      std::jthread user([&] {
+        while (!stop) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(7));
+          const qint64 posted = clock.nsecsElapsed();
+          QMetaObject::invokeMethod(
+              &view,
+              [&, posted] {
+                const double ms = static_cast<double>(clock.nsecsElapsed() - posted) / 1e6;
+                const std::lock_guard guard(lock);
+                waited += ms;
+                worst = std::max(worst, ms);
+                ++inputs;
+              },
+              Qt::QueuedConnection);
+        }
+      });
+      QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+      loop.exec();
+      stop = true;
+    }
+    view.Check_Rotate->setChecked(false);
+    QCoreApplication::processEvents();  // what the user sent last
+    seconds += static_cast<double>(clock.nsecsElapsed() - begin) / 1e9;
+    all_frames += frames;
+  }
+  QObject::disconnect(counting);
+  view.hide();
+  if (quiet.messages) state.SkipWithError("a message box came up while rotating");
+  state.counters["frames/s"] = seconds > 0 ? static_cast<double>(all_frames) / seconds : 0;
+  state.counters["input_wait_ms"] = inputs ? waited / static_cast<double>(inputs) : 0;
+  state.counters["input_worst_ms"] = worst;
+}
+
 void BM_Spherical_Redraw(benchmark::State& state) { Redraw(state, false, false); }
 void BM_Isometric_Redraw(benchmark::State& state) { Redraw(state, true, false); }
 void BM_Spherical_Redraw_With_Reference(benchmark::State& state) { Redraw(state, false, true); }
 
-BENCHMARK(BM_Spherical_Redraw)->Arg(3000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Isometric_Redraw)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Spherical_Redraw_With_Reference)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The last argument: 1 the noisy recording, 0 the smooth one.
+BENCHMARK(BM_Spherical_Redraw)
+    ->ArgsProduct({{3000, 1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Isometric_Redraw)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Spherical_Redraw_With_Reference)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Rotation_With_Input)
+    ->ArgsProduct({{1000000}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 }  // namespace
 
@@ -100,8 +159,11 @@ int main(int argc, char** argv) {
   Bench_Main_Window window(quiet);
   folder = &window.folder;
   form = &window.form;
+  Bench_Recordings files;
+  recordings = &files;
   const int code = Run_Registered_Benchmarks(argc, argv);
   form->Close_Form_3D();
+  recordings = nullptr;
   form = nullptr;
   return code;
 }

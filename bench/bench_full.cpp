@@ -1,4 +1,5 @@
-// The full-screen plot of a long generated recording on its 1244 x 895 canvas: a redraw, a step
+// The full-screen plot of a long recording, noisy (last argument 1) and smooth (0), read from its
+// file by the program's reader, on its 1244 x 895 canvas: a redraw, a step
 // of a scroll bar, a drag, and a fitting, each as the user triggers it.
 #include <QApplication>
 #include <QLocale>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <random>
 
+#include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
 #include "state/Public_Variables.h"
@@ -19,30 +21,18 @@ namespace {
 Quiet_Platform quiet;
 Main_Form* form = nullptr;
 
-// A smooth 3D curve with a little noise, in metres.
-void Generate(int64_t count, Series& x, Series& y, Series& z) {
-  std::mt19937_64 random(7);
-  std::normal_distribution<double> noise(0.0, 0.05);
-  x.resize(static_cast<size_t>(count));
-  y.resize(static_cast<size_t>(count));
-  z.resize(static_cast<size_t>(count));
-  for (int64_t i = 0; i < count; ++i) {
-    const double t = 6.283185307179586 * static_cast<double>(i) / static_cast<double>(count);
-    x[i] = 900.0 * std::cos(3 * t) + noise(random);
-    y[i] = 600.0 * std::sin(2 * t) + noise(random);
-    z[i] = 150.0 * t + 40.0 * std::sin(9 * t) + noise(random);
-  }
+Bench_Recordings* recordings = nullptr;
+
+// The last argument of every benchmark: 0 the smooth recording, 1 the noisy one.
+Recording_Kind Kind_Of(benchmark::State& state, int index) {
+  return state.range(index) == 1 ? Recording_Kind::Noisy
+                                                       : Recording_Kind::Smooth;
 }
 
-// Loads count samples as "Загрузить файл" would leave them and opens plot k full-screen.
-Full_Form* Open(int64_t count, int k) {
-  form->Clear_Variables();
-  Generate(count, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
-  Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-  Vars.Count_Max = Vars.Last_Index + 1;
-  Vars.Time_Max = Vars.Last_Index;
-  bool was_started = false;
-  form->Auto_Scale(was_started);
+// Loads count samples of the recording through "Загрузить файл" and opens plot k full-screen.
+Full_Form* Open(int64_t count, int k, Recording_Kind kind) {
+  quiet.file = recordings->File(kind, count);
+  form->Command_Load_Click();
   Vars.Full_Picture_Index = static_cast<int16_t>(k);
   auto* full = new Full_Form(form->Full_Links());
   full->Form_Load();
@@ -57,7 +47,7 @@ void Finish(benchmark::State& state, Full_Form* full) {
 }
 
 void BM_Refresh_2D_Full(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), static_cast<int>(state.range(1)));
+  Full_Form* full = Open(state.range(0), static_cast<int>(state.range(1)), Kind_Of(state, 2));
   for (auto _ : state) full->Refresh_2D_Full(Vars.Full_Picture_Index);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   Finish(state, full);
@@ -65,7 +55,7 @@ void BM_Refresh_2D_Full(benchmark::State& state) {
 
 // Zoomed in 100 times: most segments lie off the canvas.
 void BM_Refresh_2D_Full_Zoomed(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   full->Combo_Scale[1]->setCurrentIndex(0);
   full->Combo_Scale[2]->setCurrentIndex(0);
   for (auto _ : state) full->Refresh_2D_Full(Vars.Full_Picture_Index);
@@ -74,7 +64,7 @@ void BM_Refresh_2D_Full_Zoomed(benchmark::State& state) {
 
 // The averaging filter works on copies of the two series.
 void BM_Refresh_2D_Full_Averaging(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   full->Check_Aproximation_Average->setChecked(true);
   for (auto _ : state) full->Refresh_2D_Full(Vars.Full_Picture_Index);
   Finish(state, full);
@@ -82,7 +72,7 @@ void BM_Refresh_2D_Full_Averaging(benchmark::State& state) {
 
 // A 4-pixel trajectory goes through the painter's wide lines.
 void BM_Refresh_2D_Full_Thick(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   form->Text_Thickness_Graphics->setText(QStringLiteral("4"));
   for (auto _ : state) full->Refresh_2D_Full(Vars.Full_Picture_Index);
   form->Text_Thickness_Graphics->setText(QStringLiteral("1"));
@@ -91,7 +81,7 @@ void BM_Refresh_2D_Full_Thick(benchmark::State& state) {
 
 // One step of the horizontal bar, back and forth.
 void BM_Scroll_Step(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   int direction = 1;
   for (auto _ : state) {
     full->Scroll_X->setValue(full->Scroll_X->value() + direction);
@@ -102,7 +92,7 @@ void BM_Scroll_Step(benchmark::State& state) {
 
 // A drag of two divisions, back and forth.
 void BM_Drag(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   float to = 660;
   for (auto _ : state) {
     full->Picture_2d_Full_MouseDown(6, 1, 0, 600, 400);
@@ -114,7 +104,7 @@ void BM_Drag(benchmark::State& state) {
 
 // "Найти график" from a view panned beyond the range: a fitting, a refresh and its marker check.
 void BM_Find(benchmark::State& state) {
-  Full_Form* full = Open(state.range(0), 0);
+  Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   for (auto _ : state) {
     state.PauseTiming();
     full->Scroll_X->setValue(0);
@@ -127,22 +117,43 @@ void BM_Find(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Refresh_2D_Full)
-    ->ArgsProduct({{1000000}, {0, 2, 5}})
+    ->ArgsProduct({{1000000}, {0, 2, 5}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_Refresh_2D_Full_Zoomed)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Refresh_2D_Full_Averaging)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Refresh_2D_Full_Thick)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Scroll_Step)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Drag)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Find)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Refresh_2D_Full_Zoomed)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Refresh_2D_Full_Averaging)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Refresh_2D_Full_Thick)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Scroll_Step)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Drag)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Find)
+    ->ArgsProduct({{1000000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
   Use_Offscreen_Platform();
   QApplication app(argc, argv);
   Bench_Main_Window window(quiet);
   form = &window.form;
+  Bench_Recordings files;
+  recordings = &files;
   const int code = Run_Registered_Benchmarks(argc, argv);
+  recordings = nullptr;
   form = nullptr;
   return code;
 }

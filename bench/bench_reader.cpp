@@ -43,25 +43,6 @@ Bench_Recordings* recordings = nullptr;
 
 constexpr double MB = 1024.0 * 1024.0;
 
-// A field of /proc/self/status in bytes.
-std::optional<double> Status_Bytes(const char* field) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field))
-      return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toDouble() *
-             1024.0;
-  return std::nullopt;
-}
-
-// Restarts the kernel's count of the peak resident memory, so that it measures what follows.
-bool Reset_Peak() {
-  const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
-  const bool done = fd >= 0 && ::write(fd, "5", 1) == 1;
-  if (fd >= 0) ::close(fd);
-  return done;
-}
-
 void Empty_Series() {
   Series().swap(Vars.Data_X);
   Series().swap(Vars.Data_Y);
@@ -151,10 +132,12 @@ int main(int argc, char** argv) {
   int status = 0;
   if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
     const bool noisy = std::strcmp(argv[2], "noisy") == 0;
-    const QByteArray text =
-        Recording_Text(noisy ? Recording_Kind::Noisy : Recording_Kind::Smooth, std::atoll(argv[3]));
     QFile file(QString::fromLocal8Bit(argv[4]));
-    status = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? 0 : 1;
+    status = file.open(QIODevice::WriteOnly) &&
+                     Write_Recording(noisy ? Recording_Kind::Noisy : Recording_Kind::Smooth,
+                                     std::atoll(argv[3]), file) >= 0
+                 ? 0
+                 : 1;
   } else if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
     status = Load_Once(QString::fromLocal8Bit(argv[2]), false);
   } else {

@@ -26,6 +26,9 @@ other_packages=(
   # pointer and keys driven from a script, xprop for what the window manager offers, and
   # ImageMagick's import and compare for screenshots.
   openbox xdotool x11-utils
+  # A yardstick for the whole-process timings: the same six plots drawn by a general plotting
+  # library from the same file (bench/six_plots_matplotlib.py).
+  python3-matplotlib python3-pandas python3-pil
 )
 
 case "${1:-}" in

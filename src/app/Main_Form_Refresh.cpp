@@ -69,8 +69,8 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
 
     const int64_t view = Vars.View_Index;
     // Markers sit on the working values, unrounded: with averaging, on the block means.
-    const double values[4] = {At(segments.X(), view), At(segments.Y(), view),
-                              At(segments.Z(), view),
+    const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
+                              segments.Drawn_Value(2, view),
                               static_cast<double>(view - Vars.Deviation_Points)};
     for (int k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <array>
+#include <memory>
 #include <functional>
+#include <vector>
 
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
@@ -18,6 +20,7 @@
 #include "fullview/Plot_Series.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
+#include "plot2d/Public_Functions.h"
 
 class Client_Area;
 class QLineEdit;
@@ -80,6 +83,8 @@ public:
 
   // Window-level state.
   Plot_Series Series_H;
+  // The trajectory's layers, kept from one redraw to the next.
+  std::vector<std::unique_ptr<Raster_Layer>> Layers_Full;
   Plot_Series Series_V;
   std::array<double, 3> Full_Scale_Factor{};  // 1 and 2
 

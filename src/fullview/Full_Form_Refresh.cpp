@@ -89,6 +89,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     d.Color_Standard = Vars.Color_Standard;
     // The trajectory is drawn with the main window's thickness.
     d.Thickness_Text = Main().Text_Thickness_Graphics->text();
+    d.Layers = &Layers_Full;
     Draw_Full_Numbers(picture, d);
     Draw_Full_Trajectory(picture, d, Series_H, Series_V, reference_h, reference_v);
 

@@ -1,10 +1,13 @@
 #include "fullview/Full_Picture.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fullview/Full_View_Math.h"
 #include "platform/Colors.h"
+#include "platform/Parallel.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
@@ -171,10 +174,196 @@ private:
 };
 }  // namespace
 
+namespace {
+
+// Rounding for values known to lie inside 32 bits: Pixel without its test.
+inline int32_t Pixel_Unchecked(double value) {
+  constexpr double Magic = 6755399441055744.0;
+  return static_cast<int32_t>((value + Magic) - Magic);
+}
+
+// The smallest and largest value of a series from index `from` to `to`, on several threads;
+// false when one is not a number.
+bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& low,
+              double& high) {
+  if (!axis.values) {
+    // Time steps: 0 below the first drawn sample, counting up from it.
+    const auto at = [&](int64_t n) {
+      return n >= axis.first_drawn ? static_cast<double>(n - axis.first_drawn) : 0.0;
+    };
+    low = std::min(at(from), at(to));
+    high = std::max(at(from), at(to));
+    if (from < axis.first_drawn && axis.first_drawn <= to) low = std::min(low, 0.0);
+    return true;
+  }
+  const int64_t count = to - from + 1;
+  const int parts = count < 65536 ? 1 : threads;
+  struct Part {
+    double low, high;
+    bool numbers;
+  };
+  std::vector<Part> found(static_cast<size_t>(parts));
+  Run_Tasks(parts, threads, [&](int part) {
+    const int64_t a = from + count * part / parts, b = from + count * (part + 1) / parts;
+    double lo = axis.values[a], hi = lo;
+    bool numbers = true;
+    for (int64_t i = a; i < b; ++i) {
+      const double v = axis.values[i];
+      numbers = numbers && v == v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    found[static_cast<size_t>(part)] = {lo, hi, numbers};
+  });
+  low = found[0].low;
+  high = found[0].high;
+  bool numbers = true;
+  for (const Part& p : found) {
+    low = std::min(low, p.low);
+    high = std::max(high, p.high);
+    numbers = numbers && p.numbers;
+  }
+  return numbers;
+}
+
+// The main loop of the trajectory without a check per segment, cut into parts by samples drawn on
+// the picture and on layers laid over it in order. It runs when every sample it reads exists and
+// the ranges prove every pixel fits 32 bits; false, with nothing drawn, otherwise.
+bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Description& D,
+                                   const Plot_Series& series_h, const Plot_Series& series_v,
+                                   const Plot_Series& reference_h,
+                                   const Plot_Series& reference_v) {
+  const int64_t k = D.Aproximation_Coefficient;
+  if (D.Threads == 1 || D.Copies || k < 1 || picture.Draw_Width() > 1 ||
+      picture.Draw_Style() != Line_Style::Solid)
+    return false;
+  const int64_t dp = D.Deviation_Points, last = D.Last_Index, s_last = D.Standard_Last_Index;
+  const int64_t count = dp <= last - k ? (last - k - dp) / k + 1 : 0;
+  if (count == 0) return true;
+  // The reference is drawn alongside while it has the segment's end sample.
+  int64_t with_reference = 0;
+  if (D.Standard && dp + k <= s_last) with_reference = std::min(count, (s_last - dp) / k);
+  const Axis h(series_h), v(series_v), rh(reference_h), rv(reference_v);
+  const int64_t main_last = dp + count * k, reference_last = dp + with_reference * k;
+  if (dp < 0 || main_last >= std::min(h.size, v.size)) return false;
+  if (with_reference > 0 && reference_last >= std::min(rh.size, rv.size)) return false;
+
+  const int threads = D.Threads == 0 ? Usable_Processors() : D.Threads;
+  const Mapping map = Mapping_Of(D);
+  const auto fits = [&](const Axis& across, const Axis& up, int64_t to) {
+    double h_low, h_high, v_low, v_high;
+    if (!Range_Of(across, dp, to, threads, h_low, h_high) ||
+        !Range_Of(up, dp, to, threads, v_low, v_high))
+      return false;
+    const auto inside = [](double value) { return std::fabs(value) < 2147483647.0; };
+    return inside(h_low * map.s1 + map.ol - map.ox) && inside(h_high * map.s1 + map.ol - map.ox) &&
+           inside(map.ph - v_low * map.s2 - map.ot - map.oy) &&
+           inside(map.ph - v_high * map.s2 - map.ot - map.oy);
+  };
+  if (!fits(h, v, main_last) || (with_reference > 0 && !fits(rh, rv, reference_last)))
+    return false;
+
+  // Only a leading run is red: from DP while C lies in the marked range.
+  int64_t red = 0;
+  if (D.Color_Begin_Index <= dp && dp < D.Color_End_Index)
+    red = std::min(count, (D.Color_End_Index - 1 - dp) / k + 1);
+
+  constexpr int64_t Part_Segments = 50000;
+  const int parts =
+      static_cast<int>(std::clamp<int64_t>(count / Part_Segments, 1, std::min(threads, 8)));
+  std::vector<std::unique_ptr<Raster_Layer>> own_layers;
+  std::vector<std::unique_ptr<Raster_Layer>>& layers = D.Layers ? *D.Layers : own_layers;
+  const int32_t w = picture.Scale_Width(), hgt = picture.Scale_Height();
+  if (static_cast<int>(layers.size()) < parts - 1) layers.resize(static_cast<size_t>(parts - 1));
+  for (int part = 1; part < parts; ++part) {
+    auto& layer = layers[static_cast<size_t>(part - 1)];
+    if (!layer || !layer->Sized(w, hgt)) layer = std::make_unique<Raster_Layer>(w, hgt);
+  }
+  const auto x_of = [&](const Axis& a, int64_t n) {
+    return Pixel_Unchecked((a.values ? a.values[n]
+                                     : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
+                                                          : 0.0) *
+                               map.s1 +
+                           map.ol - map.ox);
+  };
+  const auto y_of = [&](const Axis& a, int64_t n) {
+    return Pixel_Unchecked(map.ph -
+                           (a.values ? a.values[n]
+                                     : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
+                                                          : 0.0) *
+                               map.s2 -
+                           map.ot - map.oy);
+  };
+  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(parts));
+  Run_Tasks(parts, threads, [&](int part) {
+    Raster_Layer* layer = part == 0 ? nullptr : layers[static_cast<size_t>(part - 1)].get();
+    std::optional<Segment_Writer> on_picture, on_layer;
+    if (layer) {
+      on_layer.emplace(layer->Lines(), D.Picture_Width, D.Picture_Height, 1);
+    } else {
+      on_picture.emplace(picture, D.Picture_Width, D.Picture_Height);
+    }
+    Segment_Writer& writer = layer ? *on_layer : *on_picture;
+    const int64_t from = count * part / parts, to = count * (part + 1) / parts;
+    const int64_t reference_to = std::min(to, with_reference);
+    int64_t c = dp + from * k;
+    int32_t x1 = x_of(h, c), y1 = y_of(v, c), rx1 = 0, ry1 = 0;
+    if (from < reference_to) {
+      rx1 = x_of(rh, c);
+      ry1 = y_of(rv, c);
+    }
+    // The rows this part may draw on, so that only they are laid over.
+    int32_t low = y1, high = y1;
+    if (from < reference_to) {
+      low = std::min(low, ry1);
+      high = std::max(high, ry1);
+    }
+    for (int64_t j = from; j < to; ++j, c += k) {
+      const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
+      writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
+      x1 = x2;
+      y1 = y2;
+      low = std::min(low, y2);
+      high = std::max(high, y2);
+      if (j < reference_to) {
+        const int32_t rx2 = x_of(rh, c + k), ry2 = y_of(rv, c + k);
+        writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
+        rx1 = rx2;
+        ry1 = ry2;
+        low = std::min(low, ry2);
+        high = std::max(high, ry2);
+      }
+    }
+    if (layer) layer->Touch(low, high);
+    memos[static_cast<size_t>(part)] = writer.Memo();
+  });
+  Liner_Memo_Record memo = memos[0];
+  if (parts > 1) {
+    const Scan_Lines lines = picture.Lines();
+    const int bands = std::min(threads, 16);
+    Run_Tasks(bands, threads, [&](int band) {
+      const int32_t from = static_cast<int32_t>(int64_t(hgt) * band / bands);
+      const int32_t to = static_cast<int32_t>(int64_t(hgt) * (band + 1) / bands);
+      for (int part = 1; part < parts; ++part)
+        layers[static_cast<size_t>(part - 1)]->Lay_Over(lines, from, to);
+    });
+    for (int part = 1; part < parts; ++part) {
+      layers[static_cast<size_t>(part - 1)]->Forget_Touched();
+      if (memos[static_cast<size_t>(part)].valid) memo = memos[static_cast<size_t>(part)];
+    }
+  }
+  picture.Memo() = memo;
+  return true;
+}
+
+}  // namespace
+
 void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Plot_Series& Series_H,
                           Plot_Series& Series_V, Plot_Series& reference_h,
                           Plot_Series& reference_v) {
   const int64_t k_step = Step_Of(D);
+  if (Draw_Full_Trajectory_In_Parts(picture, D, Series_H, Series_V, reference_h, reference_v))
+    return;
   const int32_t dp = D.Deviation_Points;
   const int64_t last = D.Last_Index;
   const int64_t standard_last = D.Standard_Last_Index;

@@ -4,9 +4,12 @@
 // Nothing here reads a window or the program's state.
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "fullview/Plot_Series.h"
 #include "platform/Raster.h"
+#include "plot2d/Public_Functions.h"
 
 struct Full_Picture_Description {
   int Index = 0;  // which of the six plots: 3 to 5 run along time
@@ -23,6 +26,11 @@ struct Full_Picture_Description {
   bool Copies = false;  // the averaging filter works on the series' copies
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+  // Threads the trajectory may be drawn on: 0 as many as help, 1 one segment after another
+  // through the segment routine.
+  int Threads = 0;
+  // Set: layers kept from one redraw to the next.
+  std::vector<std::unique_ptr<Raster_Layer>>* Layers = nullptr;
 };
 
 // The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.

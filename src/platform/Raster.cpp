@@ -87,14 +87,27 @@ int64_t Last_Step_At_Most(int64_t b, int64_t major, int64_t minor) {
   if (q * d < n) ++q;
   return static_cast<int64_t>(std::clamp<Wide>(q - 1, INT64_MIN / 4, INT64_MAX / 4));
 }
+
+// The same two in 64 bits, for arguments below 2^28 whose products stay below 2^62.
+int64_t Ceiling_Quotient(int64_t n, int64_t d) {
+  const int64_t q = n / d;
+  return q * d < n ? q + 1 : q;
+}
+int64_t First_Step_At_Least_64(int64_t a, int64_t major, int64_t minor) {
+  return Ceiling_Quotient(major * (2 * a - 1), 2 * minor);
+}
+int64_t Last_Step_At_Most_64(int64_t b, int64_t major, int64_t minor) {
+  return Ceiling_Quotient(major * (2 * b + 1), 2 * minor) - 1;
+}
 }  // namespace
 
-// The pixels of a 1-pixel line from (x1, y1) to (x2, y2), both ends included: along the major
-// axis every step i lights one pixel, displaced on the minor axis by i * minor / major rounded
-// (halves toward the end point). The steps that fall inside the picture are found by arithmetic,
-// so a segment that reaches far outside lights exactly the pixels it would on an endless picture.
-void Raster::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb) {
-  const int64_t w = image_.width(), h = image_.height();
+void Thin_Line_Clipped(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       QRgb rgb) {
+  const int64_t w = lines.width, h = lines.height;
+  // Wholly beside the picture: zoomed-in plots hand over many of these.
+  if (std::max(x1, x2) < 0 || std::min<int64_t>(x1, x2) >= w || std::max(y1, y2) < 0 ||
+      std::min<int64_t>(y1, y2) >= h)
+    return;
   const int64_t dx = static_cast<int64_t>(x2) - x1, dy = static_cast<int64_t>(y2) - y1;
   const bool x_major = std::llabs(dx) >= std::llabs(dy);
   // Work in (u, v): u along the major axis, v along the minor one.
@@ -103,6 +116,10 @@ void Raster::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   const int64_t u_size = x_major ? w : h, v_size = x_major ? h : w;
   const int64_t major = std::llabs(du), minor = std::llabs(dv);
   const int64_t su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
+  // Ends within 2^28 of the picture keep every product below 2^62: 64 bits are exact there.
+  constexpr int64_t Near = int64_t(1) << 28;
+  const bool near = std::llabs(u0) < Near && std::llabs(v0) < Near && major < Near &&
+                    minor < Near && w < Near && h < Near;
 
   // Steps whose u lies inside: u0 + su i in [0, u_size - 1].
   int64_t first = 0, last = major;
@@ -118,19 +135,29 @@ void Raster::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   const int64_t f_high = sv > 0 ? v_size - 1 - v0 : v0;
   if (minor == 0) {
     if (f_low > 0 || f_high < 0) return;
+  } else if (near) {
+    first = std::max(first, First_Step_At_Least_64(f_low, major, minor));
+    last = std::min(last, Last_Step_At_Most_64(f_high, major, minor));
   } else {
     first = std::max(first, First_Step_At_Least(f_low, major, minor));
     last = std::min(last, Last_Step_At_Most(f_high, major, minor));
   }
   if (first > last) return;
 
-  auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const int64_t stride = image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
+  QRgb* const bits = lines.bits;
+  const int64_t stride = lines.stride;
   // f(i) = floor((2 i minor + major) / (2 major)), carried as quotient and remainder.
   const int64_t two_major = 2 * std::max<int64_t>(major, 1), two_minor = 2 * minor;
-  const Wide n0 = static_cast<Wide>(first) * two_minor + major;
-  int64_t f = static_cast<int64_t>(n0 / two_major);
-  int64_t rem = static_cast<int64_t>(n0 % two_major);
+  int64_t f, rem;
+  if (near) {
+    const int64_t n0 = first * two_minor + major;
+    f = n0 / two_major;
+    rem = n0 % two_major;
+  } else {
+    const Wide n0 = static_cast<Wide>(first) * two_minor + major;
+    f = static_cast<int64_t>(n0 / two_major);
+    rem = static_cast<int64_t>(n0 % two_major);
+  }
   int64_t u = u0 + su * first;
   int64_t v = v0 + sv * f;
   const int64_t step_u = x_major ? su : su * stride, step_v = x_major ? sv * stride : sv;
@@ -151,13 +178,20 @@ void Raster::Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   }
 }
 
+Scan_Lines Raster::Lines() {
+  return {reinterpret_cast<QRgb*>(image_.bits()),
+          image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb)), image_.width(),
+          image_.height()};
+}
+
 // A wide solid line is the set of pixels whose centres lie closer than half the width to the
 // segment between the end pixels' centres: round ends, and exactly the width across a straight
 // line. Filled row by row; the centre line is nudged a little so that a pixel centre exactly on
 // the edge counts on one side only.
-void Raster::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb) {
-  const int w = image_.width(), h = image_.height();
-  const double r = draw_width_ / 2.0, r2 = r * r;
+void Wide_Line(const Scan_Lines& lines, int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               QRgb rgb) {
+  const int w = lines.width, h = lines.height;
+  const double r = width / 2.0, r2 = r * r;
   // Clip to the picture grown by more than the radius: what is cut off cannot reach the picture.
   double ax = x1, ay = y1, bx = x2, by = y2, cut = 0;
   const double margin = r + 2.0;
@@ -171,8 +205,8 @@ void Raster::Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRg
   const double dx = bx - ax, dy = by - ay, length = std::hypot(dx, dy);
   const double ux = length > 0 ? dx / length : 0, uy = length > 0 ? dy / length : 0;
 
-  auto* bits = reinterpret_cast<QRgb*>(image_.bits());
-  const qsizetype stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  QRgb* const bits = lines.bits;
+  const int64_t stride = lines.stride;
   const int row_first = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - r)) - 1);
   const int row_last = std::min(h - 1, static_cast<int>(std::ceil(std::max(ay, by) + r)));
   constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -231,9 +265,9 @@ void Raster::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
     return;
   if (draw_style_ == Line_Style::Solid) {
     if (draw_width_ <= 1)
-      Thin_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
+      Thin_Line(Lines(), x1, y1, x2, y2, To_QRgb(color));
     else
-      Wide_Solid_Line(x1, y1, x2, y2, To_QRgb(color));
+      Wide_Line(Lines(), draw_width_, x1, y1, x2, y2, To_QRgb(color));
     return;
   }
   // Dotted lines go through the painter; clip first so huge coordinates stay exact, and shift the

@@ -9,6 +9,57 @@
 
 enum class Line_Style { Solid, Dot };
 
+// A picture's scan lines, for loops that draw many segments: looked up once, written directly.
+struct Scan_Lines {
+  QRgb* bits = nullptr;
+  int64_t stride = 0;  // pixels from one line to the next
+  int32_t width = 0, height = 0;
+};
+
+// The pixels of a 1-pixel solid line from (x1, y1) to (x2, y2), both ends included, clipped to the
+// picture: along the major axis every step i lights one pixel, displaced on the minor axis by
+// i * minor / major rounded (halves toward the end point). Any 32-bit ends light exactly the
+// pixels they would on an endless picture.
+void Thin_Line_Clipped(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                       QRgb rgb);
+
+// A solid line `width` pixels wide (above 1): the pixels whose centres lie closer than half the
+// width to the segment between the end pixels' centres, so round ends and exactly the width
+// across a straight line.
+void Wide_Line(const Scan_Lines& lines, int width, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+               QRgb rgb);
+
+// The thin line again; a segment wholly inside the picture, the common case, is walked here
+// without any clipping arithmetic.
+inline void Thin_Line(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                      QRgb rgb) {
+  const auto w = static_cast<uint32_t>(lines.width), h = static_cast<uint32_t>(lines.height);
+  if (!(static_cast<uint32_t>(x1) < w && static_cast<uint32_t>(x2) < w &&
+        static_cast<uint32_t>(y1) < h && static_cast<uint32_t>(y2) < h)) {
+    Thin_Line_Clipped(lines, x1, y1, x2, y2, rgb);
+    return;
+  }
+  const int64_t dx = int64_t(x2) - x1, dy = int64_t(y2) - y1;
+  const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+  const bool x_major = ax >= ay;
+  const int64_t major = x_major ? ax : ay, minor = x_major ? ay : ax;
+  const int64_t step_x = dx < 0 ? -1 : 1, step_y = dy < 0 ? -lines.stride : lines.stride;
+  const int64_t step_major = x_major ? step_x : step_y, step_minor = x_major ? step_y : step_x;
+  // f(i) = floor((2 i minor + major) / (2 major)), carried as its remainder.
+  const int64_t two_major = 2 * (major > 0 ? major : 1), two_minor = 2 * minor;
+  int64_t rem = major;
+  QRgb* pixel = lines.bits + int64_t(y1) * lines.stride + x1;
+  for (int64_t i = 0; i <= major; ++i) {
+    *pixel = rgb;
+    pixel += step_major;
+    rem += two_minor;
+    if (rem >= two_major) {
+      rem -= two_major;
+      pixel += step_minor;
+    }
+  }
+}
+
 // The segment routine's memory of the last segment it drew on this picture.
 struct Liner_Memo_Record {
   int32_t X1 = 0, X2 = 0, Y1 = 0, Y2 = 0, Color = 0;
@@ -56,15 +107,15 @@ public:
   // the next text line.
   void Print(const QString& text);
 
+  // The scan lines to draw on directly; valid until the picture is resized or replaced.
+  Scan_Lines Lines();
+
   const QImage& Picture() const { return image_; }
   QImage& Picture() { return image_; }
 
   Liner_Memo_Record& Memo() { return memo_; }
 
 private:
-  void Thin_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb);
-  void Wide_Solid_Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb rgb);
-
   int index_;
   QString tag_;
   QImage image_;

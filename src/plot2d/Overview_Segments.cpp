@@ -1,26 +1,27 @@
 #include "plot2d/Overview_Segments.h"
 
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "platform/Parallel.h"
 #include "platform/Run_Error.h"
 #include "plot2d/Public_Functions.h"
 
 namespace {
 
-struct Pixel {
-  int32_t x, y;
-};
-
-// A sample's coordinates rounded to whole numbers, the way segments use them, and its time in
-// sample steps from the first drawn sample.
-struct Rounded_Sample {
-  double value[4];  // X, Y, Z, time
-};
-
-// One marked canvas: which quantities it plots and how they map to its pixels.
-struct Plot {
-  Raster* canvas;
-  int horizontal, vertical;  // indices into Rounded_Sample::value
-  double scale_h, scale_v, origin_left, origin_top;
-};
+// Rounding in the processor's default mode (halves to even) for values already known to lie
+// within 32 bits: the same result as Round_To_Pixel, without its test.
+constexpr double Shift = 6755399441055744.0;
+inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; }
+inline int32_t Pixel_Unchecked(double value) {
+  return static_cast<int32_t>((value + Shift) - Shift);
+}
+// What Round_To_Pixel takes without an overflow.
+inline bool Rounds_In_32_Bits(double value) {
+  return value >= -2147483648.5 && value < 2147483647.5;
+}
 
 double At(const Series& series, int64_t index) {
   if (index < 0 || index >= static_cast<int64_t>(series.size()))
@@ -28,54 +29,192 @@ double At(const Series& series, int64_t index) {
   return series[static_cast<size_t>(index)];
 }
 
-class Segment_Painter {
-public:
-  Segment_Painter(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
-                  const Overview_Description& d) {
-    for (int k = 0; k < 6; ++k) {
-      if (!marked[k]) continue;
-      plots_[count_++] = {pictures[k], Overview_Horizontal_Of[k], Overview_Vertical_Of[k],
-                          d.Scale_Factor[2 * k + 1], d.Scale_Factor[2 * k + 2],
-                          static_cast<double>(d.Origin_Left[k]),
-                          static_cast<double>(d.Origin_Top[k])};
-    }
-    ph_ = d.Picture_Height;
-    frame_ = {d.Picture_Width, d.Picture_Height, {}};
-  }
+// The step K between the samples drawn.
+int64_t Step_Of(const Overview_Description& d) {
+  // A coefficient below 1 (the filter step failed) would never advance the loops.
+  if (d.Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
+  return d.Aproximation_Coefficient;
+}
 
-  // The segments of one polyline through samples n1 -> n2 for each marked canvas in order; the
-  // start pixels are those of the previous call's end when it was the previous sample.
-  void Segment(const Rounded_Sample& s1, const Rounded_Sample& s2, int32_t color, bool continues) {
-    for (int p = 0; p < count_; ++p) {
-      const Plot& plot = plots_[p];
-      if (!continues) start_[p] = Position(plot, s1);
-      const Pixel end = Position(plot, s2);
-      const Pixel start = start_[p];
-      if (!Repeats_Last_Segment(*plot.canvas, start.x, start.y, end.x, end.y, color))
-        Picture_Liner(*plot.canvas, frame_, start.x, start.y, end.x, end.y, color);
-      start_[p] = end;
+int64_t Smallest_Size(const Overview_Polyline& line) {
+  return static_cast<int64_t>(std::min({line.x->size(), line.y->size(), line.z->size()}));
+}
+
+// How one plot maps a sample to its pixels: which quantities it shows (0 X, 1 Y, 2 Z, 3 time)
+// and the scales and origins.
+struct Plot_Map {
+  int horizontal, vertical;
+  double scale_h, scale_v, origin_left, origin_top, ph;
+  int64_t dp;
+
+  double X(double h) const { return h * scale_h + origin_left; }
+  double Y(double v) const { return ph - v * scale_v - origin_top; }
+};
+
+Plot_Map Map_Of(const Overview_Description& d, int k) {
+  return {Overview_Horizontal_Of[k],
+          Overview_Vertical_Of[k],
+          d.Scale_Factor[2 * k + 1],
+          d.Scale_Factor[2 * k + 2],
+          static_cast<double>(d.Origin_Left[k]),
+          static_cast<double>(d.Origin_Top[k]),
+          static_cast<double>(d.Picture_Height),
+          d.Deviation_Points};
+}
+
+const Series& Series_Of(const Overview_Polyline& line, int quantity) {
+  return quantity == 0 ? *line.x : quantity == 1 ? *line.y : *line.z;
+}
+
+// Where the serial drawing stops: at segment j of the polylines, at one of its places in the
+// order samples (0), trajectory on plot k (1 + k), reference on plot k (7 + k).
+struct Stop {
+  int64_t j = 0;
+  int slot = 0;
+  std::exception_ptr error;
+  // The averaging step before the failing read failed too, and reports itself first: 1 on the
+  // first polyline, 2 on the second.
+  int averaging_failed = 0;
+  // Segments each plot draws before the stop, of the first and the second polyline.
+  int64_t First_Count(int k, const Overview_Polyline& first) const {
+    return std::min(first.Count, j + (slot > 1 + k ? 1 : 0));
+  }
+  int64_t Second_Count(int k, const Overview_Polyline& second) const {
+    return std::min(second.Count, j + (slot > 7 + k ? 1 : 0));
+  }
+};
+
+// The serial order run without drawing, every rounding checked as the drawing loop checks it:
+// the first failure and where it happens.
+class Stop_Finder {
+public:
+  Stop_Finder(const Overview_Description& d, const std::array<bool, 6>& marked, bool averaging)
+      : d_(d), marked_(marked), averaging_(averaging), k_step_(d.Aproximation_Coefficient) {}
+
+  std::optional<Stop> Find(const Overview_Polyline& first, const Overview_Polyline& second) {
+    std::optional<Stop> stop;
+    const auto attempt = [&](int64_t j, int slot, auto&& body) {
+      try {
+        body();
+        return true;
+      } catch (...) {
+        stop = Stop{j, slot, std::current_exception(), averaging_failed_};
+        return false;
+      }
+    };
+    for (int64_t j = 0; j < first.Count; ++j) {
+      const bool with_second = j < second.Count;
+      if (!attempt(j, 0, [&] {
+            if (j == 0) Sample(first, 0, 0);
+            Sample(first, j + 1, 1);
+            if (with_second) {
+              if (j == 0) Sample(second, 0, 0);
+              Sample(second, j + 1, 2);
+            }
+          }))
+        return stop;
+      for (int k = 0; k < 6; ++k) {
+        if (!marked_[k]) continue;
+        if (!attempt(j, 1 + k, [&] { Positions(first, j, k); })) return stop;
+      }
+      if (!with_second) continue;
+      for (int k = 0; k < 6; ++k) {
+        if (!marked_[k]) continue;
+        if (!attempt(j, 7 + k, [&] { Positions(second, j, k); })) return stop;
+      }
     }
+    return stop;
   }
 
 private:
-  Pixel Position(const Plot& plot, const Rounded_Sample& s) const {
-    return {Round_To_Pixel(s.value[plot.horizontal] * plot.scale_h + plot.origin_left),
-            Round_To_Pixel(ph_ - s.value[plot.vertical] * plot.scale_v - plot.origin_top)};
+  int64_t Index(const Overview_Polyline& line, int64_t n) const { return line.First + n * k_step_; }
+
+  // Sample n's coordinates rounded, in the order X, Y, Z; `which` names the polyline whose
+  // averaging step ran before an end sample was read.
+  void Sample(const Overview_Polyline& line, int64_t n, int which) {
+    const int64_t i = Index(line, n);
+    if (which != 0 && averaging_ && (i < 0 || i >= Smallest_Size(line))) averaging_failed_ = which;
+    for (int q = 0; q < 3; ++q) {
+      At(Series_Of(line, q), i);
+      Round_To_Pixel(line.Value(q, n));
+    }
   }
 
-  std::array<Plot, 6> plots_{};
-  std::array<Pixel, 6> start_{};
-  int count_ = 0;
-  double ph_ = 0;
-  Liner_Frame frame_;
+  double Value(const Overview_Polyline& line, int64_t n, int quantity) const {
+    if (quantity == 3) return static_cast<double>(Index(line, n) - d_.Deviation_Points);
+    return Rounded_Unchecked(line.Value(quantity, n));
+  }
+
+  void Positions(const Overview_Polyline& line, int64_t j, int k) {
+    const Plot_Map map = Map_Of(d_, k);
+    const auto position = [&](int64_t n) {
+      Round_To_Pixel(map.X(Value(line, n, map.horizontal)));
+      Round_To_Pixel(map.Y(Value(line, n, map.vertical)));
+    };
+    if (j == 0) position(0);
+    position(j + 1);
+  }
+
+  const Overview_Description& d_;
+  const std::array<bool, 6>& marked_;
+  bool averaging_;
+  int64_t k_step_;
+  int averaging_failed_ = 0;
 };
 
-Rounded_Sample Rounded(const Series& x, const Series& y, const Series& z, int64_t n,
-                       int64_t dp) {
-  return {{static_cast<double>(Round_To_Pixel(At(x, n))),
-           static_cast<double>(Round_To_Pixel(At(y, n))),
-           static_cast<double>(Round_To_Pixel(At(z, n))),
-           static_cast<double>(n - dp)}};
+// Segments j_from to j_to - 1 of one plot, drawn unchecked: of the first polyline those below
+// first_count, of the second those below second_count.
+template <bool Time_Across>
+void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
+               const Overview_Polyline& first, int64_t first_count, int32_t first_color,
+               int64_t red_count, const Overview_Polyline& second, int64_t second_count,
+               int64_t j_from, int64_t j_to) {
+  const Plot_Map map = Map_Of(d, k);
+  const int64_t k_step = d.Aproximation_Coefficient;
+  // Sample j of a polyline: its values at base[j * stride], its time First + j K - DP.
+  struct Cursor {
+    const double* h;
+    const double* v;
+    int64_t stride;
+    double time, time_step;
+  };
+  const auto cursor = [&](const Overview_Polyline& line) {
+    const double* h = Time_Across ? nullptr : line.Values[map.horizontal] + line.Offset;
+    return Cursor{h, line.Values[map.vertical] + line.Offset, line.Stride,
+                  static_cast<double>(line.First - map.dp), static_cast<double>(k_step)};
+  };
+  const auto pixel = [&](const Cursor& c, int64_t j, int32_t& x, int32_t& y) {
+    if constexpr (Time_Across)
+      x = Pixel_Unchecked(map.X(c.time + static_cast<double>(j) * c.time_step));
+    else
+      x = Pixel_Unchecked(map.X(Rounded_Unchecked(c.h[j * c.stride])));
+    y = Pixel_Unchecked(map.Y(Rounded_Unchecked(c.v[j * c.stride])));
+  };
+  const int64_t first_to = std::min(j_to, first_count);
+  const int64_t second_to = std::min(j_to, second_count);
+  if (first_to <= j_from) return;
+  const Cursor f = cursor(first);
+  int32_t x1, y1, sx1 = 0, sy1 = 0;
+  pixel(f, j_from, x1, y1);
+  Cursor s{};
+  if (second_to > j_from) {
+    s = cursor(second);
+    pixel(s, j_from, sx1, sy1);
+  }
+  for (int64_t j = j_from; j < first_to; ++j) {
+    int32_t x2, y2;
+    pixel(f, j + 1, x2, y2);
+    writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
+    x1 = x2;
+    y1 = y2;
+    if (j < second_to) {
+      int32_t sx2, sy2;
+      pixel(s, j + 1, sx2, sy2);
+      writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
+      sx1 = sx2;
+      sy1 = sy2;
+    }
+  }
 }
 
 }  // namespace
@@ -84,98 +223,282 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
                                      const Series& y, const Series& z, const Series& standard_x,
                                      const Series& standard_y, const Series& standard_z)
     : d_(description),
-      // The averaging filter writes block means into working copies; at K = 1 it changes
-      // nothing, and without it the loaded series are read directly.
+      // At K = 1 the averaging filter changes nothing.
       averaging_(description.Average && description.Aproximation_Coefficient > 1),
-      copy_x_(averaging_ ? x : Series()),
-      copy_y_(averaging_ ? y : Series()),
-      copy_z_(averaging_ ? z : Series()),
-      copy_standard_x_(averaging_ && description.Standard ? standard_x : Series()),
-      copy_standard_y_(averaging_ && description.Standard ? standard_y : Series()),
-      copy_standard_z_(averaging_ && description.Standard ? standard_z : Series()),
-      x_(averaging_ ? copy_x_ : x),
-      y_(averaging_ ? copy_y_ : y),
-      z_(averaging_ ? copy_z_ : z),
-      sx_(averaging_ && description.Standard ? copy_standard_x_ : standard_x),
-      sy_(averaging_ && description.Standard ? copy_standard_y_ : standard_y),
-      sz_(averaging_ && description.Standard ? copy_standard_z_ : standard_z) {}
+      threads_(description.Threads == 1 ? 1 : Usable_Processors()),
+      x_(x),
+      y_(y),
+      z_(z) {
+  trajectory_ = {&x, &y, &z, d_.Deviation_Points, 0};
+  reference_ = {&standard_x, &standard_y, &standard_z, d_.Deviation_Points, 0};
+  tail_ = {&standard_x, &standard_y, &standard_z, d_.Last_Index, 0};
+  if (d_.Aproximation_Coefficient < 1) return;  // the drawing refuses it
+  const int64_t k = d_.Aproximation_Coefficient;
+  const int64_t dp = d_.Deviation_Points, last = d_.Last_Index;
+  const int64_t standard_end = static_cast<int64_t>(d_.Standard_Last_Index) - k;
+  // The loops of the serial drawing: C from DP to Last_Index - K, the reference alongside while
+  // C < Standard_Last_Index - K, its tail from Last_Index to Standard_Last_Index - K.
+  if (dp <= last - k) trajectory_.Count = (last - k - dp) / k + 1;
+  if (d_.Standard && dp < standard_end)
+    reference_.Count = std::min(trajectory_.Count, (standard_end - 1 - dp) / k + 1);
+  if (d_.Standard && last < d_.Standard_Last_Index && last <= standard_end)
+    tail_.Count = (standard_end - last) / k + 1;
 
-namespace {
-// The step K between the samples drawn.
-int64_t Step_Of(const Overview_Description& d) {
-  // A coefficient below 1 (the filter step failed) would never advance the loops.
-  if (d.Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
-  return d.Aproximation_Coefficient;
+  Average(trajectory_, trajectory_means_, nullptr, nullptr, trajectory_ranges_);
+  Average(reference_, reference_means_, nullptr, nullptr, reference_ranges_);
+  // The tail starts on the sample the reference's last averaging step may have written.
+  Average(tail_, tail_means_, &reference_, &reference_means_, tail_ranges_);
 }
-}  // namespace
+
+double Overview_Segments::Drawn_Value(int quantity, int64_t index) const {
+  const double value = At(Series_Of(trajectory_, quantity), index);
+  if (!averaging_) return value;
+  const int64_t k = d_.Aproximation_Coefficient, steps = index - trajectory_.First;
+  const auto& means = trajectory_means_[static_cast<size_t>(quantity)];
+  if (steps > 0 && steps % k == 0 && steps / k < static_cast<int64_t>(means.size()))
+    return means[static_cast<size_t>(steps / k)];
+  return value;
+}
+
+// The averaging steps of one polyline: each block's mean, which the serial drawing writes over
+// the block's last sample (the blocks are apart, so they are shared out over threads), and the
+// ranges of the values the polyline is drawn through.
+void Overview_Segments::Average(Overview_Polyline& line,
+                                std::array<std::vector<double>, 3>& means,
+                                const Overview_Polyline* written_before,
+                                const std::array<std::vector<double>, 3>* written_means,
+                                Ranges& ranges) {
+  const int64_t k = d_.Aproximation_Coefficient;
+  for (int q = 0; q < 3; ++q) line.Values[q] = Series_Of(line, q).data();
+  line.Offset = line.First;
+  line.Stride = k;
+  if (line.Count == 0) return;
+  const int64_t size = Smallest_Size(line);
+  if (line.First < 0 || line.First >= size) {
+    ranges.fits = false;
+    return;
+  }
+  // Blocks whose samples all exist; a shorter series stops the drawing at the first one missing.
+  const int64_t present = std::min(line.Count, (size - 1 - line.First) / k);
+  if (present < line.Count) ranges.fits = false;
+
+  if (averaging_) {
+    for (int q = 0; q < 3; ++q) {
+      means[q].resize(static_cast<size_t>(present + 1));
+      double start = Series_Of(line, q)[static_cast<size_t>(line.First)];
+      // A polyline drawn before may have put a mean on this one's first sample.
+      if (written_before) {
+        const int64_t steps = line.First - written_before->First;
+        const auto& earlier = (*written_means)[static_cast<size_t>(q)];
+        if (steps > 0 && steps % k == 0 && steps / k < static_cast<int64_t>(earlier.size()))
+          start = earlier[static_cast<size_t>(steps / k)];
+      }
+      means[q][0] = start;
+    }
+  }
+
+  const int chunks = present < 65536 ? 1 : threads_;
+  struct Part {
+    bool fits = true;
+    double low[3], high[3];
+  };
+  std::vector<Part> parts(static_cast<size_t>(chunks));
+  Run_Tasks(chunks, threads_, [&](int c) {
+    Part& part = parts[static_cast<size_t>(c)];
+    const int64_t from = present * c / chunks, to = present * (c + 1) / chunks;
+    for (int q = 0; q < 3; ++q) {
+      const double* values = Series_Of(line, q).data();
+      double* target = averaging_ ? means[q].data() : nullptr;
+      double low = target ? target[0] : values[line.First], high = low;
+      bool fits = c > 0 || Rounds_In_32_Bits(low);
+      for (int64_t j = from; j < to; ++j) {
+        const int64_t end = line.First + (j + 1) * k;
+        double v;
+        if (target) {
+          // As the averaging step sums: from the block's first sample on, then divides.
+          double sum = 0;
+          for (int64_t n = end - k + 1; n <= end; ++n) sum += values[n];
+          v = target[j + 1] = sum / k;
+        } else {
+          v = values[end];
+        }
+        fits = fits && Rounds_In_32_Bits(v);
+        low = std::min(low, v);
+        high = std::max(high, v);
+      }
+      part.fits = part.fits && fits;
+      part.low[q] = low;
+      part.high[q] = high;
+    }
+  });
+  if (averaging_) {
+    for (int q = 0; q < 3; ++q) line.Values[q] = means[q].data();
+    line.Offset = 0;
+    line.Stride = 1;
+  }
+  for (int q = 0; q < 3; ++q) {
+    ranges.low[q] = parts[0].low[q];
+    ranges.high[q] = parts[0].high[q];
+  }
+  for (const Part& part : parts) {
+    ranges.fits = ranges.fits && part.fits;
+    for (int q = 0; q < 3; ++q) {
+      ranges.low[q] = std::min(ranges.low[q], part.low[q]);
+      ranges.high[q] = std::max(ranges.high[q], part.high[q]);
+    }
+  }
+  if (!ranges.fits) return;
+  for (int q = 0; q < 3; ++q) {
+    ranges.low[q] = Rounded_Unchecked(ranges.low[q]);
+    ranges.high[q] = Rounded_Unchecked(ranges.high[q]);
+  }
+}
 
 void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
                                         const std::array<bool, 6>& marked) {
-  const int64_t k_step = Step_Of(d_);
-  const int64_t dp = d_.Deviation_Points;
-  const int64_t last = d_.Last_Index;
-  const int64_t standard_last = d_.Standard_Last_Index;
-  const bool standard = d_.Standard;
-  const int16_t k = d_.Aproximation_Coefficient;
-
-  Segment_Painter trajectory(pictures, marked, d_);
-  Segment_Painter reference(pictures, marked, d_);
-  bool segment_passed = false;
-  const int64_t main_end = last - k_step;
-  const int64_t standard_end = standard_last - k_step;
-  Rounded_Sample start{}, standard_start{};
-  for (int64_t c = dp; c <= main_end; c += k_step) {
-    const bool continues = c > dp;
-    if (!continues) start = Rounded(x_, y_, z_, c, dp);
-    if (averaging_)
-      Aproximation_Average_Arrays(copy_x_, copy_y_, copy_z_, static_cast<int32_t>(c), 3,
-                                  d_.Last_Index, k);
-    const Rounded_Sample end = Rounded(x_, y_, z_, c + k_step, dp);
-
-    const bool with_standard = c < standard_end && standard;
-    Rounded_Sample standard_end_sample{};
-    if (with_standard) {
-      if (!continues) standard_start = Rounded(sx_, sy_, sz_, c, dp);
-      if (averaging_)
-        Aproximation_Average_Arrays(copy_standard_x_, copy_standard_y_, copy_standard_z_,
-                                    static_cast<int32_t>(c), 3, d_.Last_Index, k);
-      standard_end_sample = Rounded(sx_, sy_, sz_, c + k_step, dp);
-    }
-
-    int32_t color = d_.Color_Graph;
-    if (!segment_passed) {
-      if (d_.Color_Begin_Index <= c && c < d_.Color_End_Index)
-        color = d_.Color_Segment;
-      else
-        segment_passed = true;
-    }
-    trajectory.Segment(start, end, color, continues);
-    if (with_standard) {
-      reference.Segment(standard_start, standard_end_sample, d_.Color_Standard, continues);
-      standard_start = standard_end_sample;
-    }
-    start = end;
-  }
+  Step_Of(d_);
+  Draw(pictures, marked, trajectory_, reference_, false);
 }
 
 void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked) {
-  const int64_t k_step = Step_Of(d_);
-  const int64_t dp = d_.Deviation_Points;
-  const int64_t last = d_.Last_Index;
-  const int64_t standard_end = d_.Standard_Last_Index - k_step;
-  if (!(last < d_.Standard_Last_Index && d_.Standard)) return;
-  Segment_Painter tail(pictures, marked, d_);
-  Rounded_Sample standard_start{};
-  for (int64_t c = last; c <= standard_end; c += k_step) {
-    const bool continues = c > last;
-    if (!continues) standard_start = Rounded(sx_, sy_, sz_, c, dp);
-    if (averaging_)
-      Aproximation_Average_Arrays(copy_standard_x_, copy_standard_y_, copy_standard_z_,
-                                  static_cast<int32_t>(c), 3, d_.Standard_Last_Index,
-                                  d_.Aproximation_Coefficient);
-    const Rounded_Sample standard_end_sample = Rounded(sx_, sy_, sz_, c + k_step, dp);
-    tail.Segment(standard_start, standard_end_sample, d_.Color_Standard, continues);
-    standard_start = standard_end_sample;
+  Step_Of(d_);
+  if (!(d_.Last_Index < d_.Standard_Last_Index && d_.Standard)) return;
+  Draw(pictures, marked, tail_, Overview_Polyline{tail_.x, tail_.y, tail_.z, 0, 0}, true);
+}
+
+namespace {
+// The failure the serial drawing met, raised on the calling thread after the drawing.
+void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first,
+                 const Overview_Polyline& second, const Overview_Description& d) {
+  if (!stop) return;
+  if (stop->averaging_failed) {
+    // The step reports itself; it fails on the lengths alone, before it writes anything, so it
+    // is shown the series' copies.
+    const Overview_Polyline& line = stop->averaging_failed == 1 ? first : second;
+    Series x = *line.x, y = *line.y, z = *line.z;
+    const int64_t c = line.First + stop->j * d.Aproximation_Coefficient;
+    Aproximation_Average_Arrays(x, y, z, static_cast<int32_t>(c), 3, d.Last_Index,
+                                d.Aproximation_Coefficient);
   }
+  std::rethrow_exception(stop->error);
+}
+}  // namespace
+
+void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
+                             const std::array<bool, 6>& marked, const Overview_Polyline& first,
+                             const Overview_Polyline& second, bool tail) {
+  const int64_t k = d_.Aproximation_Coefficient;
+  const Ranges& first_ranges = tail ? tail_ranges_ : trajectory_ranges_;
+  const Ranges& second_ranges = reference_ranges_;
+
+  // The proof: a map is monotone in each coordinate, so the corners of the ranges bound every
+  // pixel of the plot.
+  const auto fits = [&](const Overview_Polyline& line, const Ranges& ranges, int plot) {
+    if (line.Count == 0) return true;
+    if (!ranges.fits) return false;
+    const Plot_Map map = Map_Of(d_, plot);
+    const double time_low = static_cast<double>(line.First - d_.Deviation_Points);
+    const double time_high = time_low + static_cast<double>(line.Count * k);
+    const double h_low = map.horizontal == 3 ? time_low : ranges.low[map.horizontal];
+    const double h_high = map.horizontal == 3 ? time_high : ranges.high[map.horizontal];
+    return Rounds_In_32_Bits(map.X(h_low)) && Rounds_In_32_Bits(map.X(h_high)) &&
+           Rounds_In_32_Bits(map.Y(ranges.low[map.vertical])) &&
+           Rounds_In_32_Bits(map.Y(ranges.high[map.vertical]));
+  };
+  // The samples are read and rounded whether or not a plot is marked.
+  bool proven = (first.Count == 0 || first_ranges.fits) &&
+                (second.Count == 0 || second_ranges.fits);
+  for (int plot = 0; plot < 6; ++plot)
+    if (marked[plot])
+      proven = proven && fits(first, first_ranges, plot) && fits(second, second_ranges, plot);
+  std::optional<Stop> stop;
+  if (!proven) stop = Stop_Finder(d_, marked, averaging_).Find(first, second);
+
+  // Only a leading run is red: from DP while C lies in the marked range.
+  int64_t red = 0;
+  if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
+    red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
+  const int32_t color = tail ? d_.Color_Standard : d_.Color_Graph;
+
+  // Each plot is one task, cut into parts by samples when there are processors to spare: the
+  // first part draws on the picture, each later one on a layer laid over it in order.
+  int plots[6], count = 0;
+  for (int plot = 0; plot < 6; ++plot)
+    if (marked[plot]) plots[count++] = plot;
+  constexpr int64_t Part_Segments = 100000;
+  const bool solid = [&] {
+    for (int n = 0; n < count; ++n)
+      if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
+    return true;
+  }();
+  const int parts = count == 0 || !solid || threads_ <= count
+                        ? 1
+                        : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
+                                                               threads_ / count));
+  const auto draw_part = [&](Segment_Writer& writer, int plot, int64_t from, int64_t to) {
+    const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
+    const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
+    if (Overview_Horizontal_Of[plot] == 3)
+      Draw_Plot<true>(writer, d_, plot, first, first_count, color, red, second, second_count, from,
+                      to);
+    else
+      Draw_Plot<false>(writer, d_, plot, first, first_count, color, red, second, second_count,
+                       from, to);
+  };
+  if (threads_ == 1) {
+    // One thread: the plots take turns over stripes of samples, so that each stripe is read from
+    // memory once for all of them.
+    constexpr int64_t Stripe = 4096;
+    std::vector<std::unique_ptr<Segment_Writer>> writers;
+    for (int n = 0; n < count; ++n)
+      writers.push_back(std::make_unique<Segment_Writer>(*pictures[plots[n]], d_.Picture_Width,
+                                                         d_.Picture_Height));
+    for (int64_t from = 0; from < first.Count; from += Stripe)
+      for (int n = 0; n < count; ++n)
+        draw_part(*writers[static_cast<size_t>(n)], plots[n], from,
+                  std::min(first.Count, from + Stripe));
+    for (int n = 0; n < count; ++n)
+      pictures[plots[n]]->Memo() = writers[static_cast<size_t>(n)]->Memo();
+    return Report_Stop(stop, first, second, d_);
+  }
+
+  std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(count * parts));
+  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(count * parts));
+  Run_Tasks(count * parts, threads_, [&](int task) {
+    const int n = task / parts, part = task % parts;
+    const int plot = plots[n];
+    Raster& picture = *pictures[plot];
+    const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
+    if (part == 0) {
+      Segment_Writer writer(picture, d_.Picture_Width, d_.Picture_Height);
+      draw_part(writer, plot, from, to);
+      memos[static_cast<size_t>(task)] = writer.Memo();
+    } else {
+      auto& layer = layers[static_cast<size_t>(task)];
+      layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+      layer->Touch_All();
+      Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
+                            picture.Draw_Width());
+      draw_part(writer, plot, from, to);
+      memos[static_cast<size_t>(task)] = writer.Memo();
+    }
+  });
+  if (parts > 1)
+    Run_Tasks(count, threads_, [&](int n) {
+      Raster& picture = *pictures[plots[n]];
+      const Scan_Lines lines = picture.Lines();
+      Liner_Memo_Record memo = memos[static_cast<size_t>(n * parts)];
+      for (int part = 1; part < parts; ++part) {
+        const size_t task = static_cast<size_t>(n * parts + part);
+        layers[task]->Lay_Over(lines);
+        layers[task].reset();
+        // The picture remembers the segment drawn last, in whichever part that was.
+        if (memos[task].valid) memo = memos[task];
+      }
+      picture.Memo() = memo;
+    });
+  else
+    for (int n = 0; n < count; ++n) pictures[plots[n]]->Memo() = memos[static_cast<size_t>(n)];
+  Report_Stop(stop, first, second, d_);
 }

@@ -3,6 +3,7 @@
 // from the time shift on, every K-th sample, the marked time range in its own colour.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/Raster.h"
 #include "platform/Series.h"
@@ -20,15 +21,37 @@ struct Overview_Description {
   bool Standard = false;  // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread.
+  int Threads = 0;
 };
 
 // What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.
 constexpr int Overview_Horizontal_Of[6] = {0, 0, 1, 3, 3, 3};
 constexpr int Overview_Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
 
-// The drawing of one refresh. The series are read where they are loaded unless the averaging
-// filter runs: it then works on copies, whose block means the markers sit on afterwards. Errors
-// are run-time errors for the caller to report.
+// The samples one polyline is drawn through: First, First + K, ..., First + Count K.
+struct Overview_Polyline {
+  // Where they are loaded: their lengths bound what the polyline may read.
+  const Series* x = nullptr;
+  const Series* y = nullptr;
+  const Series* z = nullptr;
+  int64_t First = 0, Count = 0;  // Count segments
+  // The values drawn (the block means, with the averaging filter): those of sample j of the
+  // polyline are Values[q][Offset + j * Stride] for X, Y and Z.
+  const double* Values[3] = {nullptr, nullptr, nullptr};
+  int64_t Offset = 0, Stride = 1;
+  double Value(int q, int64_t j) const { return Values[q][Offset + j * Stride]; }
+};
+
+// The drawing of one refresh. The series are read where they are loaded; the averaging filter's
+// block means, which the markers sit on afterwards, are kept apart. Errors are run-time errors
+// for the caller to report.
+//
+// The plots are drawn in parallel, one task each, and every picture comes out as the drawing one
+// segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives it. The ranges
+// of the samples prove, once per drawing, that every coordinate fits 32 bits; then the tasks run
+// without a check. When the proof fails, a pass without drawing finds the first failure in that
+// order; each task draws what comes before it, and the failure is raised here after the join.
 class Overview_Segments {
 public:
   Overview_Segments(const Overview_Description& description, const Series& x, const Series& y,
@@ -41,19 +64,32 @@ public:
   void Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
 
-  // The values the trajectory was drawn through (after the filter, when it ran).
-  const Series& X() const { return x_; }
-  const Series& Y() const { return y_; }
-  const Series& Z() const { return z_; }
+  // The value of X (0), Y (1) or Z (2) at a sample as the trajectory was drawn through it: the
+  // block mean where the averaging filter put one. Subscript out of range beyond the series.
+  double Drawn_Value(int quantity, int64_t index) const;
 
 private:
+  struct Ranges;
+  void Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
+               const Overview_Polyline* written_before,
+               const std::array<std::vector<double>, 3>* written_means, Ranges& ranges);
+  void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+            const Overview_Polyline& first, const Overview_Polyline& second, bool tail);
+
   Overview_Description d_;
   bool averaging_;
-  Series copy_x_, copy_y_, copy_z_, copy_standard_x_, copy_standard_y_, copy_standard_z_;
+  int threads_;
   const Series& x_;
   const Series& y_;
   const Series& z_;
-  const Series& sx_;
-  const Series& sy_;
-  const Series& sz_;
+  Overview_Polyline trajectory_, reference_, tail_;
+  // The block means of each polyline, sample 0 first, when the averaging filter runs.
+  std::array<std::vector<double>, 3> trajectory_means_, reference_means_, tail_means_;
+  // Per polyline: whether every sample it reads exists and rounds within 32 bits, and the range
+  // of the rounded values of X, Y and Z.
+  struct Ranges {
+    bool fits = true;
+    double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+  };
+  Ranges trajectory_ranges_, reference_ranges_, tail_ranges_;
 };

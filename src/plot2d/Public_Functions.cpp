@@ -1,6 +1,8 @@
 // The segment routine through which every trajectory segment of every plot is drawn.
 #include "plot2d/Public_Functions.h"
 
+#include <algorithm>
+
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 
@@ -30,4 +32,19 @@ int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int
     Guarded(QStringLiteral("Picture_Liner"), [] { throw; });
   }
   return 0;
+}
+
+void Raster_Layer::Lay_Over(const Scan_Lines& lines, int32_t from, int32_t to) {
+  const int64_t w = std::min(width_, lines.width);
+  const int64_t low = std::max<int64_t>(from, touched_low_);
+  const int64_t high = std::min<int64_t>({to - 1, touched_high_, lines.height - 1});
+  for (int64_t y = low; y <= high; ++y) {
+    QRgb* layer = pixels_.data() + y * width_;
+    QRgb* to_row = lines.bits + y * lines.stride;
+    for (int64_t x = 0; x < w; ++x)
+      if (layer[x]) {
+        to_row[x] = layer[x];
+        layer[x] = 0;
+      }
+  }
 }

@@ -9,8 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <source_location>
 
+#include "platform/Colors.h"
 #include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "platform/Series.h"
@@ -72,6 +77,91 @@ inline bool Repeats_Last_Segment(Raster& Picture, int32_t X1, int32_t Y1, int32_
          Y2 == memo.Y2;
 }
 
+// Picture_Liner for loops of many segments whose coordinates are already whole 32-bit pixels: the
+// same edge tests, the same memory of the last segment, the same pixels, with the scan lines
+// looked up once. Nothing it draws can fail. It draws on the picture itself, or on a layer of the
+// picture's size that is laid over it afterwards (solid lines only); Memo() is the memory the
+// picture keeps afterwards.
+class Segment_Writer {
+public:
+  Segment_Writer(Raster& picture, int32_t picture_width, int32_t picture_height)
+      : picture_(&picture), lines_(picture.Lines()), memo_(picture.Memo()), pw_(picture_width),
+        ph_(picture_height), width_(picture.Draw_Width()),
+        solid_(picture.Draw_Style() == Line_Style::Solid) {}
+  // On a layer, in solid lines of the given width, starting with no memory: a repeat of the
+  // segment drawn last before it is drawn again, which changes no pixel.
+  Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height,
+                 int width)
+      : lines_(layer), pw_(picture_width), ph_(picture_height), width_(width), solid_(true) {}
+  Segment_Writer(const Segment_Writer&) = delete;
+  Segment_Writer& operator=(const Segment_Writer&) = delete;
+
+  [[gnu::always_inline]] void Draw(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                   int32_t Color) {
+    if (X1 > pw_ || X2 > pw_) return;
+    if (Y1 > ph_ && Y2 > ph_) return;
+    if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 &&
+        X2 == memo_.X2 && Y2 == memo_.Y2)
+      return;
+    if (width_ <= 1 && solid_)
+      Thin_Line(lines_, X1, Y1, X2, Y2, To_QRgb(Color));
+    else
+      Draw_Other(X1, Y1, X2, Y2, Color);
+    memo_ = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
+  }
+
+  const Liner_Memo_Record& Memo() const { return memo_; }
+
+private:
+  [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
+                                    int32_t Color) {
+    if (solid_)
+      Wide_Line(lines_, width_, X1, Y1, X2, Y2, To_QRgb(Color));
+    else
+      picture_->Line(X1, Y1, X2, Y2, Color);  // dotted: through the painter
+  }
+
+  Raster* picture_ = nullptr;
+  Scan_Lines lines_;
+  Liner_Memo_Record memo_;
+  int32_t pw_, ph_;
+  int width_;
+  bool solid_;
+};
+
+// A layer of a picture's size for one part of a drawing split by samples: the pixels its part
+// drew, the rest zero (no colour drawn is: they are all opaque). Laid over the picture in the
+// order of the parts, the layers give what drawing the parts one after another gives. A layer
+// knows the rows it was drawn on, and laying it over clears them, so it can be used again.
+class Raster_Layer {
+public:
+  Raster_Layer(int32_t width, int32_t height)
+      : pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)), width_(width),
+        height_(height) {}
+  bool Sized(int32_t width, int32_t height) const { return width == width_ && height == height_; }
+  Scan_Lines Lines() { return {pixels_.data(), width_, width_, height_}; }
+  // Rows from y1 to y2 (either order, clipped to the layer) may have been drawn on.
+  void Touch(int64_t y1, int64_t y2) {
+    if (y1 > y2) std::swap(y1, y2);
+    if (y2 < 0 || y1 >= height_) return;
+    touched_low_ = std::min<int64_t>(touched_low_, std::max<int64_t>(y1, 0));
+    touched_high_ = std::max<int64_t>(touched_high_, std::min<int64_t>(y2, height_ - 1));
+  }
+  void Touch_All() { Touch(0, height_ - 1); }
+  // Lays rows from `from` to `to` - 1 over lines (of the same size) and clears them in the layer.
+  void Lay_Over(const Scan_Lines& lines, int32_t from, int32_t to);
+  void Lay_Over(const Scan_Lines& lines) { Lay_Over(lines, 0, height_); }
+  // After every row was laid over.
+  void Forget_Touched() {
+    touched_low_ = INT64_MAX;
+    touched_high_ = -1;
+  }
+
+private:
+  std::vector<QRgb> pixels_;
+  int32_t width_, height_;
+  int64_t touched_low_ = INT64_MAX, touched_high_ = -1;
+};
 
 // To_Int32 for the drawing loops: halves to even, overflow (error 6) outside 32 bits, without the
 // library call. The sum with 1.5 * 2^52 rounds in the processor's default mode, which is to even.

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "frame/Numeric_Field.h"
@@ -158,6 +159,8 @@ public:
   std::vector<Offset> Projected;
   std::vector<Offset> Projected_Standard;
   std::array<Offset, 6> Axis_Ends{};
+  // The drawing's layers, kept while the window lives: a rotation redraws at every frame.
+  std::vector<std::unique_ptr<Raster_Layer>> Layers_3D;
   int32_t Shift_Left = 0;
   int32_t Shift_Top = 0;
   double Scale_3D = 0;

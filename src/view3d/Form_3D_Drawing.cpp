@@ -92,7 +92,9 @@ Projection_Series Form_3D::Loaded_Series() const {
   return {Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z};
 }
 
-Projection_Tables Form_3D::Tables() { return {Projected, Projected_Standard, Axis_Ends}; }
+Projection_Tables Form_3D::Tables() {
+  return {Projected, Projected_Standard, Axis_Ends, &Layers_3D};
+}
 
 bool Form_3D::Scale_Can_Shrink() const {
   const double s = Text_To_Real(Text_Scale->text());

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/Colors.h"
+#include "platform/Parallel.h"
 #include "platform/Run_Error.h"
 
 namespace {
@@ -17,20 +18,59 @@ struct Pixel {
   int32_t x, y;
 };
 
+// The smallest and largest offsets in a table, the centre (0, 0) among them: what the drawing
+// may read from it.
+struct Extent {
+  double low_right = 0, high_right = 0, low_up = 0, high_up = 0;
+  bool numbers = true;  // no entry is not a number
+
+  void Take(const Extent& other) {
+    low_right = std::min(low_right, other.low_right);
+    high_right = std::max(high_right, other.high_right);
+    low_up = std::min(low_up, other.low_up);
+    high_up = std::max(high_up, other.high_up);
+    numbers = numbers && other.numbers;
+  }
+  void Take(const Offset& p) {
+    low_right = std::min(low_right, p.right);
+    high_right = std::max(high_right, p.right);
+    low_up = std::min(low_up, p.up);
+    high_up = std::max(high_up, p.up);
+    numbers = numbers && p.right == p.right && p.up == p.up;
+  }
+};
+
 // Re-creates a projection table of places entries and projects the samples from the first drawn
-// one (dp) to the series' last index into it; every other entry is zero. The samples are read
-// where they are loaded: nothing here writes them. A reference whose reading failed keeps its box
-// set with fewer samples than its last index says: only the samples there are read.
+// one (dp) to the series' last index into it, in parts on several threads; every other entry is
+// zero. The samples are read where they are loaded: nothing here writes them. A reference whose
+// reading failed keeps its box set with fewer samples than its last index says: only the samples
+// there are read.
 template <typename Project>
-void Project_Series(std::vector<Offset>& table, int64_t places, const Series& x, const Series& y,
-                    const Series& z, int64_t series_last, int64_t dp, double k, Project&& project) {
+Extent Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
+                      const Series& y, const Series& z, int64_t series_last, int64_t dp, double k,
+                      int threads, Project&& project) {
   table.resize(static_cast<size_t>(places));
   const int64_t present = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()})) - 1;
   const int64_t from = std::clamp<int64_t>(dp, 0, places);
   const int64_t end = std::min(series_last, present);
   std::fill(table.begin(), table.begin() + from, Offset{});
-  for (int64_t i = from; i <= end; ++i) table[i] = project(x[i] * k, y[i] * k, z[i] * k);
+  const int64_t count = end - from + 1;
+  const int parts = count < 65536 ? 1 : threads;
+  std::vector<Extent> extents(static_cast<size_t>(parts));
+  Run_Tasks(parts, threads, [&](int part) {
+    Extent e;
+    const int64_t a = from + count * part / parts, b = from + count * (part + 1) / parts;
+    for (int64_t i = a; i < b; ++i) {
+      const Offset p = project(x[i] * k, y[i] * k, z[i] * k);
+      table[i] = p;
+      e.Take(p);
+    }
+    extents[static_cast<size_t>(part)] = e;
+  });
   std::fill(table.begin() + std::max(from, end + 1), table.end(), Offset{});
+  Extent all;
+  for (const Extent& e : extents) all.Take(e);
+  return all;
 }
 
 // Draws the segments of one series through the segment routine. A long recording has many
@@ -88,8 +128,8 @@ private:
   uint32_t width_ = 0, height_ = 0;
 };
 
-bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projection_Tables t,
-                     const Screen_Frame& frame, bool izo) {
+bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d,
+                              Projection_Tables t, const Screen_Frame& frame, bool izo) {
   const bool standard = d.Standard;
   const int64_t c = d.Aproximation_Coefficient;
   // A coefficient below 1 (the filter step failed) would never advance the loops.
@@ -135,6 +175,160 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
   return true;
 }
 
+
+int Threads_Of(const Projection_Description& d) {
+  return d.Threads == 1 ? 1 : Usable_Processors();
+}
+
+// The segment drawing for pixels known to fit 32 bits: what Segment_Drawer and the segment
+// routine do, on the picture or on a layer, with the scan lines looked up once. The trajectory and
+// the reference share the memory of the last segment, as they share it on the picture.
+class Fast_Drawer {
+public:
+  Fast_Drawer(const Scan_Lines& lines, int32_t pw, int32_t ph, Liner_Memo_Record& memo,
+              Raster_Layer* layer, int32_t color)
+      : lines_(lines), pw_(pw), ph_(ph), memo_(memo), layer_(layer), color_(color),
+        rgb_(To_QRgb(color)) {}
+
+  [[gnu::always_inline]] void Draw(Pixel a, Pixel b) {
+    if (memo_.valid && color_ == memo_.Color && a.x == memo_.X1 && a.y == memo_.Y1 &&
+        b.x == memo_.X2 && b.y == memo_.Y2)
+      return;
+    const int64_t dx = static_cast<int64_t>(b.x) - a.x, dy = static_cast<int64_t>(b.y) - a.y;
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && Lit(a) && Lit(b)) return;
+    if (a.x > pw_ || b.x > pw_) return;
+    if (a.y > ph_ && b.y > ph_) return;
+    Thin_Line(lines_, a.x, a.y, b.x, b.y, rgb_);
+    memo_ = Liner_Memo_Record{a.x, b.x, a.y, b.y, color_, true};
+    if (layer_) layer_->Touch(a.y, b.y);
+  }
+
+private:
+  bool Lit(const Pixel& p) const {
+    return static_cast<uint32_t>(p.x) < static_cast<uint32_t>(lines_.width) &&
+           static_cast<uint32_t>(p.y) < static_cast<uint32_t>(lines_.height) &&
+           lines_.bits[static_cast<int64_t>(p.y) * lines_.stride + p.x] == rgb_;
+  }
+
+  Scan_Lines lines_;
+  int32_t pw_, ph_;
+  Liner_Memo_Record& memo_;
+  Raster_Layer* layer_;
+  int32_t color_;
+  QRgb rgb_;
+};
+
+// Rounding for coordinates known to lie inside 32 bits: Pixel_Of without its test.
+inline int32_t Pixel_Unchecked(double coordinate) {
+  constexpr double Shifter = 6755399441055744.0;
+  return static_cast<int32_t>((coordinate + Shifter) - Shifter);
+}
+
+// Whether every pixel drawn from offsets within the extent rounds on Pixel_Of's quick path: the
+// frame's mapping is monotone, so the extent's corners bound them all.
+bool Fits(const Screen_Frame& frame, const Extent& e) {
+  const auto inside = [](double v) { return v > -2147483648.0 && v < 2147483647.0; };
+  return e.numbers && inside(frame.X(e.low_right)) && inside(frame.X(e.high_right)) &&
+         inside(frame.Y(e.low_up)) && inside(frame.Y(e.high_up));
+}
+
+// The trajectory with the reference alongside, then the reference's tail. The main loop is cut
+// into parts by samples, one task each: the first draws on the picture, each later one on a layer
+// laid over it in order. Pictures whose pixels could leave 32 bits, and wide or dotted lines, are
+// drawn one segment after another through the segment routine, which stops at the overflow.
+bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projection_Tables t,
+                     const Screen_Frame& frame, bool izo, const Extent& extent) {
+  const int64_t c = d.Aproximation_Coefficient;
+  const bool thin = picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid;
+  if (d.Threads == 1 || c < 1 || !thin || !Fits(frame, extent))
+    return Draw_Trajectory_Serially(picture, d, t, frame, izo);
+
+  const bool standard = d.Standard;
+  const int64_t dp = d.Deviation_Points, last = d.Last_Index;
+  const int64_t s_last = d.Standard_Last_Index;
+  const int32_t pw = d.Liner.Picture_Width, ph = d.Liner.Picture_Height;
+  const auto pixel = [&](const Offset& p) {
+    return Pixel{Pixel_Unchecked(frame.X(p.right)), Pixel_Unchecked(frame.Y(p.up))};
+  };
+  // Iterations of the main loop, and those that draw the reference too (a leading run).
+  const int64_t count = dp <= last - c ? (last - c - dp) / c + 1 : 0;
+  int64_t with_reference = 0;
+  if (standard && dp < s_last - c) with_reference = std::min(count, (s_last - c - 1 - dp) / c + 1);
+
+  const int threads = Threads_Of(d);
+  constexpr int64_t Part_Segments = 50000;
+  const int parts = static_cast<int>(std::clamp<int64_t>(count / Part_Segments, 1,
+                                                         std::min(threads, 8)));
+  std::vector<std::unique_ptr<Raster_Layer>> own_layers;
+  std::vector<std::unique_ptr<Raster_Layer>>& layers = t.Layers ? *t.Layers : own_layers;
+  const int32_t w = picture.Scale_Width(), h = picture.Scale_Height();
+  if (static_cast<int>(layers.size()) < parts - 1) layers.resize(static_cast<size_t>(parts - 1));
+  for (int part = 1; part < parts; ++part) {
+    auto& layer = layers[static_cast<size_t>(part - 1)];
+    if (!layer || !layer->Sized(w, h)) layer = std::make_unique<Raster_Layer>(w, h);
+  }
+  const Scan_Lines lines = picture.Lines();
+  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(parts));
+  memos[0] = picture.Memo();
+  Run_Tasks(parts, threads, [&](int part) {
+    Raster_Layer* layer = part == 0 ? nullptr : layers[static_cast<size_t>(part - 1)].get();
+    const Scan_Lines target = layer ? layer->Lines() : lines;
+    Liner_Memo_Record& memo = memos[static_cast<size_t>(part)];
+    Fast_Drawer data(target, pw, ph, memo, layer, d.Color_Graph);
+    Fast_Drawer reference(target, pw, ph, memo, layer, d.Color_Standard);
+    const int64_t from = count * part / parts, to = count * (part + 1) / parts;
+    if (from >= to) return;
+    int64_t i = dp + from * c;
+    Pixel start = pixel(t.Projected[i]);
+    Pixel reference_start = from < with_reference ? pixel(t.Projected_Standard[i]) : Pixel{};
+    const int64_t reference_to = std::min(to, with_reference);
+    for (int64_t j = from; j < to; ++j, i += c) {
+      const Pixel end = pixel(t.Projected[i + c]);
+      data.Draw(start, end);
+      start = end;
+      if (j < reference_to) {
+        const Pixel reference_end = pixel(t.Projected_Standard[i + c]);
+        reference.Draw(reference_start, reference_end);
+        reference_start = reference_end;
+      }
+    }
+  });
+  Liner_Memo_Record memo = memos[0];
+  if (parts > 1) {
+    // Laid over in bands of rows, each band on its own thread, the layers in order.
+    const int bands = std::min(threads, 16);
+    Run_Tasks(bands, threads, [&](int band) {
+      const int32_t from = static_cast<int32_t>(int64_t(h) * band / bands);
+      const int32_t to = static_cast<int32_t>(int64_t(h) * (band + 1) / bands);
+      for (int part = 1; part < parts; ++part)
+        layers[static_cast<size_t>(part - 1)]->Lay_Over(lines, from, to);
+    });
+    for (int part = 1; part < parts; ++part) {
+      layers[static_cast<size_t>(part - 1)]->Forget_Touched();
+      if (memos[static_cast<size_t>(part)].valid) memo = memos[static_cast<size_t>(part)];
+    }
+  }
+
+  // The reference beyond the data's end, as the serial drawing draws it.
+  int64_t i = dp + count * c;
+  const bool tail = izo ? last < s_last : i < s_last - c;
+  if (standard && tail) {
+    int64_t j = last;
+    while (j < dp) j += c;
+    if (j <= s_last - c) {
+      Fast_Drawer reference(lines, pw, ph, memo, nullptr, d.Color_Standard);
+      Pixel start = pixel(t.Projected_Standard[j]);
+      for (; j <= s_last - c; j += c) {
+        const Pixel end = pixel(t.Projected_Standard[j + c]);
+        reference.Draw(start, end);
+        start = end;
+      }
+    }
+  }
+  picture.Memo() = memo;
+  return true;
+}
+
 }  // namespace
 
 bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
@@ -145,10 +339,12 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
   const double k = d.Scale;
   const GV_View view = GV_View::From(G, V);
   const auto project = [&view](double x, double y, double z) { return Project_GV(view, x, y, z); };
-  Project_Series(t.Projected, last + 1, s.X, s.Y, s.Z, last, dp, k, project);
+  const int threads = Threads_Of(d);
+  Extent extent = Project_Series(t.Projected, last + 1, s.X, s.Y, s.Z, last, dp, k, threads,
+                                 project);
   if (standard)
-    Project_Series(t.Projected_Standard, s_last + 1, s.Standard_X, s.Standard_Y, s.Standard_Z,
-                   s_last, dp, k, project);
+    extent.Take(Project_Series(t.Projected_Standard, s_last + 1, s.Standard_X, s.Standard_Y,
+                               s.Standard_Z, s_last, dp, k, threads, project));
   t.Axis_Ends = GV_Axis_Ends(view, d.Limits, k);
 
   const Screen_Frame frame{static_cast<double>(d.Liner.Picture_Width),
@@ -169,7 +365,7 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
   if (Positive_Half_Axis_Drawn(l.Max_Y, l.Min_Y)) axis(Plus_Y, d.Color_Y);
   if (Positive_Half_Axis_Drawn(l.Max_Z, l.Min_Z)) axis(Plus_Z, d.Color_Z);
 
-  if (!Draw_Trajectory(picture, d, t, frame, false)) return false;
+  if (!Draw_Trajectory(picture, d, t, frame, false, extent)) return false;
 
   // Labels, printed whether or not their half-axis was drawn, when clear of the centre.
   const auto label = [&](const QString& text, Half_Axis half) {
@@ -203,9 +399,12 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
   const auto project = [&view](double x, double y, double z) { return Project_IZO(view, x, y, z); };
   // Four more places after the samples: the origin and the ends of +X, +Y and +Z, each half-axis
   // as long as the last index in data units.
+  const int threads = Threads_Of(d);
+  Extent extent;
   const auto project_with_axes = [&](std::vector<Offset>& table, const Series& x, const Series& y,
                                      const Series& z, int64_t series_last) {
-    Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, project);
+    extent.Take(Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, threads,
+                               project));
     const double length = static_cast<double>(series_last) * k;
     const Offset axis_points[4] = {project(0, 0, 0), project(length, 0, 0),
                                    project(0, length, 0), project(0, 0, length)};
@@ -261,7 +460,7 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
     Picture_Liner(picture, liner, o.x, o.y, end.x, end.y, 0xFF0000);
   }
 
-  if (!Draw_Trajectory(picture, d, t, frame, true)) return false;
+  if (!Draw_Trajectory(picture, d, t, frame, true, extent)) return false;
 
   const auto label = [&](const QString& text, const Offset& end, int32_t color) {
     picture.Set_Current(frame.X(end.right), frame.Y(end.up));

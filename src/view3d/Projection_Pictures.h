@@ -4,6 +4,7 @@
 // program's state.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Raster.h"
@@ -20,6 +21,9 @@ struct Projection_Description {
   Limits_Record Limits;
   int32_t Color_Graph = 0, Color_Standard = 0, Color_X = 0, Color_Y = 0, Color_Z = 0;
   Liner_Frame Liner;  // the picture's size, and what an overflow there does
+  // Threads the drawing may use: 0 as many as help; 1 one segment after another on the calling
+  // thread, through the segment routine.
+  int Threads = 0;
 };
 
 struct Projection_Series {
@@ -36,6 +40,9 @@ struct Projection_Tables {
   std::vector<Offset>& Projected;
   std::vector<Offset>& Projected_Standard;
   std::array<Offset, 6>& Axis_Ends;
+  // Set: layers kept from one drawing to the next, so that a rotation does not allocate them at
+  // every frame.
+  std::vector<std::unique_ptr<Raster_Layer>>* Layers = nullptr;
 };
 
 // Spherical angles G and V, in radians. False when the segment routine failed (it has reported
