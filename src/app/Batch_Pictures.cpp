@@ -67,8 +67,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   for (const Batch_Job& job : jobs) all_names << Picture_Names(form, job);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
-      const QFileInfo target(name);
-      if (target.exists() || target.isSymLink()) {
+      if (Target_Taken(QFileInfo(name))) {
         errors << QStringLiteral(
                       "Файл %1 уже существует; ничего не записано (--overwrite "
                       "заменяет существующие картинки).")

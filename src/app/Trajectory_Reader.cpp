@@ -654,12 +654,6 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
   return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, threads, piece);
 }
 
-Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
-                               Series& y, Series& z) {
-  return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, Reader_Threads(size),
-                    Piece_Size);
-}
-
 namespace {
 
 // The bad line's own text (up to a few kilobytes) is read while the file is still open: it is what

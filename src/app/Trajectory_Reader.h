@@ -26,12 +26,8 @@ struct Read_Control {
 };
 
 // Parses a whole file's bytes, appending the good samples to x, y, z in field order and stopping at
-// the first bad line. Large texts are parsed in parallel straight into the series.
-Parse_Outcome Parse_Trajectory(const char* data, size_t size, char decimal_separator, Series& x,
-                               Series& y, Series& z);
-
-// The same with the text cut into the given number of pieces, parsed on as many threads as there
-// are pieces and processors (1: one pass on this thread).
+// the first bad line. The text is cut into the given number of pieces, parsed on as many threads
+// as there are pieces and processors (1: one pass on this thread).
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces);
 

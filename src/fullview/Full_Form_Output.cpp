@@ -12,16 +12,18 @@ const QString Full_Suffix = QStringLiteral("FULL");
 void Full_Form::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
     // The message follows also an error or a declined replacement: the save reported those.
-    Save_Picture(*Picture_2d_Full, links_.Output ? links_.Output() : Output_Sources{}, Full_Suffix, false);
+    Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
     Msg_Box(Pictures_Saved_Message);
   });
 }
 
 void Full_Form::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), links_.Output ? links_.Output() : Output_Sources{}, QString(),
+    Print_To_Paper(Print_Dialog(), Sources_Of(links_.Output), QString(),
                    Print_Modes::Full_Screen, Picture_2d_Full);
   });
 }
 
-void Full_Form::Save_Full_Picture() { Save_Picture(*Picture_2d_Full, links_.Output ? links_.Output() : Output_Sources{}, Full_Suffix, false); }
+void Full_Form::Save_Full_Picture() {
+  Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
+}

@@ -198,11 +198,11 @@ bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& l
   }
   const int64_t count = to - from + 1;
   const int parts = count < 65536 ? 1 : threads;
-  struct Part {
+  struct Slice_Range {
     double low, high;
     bool numbers;
   };
-  std::vector<Part> found(static_cast<size_t>(parts));
+  std::vector<Slice_Range> found(static_cast<size_t>(parts));
   Run_Tasks(parts, threads, [&](int part) {
     const int64_t a = from + count * part / parts, b = from + count * (part + 1) / parts;
     double lo = axis.values[a], hi = lo;
@@ -218,7 +218,7 @@ bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& l
   low = found[0].low;
   high = found[0].high;
   bool numbers = true;
-  for (const Part& p : found) {
+  for (const Slice_Range& p : found) {
     low = std::min(low, p.low);
     high = std::max(high, p.high);
     numbers = numbers && p.numbers;
@@ -229,7 +229,7 @@ bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& l
 // The main loop of the trajectory without a check per segment, cut into parts by samples drawn on
 // the picture and on layers laid over it in order. It runs when every sample it reads exists and
 // the ranges prove every pixel fits 32 bits; false, with nothing drawn, otherwise.
-bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Description& D,
+bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Description& D,
                                    const Plot_Series& series_h, const Plot_Series& series_v,
                                    const Plot_Series& reference_h,
                                    const Plot_Series& reference_v) {
@@ -268,9 +268,9 @@ bool Draw_Full_Trajectory_In_Parts(Raster& picture, const Full_Picture_Descripti
   if (D.Color_Begin_Index <= dp && dp < D.Color_End_Index)
     red = std::min(count, (D.Color_End_Index - 1 - dp) / k + 1);
 
-  constexpr int64_t Part_Segments = 50000;
+  constexpr int64_t Slice_Segments = 50000;
   const int parts =
-      static_cast<int>(std::clamp<int64_t>(count / Part_Segments, 1, std::min(threads, 8)));
+      static_cast<int>(std::clamp<int64_t>(count / Slice_Segments, 1, std::min(threads, 8)));
   std::vector<std::unique_ptr<Raster_Layer>> own_layers;
   std::vector<std::unique_ptr<Raster_Layer>>& layers = D.Layers ? *D.Layers : own_layers;
   const int32_t w = picture.Scale_Width(), hgt = picture.Scale_Height();
@@ -362,7 +362,7 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
                           Plot_Series& Series_V, Plot_Series& reference_h,
                           Plot_Series& reference_v) {
   const int64_t k_step = Step_Of(D);
-  if (Draw_Full_Trajectory_In_Parts(picture, D, Series_H, Series_V, reference_h, reference_v))
+  if (Draw_Full_Trajectory_In_Slices(picture, D, Series_H, Series_V, reference_h, reference_v))
     return;
   const int32_t dp = D.Deviation_Points;
   const int64_t last = D.Last_Index;

@@ -6,7 +6,7 @@
 
 namespace Full_View {
 
-// One notch of an ordinary wheel; finer wheels send parts of it.
+// One notch of an ordinary wheel; finer wheels send fractions of it.
 constexpr int Wheel_Notch = 120;
 
 // The entry a scale list moves to when the wheel turns by `notches` (positive away from the user):

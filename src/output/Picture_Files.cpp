@@ -42,9 +42,6 @@ QByteArray Bmp_Bytes(const QImage& image) {
   return bytes;
 }
 
-// A symbolic link counts as taken even when it dangles: it is never written through unasked.
-bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
-
 // Why a picture file could not be created in its folder: no such folder, a name too long for
 // the file system, or else a folder that takes no new file.
 [[noreturn]] void Raise_Open_Error(const QFileInfo& target) {
@@ -90,6 +87,8 @@ QString Write_Temporary_Picture(const QImage& image) {
   return Temporary_Picture()->fileName();
 }
 }  // namespace
+
+bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
 
 QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
                           const QString& tag, const QString& bracketed_suffix) {

@@ -1,9 +1,11 @@
 #pragma once
 // Plot pictures as colour-inverted BMP files beside the trajectory file, and the private temporary
 // picture that printing previews.
+#include <QFileInfo>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class Canvas;
 class CommonDialog;
@@ -18,6 +20,11 @@ struct Output_Sources {
   std::array<const Canvas*, 6> Overview{};
   int16_t Division_Pixels = 0;
 };
+
+// The sources a window's source function gives; none (error 91 when used) without a function.
+inline Output_Sources Sources_Of(const std::function<Output_Sources()>& source) {
+  return source ? source() : Output_Sources{};
+}
 
 // Saves Picture through the sources' Picture_Print: the canvas is copied onto the cleared
 // white Picture_Print by exclusive-or (so every colour is inverted) unless Picture is Picture_Print
@@ -34,6 +41,10 @@ QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, const QStri
 // listed name of the trajectory file, or the last part of its path when it is no longer listed.
 QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
                           const QString& tag, const QString& bracketed_suffix);
+
+// Whether a picture would replace something at its path. A symbolic link counts as taken even
+// when it dangles: it is never written through unasked.
+bool Target_Taken(const QFileInfo& target);
 
 // Combines from's picture onto onto's at (x, y) by exclusive-or; what does not fit is cut off.
 void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y);

@@ -298,13 +298,13 @@ void Overview_Segments::Average(Overview_Polyline& line,
   }
 
   const int chunks = present < 65536 ? 1 : threads_;
-  struct Part {
+  struct Slice_Range {
     bool fits = true;
     double low[3], high[3];
   };
-  std::vector<Part> parts(static_cast<size_t>(chunks));
+  std::vector<Slice_Range> parts(static_cast<size_t>(chunks));
   Run_Tasks(chunks, threads_, [&](int c) {
-    Part& part = parts[static_cast<size_t>(c)];
+    Slice_Range& part = parts[static_cast<size_t>(c)];
     const int64_t from = present * c / chunks, to = present * (c + 1) / chunks;
     for (int q = 0; q < 3; ++q) {
       const double* values = Series_Of(line, q).data();
@@ -340,7 +340,7 @@ void Overview_Segments::Average(Overview_Polyline& line,
     ranges.low[q] = parts[0].low[q];
     ranges.high[q] = parts[0].high[q];
   }
-  for (const Part& part : parts) {
+  for (const Slice_Range& part : parts) {
     ranges.fits = ranges.fits && part.fits;
     for (int q = 0; q < 3; ++q) {
       ranges.low[q] = std::min(ranges.low[q], part.low[q]);
@@ -426,7 +426,7 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   int plots[6], count = 0;
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot]) plots[count++] = plot;
-  constexpr int64_t Part_Segments = 100000;
+  constexpr int64_t Slice_Segments = 100000;
   const bool solid = [&] {
     for (int n = 0; n < count; ++n)
       if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
@@ -434,7 +434,7 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   }();
   const int parts = count == 0 || !solid || threads_ <= count
                         ? 1
-                        : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
+                        : static_cast<int>(std::clamp<int64_t>(first.Count / Slice_Segments, 1,
                                                                threads_ / count));
   const auto draw_part = [&](Segment_Writer& writer, int plot, int64_t from, int64_t to) {
     const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;

@@ -72,9 +72,9 @@ qsizetype Ini_Text::Text_Start(qsizetype index) const {
   return index == 0 && lines_.front().body.startsWith(Utf8_Mark) ? 3 : 0;
 }
 
-QString Ini_Text::Decode_Part(qsizetype index, const QByteArray& part) const {
+QString Ini_Text::Decode_Bytes(qsizetype index, const QByteArray& bytes) const {
   const QByteArray& body = lines_[static_cast<size_t>(index)].body;
-  return Decode(part, Valid_Utf8(body.mid(Text_Start(index))));
+  return Decode(bytes, Valid_Utf8(body.mid(Text_Start(index))));
 }
 
 QByteArray Ini_Text::Encode_Line(const QString& text, bool utf8) const {
@@ -113,7 +113,7 @@ Ini_Text::Parsed Ini_Text::Parse(qsizetype index) const {
 }
 
 bool Ini_Text::Same_Name(qsizetype index, const QByteArray& bytes, QStringView name) const {
-  return Decode_Part(index, bytes).compare(name, Qt::CaseInsensitive) == 0;
+  return Decode_Bytes(index, bytes).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 qsizetype Ini_Text::Find_Section(QStringView section) const {
@@ -133,7 +133,7 @@ std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) con
     const Parsed parsed = Parse(i);
     if (parsed.kind == Kind::Section) break;
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key.trimmed()))
-      return Decode_Part(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
+      return Decode_Bytes(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
   }
   return std::nullopt;
 }
@@ -168,12 +168,12 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key)) {
       QByteArray& body = lines_[static_cast<size_t>(i)].body;
       // A value that stays the same keeps its line exactly as it was, spacing and all.
-      if (Decode_Part(i, body.mid(parsed.equals + 1).trimmed()) == value) return;
+      if (Decode_Bytes(i, body.mid(parsed.equals + 1).trimmed()) == value) return;
       // The key as the line spells it, then the new value, in the line's own encoding.
       const qsizetype start = Text_Start(i);
       const QByteArray text = body.mid(start);
       const bool utf8 = Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text);
-      const QString line_text = Decode_Part(i, body.mid(start, parsed.equals + 1 - start)) + value;
+      const QString line_text = Decode_Bytes(i, body.mid(start, parsed.equals + 1 - start)) + value;
       body = body.left(start) + Encode_Line(line_text, utf8);
       return;
     }

@@ -35,10 +35,6 @@ class Ini_Text {
   void Set_Value(const QString& section, const QString& key, const QString& value);
 
   QByteArray Bytes() const;
-  // The file's main encoding, the one new lines get: windows-1251 when more of its non-ASCII
-  // lines are in it than in UTF-8; UTF-8 otherwise (also for a file with a UTF-8 byte-order mark
-  // or with no non-ASCII line at all).
-  bool Is_Utf8() const { return main_utf8_; }
   // The line end new lines get: the file's first one, LF for a file without any.
   const QByteArray& Line_End() const { return line_end_; }
 
@@ -57,8 +53,8 @@ class Ini_Text {
   Parsed Parse(qsizetype index) const;
   // Where the line's text starts: after the file's byte-order mark on the first line.
   qsizetype Text_Start(qsizetype index) const;
-  // Part of a line's text, decoded in that line's encoding.
-  QString Decode_Part(qsizetype index, const QByteArray& part) const;
+  // Some of a line's bytes, decoded in that line's encoding.
+  QString Decode_Bytes(qsizetype index, const QByteArray& bytes) const;
   bool Same_Name(qsizetype index, const QByteArray& bytes, QStringView name) const;
   // Index of the first header of the section, or -1.
   qsizetype Find_Section(QStringView section) const;
@@ -68,6 +64,9 @@ class Ini_Text {
   QByteArray Encode_Line(const QString& text, bool utf8) const;
 
   std::vector<Line> lines_;
+  // The file's main encoding, the one new lines get: windows-1251 when more of its non-ASCII
+  // lines are in it than in UTF-8; UTF-8 otherwise (also for a file with a UTF-8 byte-order mark
+  // or with no non-ASCII line at all).
   bool main_utf8_ = true;
   QByteArray line_end_ = "\n";
 };

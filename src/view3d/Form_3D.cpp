@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QScreen>
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -358,7 +357,7 @@ bool Form_3D::Activation_Starts_Form_Activate(const QWidget* last_active, const 
 }
 
 void Form_3D::Picture_3D_MouseWheel(int Delta) {
-  // One notch (120) is one click of "+" (forward) or "-"; a fine wheel's parts add up to notches.
+  // One notch (120) is one click of "+" (forward) or "-"; a fine wheel's fractions add up to notches.
   wheel_rest_ += Delta;
   const int notches = wheel_rest_ / 120;
   wheel_rest_ -= notches * 120;

@@ -7,14 +7,14 @@
 
 void Form_3D::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
-    Save_Picture(*Picture_3D, output_ ? output_() : Output_Sources{}, QStringLiteral("3D"), false);
+    Save_Picture(*Picture_3D, Sources_Of(output_), QStringLiteral("3D"), false);
     Msg_Box(Pictures_Saved_Message);
   });
 }
 
 void Form_3D::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), output_ ? output_() : Output_Sources{}, QString(),
+    Print_To_Paper(Print_Dialog(), Sources_Of(output_), QString(),
                    Print_Modes::View_3D, Picture_3D);
   });
 }

@@ -256,8 +256,8 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
   if (standard && dp < s_last - c) with_reference = std::min(count, (s_last - c - 1 - dp) / c + 1);
 
   const int threads = Threads_Of(d);
-  constexpr int64_t Part_Segments = 50000;
-  const int parts = static_cast<int>(std::clamp<int64_t>(count / Part_Segments, 1,
+  constexpr int64_t Slice_Segments = 50000;
+  const int parts = static_cast<int>(std::clamp<int64_t>(count / Slice_Segments, 1,
                                                          std::min(threads, 8)));
   std::vector<std::unique_ptr<Raster_Layer>> own_layers;
   std::vector<std::unique_ptr<Raster_Layer>>& layers = t.Layers ? *t.Layers : own_layers;
