@@ -22,7 +22,6 @@ const QString Full_Pictures_Saved_Message =
     QStringLiteral("Процесс сохранения полноэкранных графиков завершен.");
 
 namespace {
-constexpr int Object_Not_Set = 91;
 constexpr int Bad_File_Name = 52;
 constexpr int Disk_Full = 61;
 constexpr int Path_Not_Found = 76;
@@ -108,7 +107,7 @@ void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y) {
 
 namespace {
 [[noreturn]] void Raise_Not_Set() {
-  Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+  Raise(Error_Number::Object_Not_Set);
 }
 }  // namespace
 

@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int Printer_Error = 482;
-constexpr int Object_Not_Set = 91;
 
 // The composing canvas before a print: as wide as any page image may need.
 constexpr int Composing_Width = 10000;
@@ -58,7 +57,7 @@ void Draw_Text(Canvas& canvas, QString text, const QRect& rectangle) {
 
 const CommonDialog& Trajectory_Of(const Output_Sources& sources) {
   if (!sources.Trajectory)
-    Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+    Raise(Error_Number::Object_Not_Set);
   return *sources.Trajectory;
 }
 
@@ -70,7 +69,7 @@ void Print_Overview(const Output_Sources& sources, Canvas& print, QPrinter& prin
   print.Print(Overview_Heading + Trajectory_Of(sources).FileTitle());
   for (int k = 0; k < 6; ++k) {
     if (!sources.Overview[k])
-      Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+      Raise(Error_Number::Object_Not_Set);
     const Canvas& plot = *sources.Overview[k];
     // Onto white, exclusive-or inverts: the plot prints dark on the paper.
     Copy_Xor(plot, print, To_Int32(print.Current_X()), To_Int32(print.Current_Y()));
@@ -132,7 +131,7 @@ void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
     if (Print_Mode == Print_Modes::Overview) Print_Overview(Sources, print, printer, *pages);
     if (Print_Mode == Print_Modes::Full_Screen || Print_Mode == Print_Modes::View_3D) {
       if (!Picture)
-        Raise(Object_Not_Set, QStringLiteral("Object variable or With block variable not set"));
+        Raise(Error_Number::Object_Not_Set);
       Print_Preview_Picture(Sources, print, printer, *Picture,
                             Print_Mode == Print_Modes::Full_Screen ? Full_Screen_Heading
                                                                    : View_3D_Heading);

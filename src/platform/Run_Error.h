@@ -15,6 +15,7 @@ constexpr int File_Not_Found = 53;
 constexpr int Permission_Denied = 70;
 constexpr int Path_File_Access = 75;
 constexpr int Device_Io = 57;
+constexpr int Object_Not_Set = 91;
 }  // namespace Error_Number
 
 // The description that goes with a number, as the user reads it in the error message.
