@@ -20,7 +20,7 @@
 #include <random>
 #include <utility>
 
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 
 enum class Recording_Kind { Smooth, Noisy };

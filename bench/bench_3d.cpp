@@ -19,7 +19,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "platform/Regional_Numbers.h"
 #include "view3d/Form_3D.h"
 
@@ -38,10 +38,10 @@ Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
   quiet.file = recordings->File(kind, count);
   form->Command_Load_Click();
   if (with_reference) {
-    Vars.Standard_X = Vars.Data_Z;
-    Vars.Standard_Y = Vars.Data_X;
-    Vars.Standard_Z = Vars.Data_Y;
-    Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
+    form->Session().Standard_X = form->Session().Data_Z;
+    form->Session().Standard_Y = form->Session().Data_X;
+    form->Session().Standard_Z = form->Session().Data_Y;
+    form->Session().Standard_Last_Index = Last_Index_Of(form->Session().Standard_X);
   }
   Set_Value(form->Check_Standard_Graph, 0);
   form->Open_Form_3D();
@@ -50,7 +50,7 @@ Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
   view.Picture_3D->resize(width, height);
   view.Picture_3D->Set_Picture_Size(width, height);
   Set_Value(view.Check_Standard_Graph, with_reference ? 1 : 0);
-  Vars.Standard_Checked = with_reference ? 1 : 0;
+  form->Session().Standard_Checked = with_reference ? 1 : 0;
   return view;
 }
 

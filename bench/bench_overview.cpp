@@ -11,7 +11,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool Load(Recording_Kind kind, int64_t lines) {
   quiet.file = recordings->File(kind, lines);
   quiet.messages = 0;
   form->Command_Load_Click();
-  return quiet.messages == 0 && Vars.Last_Index + 1 == lines;
+  return quiet.messages == 0 && form->Session().Last_Index + 1 == lines;
 }
 
 void Report(benchmark::State& state) {
@@ -57,7 +57,7 @@ void BM_Refresh_2D_Filtered(benchmark::State& state, Recording_Kind kind, bool a
   QCheckBox* box = averaging ? form->Check_Aproximation_Average : form->Check_Aproximation_Delete;
   box->setChecked(true);
   for (auto _ : state) form->Refresh_2D(7);
-  state.counters["K"] = Vars.Aproximation_Coefficient;
+  state.counters["K"] = form->Session().Aproximation_Coefficient;
   box->setChecked(false);
   Report(state);
 }
@@ -103,23 +103,23 @@ void Register_Benchmarks() {
 bool Report_Peak_Memory() {
   const QString& path = recordings->File(Recording_Kind::Noisy, 10'000'000);
   form->Clear_Variables();
-  Series().swap(Vars.Data_X);
-  Series().swap(Vars.Data_Y);
-  Series().swap(Vars.Data_Z);
+  Series().swap(form->Session().Data_X);
+  Series().swap(form->Session().Data_Y);
+  Series().swap(form->Session().Data_Z);
   const double before = Status_Bytes("VmRSS:").value_or(0);
   const bool reset = Reset_Peak();
   quiet.file = path;
   quiet.messages = 0;
   form->Command_Load_Click();
   const double peak = Status_Bytes("VmHWM:").value_or(0);
-  const double series = 3.0 * sizeof(double) * static_cast<double>(Vars.Data_X.size());
+  const double series = 3.0 * sizeof(double) * static_cast<double>(form->Session().Data_X.size());
   std::printf("\nPeak resident memory of one load and draw of 10M noisy samples:\n"
               "  series %.1f MB; resident before %.1f MB, peak %.1f MB%s; growth %.1f MB "
               "(%.2f x the series)\n",
               series / MB, before / MB, peak / MB,
               reset ? "" : " (since start: the kernel cannot restart the count)",
               (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
-  return quiet.messages == 0 && Vars.Data_X.size() == 10'000'000;
+  return quiet.messages == 0 && form->Session().Data_X.size() == 10'000'000;
 }
 
 }  // namespace

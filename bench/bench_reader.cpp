@@ -18,7 +18,7 @@
 #include <optional>
 
 #include "Bench_Recording.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Platform.h"
 
@@ -40,14 +40,16 @@ public:
 
 Silent_Platform silent;
 Bench_Recordings* recordings = nullptr;
+// Where the reads put their samples, as the main window keeps them.
+Trajectory_Session* session = nullptr;
 
 constexpr double MB = 1024.0 * 1024.0;
 
 void Empty_Series() {
-  Series().swap(Vars.Data_X);
-  Series().swap(Vars.Data_Y);
-  Series().swap(Vars.Data_Z);
-  Vars.Counter = 0;
+  Series().swap(session->Data_X);
+  Series().swap(session->Data_Y);
+  Series().swap(session->Data_Z);
+  session->Counter = 0;
 }
 
 // The reader on the given number of threads (0: all it may run on), from the file; with_control:
@@ -66,13 +68,13 @@ void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int th
     Empty_Series();
     state.ResumeTiming();
     const Parse_Outcome outcome =
-        Read_Trajectory_File(path, ',', Vars.Data_X, Vars.Data_Y, Vars.Data_Z, threads,
+        Read_Trajectory_File(path, ',', session->Data_X, session->Data_Y, session->Data_Z, threads,
                              with_control ? &control : nullptr);
     if (outcome.good_lines != lines || outcome.bad_line != 0) {
       state.SkipWithError("the file was not read whole");
       break;
     }
-    benchmark::DoNotOptimize(Vars.Data_Z.data());
+    benchmark::DoNotOptimize(session->Data_Z.data());
   }
   state.SetBytesProcessed(state.iterations() * recordings->Size(kind, lines));
   state.counters["lines/s"] =
@@ -108,13 +110,13 @@ int Load_Once(const QString& path, bool print_header) {
   Empty_Series();
   const double before = Status_Bytes("VmRSS:").value_or(0);
   const bool reset = Reset_Peak();
-  const bool whole = Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+  const bool whole = Read_Data(path, session->Data_X, session->Data_Y, session->Data_Z, session->Counter);
   const double peak = Status_Bytes("VmHWM:").value_or(0);
-  const double series = 3.0 * sizeof(double) * static_cast<double>(Vars.Data_X.size());
+  const double series = 3.0 * sizeof(double) * static_cast<double>(session->Data_X.size());
   if (print_header) std::printf("\nPeak resident memory of one load through Read_Data:\n");
   std::printf("  %d samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
               "(%.2f x the series)\n",
-              Vars.Counter, series / MB, before / MB, peak / MB,
+              session->Counter, series / MB, before / MB, peak / MB,
               reset ? "" : " (since start: the kernel cannot restart the count)",
               (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
   Empty_Series();
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   Set_Platform(&silent);
+  Trajectory_Session reads;
+  session = &reads;
   int status = 0;
   if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
     const bool noisy = std::strcmp(argv[2], "noisy") == 0;

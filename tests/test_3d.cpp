@@ -19,8 +19,8 @@
 #include "plot2d/Public_Functions.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
-#include "view3d/PX3D.h"
-#include "view3d/Projection_Pictures.h"
+#include "plot2d/PX3D.h"
+#include "plot2d/Projection_Pictures.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ protected:
     Main_Form_Fixture::SetUp();
     Start();
     Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
-    ASSERT_GT(Vars.Last_Index, 0);
+    ASSERT_GT(Session().Last_Index, 0);
     form->Open_Form_3D();
     w = The_Form_3D();
     ASSERT_NE(w, nullptr);
@@ -259,13 +259,13 @@ protected:
 
   // A scene of my own: the samples, the ranges, a small picture, scale in percent, no shift.
   void Scene(Series x, Series y, Series z, const Limits_Record& limits, const char* scale = "1000") {
-    Vars.Data_X = std::move(x);
-    Vars.Data_Y = std::move(y);
-    Vars.Data_Z = std::move(z);
-    Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-    Vars.Deviation_Points = 0;
-    Vars.Standard_Checked = 0;
-    Vars.Limits = limits;
+    Session().Data_X = std::move(x);
+    Session().Data_Y = std::move(y);
+    Session().Data_Z = std::move(z);
+    Session().Last_Index = Last_Index_Of(Session().Data_X);
+    Session().Deviation_Points = 0;
+    Session().Standard_Checked = 0;
+    Session().Limits = limits;
     w->Picture_3D->resize(400, 300);
     w->Picture_3D->Set_Picture_Size(400, 300);
     w->Text_Scale->setText(QString::fromLatin1(scale));
@@ -426,11 +426,11 @@ TEST_F(Form_3D_Test, Isometric_Positive_Axes_Beyond_The_Right_Edge_Are_Dropped_B
 TEST_F(Form_3D_Test, Reference_Tail_Runs_From_The_Data_End) {
   // Data: 3 samples; reference: 7 samples down the picture's left side.
   Scene({-80, -70, -60}, {-80, -80, -80}, Zeros(3), Ranges(10, 10, 10));
-  Vars.Standard_X = Series(7, -150);
-  Vars.Standard_Y = {100, 80, 60, 40, 20, 0, -20};
-  Vars.Standard_Z = Zeros(7);
-  Vars.Standard_Last_Index = 6;
-  Vars.Standard_Checked = 1;
+  Session().Standard_X = Series(7, -150);
+  Session().Standard_Y = {100, 80, 60, 40, 20, 0, -20};
+  Session().Standard_Z = Zeros(7);
+  Session().Standard_Last_Index = 6;
+  Session().Standard_Checked = 1;
   for (bool izo : {false, true}) {
     SCOPED_TRACE(izo ? "isometric" : "spherical");
     if (izo) {
@@ -446,7 +446,7 @@ TEST_F(Form_3D_Test, Reference_Tail_Runs_From_The_Data_End) {
 
   // A shift past the data's end: no data segment; the tail from Last_Index on, but only from the
   // first sample the shift leaves (the ones before it are not projected).
-  Vars.Deviation_Points = 3;
+  Session().Deviation_Points = 3;
   w->PX3D_GV(0, 0);
   EXPECT_EQ(Count(QRect(100, 220, 60, 20), Is_White), 0);
   for (int row : {60, 80, 100}) EXPECT_FALSE(Is_Yellow(Image().pixel(50, row))) << row;
@@ -466,7 +466,7 @@ TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_S
   Scene(x, y, z, Ranges(10, 10, 10));
   Set_Value(w->Check_Aproximation_Delete, 1);
   w->PX3D_GV(0, 0);
-  EXPECT_EQ(Vars.Aproximation_Coefficient, 3);
+  EXPECT_EQ(Session().Aproximation_Coefficient, 3);
   EXPECT_GT(Count(QRect(50, 250, 200, 1), Is_White), 150);  // the joined samples, at y = 250
   EXPECT_EQ(Count(QRect(50, 195, 200, 10), Is_White), 0);   // the skipped ones
   const int caption = Count(QRect(0, 0, 350, 16), Is_White);
@@ -474,7 +474,7 @@ TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_S
 
   Set_Value(w->Check_Aproximation_Delete, 0);
   w->PX3D_GV(0, 0);
-  EXPECT_EQ(Vars.Aproximation_Coefficient, 1);
+  EXPECT_EQ(Session().Aproximation_Coefficient, 1);
   EXPECT_EQ(Count(QRect(0, 0, 350, 16), Is_White), 0);
   EXPECT_GT(Count(QRect(50, 195, 200, 10), Is_White), 150);
 }
@@ -494,11 +494,11 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
     sy[i] = -60 * std::sin(17 * t) + jitter(random);
   }
   Scene(x, y, z, Ranges(0, 0, 0));
-  Vars.Standard_X = sx;
-  Vars.Standard_Y = sy;
-  Vars.Standard_Z = sz;
-  Vars.Standard_Last_Index = n - 1;
-  Vars.Standard_Checked = 1;
+  Session().Standard_X = sx;
+  Session().Standard_Y = sy;
+  Session().Standard_Z = sz;
+  Session().Standard_Last_Index = n - 1;
+  Session().Standard_Checked = 1;
   w->PX3D_GV(0, 0);
   ASSERT_TRUE(platform.messages.empty());
 
@@ -515,13 +515,13 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
     return QPoint(static_cast<int>(std::nearbyint(200 + o.right)),
                   static_cast<int>(std::nearbyint(150 - o.up)));
   };
-  const Liner_Frame liner{Vars.Picture_Width, Vars.Picture_Height, {}};
+  const Liner_Frame liner{Session().Picture_Width, Session().Picture_Height, {}};
   for (int i = 0; i + 1 < n; ++i) {
     QPoint a = at(w->Projected[i]), b = at(w->Projected[i + 1]);
-    Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Vars.Color_Graph);
+    Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Graph);
     if (i < n - 2) {
       a = at(w->Projected_Standard[i]), b = at(w->Projected_Standard[i + 1]);
-      Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Vars.Color_Standard);
+      Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Standard);
     }
   }
   EXPECT_TRUE(Image() == expected.Picture());
@@ -584,13 +584,13 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->Frame_GV->isVisible());
   EXPECT_FALSE(w->Frame_IZO->isVisible());
-  EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-вид - ") + Open_Dialog().FileName());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("3D-вид - ") + Dialogs().Open.FileName());
   EXPECT_EQ(w->Picture_3D->Tag(), QStringLiteral("Сферические углы"));
   EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_White), 500);
   // The scale fits the largest range into half the designed picture height, in twips.
-  ASSERT_GT(Vars.Limits.Max_Radius, 0);
-  EXPECT_EQ(w->Text_Scale->text(), Real_To_Text(std::trunc(10620 / 2 * 100 / Vars.Limits.Max_Radius)));
-  EXPECT_TRUE(Vars.Ready);
+  ASSERT_GT(Session().Limits.Max_Radius, 0);
+  EXPECT_EQ(w->Text_Scale->text(), Real_To_Text(std::trunc(10620 / 2 * 100 / Session().Limits.Max_Radius)));
+  EXPECT_TRUE(Session().Ready);
 
   // Opening again while it rotates stops the rotation, box included.
   w->Check_Rotate->setChecked(true);
@@ -607,7 +607,7 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
 
 TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Ready) {
   form->Close_Form_3D();
-  Vars.Limits.Max_Radius = 0;
+  Session().Limits.Max_Radius = 0;
   form->Open_Form_3D();
   w = The_Form_3D();
   ASSERT_FALSE(platform.messages.empty());
@@ -615,7 +615,7 @@ TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Rea
       << platform.messages.front().text.toStdString();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(w->Scale_3D, 0.1);
-  EXPECT_TRUE(Vars.Ready);
+  EXPECT_TRUE(Session().Ready);
 }
 
 TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
@@ -768,10 +768,10 @@ TEST_F(Form_3D_Test, Dragging_Moves_The_Picture_With_The_Mouse) {
   w->Command_Refresh_Click();
   ASSERT_TRUE(Is_Red(Image().pixel(245, 150)));
   QTest::mousePress(w->Picture_3D, Qt::LeftButton, {}, QPoint(100, 100));
-  EXPECT_EQ(Vars.Mouse_Down_X, 100);
+  EXPECT_EQ(Session().Mouse_Down_X, 100);
   QTest::mouseRelease(w->Picture_3D, Qt::LeftButton, {}, QPoint(140, 125));
-  EXPECT_EQ(Vars.Mouse_Down_X, 40);
-  EXPECT_EQ(Vars.Mouse_Down_Y, 25);
+  EXPECT_EQ(Session().Mouse_Down_X, 40);
+  EXPECT_EQ(Session().Mouse_Down_Y, 25);
   EXPECT_EQ(w->Text_Deviation_Left->text(), QStringLiteral("40"));
   EXPECT_EQ(w->Text_Deviation_Top->text(), QStringLiteral("-25"));
   EXPECT_EQ(w->Shift_Left, 40);
@@ -863,7 +863,7 @@ TEST_F(Form_3D_Test, Activation_Takes_The_Main_Window_Settings_And_Keeps_The_Shi
   w->Color_X = 0;
   w->Form_Activate();
   EXPECT_TRUE(w->Check_Standard_Graph->isChecked());
-  EXPECT_EQ(Vars.Standard_Checked, 1);
+  EXPECT_EQ(Session().Standard_Checked, 1);
   EXPECT_EQ(w->Color_X, 255);
   EXPECT_EQ(w->Color_Y, 65280);
   EXPECT_EQ(w->Color_Z, 0xFF0000);
@@ -973,8 +973,8 @@ TEST_F(Form_3D_Test, Overflow_That_A_Smaller_Scale_Cannot_Cure_Stops_With_One_Me
 TEST_F(Form_3D_Test, Segment_Routine_Overflow_Steps_The_Scale_Down_Through_The_Hook) {
   const Liner_Frame liner = w->Liner_Frame_Now();
   ASSERT_TRUE(static_cast<bool>(liner.On_Scale_Limit));
-  EXPECT_EQ(liner.Picture_Width, Vars.Picture_Width);
-  EXPECT_EQ(liner.Picture_Height, Vars.Picture_Height);
+  EXPECT_EQ(liner.Picture_Width, Session().Picture_Width);
+  EXPECT_EQ(liner.Picture_Height, Session().Picture_Height);
   w->Text_Scale->setText(QStringLiteral("100"));
   liner.On_Scale_Limit();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("50"));

@@ -53,23 +53,23 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
             folder.path() + QStringLiteral("/Standards"));
   EXPECT_EQ(platform.open_requests[1].title, QStringLiteral("Открыть файл .CSV"));
   EXPECT_EQ(form->Check_Standard_Graph_Tag, "Loaded");
-  EXPECT_EQ(Vars.Standard_Last_Index, 24);
-  EXPECT_DOUBLE_EQ(Vars.Time_Max, 24);
-  EXPECT_DOUBLE_EQ(Vars.Limits.Max_X, 48);  // the ranges widen to the reference
+  EXPECT_EQ(Session().Standard_Last_Index, 24);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 24);
+  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 48);  // the ranges widen to the reference
 
   form->Check_Standard_Graph->setChecked(false);
-  EXPECT_TRUE(Vars.Standard_X.empty());
-  EXPECT_EQ(Vars.Standard_Last_Index, 0);
-  EXPECT_DOUBLE_EQ(Vars.Time_Max, 9);
-  EXPECT_DOUBLE_EQ(Vars.Limits.Max_X, 9);
+  EXPECT_TRUE(Session().Standard_X.empty());
+  EXPECT_EQ(Session().Standard_Last_Index, 0);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 9);
   EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
 }
 
 TEST_F(Commands_Test, Shorter_Reference_Keeps_The_Time_Axes) {
   Load(Write_File("run.csv", Samples(10)));
   Choose_Reference(Write_File("ref.csv", Samples(4)));
-  EXPECT_EQ(Vars.Standard_Last_Index, 3);
-  EXPECT_DOUBLE_EQ(Vars.Time_Max, 9);
+  EXPECT_EQ(Session().Standard_Last_Index, 3);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
 }
 
 TEST_F(Commands_Test, Cancelled_Reference_Leaves_The_Box_Clear) {
@@ -77,7 +77,7 @@ TEST_F(Commands_Test, Cancelled_Reference_Leaves_The_Box_Clear) {
   Choose_Reference(std::nullopt);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
   EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
-  EXPECT_TRUE(Vars.Standard_X.empty());
+  EXPECT_TRUE(Session().Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -88,13 +88,13 @@ TEST_F(Commands_Test, Damaged_Reference_Keeps_The_Box_Set_And_A_Retry_Reads_Afre
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 3:")));
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
   EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
-  EXPECT_EQ(Vars.Standard_Last_Index, 0);
+  EXPECT_EQ(Session().Standard_Last_Index, 0);
 
   form->Check_Standard_Graph->setChecked(false);  // nothing was loaded: nothing to drop
-  EXPECT_EQ(Vars.Standard_X.size(), 2u);
+  EXPECT_EQ(Session().Standard_X.size(), 2u);
   Choose_Reference(Write_File("good.csv", Samples(5)));
-  EXPECT_EQ(Vars.Standard_X.size(), 5u);
-  EXPECT_EQ(Vars.Standard_Last_Index, 4);
+  EXPECT_EQ(Session().Standard_X.size(), 5u);
+  EXPECT_EQ(Session().Standard_Last_Index, 4);
 }
 
 TEST_F(Commands_Test, Loading_A_New_Trajectory_Drops_The_Reference_Without_A_Dialog) {
@@ -104,8 +104,8 @@ TEST_F(Commands_Test, Loading_A_New_Trajectory_Drops_The_Reference_Without_A_Dia
   Load(Write_File("run2.csv", Samples(12)));
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
   EXPECT_EQ(platform.open_requests.size(), 3u);
-  EXPECT_TRUE(Vars.Standard_X.empty());
-  EXPECT_DOUBLE_EQ(Vars.Time_Max, 11);
+  EXPECT_TRUE(Session().Standard_X.empty());
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 11);
 }
 
 TEST_F(Commands_Test, The_Label_Opens_The_Programs_Page) {
@@ -136,7 +136,7 @@ TEST_F(Commands_Test, Markers_Blink_Whether_Shown_Or_Not) {
 }
 
 TEST_F(Commands_Test, A_Click_On_A_Plot_Focuses_One_Of_Its_Scale_Lists) {
-  Vars.Help_Shown = true;  // no help window over the main one
+  Session().Help_Shown = true;  // no help window over the main one
   form->show();
   QApplication::setActiveWindow(form.get());
   form->Picture_2d_MouseDown(2, 1);

@@ -46,22 +46,20 @@ protected:
   Load_Outcome Outcome() const {
     return {form->windowTitle(),
             form->Text_Count_Max->text(),
-            Open_Dialog().InitDir(),
-            Open_Dialog().FileName(),
+            Dialogs().Open.InitDir(),
+            Dialogs().Open.FileName(),
             platform.Message_Texts(),
-            static_cast<qsizetype>(Vars.Data_X.size()),
+            static_cast<qsizetype>(Session().Data_X.size()),
             form->Command_Save_Pictures->isEnabled()};
   }
   // The same file once through the chooser and once by its path, each in a fresh window.
   std::pair<Load_Outcome, Load_Outcome> Both_Ways(const QString& path) {
     form.reset();
-    Reset_Public_Variables();
     platform.messages.clear();
     Start();
     Load(path);
     const Load_Outcome chosen = Outcome();
     form.reset();
-    Reset_Public_Variables();
     platform.messages.clear();
     Start();
     form->Open_Trajectory(path);
@@ -86,7 +84,7 @@ TEST_F(Open_By_Path, Loads_Exactly_As_A_Confirmed_Choice_Does) {
   form->Open_Trajectory(good);
   EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + good);
   EXPECT_EQ(form->Text_Count_Max->text(), QStringLiteral("3"));
-  EXPECT_EQ(Open_Dialog().InitDir(), folder.path());
+  EXPECT_EQ(Dialogs().Open.InitDir(), folder.path());
 }
 
 TEST_F(Open_By_Path, A_Relative_Path_Is_Taken_From_The_Current_Folder) {
@@ -97,7 +95,7 @@ TEST_F(Open_By_Path, A_Relative_Path_Is_Taken_From_The_Current_Folder) {
   form->Open_Trajectory(QStringLiteral("run1.csv"));
   QDir::setCurrent(before);
   EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + good);
-  EXPECT_EQ(Open_Dialog().FileName(), good);
+  EXPECT_EQ(Dialogs().Open.FileName(), good);
 }
 
 // ---- Drops ----
@@ -163,7 +161,7 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
   Load(good);
   ASSERT_TRUE(platform.messages.empty());
   const Load_Outcome loaded = Outcome();
-  const Series x = Vars.Data_X;
+  const Series x = Session().Data_X;
   const struct {
     QList<QUrl> urls;
     QString message;
@@ -181,7 +179,7 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
     EXPECT_EQ(platform.messages[0].title, Title);
     platform.messages.clear();
     EXPECT_EQ(Outcome(), loaded);
-    EXPECT_EQ(Vars.Data_X, x);
+    EXPECT_EQ(Session().Data_X, x);
   }
 }
 
@@ -194,7 +192,7 @@ TEST_F(Drop_On_Window, One_Dropped_File_Loads_As_The_Chooser_Would) {
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
   EXPECT_EQ(form->windowTitle(), Title + QStringLiteral(" - ") + other);
   EXPECT_EQ(form->Text_Count_Max->text(), QStringLiteral("2"));
-  EXPECT_EQ(Open_Dialog().FileName(), other);
+  EXPECT_EQ(Dialogs().Open.FileName(), other);
 }
 
 // ---- The data folder ----
@@ -246,7 +244,7 @@ TEST_F(Installed_Layout, The_Help_And_The_Reference_Dialog_Come_From_The_Share_F
   Main_Form::Program_Folder_Override = bin;
   Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
-  EXPECT_EQ(Vars.Help_Text, QStringLiteral("     installed help"));
+  EXPECT_EQ(Session().Help_Text, QStringLiteral("     installed help"));
   EXPECT_EQ(form->Data_Folder(), share);
 
   Load(Write_File(QStringLiteral("run1.csv"), Three_Samples));

@@ -150,7 +150,7 @@ TEST_F(Field_Test, A_Shift_That_Is_Not_A_Number_Is_Reported_Not_Crashed_On) {
 }
 
 TEST_F(Field_Test, Focus_Selects_The_Whole_Text) {
-  Vars.Help_Shown = true;
+  Session().Help_Shown = true;
   form->show();
   form->Frame_Settings->setEnabled(true);
   form->Text_Period->setText("1000");

@@ -25,7 +25,7 @@
 #include <thread>
 
 #include "frame/Numeric_Input.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
@@ -109,17 +109,18 @@ class Hostile_File : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    Reset_Public_Variables();
   }
-  void TearDown() override { Reset_Public_Variables(); }
+
+  Trajectory_Session& Session() { return session; }
+  Trajectory_Session session;
 
   bool Read(const QString& path) {
-    Vars.Counter = 0;
-    Series().swap(Vars.Data_X);
-    Series().swap(Vars.Data_Y);
-    Series().swap(Vars.Data_Z);
+    Session().Counter = 0;
+    Series().swap(Session().Data_X);
+    Series().swap(Session().Data_Y);
+    Series().swap(Session().Data_Z);
     platform.messages.clear();
-    return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+    return Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter);
   }
 
   static QString Damaged(const QString& path, int64_t line) {
@@ -163,10 +164,10 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
     const Peak_Memory peak;
     EXPECT_EQ(Read(path), c.bad_line == 0);
     if (c.bad_line == 0) {
-      EXPECT_EQ(Vars.Counter, 1);
+      EXPECT_EQ(Session().Counter, 1);
       EXPECT_TRUE(platform.messages.empty());
     } else {
-      EXPECT_EQ(Vars.Counter, 0);
+      EXPECT_EQ(Session().Counter, 0);
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
@@ -196,7 +197,7 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
       EXPECT_FALSE(Read(path));
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
-      EXPECT_TRUE(Vars.Data_X.empty());
+      EXPECT_TRUE(Session().Data_X.empty());
       if (const auto growth = peak.Growth()) {
         // The file itself plus a margin for the allocator (more under the sanitizer).
         EXPECT_LE(*growth, size + 48 * MB);
@@ -301,13 +302,13 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const int64_t count = Vars.Counter;
-      ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(count));
+      const int64_t count = Session().Counter;
+      ASSERT_EQ(Session().Data_X.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
-        ASSERT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i)) << i;
-        ASSERT_EQ(Vars.Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
-        ASSERT_EQ(Vars.Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
+        ASSERT_EQ(Session().Data_X[static_cast<size_t>(i)], double(i)) << i;
+        ASSERT_EQ(Session().Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
+        ASSERT_EQ(Session().Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
       }
       ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
       if (!whole) {
@@ -349,7 +350,7 @@ TEST_F(Hostile_File, A_Pipe_Swapped_In_After_The_Checks_Does_Not_Hang_The_Reader
     for (int i = 0; i < 3000 && !stop; ++i) {
       const bool read = Read(path);
       ++reads;
-      if (read && Vars.Counter == 1) {
+      if (read && Session().Counter == 1) {
         ++whole;
       } else if (!read && platform.messages.size() == 1 &&
                  platform.messages[0].text.startsWith(
@@ -412,11 +413,11 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
 
   const Peak_Memory peak;
   ASSERT_TRUE(Read(path));
-  ASSERT_EQ(Vars.Counter, Samples);
+  ASSERT_EQ(Session().Counter, Samples);
   for (const int64_t i : {int64_t{0}, Samples / 3, Samples / 2 + 1, Samples - 1}) {
-    EXPECT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
-    EXPECT_EQ(Vars.Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
-    EXPECT_EQ(Vars.Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
+    EXPECT_EQ(Session().Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
+    EXPECT_EQ(Session().Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
+    EXPECT_EQ(Session().Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
   }
   const size_t series = 3 * sizeof(double) * static_cast<size_t>(Samples);
   if (const auto growth = peak.Growth()) {

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "session/Trajectory_Session.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -69,8 +71,8 @@ protected:
     Series x;
   };
   Screen Now() const {
-    Screen s{form->windowTitle(), form->Text_Count_Max->text(), Open_Dialog().FileName(),
-             Open_Dialog().InitDir(), {}, {}, Vars.Data_X};
+    Screen s{form->windowTitle(), form->Text_Count_Max->text(), Dialogs().Open.FileName(),
+             Dialogs().Open.InitDir(), {}, {}, Session().Data_X};
     for (const Canvas* plot : form->Picture_2d) s.plots.push_back(plot->Picture().copy());
     for (QWidget* w : Trajectory_Commands()) s.enabled.push_back(w->isEnabled());
     return s;
@@ -155,8 +157,8 @@ protected:
     }
     EXPECT_TRUE(form->Command_Load->isEnabled());
     EXPECT_TRUE(form->Command_Help->isEnabled());
-    EXPECT_EQ(Vars.Last_Index, 0);
-    EXPECT_EQ(Vars.Count_Max, 0);
+    EXPECT_EQ(Session().Last_Index, 0);
+    EXPECT_EQ(Session().Count_Max, 0);
   }
 };
 
@@ -171,7 +173,7 @@ TEST_F(Loading, A_Cancelled_Choice_Leaves_The_Trajectory_And_Every_Command_Works
   platform.open_answers.push_back(std::nullopt);
   form->Command_Load_Click();
   Expect_Same(before, Now());
-  EXPECT_EQ(Vars.Count_Max, 50);
+  EXPECT_EQ(Session().Count_Max, 50);
   EXPECT_TRUE(platform.messages.empty());
 
   const QStringList errors = Run_Every_Command();
@@ -199,11 +201,10 @@ TEST_F(Loading, A_Failed_Load_Leaves_A_Window_That_Matches_The_State) {
     for (const bool by_path : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (by_path ? ", opened by its path" : ", chosen"));
       form.reset();
-      Reset_Public_Variables();
       Start();
       const QString good = Write_File("good.csv", Samples(40));
       Load(good);
-      ASSERT_EQ(Vars.Count_Max, 40);
+      ASSERT_EQ(Session().Count_Max, 40);
       form->Check_Full_Axes->setChecked(true);
       platform.messages.clear();
 
@@ -240,7 +241,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   Start();
   const QString first = Write_File("first.csv", Samples(60));
   Load(first);
-  ASSERT_EQ(Vars.Count_Max, 60);
+  ASSERT_EQ(Session().Count_Max, 60);
   const Screen before = Now();
   // Some megabytes: many pieces, so that the read is stopped with most of it still to do.
   const QString large = Write_File("large.csv", Samples(400'000));
@@ -254,7 +255,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   EXPECT_EQ(platform.wait_texts, QStringList{QStringLiteral("Загрузка файла \"") + large + "\""});
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   Expect_Same(before, Now());
-  EXPECT_EQ(Vars.Count_Max, 60);
+  EXPECT_EQ(Session().Count_Max, 60);
 
   form->Open_Trajectory(large);
   EXPECT_EQ(platform.cancelled_at.size(), 2u);
@@ -265,7 +266,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   form->Check_Standard_Graph->setChecked(true);
   EXPECT_EQ(platform.cancelled_at.size(), 3u);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(Vars.Standard_X.empty());
+  EXPECT_TRUE(Session().Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 
   platform.cancel_waits = false;
@@ -276,8 +277,8 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   platform.messages.clear();
   Load(large);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
-  EXPECT_EQ(Vars.Count_Max, 400'000);
-  EXPECT_EQ(Vars.Data_Z[399'999], 199'999.5);
+  EXPECT_EQ(Session().Count_Max, 400'000);
+  EXPECT_EQ(Session().Data_Z[399'999], 199'999.5);
 }
 
 // The reader's own flag and report, without a window.

@@ -48,15 +48,15 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   Main_Form& f = Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   EXPECT_EQ(f.windowTitle(), Title);
-  EXPECT_TRUE(Vars.Ready);
-  EXPECT_EQ(Vars.Division_Pixels, 30);
-  EXPECT_EQ(Vars.Margin_Percent, 2);
-  EXPECT_EQ(Vars.Aproximation_Base, 20000);
+  EXPECT_TRUE(Session().Ready);
+  EXPECT_EQ(Session().Division_Pixels, 30);
+  EXPECT_EQ(Session().Margin_Percent, 2);
+  EXPECT_EQ(Session().Aproximation_Base, 20000);
   for (int i = 1; i <= 12; ++i) {
     const bool time_list = i == 7 || i == 9 || i == 11;
     EXPECT_EQ(f.Combo_Scale[i]->count(), 31) << i;
     EXPECT_EQ(f.Combo_Scale[i]->currentText(), time_list ? QStringLiteral("1") : QStringLiteral("10")) << i;
-    EXPECT_DOUBLE_EQ(Vars.Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
+    EXPECT_DOUBLE_EQ(Session().Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
     EXPECT_FALSE(f.Combo_Scale[i]->isEnabled());
   }
   EXPECT_EQ(f.Combo_Scale[7]->itemText(0), QStringLiteral("0,1"));
@@ -79,18 +79,18 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   EXPECT_EQ(f.Text_Period->text(), "1000");
   EXPECT_EQ(f.Text_Period->Tag(), "1000");
   EXPECT_EQ(f.Text_Color_Values_End->text(), "10");
-  EXPECT_EQ(Open_Dialog().Filter(),
+  EXPECT_EQ(Dialogs().Open.Filter(),
             QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)|*.csv"));
-  EXPECT_EQ(Standard_Dialog().Filter(), Open_Dialog().Filter());
-  EXPECT_EQ(Vars.Settings_File, folder.filePath("Settings.ini"));
+  EXPECT_EQ(Dialogs().Standard.Filter(), Dialogs().Open.Filter());
+  EXPECT_EQ(Session().Settings_File, folder.filePath("Settings.ini"));
 }
 
 TEST_F(Main_Form_Start, Help_Text_Is_Indented_And_Joined_With_Crlf) {
   Start();
-  const QStringList lines = Vars.Help_Text.split(QStringLiteral("\r\n"));
+  const QStringList lines = Session().Help_Text.split(QStringLiteral("\r\n"));
   ASSERT_GT(lines.size(), 5);
   for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QStringLiteral("     "))) << line.toStdString();
-  EXPECT_FALSE(Vars.Help_Text.endsWith(QStringLiteral("\r\n")));
+  EXPECT_FALSE(Session().Help_Text.endsWith(QStringLiteral("\r\n")));
 }
 
 TEST_F(Main_Form_Start, Help_Opens_Once_At_The_First_Activation_With_The_Main_Window_Disabled) {
@@ -131,7 +131,7 @@ TEST_F(Main_Form_Without_Help, A_Missing_Help_File_Is_Reported_And_Start_Up_Goes
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Form_Load №53, 'File not found', строка ")));
-  EXPECT_TRUE(Vars.Help_Text.isEmpty());
+  EXPECT_TRUE(Session().Help_Text.isEmpty());
   EXPECT_EQ(f.windowTitle(), Title);
   EXPECT_EQ(f.Combo_Scale[1]->currentText(), "10");
 }
@@ -147,10 +147,10 @@ TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title)
   EXPECT_EQ(platform.open_requests[0].title, QStringLiteral("Открыть файл .CSV"));
   EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_EQ(f.Text_Count_Max->text(), "3");
-  EXPECT_EQ(Vars.Last_Index, 2);
-  EXPECT_EQ(Vars.Count_Max, 3);
-  EXPECT_DOUBLE_EQ(Vars.Time_Max, 2);
-  EXPECT_EQ(Open_Dialog().InitDir(), QDir::cleanPath(folder.path()));
+  EXPECT_EQ(Session().Last_Index, 2);
+  EXPECT_EQ(Session().Count_Max, 3);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 2);
+  EXPECT_EQ(Dialogs().Open.InitDir(), QDir::cleanPath(folder.path()));
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
   EXPECT_TRUE(f.Command_3d->isEnabled());
   EXPECT_TRUE(f.Command_Save_Pictures->isEnabled());
@@ -160,7 +160,7 @@ TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title)
     EXPECT_TRUE(f.Combo_Scale[k + 1]->isEnabled());
     EXPECT_TRUE(f.Combo_Scale[k + 7]->isEnabled());
   }
-  EXPECT_TRUE(Vars.Ready);
+  EXPECT_TRUE(Session().Ready);
 }
 
 TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
@@ -173,8 +173,8 @@ TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
                 QStringLiteral("\" поврежден в строке 2: неверно указанные данные или данные "
                                "отсутствуют. Для анализа файла желательно использовать Notepad++."));
   EXPECT_EQ(platform.messages[0].title, Title);
-  EXPECT_EQ(Vars.Last_Index, 0);
-  EXPECT_EQ(Vars.Count_Max, 0);
+  EXPECT_EQ(Session().Last_Index, 0);
+  EXPECT_EQ(Session().Count_Max, 0);
   EXPECT_FALSE(f.Frame_Settings->isEnabled());
   EXPECT_EQ(f.windowTitle(), Title);
 }
@@ -186,9 +186,9 @@ TEST_F(Main_Form_Load, A_Cancelled_Dialog_Keeps_The_Loaded_Trajectory) {
   Load(path);
   platform.open_answers.push_back(std::nullopt);
   f.Command_Load_Click();
-  EXPECT_EQ(Vars.Data_X, (Series{1, 4}));
-  EXPECT_EQ(Vars.Last_Index, 1);
-  EXPECT_EQ(Open_Dialog().FileName(), path);
+  EXPECT_EQ(Session().Data_X, (Series{1, 4}));
+  EXPECT_EQ(Session().Last_Index, 1);
+  EXPECT_EQ(Dialogs().Open.FileName(), path);
   EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
   EXPECT_TRUE(platform.messages.empty());
@@ -224,7 +224,7 @@ TEST_F(Main_Form_Load, Refresh_Rescales_Only_After_The_Period_Or_Shift_Changed) 
   f.Text_Period->setText("500");
   f.Command_Refresh_Click();
   EXPECT_EQ(f.Text_Period->Tag(), "500");
-  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(), static_cast<int>(Vars.Limits.Width_Index[0]));
+  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(), static_cast<int>(Session().Limits.Width_Index[0]));
   EXPECT_NE(f.Combo_Scale[1]->currentIndex(), 20);
 }
 
@@ -234,16 +234,15 @@ TEST_F(Main_Form_Load, Settings_Survive_A_Restart) {
   f.Text_Period->setText("250");
   f.Check_Full_Axes->setChecked(true);
   f.Form_Unload();
-  ASSERT_TRUE(File_System::File_Exists(Vars.Settings_File));
+  ASSERT_TRUE(File_System::File_Exists(Session().Settings_File));
   form.reset();
-  Reset_Public_Variables();
 
   Main_Form& again = Start();
   EXPECT_EQ(again.Text_Period->text(), "250");
   EXPECT_EQ(again.Text_Period->Tag(), "250");
   EXPECT_TRUE(again.Check_Full_Axes->isChecked());
   EXPECT_FALSE(again.Check_Fine_Axes->isChecked());
-  EXPECT_EQ(Open_Dialog().InitDir(), QDir::cleanPath(folder.path()));
+  EXPECT_EQ(Dialogs().Open.InitDir(), QDir::cleanPath(folder.path()));
 }
 
 // Faults met on every plot, every list or every redraw of one user action: the start-up, a load,
@@ -311,7 +310,6 @@ TEST_F(Main_Form_Floods, Each_Message_Shows_Once_Per_User_Action) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     form.reset();
-    Reset_Public_Variables();
     Main_Form::Program_Folder_Override = folder.path();
     QFile::remove(folder.filePath(QStringLiteral("Settings.ini")));
     if (c.settings_edit) {

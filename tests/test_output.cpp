@@ -331,7 +331,7 @@ TEST_F(Output, A_Failed_Save_Reports_Its_Error_Leaves_Nothing_And_The_Others_Go_
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Open_Dialog().Set_FileName(c.trajectory);
+    Dialogs().Open.Set_FileName(c.trajectory);
     const QStringList before = c.folder.isEmpty() ? QStringList{} : Entries(c.folder);
     platform.messages.clear();
     form->Command_Save_Pictures_Click();
@@ -545,7 +545,7 @@ TEST_F(Output, A_Text_Prints_In_Pages_Of_5800_Characters) {
     platform.printer_requests.clear();
     platform.printed_pages.clear();
     platform.printer_answers = {Print_To(pdf)};
-    Print_To_Paper(Print_Dialog(), form->Output_Sources_Now(), c.text, Print_Modes::Text);
+    Print_To_Paper(Dialogs().Print, form->Output_Sources_Now(), c.text, Print_Modes::Text);
     EXPECT_TRUE(platform.messages.empty());
     // An empty text shows no chooser at all.
     EXPECT_EQ(platform.printer_requests.size(), c.text.isEmpty() ? 0u : 1u);
@@ -571,7 +571,7 @@ TEST_F(Output, The_Help_Window_Prints_The_Help_Text) {
   const QString pdf = out.filePath(QStringLiteral("help.pdf"));
   platform.printer_answers.push_back(Print_To(pdf));
   form->Help_Window()->Command_Print_Help->click();
-  const size_t pages = (Vars.Help_Text.size() + 5799) / 5800;
+  const size_t pages = (Session().Help_Text.size() + 5799) / 5800;
   ASSERT_GE(pages, 1u);
   EXPECT_EQ(platform.printed_pages.size(), pages);
   EXPECT_EQ(Read_Pdf(pdf).pages, static_cast<int>(pages));
@@ -594,7 +594,7 @@ TEST_F(Output, The_Printer_Choice_Becomes_The_Programs_Printer_With_Its_Seven_Se
     p.setPaperSource(QPrinter::Manual);
     return true;
   });
-  EXPECT_EQ(Print_Dialog().ShowPrinter(), 0);
+  EXPECT_EQ(Dialogs().Print.ShowPrinter(), 0);
   // The chooser was offered the printer as it stood.
   ASSERT_EQ(platform.printer_requests.size(), 1u);
   EXPECT_EQ(platform.printer_requests[0].orientation, QPageLayout::Landscape);
@@ -609,7 +609,7 @@ TEST_F(Output, The_Printer_Choice_Becomes_The_Programs_Printer_With_Its_Seven_Se
   EXPECT_EQ(printer.paperSource(), QPrinter::Manual);
 
   // A cancel changes nothing.
-  EXPECT_EQ(Print_Dialog().ShowPrinter(), -1);
+  EXPECT_EQ(Dialogs().Print.ShowPrinter(), -1);
   EXPECT_EQ(printer.copyCount(), 3);
   EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
   EXPECT_TRUE(platform.messages.empty());
@@ -619,7 +619,7 @@ TEST_F(Output, A_Failing_Printer_Chooser_Is_Reported_And_Counts_As_A_Cancel) {
   platform.printer_answers.push_back([](QPrinter&) -> bool {
     throw Run_Error(Error_Number::Out_Of_Memory);
   });
-  EXPECT_EQ(Print_Dialog().ShowPrinter(), -1);
+  EXPECT_EQ(Dialogs().Print.ShowPrinter(), -1);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции ShowPrinter класса CommonDialog №7, 'Out of memory'")));
@@ -641,7 +641,7 @@ TEST_F(Output, The_Full_Screen_And_3D_Pictures_Go_To_A_Landscape_Preview) {
   const Case cases[] = {{Print_Modes::Full_Screen, "Расширенный график файла "},
                         {Print_Modes::View_3D, "3D-график файла "}};
   Temp_Folder_Scope temp;
-  Vars.Full_Picture_Index = 0;
+  Session().Full_Picture_Index = 0;
   Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();
@@ -704,8 +704,8 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
   // A full-screen window the user has open is closed first, so every plot is saved.
   form->Command_full_Click(4);
   form->Command_Save_Full_Pictures_Click();
-  EXPECT_FALSE(Vars.Saving_Full_Pictures);
-  EXPECT_FALSE(Vars.Full_Form_Open);
+  EXPECT_FALSE(Session().Saving_Full_Pictures);
+  EXPECT_FALSE(Session().Full_Form_Open);
   ASSERT_FALSE(platform.messages.empty());
   EXPECT_EQ(platform.messages.back().text, Full_Saved);
   EXPECT_EQ(platform.messages.size(), 1u) << platform.Message_Texts().join("\n").toStdString();
@@ -726,7 +726,7 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
 }
 
 TEST_F(Output, The_Full_Screen_And_3D_Save_Buttons_Write_Their_Pictures) {
-  Vars.Full_Picture_Index = 5;
+  Session().Full_Picture_Index = 5;
   Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();

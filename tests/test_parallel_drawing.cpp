@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Overview, testing::ValuesIn(Cases),
 
 // The 3D projections: cut into parts drawn on layers, against one segment after another through
 // the segment routine.
-#include "view3d/Projection_Pictures.h"
+#include "plot2d/Projection_Pictures.h"
 
 namespace {
 
@@ -465,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Parallel_Projection, testing::ValuesIn(Projectio
 }  // namespace
 
 // The full-screen plot's main loop: in parts on layers against one segment after another.
-#include "fullview/Full_Picture.h"
+#include "plot2d/Full_Picture.h"
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include "frame/Numeric_Field.h"
 #include "frame/Plot_Drawing.h"
 #include "frame/Plot_Form.h"
-#include "state/Public_Variables.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Marker_Shape.h"
@@ -226,6 +227,7 @@ TEST(Round_To_Pixel, Rounds_And_Overflows_As_To_Int32_Does) {
 class Test_Plot_Form : public Plot_Form {
 public:
   Test_Plot_Form() {
+    Attach(session, dialogs);
     for (QCheckBox** box : {&Check_Full_Axes, &Check_Fine_Axes, &Check_Aproximation_Delete,
                             &Check_Aproximation_Average, &Check_Standard_Graph,
                             &Check_Shape_Visible, &Check_Thickness_Graphics_Axes})
@@ -241,32 +243,33 @@ public:
   }
   bool Is_Main_Form() const override { return false; }
   Marker_Shape* Shape_For(int) override { return marker; }
+  Trajectory_Session session;
+  Program_Dialogs dialogs;
   Marker_Shape* marker;
 };
 
 class Plot_Test : public ::testing::Test {
 protected:
   void SetUp() override {
-    Reset_Public_Variables();
-    Vars.Division_Pixels = 30;
-    Vars.Margin_Percent = 2;
-    Vars.Aproximation_Base = 20000;
-    Vars.Aproximation_Coefficient = 1;
-    Vars.Color_Graph = White;
-    Vars.Color_Grid = {Grid, Axis};
-    Vars.Color_Segment = Rgb(255, 0, 0);
-    Vars.Color_Axes = Marks;
-    Vars.Color_Standard = Rgb(255, 255, 0);
+    Session().Division_Pixels = 30;
+    Session().Margin_Percent = 2;
+    Session().Aproximation_Base = 20000;
+    Session().Aproximation_Coefficient = 1;
+    Session().Color_Graph = White;
+    Session().Color_Grid = {Grid, Axis};
+    Session().Color_Segment = Rgb(255, 0, 0);
+    Session().Color_Axes = Marks;
+    Session().Color_Standard = Rgb(255, 255, 0);
     Make_Canvas(canvas, 400, 300);
     canvas.Set_Tag(QStringLiteral("Y от X"));
     canvas.Set_Canvas_Font(QFont(QStringLiteral("Liberation Serif"), 10));
   }
-  void TearDown() override { Reset_Public_Variables(); }
+  Trajectory_Session& Session() { return form.Session(); }
 
   void Prepare(int origin_left, int origin_top, double max_radius) {
-    Vars.Origin_Left[0] = origin_left;
-    Vars.Origin_Top[0] = origin_top;
-    Vars.Limits.Max_Radius = max_radius;
+    Session().Origin_Left[0] = origin_left;
+    Session().Origin_Top[0] = origin_top;
+    Session().Limits.Max_Radius = max_radius;
     Prepare_Picture(canvas, form);
   }
   // Lengths of the runs of the given colours through (x, y), along a row or a column.
@@ -314,8 +317,8 @@ protected:
 TEST_F(Plot_Test, Sparse_Grid_Every_150_Pixels_From_The_Origin) {
   Prepare(100, 8, 500);  // R = 480
   EXPECT_TRUE(scope.platform.messages.empty());
-  EXPECT_EQ(Vars.Picture_Width, 400);
-  EXPECT_EQ(Vars.Picture_Height, 300);
+  EXPECT_EQ(Session().Picture_Width, 400);
+  EXPECT_EQ(Session().Picture_Height, 300);
   // Row 150 lies away from every horizontal line; the columns with grid colour there:
   std::vector<int> columns;
   for (int x = 0; x < 400; ++x)
@@ -435,9 +438,9 @@ TEST_F(Plot_Test, Colour_And_View_Indices_From_The_Fields) {
     form.Text_Period->setText(c.period);
     form.Text_View_Value->setText(c.view);
     Prepare(8, 8, 0);
-    EXPECT_EQ(Vars.Color_Begin_Index, c.begin_index) << c.end << " " << c.period;
-    EXPECT_EQ(Vars.Color_End_Index, c.end_index) << c.end << " " << c.period;
-    EXPECT_EQ(Vars.View_Index, c.view_index) << c.view;
+    EXPECT_EQ(Session().Color_Begin_Index, c.begin_index) << c.end << " " << c.period;
+    EXPECT_EQ(Session().Color_End_Index, c.end_index) << c.end << " " << c.period;
+    EXPECT_EQ(Session().View_Index, c.view_index) << c.view;
   }
   EXPECT_TRUE(scope.platform.messages.empty());
 }
@@ -485,7 +488,7 @@ TEST_F(Plot_Test, Caption_Names_The_Plot_And_The_Coefficient_In_Use) {
       {3, false, false, {}},
   };
   for (const auto& c : cases) {
-    Vars.Aproximation_Coefficient = c.coefficient;
+    Session().Aproximation_Coefficient = c.coefficient;
     form.Check_Aproximation_Average->setChecked(c.average);
     form.Check_Aproximation_Delete->setChecked(c.remove);
     // Axes out of the caption's way: vertical axis off the canvas, horizontal one low.
@@ -563,8 +566,8 @@ protected:
   // The segment routine reads only the frame it is given, whatever the state says.
   void SetUp() override {
     Plot_Test::SetUp();
-    Vars.Picture_Width = 10;
-    Vars.Picture_Height = 10;
+    Session().Picture_Width = 10;
+    Session().Picture_Height = 10;
   }
   const Liner_Frame frame{400, 300, {}};
   bool Drawn(const Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
@@ -655,16 +658,16 @@ TEST_F(Aproximation_Test, Coefficient_And_Boxes_From_The_Series_Lengths) {
       {3 * B, 0, Delete, 3, true, Delete},
   };
   for (const auto& c : cases) {
-    Vars.Last_Index = c.last;
-    Vars.Standard_Last_Index = c.standard_last;
+    Session().Last_Index = c.last;
+    Session().Standard_Last_Index = c.standard_last;
     form.Check_Aproximation_Average->setEnabled(false);
     form.Check_Aproximation_Delete->setEnabled(false);
     form.Check_Aproximation_Average->setChecked(c.checked == Average);
     form.Check_Aproximation_Delete->setChecked(c.checked == Delete);
-    Vars.Aproximation_Coefficient = 0;
+    Session().Aproximation_Coefficient = 0;
     Step_Aproximation_Calculation(form);
     const auto where = ::testing::Message() << c.last << " " << c.standard_last;
-    EXPECT_EQ(Vars.Aproximation_Coefficient, c.coefficient) << where;
+    EXPECT_EQ(Session().Aproximation_Coefficient, c.coefficient) << where;
     EXPECT_EQ(form.Check_Aproximation_Average->isEnabled(), c.enabled) << where;
     EXPECT_EQ(form.Check_Aproximation_Delete->isEnabled(), c.enabled) << where;
     EXPECT_EQ(form.Check_Aproximation_Average->isChecked(), c.checked_after == Average) << where;
@@ -674,11 +677,11 @@ TEST_F(Aproximation_Test, Coefficient_And_Boxes_From_The_Series_Lengths) {
 }
 
 TEST_F(Aproximation_Test, The_3D_Picture_Gets_Its_Own_Caption) {
-  Vars.Last_Index = 4 * 20000;
+  Session().Last_Index = 4 * 20000;
   form.Check_Aproximation_Delete->setChecked(true);
-  Step_Aproximation_Calculation(form.Check_Aproximation_Average, form.Check_Aproximation_Delete,
-                                &canvas);
-  EXPECT_EQ(Vars.Aproximation_Coefficient, 4);
+  Step_Aproximation_Calculation(Session(), form.Check_Aproximation_Average,
+                                form.Check_Aproximation_Delete, &canvas);
+  EXPECT_EQ(Session().Aproximation_Coefficient, 4);
   Canvas expected(0);
   Make_Canvas(expected, 400, 300);
   expected.Set_Canvas_Font(canvas.Canvas_Font());
@@ -738,7 +741,6 @@ Picture_Description Sparse_Grid_Description() {
 
 TEST(Picture_Description_Test, Prepared_From_The_Description_Alone) {
   Scripted_Platform_Scope scope;
-  Reset_Public_Variables();
   Canvas canvas(0);
   Make_Canvas(canvas, 400, 300);
   canvas.Set_Tag(QStringLiteral("Y от X"));
@@ -757,7 +759,6 @@ TEST(Picture_Description_Test, Prepared_From_The_Description_Alone) {
     if (Color_At(canvas, x, 150) == Grid) columns.push_back(x);
   EXPECT_EQ(columns, (std::vector<int>{100, 250}));
   EXPECT_EQ(Color_At(canvas, 251, 292 - 4), Marks);
-  EXPECT_EQ(Vars.Picture_Width, 0) << "the state is not written";
 
   // The same description on another canvas index takes that canvas's origin.
   Canvas full(6);
@@ -888,8 +889,8 @@ TEST(Aproximation_Step_Test, Errors_Keep_Their_Procedure_And_Number) {
 }  // namespace
 
 TEST_F(Plot_Test, Only_The_Full_Screen_Canvas_Follows_The_Pan) {
-  Vars.Offset_X = 60;
-  Vars.Offset_Y = -30;
+  Session().Offset_X = 60;
+  Session().Offset_Y = -30;
   Prepare(100, 100, 10);  // R = 0: only the axes and the lines through the origin
   // The grid line through the origin covers the middle of the 3-pixel axis line.
   EXPECT_EQ(Color_At(canvas, 101, 60), Axis) << "the overview keeps its own axis column";
@@ -898,8 +899,8 @@ TEST_F(Plot_Test, Only_The_Full_Screen_Canvas_Follows_The_Pan) {
   Canvas full{6};
   Make_Canvas(full, 400, 300);
   full.Set_Tag(QStringLiteral("Y от X"));
-  Vars.Origin_Left[6] = 100;
-  Vars.Origin_Top[6] = 100;
+  Session().Origin_Left[6] = 100;
+  Session().Origin_Top[6] = 100;
   Prepare_Picture(full, form);
   EXPECT_EQ(Color_At(full, 41, 60), Axis) << "the full-screen axis moves with the pan";
   EXPECT_EQ(Color_At(full, 300, 231), Axis);  // row 300 - 100 + 30

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "support/Scripted_Platform.h"
@@ -65,13 +65,13 @@ class Reader_Test : public testing::TestWithParam<Format> {
 protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    Reset_Public_Variables();
     QLocale::setDefault(GetParam().locale);
   }
   void TearDown() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    Reset_Public_Variables();
   }
+  Trajectory_Session& Session() { return session; }
+  Trajectory_Session session;
 
   // '#' becomes this format's decimal separator, '~' the other format's.
   QByteArray In_Format(QByteArray text) const {
@@ -90,11 +90,11 @@ protected:
 
   // Reads as both callers do: Counter 0, empty series holding no memory.
   bool Read(const QString& path) {
-    Vars.Counter = 0;
-    Series().swap(Vars.Data_X);
-    Series().swap(Vars.Data_Y);
-    Series().swap(Vars.Data_Z);
-    return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+    Session().Counter = 0;
+    Series().swap(Session().Data_X);
+    Series().swap(Session().Data_Y);
+    Series().swap(Session().Data_Z);
+    return Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter);
   }
 
   QTemporaryDir dir;
@@ -184,8 +184,8 @@ TEST_P(Reader_Test, File_Format_And_Damaged_Lines) {
     const QString path = Write(QStringLiteral("run.csv"), text);
 
     EXPECT_EQ(Read(path), c.bad_line == 0);
-    EXPECT_EQ(Vars.Counter, static_cast<int32_t>(c.samples.size()));
-    EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, c.samples));
+    EXPECT_EQ(Session().Counter, static_cast<int32_t>(c.samples.size()));
+    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, c.samples));
     if (c.bad_line == 0) {
       EXPECT_TRUE(platform.messages.empty());
     } else {
@@ -216,11 +216,11 @@ TEST_P(Reader_Test, Loading_The_Same_File_Twice_Gives_The_Same_Series) {
   const QString path = Write(QStringLiteral("thousand.csv"), In_Format(text));
   for (int load = 0; load < 2; ++load) {
     ASSERT_TRUE(Read(path));
-    EXPECT_EQ(Vars.Counter, 1000);
-    EXPECT_EQ(Last_Index_Of(Vars.Data_X), 999);
-    EXPECT_EQ(Last_Index_Of(Vars.Data_Z), 999);
-    EXPECT_EQ(Vars.Data_X[999], 999.25);
-    EXPECT_EQ(Vars.Data_Y[999], -999.0);
+    EXPECT_EQ(Session().Counter, 1000);
+    EXPECT_EQ(Last_Index_Of(Session().Data_X), 999);
+    EXPECT_EQ(Last_Index_Of(Session().Data_Z), 999);
+    EXPECT_EQ(Session().Data_X[999], 999.25);
+    EXPECT_EQ(Session().Data_Y[999], -999.0);
   }
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -252,18 +252,18 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform.messages.clear();
-    Vars.Data_X = {7.0};
-    Vars.Data_Y = {8.0};
-    Vars.Data_Z = {9.0};
-    Vars.Counter = 1;
-    EXPECT_FALSE(Read_Data(c.path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
+    Session().Data_X = {7.0};
+    Session().Data_Y = {8.0};
+    Session().Data_Z = {9.0};
+    Session().Counter = 1;
+    EXPECT_FALSE(Read_Data(c.path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.startsWith(
         QStringLiteral("Ошибка функции Read_Data №") + QString::number(c.number) +
         QStringLiteral(", '") + QString::fromUtf8(c.description) + QStringLiteral("', строка ")))
         << platform.messages[0].text.toStdString();
-    EXPECT_EQ(Vars.Counter, 1);
-    EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, {{7, 8, 9}}));
+    EXPECT_EQ(Session().Counter, 1);
+    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, {{7, 8, 9}}));
   }
 }
 
@@ -275,7 +275,7 @@ TEST_P(Reader_Test, A_File_Without_Read_Permission_Is_Refused) {
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Read_Data №70, 'Permission denied', строка ")));
-  EXPECT_TRUE(Vars.Data_X.empty());
+  EXPECT_TRUE(Session().Data_X.empty());
 }
 
 TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
@@ -286,8 +286,8 @@ TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
   EXPECT_FALSE(Read(path));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, 1));
-  EXPECT_EQ(Vars.Counter, 0);
-  EXPECT_TRUE(Vars.Data_X.empty());
+  EXPECT_EQ(Session().Counter, 0);
+  EXPECT_TRUE(Session().Data_X.empty());
 }
 
 // Lines of exactly representable values, so expected samples need no parser.
@@ -333,8 +333,8 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
     const int good = c.reported == 0 ? Lines : static_cast<int>(c.reported - 1);
 
     EXPECT_EQ(Read(path), c.reported == 0);
-    EXPECT_EQ(Vars.Counter, good);
-    EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Generated_Samples(good)));
+    EXPECT_EQ(Session().Counter, good);
+    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, Generated_Samples(good)));
     if (c.reported != 0) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.reported));
@@ -342,7 +342,7 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
       EXPECT_TRUE(platform.messages.empty());
       // Room is made for about the lines there are (these grow longer towards the end), not
       // for twice as many.
-      EXPECT_LE(Vars.Data_X.capacity(), size_t{Lines} * 3 / 2);
+      EXPECT_LE(Session().Data_X.capacity(), size_t{Lines} * 3 / 2);
     }
 
     for (int pieces : {2, 3, 8, 16}) {
@@ -381,23 +381,23 @@ TEST_P(Reader_Test, Every_Bad_Line_Position_Against_Every_Cut) {
 
 TEST_P(Reader_Test, Reading_Extends_The_Series_From_Counter) {
   const QString path = Write(QStringLiteral("run.csv"), In_Format("1#5;2;3\r\n4;5;6\r\n"));
-  Vars.Data_X = {-1};
-  Vars.Data_Y = {-2};
-  Vars.Data_Z = {-3};
-  Vars.Counter = 1;
-  EXPECT_TRUE(Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
-  EXPECT_EQ(Vars.Counter, 3);
-  EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z,
+  Session().Data_X = {-1};
+  Session().Data_Y = {-2};
+  Session().Data_Z = {-3};
+  Session().Counter = 1;
+  EXPECT_TRUE(Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
+  EXPECT_EQ(Session().Counter, 3);
+  EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z,
                           {{-1, -2, -3}, {1.5, 2, 3}, {4, 5, 6}}));
 
   // The message counts from Counter too: the bad line is sample Counter.
   const QString damaged = Write(QStringLiteral("damaged.csv"), "1;2;3\r\n1;2\r\n");
-  Vars.Counter = 3;
-  EXPECT_FALSE(Read_Data(damaged, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
+  Session().Counter = 3;
+  EXPECT_FALSE(Read_Data(damaged, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged_Message(damaged, 5));
-  EXPECT_EQ(Vars.Counter, 4);
-  EXPECT_EQ(Vars.Data_X.size(), 4u);
+  EXPECT_EQ(Session().Counter, 4);
+  EXPECT_EQ(Session().Data_X.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Reader_Test, testing::Values(Russian, English),
@@ -552,13 +552,12 @@ TEST(Reader_Separator_Hint, Names_The_Separator_Of_A_Line_Written_In_The_Other_F
 // samples, and under the other settings damaged on the first line with a fraction, with the hint.
 TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Settings) {
   Scripted_Platform_Scope scope;
-  Reset_Public_Variables();
   const QString comma = QStringLiteral(TRAJELO_EXAMPLES "/helix.csv");
   const QString point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/helix.csv");
   auto load = [&](const QString& path, const QLocale& locale, Series& x, Series& y, Series& z) {
     QLocale::setDefault(locale);
-    Vars.Counter = 0;
-    return Read_Data(path, x, y, z);
+    int32_t counter = 0;
+    return Read_Data(path, x, y, z, counter);
   };
   Series cx, cy, cz, px, py, pz;
   EXPECT_TRUE(load(comma, Russian.locale, cx, cy, cz));
@@ -599,7 +598,6 @@ TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Set
               Damaged_Message(settings == &Russian ? damaged : damaged_point, 17));
   }
   QLocale::setDefault(Russian.locale);
-  Reset_Public_Variables();
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ class Desktop_Window_Test : public Main_Form_Fixture {
 protected:
   void SetUp() override {
     Main_Form_Fixture::SetUp();
-    Vars.Help_Shown = true;  // no help window over the main one
     Start();
+    Session().Help_Shown = true;  // no help window over the main one
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -168,7 +168,7 @@ protected:
   }
   void Load_Helix() {
     Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
-    ASSERT_GT(Vars.Last_Index, 0);
+    ASSERT_GT(Session().Last_Index, 0);
   }
   // The main window as the program shows it.
   void Show_Main() {
@@ -235,6 +235,7 @@ TEST_F(Desktop_Window_Test, Main_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_
   form.reset();
   Screen({1366, 768});
   Start();
+  Session().Help_Shown = true;
   Show_Main();
   QScrollArea* scroll = form->Client()->Scroll_Area();
   ASSERT_NE(scroll, nullptr);
@@ -322,7 +323,7 @@ TEST_F(Desktop_Window_Test, Main_Window_Shortcuts_Do_What_Their_Buttons_Do) {
   platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(platform.open_requests.size(), 1u);
-  ASSERT_GT(Vars.Last_Index, 0);
+  ASSERT_GT(Session().Last_Index, 0);
 
   // F5: "Обновить" draws the plots again.
   form->Picture_2d[0]->Cls();
@@ -385,7 +386,7 @@ TEST_F(Desktop_Window_Test, Full_Screen_And_3D_Shortcuts_Do_What_Their_Buttons_D
   const QString copy = folder.filePath(QStringLiteral("helix.csv"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), copy));
   Load(copy);
-  ASSERT_GT(Vars.Last_Index, 0);
+  ASSERT_GT(Session().Last_Index, 0);
 
   struct View {
     const char* name;
@@ -512,12 +513,12 @@ TEST_F(Desktop_Window_Test, Full_Screen_Arrows_Pan_One_Division_Unless_A_Field_H
       {Qt::Key_Right, 1, 0}, {Qt::Key_Left, -1, 0}, {Qt::Key_Down, 0, 1}, {Qt::Key_Up, 0, -1}};
   for (const Case& c : cases) {
     const int x = full.Scroll_X->value(), y = full.Scroll_Y->value();
-    const int32_t offset_x = Vars.Offset_X, offset_y = Vars.Offset_Y;
+    const int32_t offset_x = Session().Offset_X, offset_y = Session().Offset_Y;
     QTest::keyClick(full.Picture_2d_Full, c.key);
     EXPECT_EQ(full.Scroll_X->value(), x + c.dx) << c.key;
     EXPECT_EQ(full.Scroll_Y->value(), y + c.dy) << c.key;
-    EXPECT_EQ(Vars.Offset_X, offset_x + 30 * c.dx) << c.key;
-    EXPECT_EQ(Vars.Offset_Y, offset_y + 30 * c.dy) << c.key;
+    EXPECT_EQ(Session().Offset_X, offset_x + 30 * c.dx) << c.key;
+    EXPECT_EQ(Session().Offset_Y, offset_y + 30 * c.dy) << c.key;
   }
   // From a button too; in a text field the arrows are the field's.
   full.Command_Find->setFocus();
@@ -544,8 +545,8 @@ TEST_F(Desktop_Window_Test, Full_Screen_Readout_Shows_The_Values_Under_The_Point
     full.Combo_Scale[1]->setCurrentIndex(full.Combo_Scale[1]->findText(k == 0 ? "10" : "2"));
     full.Combo_Scale[2]->setCurrentIndex(full.Combo_Scale[2]->findText("5"));
     full.Text_Deviation_Time->setText(QStringLiteral("4"));
-    const int column = Vars.Origin_Left[6] - Vars.Offset_X;
-    const int row = full.Picture_2d_Full->height() - Vars.Origin_Top[6] - Vars.Offset_Y;
+    const int column = Session().Origin_Left[6] - Session().Offset_X;
+    const int row = full.Picture_2d_Full->height() - Session().Origin_Top[6] - Session().Offset_Y;
     const QPointF at(column + 30, row - 60);
     QMouseEvent move(QEvent::MouseMove, at, full.Picture_2d_Full->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

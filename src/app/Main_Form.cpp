@@ -1,5 +1,7 @@
 // The main window's controls: captions, fonts, places and initial states, and their wiring.
 #include "app/Main_Form.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 
 
 #include <QApplication>
@@ -58,7 +60,11 @@ Main_Form* main_form_instance = nullptr;
 
 Main_Form* The_Main_Form() { return main_form_instance; }
 
-Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
+Main_Form::Main_Form(QWidget* parent)
+    : Plot_Form(parent),
+      session_(std::make_unique<Trajectory_Session>()),
+      dialogs_(std::make_unique<Program_Dialogs>()) {
+  Attach(*session_, *dialogs_);
   main_form_instance = this;
   Form_Initialize();  // before any control is built
   setObjectName(QStringLiteral("Main_Form"));
@@ -75,6 +81,8 @@ Main_Form::Main_Form(QWidget* parent) : Plot_Form(parent) {
 Main_Form::~Main_Form() {
   Disconnect_Children(this);
   if (help_window_) delete help_window_.data();
+  // They draw from this window's session, which goes with it.
+  Delete_Other_Windows();
   if (main_form_instance == this) {
     main_form_instance = nullptr;
     Set_Bad_Number_Follow_Up({});

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
@@ -18,6 +19,8 @@
 #include "dialogs/Help_form.h"
 
 class Client_Area;
+struct Program_Dialogs;
+struct Trajectory_Session;
 class Form_3D;
 struct Full_Form_Links;
 
@@ -106,6 +109,8 @@ public:
   // The full-screen window (Main_Form_Full_View.cpp).
   void Open_Full_Form();
   void Close_Full_Form();
+  // Deletes the full-screen and 3D windows at once (before the session they draw from goes).
+  void Delete_Other_Windows();
   void Blink_Full_Form_Shape();
   // Whitens the full-screen window's fields while it is open; true when it did.
   bool Whiten_Full_Form_Fields();
@@ -167,6 +172,9 @@ private:
   bool loading_ = false;
   QPointer<Help_form> help_window_;
   bool unloaded_ = false;
+  // Declared last: the windows built on them are gone before they are.
+  std::unique_ptr<Trajectory_Session> session_;
+  std::unique_ptr<Program_Dialogs> dialogs_;
 };
 
 // The one main window of the run (null before it is built).

@@ -1,8 +1,9 @@
 // The check boxes and buttons of the main window, the marker timer and clicks on the plots.
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
+#include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
 #include "output/Printer_Functions.h"
 #include "platform/Colors.h"
@@ -18,19 +19,19 @@ void Main_Form::Check_Standard_Graph_Click() {
   Guarded(QStringLiteral("Check_Standard_Graph_Click"), [&] {
     if (Value(Check_Standard_Graph) == 0) {
       if (Check_Standard_Graph_Tag != Loaded_Tag) return;
-      Series().swap(Vars.Standard_Z);
-      Series().swap(Vars.Standard_Y);
-      Series().swap(Vars.Standard_X);
-      Vars.Time_Max = Vars.Last_Index;
+      Series().swap(Session().Standard_Z);
+      Series().swap(Session().Standard_Y);
+      Series().swap(Session().Standard_X);
+      Session().Time_Max = Session().Last_Index;
       Check_Standard_Graph_Tag.clear();
-      Vars.Standard_Last_Index = 0;
+      Session().Standard_Last_Index = 0;
       bool was_started = false;
       Auto_Scale(was_started);
       return;
     }
 
-    Vars.Counter = 0;
-    CommonDialog& dialog = Standard_Dialog();
+    Session().Counter = 0;
+    CommonDialog& dialog = Dialogs().Standard;
     dialog.Set_InitDir(File_System::Join(Data_Folder(), QStringLiteral("Standards")));
     dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
     if (dialog.ShowOpen() == -1) {
@@ -38,19 +39,20 @@ void Main_Form::Check_Standard_Graph_Click() {
       return;
     }
     // A new attempt reads the reference afresh, whatever a failed one left behind.
-    Vars.Standard_X.clear();
-    Vars.Standard_Y.clear();
-    Vars.Standard_Z.clear();
+    Session().Standard_X.clear();
+    Session().Standard_Y.clear();
+    Session().Standard_Z.clear();
     const Read_Status read =
-        Read_Data_Status(dialog.FileName(), Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z);
+        Read_Data_Status(dialog.FileName(), Session().Standard_X, Session().Standard_Y,
+                         Session().Standard_Z, Session().Counter);
     // A cancelled read is a cancelled choice.
     if (read == Read_Status::Cancelled) {
       Set_Value(Check_Standard_Graph, 0);
       return;
     }
     if (read != Read_Status::Whole) return;
-    Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
-    if (Vars.Standard_Last_Index > Vars.Time_Max) Vars.Time_Max = Vars.Standard_Last_Index;
+    Session().Standard_Last_Index = Last_Index_Of(Session().Standard_X);
+    if (Session().Standard_Last_Index > Session().Time_Max) Session().Time_Max = Session().Standard_Last_Index;
     Check_Standard_Graph_Tag = Loaded_Tag;
     bool was_started = false;
     Auto_Scale(was_started);
@@ -59,7 +61,7 @@ void Main_Form::Check_Standard_Graph_Click() {
 
 void Main_Form::Command_full_Click(int Index) {
   Guarded(QStringLiteral("Command_Full_Click"), [&] {
-    Vars.Full_Picture_Index = static_cast<int16_t>(Index);
+    Session().Full_Picture_Index = static_cast<int16_t>(Index);
     Open_Full_Form();
   });
 }
@@ -75,9 +77,9 @@ void Main_Form::Command_Help_Click() {
     setEnabled(false);
     if (!help_window_)
       help_window_ = new Help_form(
-          this, [] { return Vars.Help_Text; },
+          this, [this] { return Session().Help_Text; },
           [this] {
-            Print_To_Paper(Print_Dialog(), Output_Sources_Now(), Vars.Help_Text, Print_Modes::Text);
+            Print_To_Paper(Dialogs().Print, Output_Sources_Now(), Session().Help_Text, Print_Modes::Text);
           });
     help_window_->Show_Over(this);
   });
@@ -110,7 +112,7 @@ void Main_Form::Timer_Shape_Timer() {
                                                                    : Rgb(255, 0, 0));
     };
     for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
-    if (Vars.Full_Form_Open) Blink_Full_Form_Shape();
+    if (Session().Full_Form_Open) Blink_Full_Form_Shape();
   });
 }
 

@@ -1,6 +1,7 @@
 // How the main window reaches the full-screen window: there is at most one, built on first use.
 #include <QPointer>
 
+#include "session/Trajectory_Session.h"
 #include "app/Main_Form.h"
 #include "fullview/Full_Form.h"
 #include "platform/Colors.h"
@@ -17,7 +18,7 @@ Full_Form* Loaded_Full_Form() {
 
 void Main_Form::Open_Full_Form() {
   if (Full_Form* open = Loaded_Full_Form()) {
-    if (open->Loaded_Index() == Vars.Full_Picture_Index) {
+    if (open->Loaded_Index() == Session().Full_Picture_Index) {
       // Shown again: it keeps its scales, pan and fields.
       Show_Maximised(open);
       open->raise();
@@ -42,6 +43,11 @@ Full_Form_Links Main_Form::Full_Links() {
   links.Count_Max = Text_Count_Max;
   links.Output = [this] { return Output_Sources_Now(); };
   return links;
+}
+
+void Main_Form::Delete_Other_Windows() {
+  delete full_form.data();
+  Close_Form_3D();
 }
 
 void Main_Form::Close_Full_Form() {

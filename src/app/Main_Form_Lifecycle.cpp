@@ -4,9 +4,10 @@
 #include <QFileInfo>
 
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "app/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
+#include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
 #include "app/Data_Folder.h"
 #include "platform/Ansi_Text.h"
@@ -44,9 +45,9 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Vars.Settings_File =
+    Session().Settings_File =
         Settings_File_Override.isEmpty() ? Settings_File_In(Program_Folder()) : Settings_File_Override;
-    Settings(0, *this, Vars.Settings_File, Open_Dialog());
+    Settings(0, *this, Session().Settings_File, Dialogs().Open);
 
     // A missing help file leaves the help empty; the program itself must still start.
     const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
@@ -55,12 +56,12 @@ void Main_Form::Form_Load() {
       QStringList indented;
       indented.reserve(lines.size());
       for (const QString& line : lines) indented << QStringLiteral("     ") + line;
-      Vars.Help_Text = indented.join(QStringLiteral("\r\n"));
+      Session().Help_Text = indented.join(QStringLiteral("\r\n"));
     });
-    if (!help_read) Vars.Help_Text.clear();
+    if (!help_read) Session().Help_Text.clear();
 
-    Vars.Ready = false;
-    Vars.Division_Pixels = 30;
+    Session().Ready = false;
+    Session().Division_Pixels = 30;
     const QStringList entries = QString::fromLatin1(Scale_List).split(QLatin1Char(';'));
     for (int i = 1; i <= 12; ++i) {
       QComboBox* combo = Combo_Scale[i];
@@ -73,27 +74,27 @@ void Main_Form::Form_Load() {
       combo->setCurrentIndex(-1);
     }
     for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);
-    Vars.Ready = true;
+    Session().Ready = true;
 
-    Vars.Color_Graph = Rgb(255, 255, 255);
-    Vars.Color_Grid[0] = Rgb(64, 64, 50);
-    Vars.Color_Grid[1] = Rgb(100, 100, 50);
-    Vars.Color_Segment = Rgb(255, 0, 0);
-    Vars.Color_Axes = Rgb(0, 255, 0);
-    Vars.Color_Standard = Rgb(255, 255, 0);
-    Vars.Aproximation_Base = 20000;
-    Vars.Program_Title = Title;
-    Vars.Margin_Percent = 2;
-    setWindowTitle(Vars.Program_Title);
-    Open_Dialog().Set_Filter(Csv_Filter);
-    Standard_Dialog().Set_Filter(Csv_Filter);
+    Session().Color_Graph = Rgb(255, 255, 255);
+    Session().Color_Grid[0] = Rgb(64, 64, 50);
+    Session().Color_Grid[1] = Rgb(100, 100, 50);
+    Session().Color_Segment = Rgb(255, 0, 0);
+    Session().Color_Axes = Rgb(0, 255, 0);
+    Session().Color_Standard = Rgb(255, 255, 0);
+    Session().Aproximation_Base = 20000;
+    Session().Program_Title = Title;
+    Session().Margin_Percent = 2;
+    setWindowTitle(Session().Program_Title);
+    Dialogs().Open.Set_Filter(Csv_Filter);
+    Dialogs().Standard.Set_Filter(Csv_Filter);
   });
 }
 
 void Main_Form::Form_Activate() {
   Guarded(QStringLiteral("Form_Activate"), [&] {
-    if (!File_System::File_Exists(Vars.Settings_File) && !Vars.Help_Shown) {
-      Vars.Help_Shown = true;
+    if (!File_System::File_Exists(Session().Settings_File) && !Session().Help_Shown) {
+      Session().Help_Shown = true;
       Command_Help_Click();
     }
   });
@@ -101,63 +102,63 @@ void Main_Form::Form_Activate() {
 
 void Main_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    Settings(1, *this, Vars.Settings_File, Open_Dialog());
+    Settings(1, *this, Session().Settings_File, Dialogs().Open);
     if (help_window_) help_window_->close();
     Close_Other_Windows();
   });
 }
 
-void Main_Form::Clear_Variables() { Clear_State(Open_Dialog().FileName()); }
+void Main_Form::Clear_Variables() { Clear_State(Dialogs().Open.FileName()); }
 
 void Main_Form::Clear_State(const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Clear_Variables"), [&] {
-    Vars.Saving_Full_Pictures = false;
-    Vars.Full_Form_Open = false;
-    Vars.Ready = false;
-    Vars.Drawing = false;
+    Session().Saving_Full_Pictures = false;
+    Session().Full_Form_Open = false;
+    Session().Ready = false;
+    Session().Drawing = false;
 
-    Vars.Origin_Top.fill(0);
-    Vars.Origin_Left.fill(0);
+    Session().Origin_Top.fill(0);
+    Session().Origin_Left.fill(0);
     // Release the memory as well: a long recording should not stay resident after a new load.
-    Series().swap(Vars.Standard_Z);
-    Series().swap(Vars.Standard_Y);
-    Series().swap(Vars.Standard_X);
-    Series().swap(Vars.Data_Z);
-    Series().swap(Vars.Data_Y);
-    Series().swap(Vars.Data_X);
+    Series().swap(Session().Standard_Z);
+    Series().swap(Session().Standard_Y);
+    Series().swap(Session().Standard_X);
+    Series().swap(Session().Data_Z);
+    Series().swap(Session().Data_Y);
+    Series().swap(Session().Data_X);
 
-    Vars.Limits = Limits_Record{};
+    Session().Limits = Limits_Record{};
 
-    Vars.Deviation_Points = 0;
-    Vars.Last_Index = 0;
-    Vars.Standard_Last_Index = 0;
-    Vars.Count_Max = 0;
-    Vars.Time_Max = 0;
-    Vars.Picture_Height = 0;
-    Vars.Picture_Width = 0;
-    Vars.Color_Begin_Index = 0;
-    Vars.Color_End_Index = 0;
-    Vars.View_Index = 0;
-    Vars.Full_Picture_Index = 0;
-    Vars.Aproximation_Coefficient = 0;
-    Vars.Average_Checked = 0;
-    Vars.Standard_Checked = 0;
-    Vars.Mouse_Down_X = 0;
-    Vars.Mouse_Down_Y = 0;
-    Vars.Counter = 0;
-    Vars.Counter_2 = 0;
-    Vars.Scale_Steps = 0;
+    Session().Deviation_Points = 0;
+    Session().Last_Index = 0;
+    Session().Standard_Last_Index = 0;
+    Session().Count_Max = 0;
+    Session().Time_Max = 0;
+    Session().Picture_Height = 0;
+    Session().Picture_Width = 0;
+    Session().Color_Begin_Index = 0;
+    Session().Color_End_Index = 0;
+    Session().View_Index = 0;
+    Session().Full_Picture_Index = 0;
+    Session().Aproximation_Coefficient = 0;
+    Session().Average_Checked = 0;
+    Session().Standard_Checked = 0;
+    Session().Mouse_Down_X = 0;
+    Session().Mouse_Down_Y = 0;
+    Session().Counter = 0;
+    Session().Counter_2 = 0;
+    Session().Scale_Steps = 0;
 
     Check_Standard_Graph_Tag.clear();
     Drop_Window_References();
-    Open_Dialog().Set_Tag(file_loaded_so_far);
+    Dialogs().Open.Set_Tag(file_loaded_so_far);
   });
 }
 
 void Main_Form::Command_Load_Click() {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     if (loading_) return;
-    CommonDialog& dialog = Open_Dialog();
+    CommonDialog& dialog = Dialogs().Open;
     const QString loaded = dialog.FileName();
     dialog.Set_DialogTitle(Open_Title);
     // A cancel changes nothing: the trajectory shown stays loaded, under its own name.
@@ -172,10 +173,10 @@ void Main_Form::Command_Load_Click() {
 void Main_Form::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     if (loading_) return;
-    const QString loaded = Open_Dialog().FileName();
+    const QString loaded = Dialogs().Open.FileName();
     // What the chooser leaves after a confirmed choice: the full path.
     const QString file = QFileInfo(path).absoluteFilePath();
-    Open_Dialog().Set_FileName(file);
+    Dialogs().Open.Set_FileName(file);
     Load_Chosen_File(file, loaded);
   });
 }
@@ -186,23 +187,23 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     // stays whole, and a cancelled read leaves everything as a cancelled choice does.
     const Load_Scope busy(loading_);
     Series x, y, z;
-    const int32_t counter = Vars.Counter;
-    Vars.Counter = 0;
-    const Read_Status read = Read_Data_Status(file, x, y, z);
+    const int32_t counter = Session().Counter;
+    Session().Counter = 0;
+    const Read_Status read = Read_Data_Status(file, x, y, z, Session().Counter);
     if (read == Read_Status::Cancelled) {
-      Vars.Counter = counter;
-      Open_Dialog().Set_FileName(file_loaded_so_far);
+      Session().Counter = counter;
+      Dialogs().Open.Set_FileName(file_loaded_so_far);
       return;
     }
-    const int32_t samples_read = Vars.Counter;
+    const int32_t samples_read = Session().Counter;
 
     Clear_State(file_loaded_so_far);
-    Open_Dialog().Set_InitDir(File_System::Get_Parent_Folder_Name(file));
+    Dialogs().Open.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
     // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Vars.Data_X.swap(x);
-    Vars.Data_Y.swap(y);
-    Vars.Data_Z.swap(z);
-    Vars.Counter = samples_read;
+    Session().Data_X.swap(x);
+    Session().Data_Y.swap(y);
+    Session().Data_Z.swap(z);
+    Session().Counter = samples_read;
     // Whatever stops the load from here on leaves a window that shows what the state holds.
     const bool shown = read == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
@@ -211,18 +212,18 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
 }
 
 void Main_Form::Show_Loaded(const QString& file) {
-  Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-  Vars.Count_Max = Vars.Last_Index + 1;
-  Vars.Time_Max = Vars.Last_Index;
+  Session().Last_Index = Last_Index_Of(Session().Data_X);
+  Session().Count_Max = Session().Last_Index + 1;
+  Session().Time_Max = Session().Last_Index;
 
   Set_Trajectory_Controls_Enabled(true);
-  Text_Count_Max->setText(QString::number(Vars.Count_Max));
+  Text_Count_Max->setText(QString::number(Session().Count_Max));
 
   Set_Value(Check_Standard_Graph, 0);
   Text_Deviation_Time->setEnabled(true);
-  setWindowTitle(Vars.Program_Title + QStringLiteral(" - ") + file);
+  setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + file);
 
-  Vars.Counter = 0;
+  Session().Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
 }
@@ -252,17 +253,17 @@ void Main_Form::Show_Nothing_Loaded() {
       picture->Cls();
       picture->Refresh();
     }
-    setWindowTitle(Vars.Program_Title);
+    setWindowTitle(Session().Program_Title);
   });
 }
 
 void Main_Form::Command_Refresh_Click() {
   Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
-    Vars.Ready = false;
+    Session().Ready = false;
     Combo_Scale_Click(7);
     Combo_Scale_Click(9);
     Combo_Scale_Click(11);
-    Vars.Ready = true;
+    Session().Ready = true;
     if (Text_Period->text() == Text_Period->Tag() &&
         Text_Deviation_Time->text() == Text_Deviation_Time->Tag()) {
       Refresh_2D(7);

@@ -1,7 +1,8 @@
 // The main window's save and print commands.
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "dialogs/CommonDialog.h"
+#include "dialogs/Program_Dialogs.h"
 #include "fullview/Full_Form.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
@@ -10,9 +11,9 @@
 Output_Sources Main_Form::Output_Sources_Now() const {
   Output_Sources sources;
   sources.Picture_Print = Picture_Print;
-  sources.Trajectory = &Open_Dialog();
+  sources.Trajectory = &Dialogs().Open;
   for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
-  sources.Division_Pixels = Vars.Division_Pixels;
+  sources.Division_Pixels = Session().Division_Pixels;
   return sources;
 }
 
@@ -29,14 +30,15 @@ void Main_Form::Command_Save_Full_Pictures_Click() {
     {
       // Down again before any message, also when an error ends the command.
       struct Saving_Scope {
-        Saving_Scope() { Vars.Saving_Full_Pictures = true; }
-        ~Saving_Scope() { Vars.Saving_Full_Pictures = false; }
-      } saving;
+        explicit Saving_Scope(bool& flag) : flag_(flag) { flag_ = true; }
+        ~Saving_Scope() { flag_ = false; }
+        bool& flag_;
+      } saving(Session().Saving_Full_Pictures);
       // A full-screen window the user has open would be the one loaded and unloaded here, the
       // first plot left unsaved: it is closed first, and each plot gets a hidden window of its own.
       Close_Full_Form();
       for (int k = 0; k < 6; ++k) {
-        Vars.Full_Picture_Index = static_cast<int16_t>(k);
+        Session().Full_Picture_Index = static_cast<int16_t>(k);
         Full_Form hidden(Full_Links());
         hidden.Form_Load();  // draws plot k and saves it while Saving_Full_Pictures is set
         hidden.Form_Unload();
@@ -48,5 +50,5 @@ void Main_Form::Command_Save_Full_Pictures_Click() {
 
 void Main_Form::Command_Print_Pictures_Click() {
   Guarded(QStringLiteral("Command_Print_Pictures_Click"),
-          [&] { Print_To_Paper(Print_Dialog(), Output_Sources_Now(), QString(), Print_Modes::Overview); });
+          [&] { Print_To_Paper(Dialogs().Print, Output_Sources_Now(), QString(), Print_Modes::Overview); });
 }

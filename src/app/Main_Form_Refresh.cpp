@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "frame/Plot_Drawing.h"
@@ -28,11 +28,11 @@ float To_Single(double value) {
 
 void Main_Form::Refresh_2D(int16_t Count_Picture) {
   Guarded(QStringLiteral("Refresh_2D_All"), [&] {
-    Vars.Drawing = true;
+    Session().Drawing = true;
     Run_Field_Lost_Focus_Handlers();
-    Vars.Last_Index = Last_Index_Of(Vars.Data_X);
-    Vars.Standard_Checked = Value(Check_Standard_Graph);
-    Vars.Average_Checked = Value(Check_Aproximation_Average);
+    Session().Last_Index = Last_Index_Of(Session().Data_X);
+    Session().Standard_Checked = Value(Check_Standard_Graph);
+    Session().Average_Checked = Value(Check_Aproximation_Average);
 
     std::array<bool, 6> marked{};
     if (Count_Picture >= 1 && Count_Picture <= 6) marked[Count_Picture - 1] = true;
@@ -43,49 +43,49 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
       if (marked[k]) Prepare_Picture(*Picture_2d[k], *this);
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
-    if (Vars.Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
+    if (Session().Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
     Overview_Description d;
-    d.Scale_Factor = Vars.Scale_Factor;
-    d.Origin_Left = Vars.Origin_Left;
-    d.Origin_Top = Vars.Origin_Top;
-    d.Picture_Width = Vars.Picture_Width;
-    d.Picture_Height = Vars.Picture_Height;
-    d.Deviation_Points = Vars.Deviation_Points;
-    d.Last_Index = Vars.Last_Index;
-    d.Standard_Last_Index = Vars.Standard_Last_Index;
-    d.Aproximation_Coefficient = Vars.Aproximation_Coefficient;
-    d.Average = Vars.Average_Checked == 1;
-    d.Standard = Vars.Standard_Checked == 1;
-    d.Color_Begin_Index = Vars.Color_Begin_Index;
-    d.Color_End_Index = Vars.Color_End_Index;
-    d.Color_Graph = Vars.Color_Graph;
-    d.Color_Segment = Vars.Color_Segment;
-    d.Color_Standard = Vars.Color_Standard;
-    Overview_Segments segments(d, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X,
-                               Vars.Standard_Y, Vars.Standard_Z);
+    d.Scale_Factor = Session().Scale_Factor;
+    d.Origin_Left = Session().Origin_Left;
+    d.Origin_Top = Session().Origin_Top;
+    d.Picture_Width = Session().Picture_Width;
+    d.Picture_Height = Session().Picture_Height;
+    d.Deviation_Points = Session().Deviation_Points;
+    d.Last_Index = Session().Last_Index;
+    d.Standard_Last_Index = Session().Standard_Last_Index;
+    d.Aproximation_Coefficient = Session().Aproximation_Coefficient;
+    d.Average = Session().Average_Checked == 1;
+    d.Standard = Session().Standard_Checked == 1;
+    d.Color_Begin_Index = Session().Color_Begin_Index;
+    d.Color_End_Index = Session().Color_End_Index;
+    d.Color_Graph = Session().Color_Graph;
+    d.Color_Segment = Session().Color_Segment;
+    d.Color_Standard = Session().Color_Standard;
+    Overview_Segments segments(d, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X,
+                               Session().Standard_Y, Session().Standard_Z);
     std::array<Raster*, 6> pictures{};
     for (int k = 0; k < 6; ++k) pictures[k] = Picture_2d[k];
     segments.Draw_Trajectory(pictures, marked);
 
-    const int64_t view = Vars.View_Index;
+    const int64_t view = Session().View_Index;
     // Markers sit on the working values, unrounded: with averaging, on the block means.
     const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
                               segments.Drawn_Value(2, view),
-                              static_cast<double>(view - Vars.Deviation_Points)};
+                              static_cast<double>(view - Session().Deviation_Points)};
     for (int k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
-      const double px = h * Vars.Scale_Factor[2 * k + 1] + Vars.Origin_Left[k];
-      const double py = Vars.Picture_Height - v * Vars.Scale_Factor[2 * k + 2] - Vars.Origin_Top[k];
+      const double px = h * Session().Scale_Factor[2 * k + 1] + Session().Origin_Left[k];
+      const double py = Session().Picture_Height - v * Session().Scale_Factor[2 * k + 2] - Session().Origin_Top[k];
       Shape[k]->Move_To(To_Single(px - 4), To_Single(py - 4));
     }
 
-    Text_X->setText(QStringLiteral("X: ") + Real_To_Text(At(Vars.Data_X, view)));
-    Text_Y->setText(QStringLiteral("Y: ") + Real_To_Text(At(Vars.Data_Y, view)));
-    Text_Z->setText(QStringLiteral("Z: ") + Real_To_Text(At(Vars.Data_Z, view)));
+    Text_X->setText(QStringLiteral("X: ") + Real_To_Text(At(Session().Data_X, view)));
+    Text_Y->setText(QStringLiteral("Y: ") + Real_To_Text(At(Session().Data_Y, view)));
+    Text_Z->setText(QStringLiteral("Z: ") + Real_To_Text(At(Session().Data_Z, view)));
 
     segments.Draw_Reference_Tail(pictures, marked);
 
     for (Canvas* picture : Picture_2d) picture->Refresh();
-    Vars.Drawing = false;
+    Session().Drawing = false;
   });
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "compute/Ranges.h"
 #include "frame/Plot_Drawing.h"
 #include "platform/Error_Guard.h"
@@ -21,11 +21,11 @@ void Main_Form::Combo_Scale_Click(int Index) {
     if (value == 0) Raise(Error_Number::Division_By_Zero);
     if (Is_Time_List(Index)) {
       const double period = Text_To_Real(Text_Period->text());
-      Vars.Scale_Factor[Index] = period * (Vars.Division_Pixels / value) / 1000.0;
+      Session().Scale_Factor[Index] = period * (Session().Division_Pixels / value) / 1000.0;
     } else {
-      Vars.Scale_Factor[Index] = Vars.Division_Pixels / value;
+      Session().Scale_Factor[Index] = Session().Division_Pixels / value;
     }
-    if (Vars.Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
+    if (Session().Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
 
@@ -44,68 +44,68 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
 
     if (!Deviation_Points_Calculation(*this)) Deviation_Points_Calculation(*this);
 
-    Vars.Ready = false;
+    Session().Ready = false;
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
-        Combo_Scale[2 * k + 1]->setCurrentIndex(static_cast<int>(Vars.Limits.Width_Index[k]));
-        Combo_Scale[2 * k + 2]->setCurrentIndex(static_cast<int>(Vars.Limits.Height_Index[k]));
+        Combo_Scale[2 * k + 1]->setCurrentIndex(static_cast<int>(Session().Limits.Width_Index[k]));
+        Combo_Scale[2 * k + 2]->setCurrentIndex(static_cast<int>(Session().Limits.Height_Index[k]));
       }
     } else {
-      Limits_Record& lim = Vars.Limits;
+      Limits_Record& lim = Session().Limits;
       lim = Limits_Record{};
-      Min_Max(Vars.Data_X, Vars.Deviation_Points, lim.Min_X, lim.Max_X);
-      Min_Max(Vars.Data_Y, Vars.Deviation_Points, lim.Min_Y, lim.Max_Y);
-      Min_Max(Vars.Data_Z, Vars.Deviation_Points, lim.Min_Z, lim.Max_Z);
+      Min_Max(Session().Data_X, Session().Deviation_Points, lim.Min_X, lim.Max_X);
+      Min_Max(Session().Data_Y, Session().Deviation_Points, lim.Min_Y, lim.Max_Y);
+      Min_Max(Session().Data_Z, Session().Deviation_Points, lim.Min_Z, lim.Max_Z);
       if (Value(Check_Standard_Graph) == 1) {
-        Min_Max(Vars.Standard_X, Vars.Deviation_Points, lim.Min_X, lim.Max_X);
-        Min_Max(Vars.Standard_Y, Vars.Deviation_Points, lim.Min_Y, lim.Max_Y);
-        Min_Max(Vars.Standard_Z, Vars.Deviation_Points, lim.Min_Z, lim.Max_Z);
+        Min_Max(Session().Standard_X, Session().Deviation_Points, lim.Min_X, lim.Max_X);
+        Min_Max(Session().Standard_Y, Session().Deviation_Points, lim.Min_Y, lim.Max_Y);
+        Min_Max(Session().Standard_Z, Session().Deviation_Points, lim.Min_Z, lim.Max_Z);
       }
       const double period = Text_To_Real(Text_Period->text());
-      for (Vars.Counter_2 = 0; Vars.Counter_2 <= 5; ++Vars.Counter_2) {
-        const int k = Vars.Counter_2;
+      for (Session().Counter_2 = 0; Session().Counter_2 <= 5; ++Session().Counter_2) {
+        const int k = Session().Counter_2;
         double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
         switch (k) {
           case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
           case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
           case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-          case 3: hhi = Vars.Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
-          case 4: hhi = Vars.Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-          default: hhi = Vars.Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+          case 3: hhi = Session().Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
+          case 4: hhi = Session().Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
+          default: hhi = Session().Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
         }
         const int32_t w = To_Int32(Picture_2d[k]->Scale_Width());
         const int32_t h = To_Int32(Picture_2d[k]->Scale_Height());
-        Vars.Origin_Left[k] = To_Int32(Deviation_Calculation(hlo, hhi, w, Vars.Margin_Percent));
-        Vars.Origin_Top[k] = To_Int32(Deviation_Calculation(vlo, vhi, h, Vars.Margin_Percent));
+        Session().Origin_Left[k] = To_Int32(Deviation_Calculation(hlo, hhi, w, Session().Margin_Percent));
+        Session().Origin_Top[k] = To_Int32(Deviation_Calculation(vlo, vhi, h, Session().Margin_Percent));
         if (k < 3) {
-          lim.Width_Units[k] = Span(hlo, hhi) / w * Vars.Division_Pixels;
+          lim.Width_Units[k] = Span(hlo, hhi) / w * Session().Division_Pixels;
         } else {
           if (period == 0) Raise(Error_Number::Division_By_Zero);
           lim.Width_Units[k] =
-              Vars.Time_Max /
-              (((static_cast<double>(w) - Vars.Origin_Left[k]) / Vars.Division_Pixels * 1000.0) /
+              Session().Time_Max /
+              (((static_cast<double>(w) - Session().Origin_Left[k]) / Session().Division_Pixels * 1000.0) /
                period);
         }
-        lim.Height_Units[k] = Span(vlo, vhi) / h * Vars.Division_Pixels;
+        lim.Height_Units[k] = Span(vlo, vhi) / h * Session().Division_Pixels;
 
         // The coarsest listed scale at which the range fits; a range too large for every entry
         // takes the last one.
         const auto choose = [&](QComboBox* combo, double needed) {
           QStringList entries;
           for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
-          Vars.Scale_Steps = std::max(0, Scale_Index_For(entries, needed));
-          combo->setCurrentIndex(Vars.Scale_Steps);
-          return Vars.Scale_Steps;
+          Session().Scale_Steps = std::max(0, Scale_Index_For(entries, needed));
+          combo->setCurrentIndex(Session().Scale_Steps);
+          return Session().Scale_Steps;
         };
         lim.Width_Index[k] = choose(Combo_Scale[2 * k + 1], lim.Width_Units[k]);
         lim.Height_Index[k] = choose(Combo_Scale[2 * k + 2], lim.Height_Units[k]);
-        Vars.Scale_Steps = 0;
+        Session().Scale_Steps = 0;
       }
       Text_Period->Set_Tag(Text_Period->text());
     }
-    Vars.Ready = true;
+    Session().Ready = true;
 
-    Limits_Record& lim = Vars.Limits;
+    Limits_Record& lim = Session().Limits;
     for (double v : {lim.Max_X, lim.Max_Y, lim.Max_Z, lim.Min_X, lim.Min_Y, lim.Min_Z})
       lim.Max_Radius = Span(lim.Max_Radius, std::fabs(v));
 

@@ -803,10 +803,10 @@ QString Reading_Text(const QString& FileName) {
 }
 
 Read_Status Read_Data_Status(const QString& FileName, Series& Array_X, Series& Array_Y,
-                             Series& Array_Z) {
+                             Series& Array_Z, int32_t& Counter) {
   Read_Status status = Read_Status::Failed;
   Guarded(QStringLiteral("Read_Data"), [&] {
-    if (Vars.Counter < 0) Raise(Error_Number::Subscript_Out_Of_Range);
+    if (Counter < 0) Raise(Error_Number::Subscript_Out_Of_Range);
     const char decimal = Regional_Decimal_Separator();
     File_Read read(FileName, decimal);
     The_Platform().Wait_For(read, Reading_Text(FileName));
@@ -815,18 +815,18 @@ Read_Status Read_Data_Status(const QString& FileName, Series& Array_X, Series& A
       return;
     }
     // The series hold exactly the samples before Counter; new ones follow them.
-    const auto start = static_cast<size_t>(Vars.Counter);
+    const auto start = static_cast<size_t>(Counter);
     if (Array_X.size() != start) Array_X.resize(start);
     if (Array_Y.size() != start) Array_Y.resize(start);
     if (Array_Z.size() != start) Array_Z.resize(start);
     if (read.failure) std::rethrow_exception(read.failure);
     const Parse_Outcome& outcome = read.outcome;
-    const int64_t counter = int64_t{Vars.Counter} + outcome.good_lines;
+    const int64_t counter = int64_t{Counter} + outcome.good_lines;
     if (counter > std::numeric_limits<int32_t>::max()) Raise(Error_Number::Overflow);
     Append(Array_X, read.x);
     Append(Array_Y, read.y);
     Append(Array_Z, read.z);
-    Vars.Counter = static_cast<int32_t>(counter);
+    Counter = static_cast<int32_t>(counter);
     if (outcome.bad_line != 0) {
       status = Read_Status::Damaged;
       QString message = Bad_Line_Message(FileName, counter + 1);
@@ -840,6 +840,7 @@ Read_Status Read_Data_Status(const QString& FileName, Series& Array_X, Series& A
   return status;
 }
 
-bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z) {
-  return Read_Data_Status(FileName, Array_X, Array_Y, Array_Z) == Read_Status::Whole;
+bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z,
+               int32_t& Counter) {
+  return Read_Data_Status(FileName, Array_X, Array_Y, Array_Z, Counter) == Read_Status::Whole;
 }

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "state/Public_Variables.h"
+#include "platform/Series.h"
 
 struct Parse_Outcome {
   int64_t good_lines = 0;
@@ -54,12 +54,13 @@ enum class Read_Status { Whole, Damaged, Failed, Cancelled };
 // The text the user reads while a trajectory file loads.
 QString Reading_Text(const QString& FileName);
 
-// Reads the file into the series from index Vars.Counter on and advances Vars.Counter by the
+// Reads the file into the series from index Counter on and advances Counter by the
 // number of good lines. A bad line is reported to the user with its number, the good samples
 // before it kept; a failure is reported naming Read_Data. The file is read on a thread of its own
 // while the platform keeps the windows alive, and the user may cancel: the series and Counter are
 // then as they were.
 Read_Status Read_Data_Status(const QString& FileName, Series& Array_X, Series& Array_Y,
-                             Series& Array_Z);
+                             Series& Array_Z, int32_t& Counter);
 // The same; true when the whole file was read.
-bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z);
+bool Read_Data(const QString& FileName, Series& Array_X, Series& Array_Y, Series& Array_Z,
+               int32_t& Counter);

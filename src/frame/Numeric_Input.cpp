@@ -5,7 +5,6 @@
 #include <string>
 
 #include "frame/Numeric_Field.h"
-#include "state/Public_Variables.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -62,7 +61,7 @@ void Select_Text(Numeric_Field* field) {
   });
 }
 
-bool Numeric(Numeric_Field* field, Limit low, Limit high) {
+bool Numeric(Numeric_Field* field, Limit low, Limit high, bool drawing) {
   bool result = true;
   Guarded(QStringLiteral("Numeric"), [&] {
     double x = Leading_Number(field->text());
@@ -77,7 +76,7 @@ bool Numeric(Numeric_Field* field, Limit low, Limit high) {
     field->setText(Real_To_Text(x));
     field->setCursorPosition(static_cast<int>(field->text().size()));
     if (!result) {
-      if (Vars.Drawing)
+      if (drawing)
         result = true;
       else
         Bad_Number(field);

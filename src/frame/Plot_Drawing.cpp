@@ -1,15 +1,16 @@
 #include "frame/Plot_Drawing.h"
 
 #include "compute/Time_Shift.h"
-#include "dialogs/CommonDialog.h"
 #include "frame/Plot_Form.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 #include "platform/Platform.h"
 #include "plot2d/Public_Functions.h"
-#include "state/Public_Variables.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 
 void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
+  Trajectory_Session& session = Owner_Form.Session();
   Picture_Description d;
   d.Thickness_Text = Owner_Form.Text_Thickness_Graphics->text();
   d.Period_Text = Owner_Form.Text_Period->text();
@@ -21,41 +22,41 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
   d.Thickness_Axes = Value(Owner_Form.Check_Thickness_Graphics_Axes);
   d.Aproximation_Average = Value(Owner_Form.Check_Aproximation_Average);
   d.Aproximation_Delete = Value(Owner_Form.Check_Aproximation_Delete);
-  d.Aproximation_Coefficient = Vars.Aproximation_Coefficient;
-  d.Origin_Left = Vars.Origin_Left;
-  d.Origin_Top = Vars.Origin_Top;
-  d.Offset_X = Vars.Offset_X;
-  d.Offset_Y = Vars.Offset_Y;
-  d.Division_Pixels = Vars.Division_Pixels;
-  d.Max_Radius = Vars.Limits.Max_Radius;
-  d.Color_Grid = Vars.Color_Grid;
-  d.Color_Axes = Vars.Color_Axes;
+  d.Aproximation_Coefficient = session.Aproximation_Coefficient;
+  d.Origin_Left = session.Origin_Left;
+  d.Origin_Top = session.Origin_Top;
+  d.Offset_X = session.Offset_X;
+  d.Offset_Y = session.Offset_Y;
+  d.Division_Pixels = session.Division_Pixels;
+  d.Max_Radius = session.Limits.Max_Radius;
+  d.Color_Grid = session.Color_Grid;
+  d.Color_Axes = session.Color_Axes;
   Marker_Shape* marker = nullptr;
   const int i = Picture.Index();
-  if (i >= 0 && i < static_cast<int>(Vars.Origin_Left.size())) marker = Owner_Form.Shape_For(i);
+  if (i >= 0 && i < static_cast<int>(session.Origin_Left.size())) marker = Owner_Form.Shape_For(i);
   d.Has_Marker = marker != nullptr;
 
   // What an error leaves half done stays as the preparation left it.
-  Prepared_Picture prepared{Vars.Picture_Height, Vars.Picture_Width, Vars.Color_Begin_Index,
-                            Vars.Color_End_Index, Vars.View_Index, std::nullopt};
+  Prepared_Picture prepared{session.Picture_Height, session.Picture_Width, session.Color_Begin_Index,
+                            session.Color_End_Index, session.View_Index, std::nullopt};
   Prepare_Picture(Picture, d, prepared);
-  Vars.Picture_Height = prepared.Picture_Height;
-  Vars.Picture_Width = prepared.Picture_Width;
-  Vars.Color_Begin_Index = prepared.Color_Begin_Index;
-  Vars.Color_End_Index = prepared.Color_End_Index;
-  Vars.View_Index = prepared.View_Index;
+  session.Picture_Height = prepared.Picture_Height;
+  session.Picture_Width = prepared.Picture_Width;
+  session.Color_Begin_Index = prepared.Color_Begin_Index;
+  session.Color_End_Index = prepared.Color_End_Index;
+  session.View_Index = prepared.View_Index;
   if (prepared.Marker_Size && marker) marker->resize(*prepared.Marker_Size, *prepared.Marker_Size);
 }
 
 void Step_Aproximation_Calculation(Plot_Form& Owner_Form) {
-  Step_Aproximation_Calculation(Owner_Form.Check_Aproximation_Average,
+  Step_Aproximation_Calculation(Owner_Form.Session(), Owner_Form.Check_Aproximation_Average,
                                 Owner_Form.Check_Aproximation_Delete, nullptr);
 }
 
-void Step_Aproximation_Calculation(QCheckBox* Average, QCheckBox* Delete,
-                                   Canvas* Caption_Picture) {
+void Step_Aproximation_Calculation(Trajectory_Session& session, QCheckBox* Average,
+                                   QCheckBox* Delete, Canvas* Caption_Picture) {
   const Aproximation_Step step =
-      Aproximation_Step_For(Vars.Aproximation_Base, Vars.Last_Index, Vars.Standard_Last_Index,
+      Aproximation_Step_For(session.Aproximation_Base, session.Last_Index, session.Standard_Last_Index,
                             Value(Average), Value(Delete));
   if (step.Enable_Boxes) {
     Average->setEnabled(true);
@@ -67,25 +68,26 @@ void Step_Aproximation_Calculation(QCheckBox* Average, QCheckBox* Delete,
     Set_Value(Delete, 0);
     Delete->setEnabled(false);
   }
-  if (step.Coefficient) Vars.Aproximation_Coefficient = *step.Coefficient;
+  if (step.Coefficient) session.Aproximation_Coefficient = *step.Coefficient;
   if (step.Caption && Caption_Picture) {
-    const QString k = QString::number(Vars.Aproximation_Coefficient);
+    const QString k = QString::number(session.Aproximation_Coefficient);
     if (Value(Average) == 1) Caption_Picture->Print(Average_3D_Caption + k);
     if (Value(Delete) == 1) Caption_Picture->Print(Delete_3D_Caption + k);
   }
 }
 
 bool Deviation_Points_Calculation(Plot_Form& window) {
-  CommonDialog& dialog = Open_Dialog();
+  Trajectory_Session& session = window.Session();
+  CommonDialog& dialog = window.Dialogs().Open;
   Time_Shift_Input input;
   input.Period_Text = window.Text_Period->text();
   input.Shift_Text = window.Text_Deviation_Time->text();
-  input.Last_Index = Vars.Last_Index;
-  input.Standard_Last_Index = Vars.Standard_Last_Index;
+  input.Last_Index = session.Last_Index;
+  input.Standard_Last_Index = session.Standard_Last_Index;
   // A file not refused yet is reset once; the same file refused again gets the limits.
   input.New_File = dialog.Tag() != dialog.FileName();
   const Time_Shift_Outcome outcome = Deviation_Points_Calculation(input);
-  if (outcome.Deviation_Points) Vars.Deviation_Points = *outcome.Deviation_Points;
+  if (outcome.Deviation_Points) session.Deviation_Points = *outcome.Deviation_Points;
   if (outcome.Reset) {
     window.Text_Deviation_Time->setText(QStringLiteral("0"));
     window.Text_Deviation_Time->Set_Tag(QStringLiteral("0"));

@@ -6,6 +6,7 @@
 
 class Canvas;
 class Plot_Form;
+struct Trajectory_Session;
 
 // Prepares the canvas from the owning window's settings and the state's origins, grid and
 // colours; keeps the picture's size, the marked range and the shown sample in the state and sizes
@@ -17,8 +18,8 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form);
 void Step_Aproximation_Calculation(Plot_Form& Owner_Form);
 // The same on any pair of boxes; with a Caption_Picture (the 3D window's) the coefficient is also
 // printed there.
-void Step_Aproximation_Calculation(QCheckBox* Average, QCheckBox* Delete,
-                                   Canvas* Caption_Picture);
+void Step_Aproximation_Calculation(Trajectory_Session& session, QCheckBox* Average,
+                                   QCheckBox* Delete, Canvas* Caption_Picture);
 
 // Sets the state's Deviation_Points from the window's shift and period fields and refuses a shift
 // that passes the end of the data. False only when the shift was reset to 0.

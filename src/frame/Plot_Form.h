@@ -8,6 +8,8 @@
 #include "frame/Numeric_Field.h"
 
 class Marker_Shape;
+struct Program_Dialogs;
+struct Trajectory_Session;
 
 // Where a window puts the controls of its settings frame: left, top and width in twips, inside the
 // frame; heights are those of a check box, a label and a field.
@@ -29,6 +31,10 @@ public:
   using QWidget::QWidget;
 
   virtual bool Is_Main_Form() const = 0;
+  // The session every window of the run draws from, and the choosers they share; the main window
+  // owns both and hands them to each window it opens.
+  Trajectory_Session& Session() const { return *session_; }
+  Program_Dialogs& Dialogs() const { return *dialogs_; }
   // The marker of canvas index (0 to 5 on the main window; the single one elsewhere).
   virtual Marker_Shape* Shape_For(int canvas_index) = 0;
 
@@ -82,6 +88,10 @@ public:
   Numeric_Field* Text_Z = nullptr;
 
 protected:
+  void Attach(Trajectory_Session& session, Program_Dialogs& dialogs) {
+    session_ = &session;
+    dialogs_ = &dialogs;
+  }
   // Builds the check boxes, labels and fields of the settings frame at the window's places; the
   // fields start empty.
   void Build_Settings_Controls(QWidget* frame, const Settings_Frame_Layout& layout);
@@ -92,6 +102,8 @@ protected:
   virtual void Enter_Action(Numeric_Field* field);
 
 private:
+  Trajectory_Session* session_ = nullptr;
+  Program_Dialogs* dialogs_ = nullptr;
   void Field_Key_Press(const char* name, Numeric_Field* field);
 };
 

@@ -4,7 +4,7 @@
 
 #include "frame/Numeric_Input.h"
 #include "frame/Plot_Form.h"
-#include "state/Public_Variables.h"
+#include "session/Trajectory_Session.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 
@@ -20,7 +20,7 @@ std::optional<double> Limit_From(const std::function<double()>& read) {
 // M: the duration of the trajectory in whole seconds at the window's period.
 std::optional<double> Duration_Seconds(const Plot_Form& form) {
   return Limit_From([&] {
-    return std::trunc(Text_To_Real(form.Text_Period->text()) * Vars.Last_Index / 1000.0);
+    return std::trunc(Text_To_Real(form.Text_Period->text()) * form.Session().Last_Index / 1000.0);
   });
 }
 
@@ -32,16 +32,19 @@ std::optional<double> Shift_Limit(const Plot_Form& form, double extra) {
 bool Segment_Bound_In_Limits(Plot_Form& form, Numeric_Field* field, double extra) {
   const auto low = Shift_Limit(form, extra);
   const auto high = low ? Duration_Seconds(form) : std::nullopt;
-  return high && Numeric(field, low, high);
+  return high && Numeric(field, low, high, form.Session().Drawing);
 }
 
 // Each field's limits.
 bool In_Limits(Plot_Form& form, Numeric_Field* field) {
-  if (field == form.Text_Deviation_Time) return Numeric(field, 0.0, std::nullopt);
-  if (field == form.Text_Period) return Numeric(field, 1.0, std::nullopt);
-  if (field == form.Text_Thickness_Graphics) return Numeric(field, 1.0, 10.0);
+  const Trajectory_Session& session = form.Session();
+  const bool drawing = session.Drawing;
+  if (field == form.Text_Deviation_Time) return Numeric(field, 0.0, std::nullopt, drawing);
+  if (field == form.Text_Period) return Numeric(field, 1.0, std::nullopt, drawing);
+  if (field == form.Text_Thickness_Graphics) return Numeric(field, 1.0, 10.0, drawing);
   if (field == form.Text_View_Value)
-    return Numeric(field, Vars.Deviation_Points + 1.0, static_cast<double>(Vars.Count_Max));
+    return Numeric(field, session.Deviation_Points + 1.0, static_cast<double>(session.Count_Max),
+                   drawing);
   if (field == form.Text_Color_Values_Begin) return Segment_Bound_In_Limits(form, field, 0.0);
   return Segment_Bound_In_Limits(form, field, 1.0);
 }

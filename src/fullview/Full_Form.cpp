@@ -1,4 +1,5 @@
 // The full-screen window's controls: captions, fonts, places and initial states, and their wiring.
+#include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ int Shift_State() {
 }  // namespace
 
 Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), links_(links) {
+  if (!links.Main_Frame) Raise(Error_Number::Object_Not_Set);
+  Attach(links.Main_Frame->Session(), links.Main_Frame->Dialogs());
   setObjectName(QStringLiteral("Full_Form"));
   // A window of its own; closing the main window closes it, and it never outlives it.
   if (links.Main_Frame) connect(links.Main_Frame, &QObject::destroyed, this, [this] { delete this; });

@@ -16,8 +16,8 @@
 
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
-#include "state/Public_Variables.h"
-#include "fullview/Plot_Series.h"
+#include "session/Trajectory_Session.h"
+#include "plot2d/Plot_Series.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
 #include "plot2d/Public_Functions.h"

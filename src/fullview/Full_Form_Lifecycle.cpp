@@ -1,9 +1,11 @@
 // Start-up and shut-down of the full-screen window, its check boxes and its commands.
 #include <QLineEdit>
 
+#include "session/Trajectory_Session.h"
 #include "dialogs/CommonDialog.h"
+#include "dialogs/Program_Dialogs.h"
 #include "fullview/Full_Form.h"
-#include "fullview/Full_View_Math.h"
+#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -15,10 +17,10 @@ const QString Title_Head = QStringLiteral("Полный экран - ");
 void Full_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Plot_Form& main_form = Main();
-    const int k = Vars.Full_Picture_Index;
+    const int k = Session().Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     loaded_index_ = k;
-    Vars.Ready = false;
+    Session().Ready = false;
 
     // The settings come over by control name, in this frame's order.
     for (QObject* child : Frame_Settings->children()) {
@@ -37,15 +39,15 @@ void Full_Form::Form_Load() {
       }
     }
 
-    Vars.Offset_X = 0;
-    Vars.Offset_Y = 0;
+    Session().Offset_X = 0;
+    Session().Offset_Y = 0;
 
     if (!links_.Overview[k]) Raise(Error_Number::Invalid_Argument);
     const Canvas& overview = *links_.Overview[k];
-    Vars.Origin_Left[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Width(),
-                                                   Vars.Origin_Left[k], overview.Scale_Width());
-    Vars.Origin_Top[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Height(),
-                                                  Vars.Origin_Top[k], overview.Scale_Height());
+    Session().Origin_Left[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Width(),
+                                                   Session().Origin_Left[k], overview.Scale_Width());
+    Session().Origin_Top[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Height(),
+                                                  Session().Origin_Top[k], overview.Scale_Height());
 
     for (int e = 1; e <= 2; ++e) {
       const QComboBox* source = links_.Combo_Scale[2 * k + e];
@@ -61,7 +63,7 @@ void Full_Form::Form_Load() {
     }
 
     Picture_2d_Full->Set_Tag(overview.Tag());
-    setWindowTitle(Title_Head + Open_Dialog().FileName());
+    setWindowTitle(Title_Head + Dialogs().Open.FileName());
     if (k < 3) {
       // The period matters to this view only on the time plots; the hidden field still counts in
       // the limits of the others.
@@ -69,10 +71,10 @@ void Full_Form::Form_Load() {
       Label_Period->hide();
     }
 
-    Vars.Full_Form_Open = true;
-    Vars.Ready = true;
+    Session().Full_Form_Open = true;
+    Session().Ready = true;
     Refresh_2D_Full(static_cast<int16_t>(k));
-    if (Vars.Saving_Full_Pictures) Save_Full_Picture();
+    if (Session().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
     if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
   });
@@ -81,9 +83,9 @@ void Full_Form::Form_Load() {
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     // The overview plots are never drawn panned.
-    Vars.Offset_X = 0;
-    Vars.Offset_Y = 0;
-    Vars.Full_Form_Open = false;
+    Session().Offset_X = 0;
+    Session().Offset_Y = 0;
+    Session().Full_Form_Open = false;
     Series_H.Clear();
     Series_V.Clear();
   });

@@ -1,5 +1,6 @@
 // Saving and printing the full-screen picture.
-#include "state/Public_Variables.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
@@ -19,7 +20,7 @@ void Full_Form::Command_Save_Picture_Click() {
 
 void Full_Form::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), Sources_Of(links_.Output), QString(),
+    Print_To_Paper(Dialogs().Print, Sources_Of(links_.Output), QString(),
                    Print_Modes::Full_Screen, Picture_2d_Full);
   });
 }

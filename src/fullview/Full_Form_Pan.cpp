@@ -1,8 +1,9 @@
 // Scales, panning by the scroll bars and by dragging, and fitting the view to the data.
 #include <QTimer>
 
+#include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
-#include "fullview/Full_View_Math.h"
+#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -12,10 +13,11 @@ namespace {
 // fails: a range too large for a bar must not leave every window's redraws switched off.
 class Ready_Restorer {
 public:
-  explicit Ready_Restorer(bool remembered) : remembered_(remembered) {}
-  ~Ready_Restorer() { Vars.Ready = remembered_; }
+  Ready_Restorer(bool& ready, bool remembered) : ready_(ready), remembered_(remembered) {}
+  ~Ready_Restorer() { ready_ = remembered_; }
 
 private:
+  bool& ready_;
   bool remembered_;
 };
 }  // namespace
@@ -23,9 +25,9 @@ private:
 void Full_Form::Combo_Scale_Click(int Index) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const bool ready = Vars.Ready;
-    const int k = Vars.Full_Picture_Index;
-    const double d = Vars.Division_Pixels;
+    const bool ready = Session().Ready;
+    const int k = Session().Full_Picture_Index;
+    const double d = Session().Division_Pixels;
     const auto units = [&](int e) {
       const double value = Text_To_Real(Combo_Scale[e]->currentText());
       if (value == 0) Raise(Error_Number::Division_By_Zero);
@@ -39,18 +41,18 @@ void Full_Form::Combo_Scale_Click(int Index) {
       Full_Scale_Factor[Index] = d / units(Index);
 
     if (Combo_Scale[1]->currentIndex() >= 0 && Combo_Scale[2]->currentIndex() >= 0) {
-      const Ready_Restorer restore(ready);
-      Vars.Ready = false;
+      const Ready_Restorer restore(Session().Ready, ready);
+      Session().Ready = false;
       const Full_View::Fitting_Limits limits =
-          Full_View::Limits_For_Plot(k, Vars.Limits, Vars.Time_Max);
-      Vars.Limits.Full_Max_1 = limits.max_1;
-      Vars.Limits.Full_Max_2 = limits.max_2;
-      Vars.Limits.Full_Min_1 = limits.min_1;
-      Vars.Limits.Full_Min_2 = limits.min_2;
+          Full_View::Limits_For_Plot(k, Session().Limits, Session().Time_Max);
+      Session().Limits.Full_Max_1 = limits.max_1;
+      Session().Limits.Full_Max_2 = limits.max_2;
+      Session().Limits.Full_Min_1 = limits.min_1;
+      Session().Limits.Full_Min_2 = limits.min_2;
 
       const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
       const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
-                              : Full_View::Time_Step_Count(Vars.Time_Max, period(), units(1));
+                              : Full_View::Time_Step_Count(Session().Time_Max, period(), units(1));
       const int old_x_value = Scroll_X->value(), old_x_maximum = Scroll_X->maximum();
       const int old_y_value = Scroll_Y->value(), old_y_maximum = Scroll_Y->maximum();
 
@@ -61,7 +63,7 @@ void Full_Form::Combo_Scale_Click(int Index) {
       Scroll_X->setValue(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum));
       Scroll_Y->setValue(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum));
     }
-    if (Vars.Ready) Refresh_2D_Full(static_cast<int16_t>(k));
+    if (Session().Ready) Refresh_2D_Full(static_cast<int16_t>(k));
   });
 }
 
@@ -69,13 +71,13 @@ void Full_Form::Scroll_X_Change() {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Vars.Offset_X =
-        Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(), Vars.Division_Pixels);
-    if (!Vars.Ready) return;
+    Session().Offset_X =
+        Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(), Session().Division_Pixels);
+    if (!Session().Ready) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
-      Refresh_2D_Full(Vars.Full_Picture_Index);
+      Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
@@ -83,13 +85,13 @@ void Full_Form::Scroll_Y_Change() {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Vars.Offset_Y =
-        Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(), Vars.Division_Pixels);
-    if (!Vars.Ready) return;
+    Session().Offset_Y =
+        Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(), Session().Division_Pixels);
+    if (!Session().Ready) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
-      Refresh_2D_Full(Vars.Full_Picture_Index);
+      Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
@@ -100,31 +102,31 @@ void Full_Form::Redraw_After_User_Scroll() {
   redraw_pending_ = true;
   QTimer::singleShot(0, this, [this] {
     redraw_pending_ = false;
-    if (!unloaded_) Refresh_2D_Full(Vars.Full_Picture_Index);
+    if (!unloaded_) Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
 void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
-    Vars.Mouse_Down_X = To_Int16(X);
-    Vars.Mouse_Down_Y = To_Int16(Y);
+    Session().Mouse_Down_X = To_Int16(X);
+    Session().Mouse_Down_Y = To_Int16(Y);
   });
 }
 
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    const int d = Vars.Division_Pixels;
-    const int16_t dx = Full_View::Drag_Divisions(X, Vars.Mouse_Down_X, d);
-    const int16_t dy = Full_View::Drag_Divisions(Y, Vars.Mouse_Down_Y, d);
-    Vars.Mouse_Down_X = dx;
-    Vars.Mouse_Down_Y = dy;
-    Vars.Ready = false;
+    const int d = Session().Division_Pixels;
+    const int16_t dx = Full_View::Drag_Divisions(X, Session().Mouse_Down_X, d);
+    const int16_t dy = Full_View::Drag_Divisions(Y, Session().Mouse_Down_Y, d);
+    Session().Mouse_Down_X = dx;
+    Session().Mouse_Down_Y = dy;
+    Session().Ready = false;
     Scroll_X->setValue(
         Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(), Scroll_X->maximum()));
     Scroll_Y->setValue(
         Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(), Scroll_Y->maximum()));
-    Vars.Ready = true;
-    Refresh_2D_Full(Vars.Full_Picture_Index);
+    Session().Ready = true;
+    Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
@@ -132,21 +134,21 @@ void Full_Form::Tailoring(int32_t Point) {
   Guarded(QStringLiteral("Tailoring"), [&] {
     const double s1 = Full_Scale_Factor[1], s2 = Full_Scale_Factor[2];
     Full_View::View_Point point =
-        Point == -1 ? Full_View::Current_View_Point(Vars.Offset_X, Vars.Offset_Y, s1, s2)
+        Point == -1 ? Full_View::Current_View_Point(Session().Offset_X, Session().Offset_Y, s1, s2)
                     : Full_View::Sample_View_Point(Series_H.At(Point), Series_V.At(Point));
-    const Limits_Record& l = Vars.Limits;
+    const Limits_Record& l = Session().Limits;
     point = Full_View::Clamped(point, {l.Full_Max_1, l.Full_Max_2, l.Full_Min_1, l.Full_Min_2});
     const Full_View::Offsets offsets = Full_View::Offsets_For(point, s1, s2);
-    Vars.Offset_X = offsets.x;
-    Vars.Offset_Y = offsets.y;
+    Session().Offset_X = offsets.x;
+    Session().Offset_Y = offsets.y;
 
     // A bar whose value changes maps it back to whole divisions within its range; one that
     // stays leaves the offset just set.
-    Vars.Ready = false;
-    const int d = Vars.Division_Pixels;
-    Scroll_X->setValue(Full_View::Value_For_Offset(Vars.Offset_X, Scroll_X->maximum(), d));
-    Scroll_Y->setValue(Full_View::Value_For_Offset(Vars.Offset_Y, Scroll_Y->maximum(), d));
-    Vars.Ready = true;
+    Session().Ready = false;
+    const int d = Session().Division_Pixels;
+    Scroll_X->setValue(Full_View::Value_For_Offset(Session().Offset_X, Scroll_X->maximum(), d));
+    Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
+    Session().Ready = true;
     Command_Refresh_Click();
   });
 }

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Pointer.h"
 #include "platform/Error_Guard.h"
@@ -31,12 +32,12 @@ void Full_Form::Picture_2d_Full_MouseWheel(int Delta, bool Across) {
 
 void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
   // The read-out never raises a message: what it cannot read it leaves empty.
-  const int k = Vars.Full_Picture_Index;
+  const int k = Session().Full_Picture_Index;
   Full_View::Pointer_Frame frame;
-  frame.origin_left = Vars.Origin_Left[6];
-  frame.origin_top = Vars.Origin_Top[6];
-  frame.offset_x = Vars.Offset_X;
-  frame.offset_y = Vars.Offset_Y;
+  frame.origin_left = Session().Origin_Left[6];
+  frame.origin_top = Session().Origin_Top[6];
+  frame.offset_x = Session().Offset_X;
+  frame.offset_y = Session().Offset_Y;
   frame.picture_height = Picture_2d_Full->Scale_Height();
   frame.scale_across = Full_Scale_Factor[1];
   frame.scale_up = Full_Scale_Factor[2];

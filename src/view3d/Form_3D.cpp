@@ -1,5 +1,6 @@
 // The 3D window's controls, their places and wiring, and the window's life: load, activation,
 // opening from the main window.
+#include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
 
 #include "platform/Maximised.h"
@@ -14,6 +15,7 @@
 #include "frame/Numeric_Input.h"
 #include "platform/Twips.h"
 #include "dialogs/CommonDialog.h"
+#include "dialogs/Program_Dialogs.h"
 #include "platform/Client_Area.h"
 #include "platform/Colors.h"
 #include "platform/Command_Keys.h"
@@ -51,6 +53,8 @@ void Set_Text_Color(QWidget* widget, int32_t color) {
 
 Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
     : owner_(owner), output_(std::move(output)) {
+  if (!owner) Raise(Error_Number::Object_Not_Set);
+  Attach(owner->Session(), owner->Dialogs());
   setObjectName(QStringLiteral("Form_3D"));
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
@@ -291,14 +295,15 @@ void Form_3D::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Rotation_Axis = 1;
     Text_Scale->setText(QStringLiteral("100"));
-    Vars.Ready = false;
+    Session().Ready = false;
     // Whatever happens below, the main window's scale lists must not stay without redraws.
     struct Ready_Again {
-      ~Ready_Again() { Vars.Ready = true; }
-    } ready_again;
+      bool& ready;
+      ~Ready_Again() { ready = true; }
+    } ready_again{Session().Ready};
     const double height_twips = Picture_3D->height() * 15.0;
-    if (Vars.Limits.Max_Radius == 0) Raise(Error_Number::Division_By_Zero);
-    Text_Scale->setText(Real_To_Text(height_twips / 2 / Vars.Limits.Max_Radius * 100));
+    if (Session().Limits.Max_Radius == 0) Raise(Error_Number::Division_By_Zero);
+    Text_Scale->setText(Real_To_Text(height_twips / 2 / Session().Limits.Max_Radius * 100));
   });
 }
 
@@ -308,14 +313,14 @@ void Form_3D::Form_Activate() {
       Set_Value(Check_Standard_Graph, Value(owner_->Check_Standard_Graph));
       Set_Value(Check_Aproximation_Delete, Value(owner_->Check_Aproximation_Delete));
     }
-    Vars.Standard_Checked = Value(Check_Standard_Graph);
+    Session().Standard_Checked = Value(Check_Standard_Graph);
     Color_X = 255;
     Color_Y = 65280;
     Color_Z = 0xFF0000;
     // The shifts follow their fields, so the picture stays where the fields say it is.
     Shift_Left = To_Int32(Text_To_Real(Text_Deviation_Left->text()));
     Shift_Top = To_Int32(-Text_To_Real(Text_Deviation_Top->text()));
-    setWindowTitle(Form_3D_Caption_Prefix + Open_Dialog().FileName());
+    setWindowTitle(Form_3D_Caption_Prefix + Dialogs().Open.FileName());
     if (Option_GV->isChecked()) {
       Picture_3D->Set_Tag(Caption_GV);
       Text_G_GV->setText(QStringLiteral("45"));

@@ -21,8 +21,8 @@
 #include "output/Picture_Files.h"
 #include "platform/Canvas.h"
 #include "plot2d/Public_Functions.h"
-#include "view3d/PX3D.h"
-#include "view3d/Projection_Pictures.h"
+#include "plot2d/PX3D.h"
+#include "plot2d/Projection_Pictures.h"
 
 class Client_Area;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "session/Trajectory_Session.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -10,10 +11,10 @@
 #include "frame/Plot_Drawing.h"
 #include "plot2d/Public_Functions.h"
 #include "view3d/Form_3D.h"
-#include "view3d/Projection_Pictures.h"
+#include "plot2d/Projection_Pictures.h"
 
 Liner_Frame Form_3D::Liner_Frame_Now() {
-  return {Vars.Picture_Width, Vars.Picture_Height, [this] { Overflow_In_Drawing(true); }};
+  return {Session().Picture_Width, Session().Picture_Height, [this] { Overflow_In_Drawing(true); }};
 }
 
 template <typename Body>
@@ -43,26 +44,26 @@ void Form_3D::PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
 }
 
 void Form_3D::Draw_GV(double G, double V) {
-  const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
-  const bool standard = Vars.Standard_Checked == 1;
+  const int64_t last = Session().Last_Index, s_last = Session().Standard_Last_Index;
+  const bool standard = Session().Standard_Checked == 1;
   if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
-  Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
-  Vars.Picture_Height = Picture_3D->Scale_Height();
-  Vars.Picture_Width = Picture_3D->Scale_Width();
+  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+  Session().Picture_Height = Picture_3D->Scale_Height();
+  Session().Picture_Width = Picture_3D->Scale_Width();
   if (Draw_GV_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), G, V))
     Picture_3D->Refresh();
 }
 
 void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
-  const int64_t last = Vars.Last_Index, s_last = Vars.Standard_Last_Index;
+  const int64_t last = Session().Last_Index, s_last = Session().Standard_Last_Index;
   if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
-  Step_Aproximation_Calculation(Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
-  Vars.Picture_Height = Picture_3D->Scale_Height();
-  Vars.Picture_Width = Picture_3D->Scale_Width();
+  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+  Session().Picture_Height = Picture_3D->Scale_Height();
+  Session().Picture_Width = Picture_3D->Scale_Width();
   if (Draw_IZO_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), Nos, Ang_X, Ang_Y,
                        Ang_Z))
     Picture_3D->Refresh();
@@ -70,17 +71,17 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
 
 Projection_Description Form_3D::Projection_Now() {
   Projection_Description d;
-  d.Last_Index = Vars.Last_Index;
-  d.Standard_Last_Index = Vars.Standard_Last_Index;
-  d.Deviation_Points = Vars.Deviation_Points;
-  d.Standard = Vars.Standard_Checked == 1;
-  d.Aproximation_Coefficient = Vars.Aproximation_Coefficient;
+  d.Last_Index = Session().Last_Index;
+  d.Standard_Last_Index = Session().Standard_Last_Index;
+  d.Deviation_Points = Session().Deviation_Points;
+  d.Standard = Session().Standard_Checked == 1;
+  d.Aproximation_Coefficient = Session().Aproximation_Coefficient;
   d.Scale = Scale_3D;
   d.Shift_Left = Shift_Left;
   d.Shift_Top = Shift_Top;
-  d.Limits = Vars.Limits;
-  d.Color_Graph = Vars.Color_Graph;
-  d.Color_Standard = Vars.Color_Standard;
+  d.Limits = Session().Limits;
+  d.Color_Graph = Session().Color_Graph;
+  d.Color_Standard = Session().Color_Standard;
   d.Color_X = Color_X;
   d.Color_Y = Color_Y;
   d.Color_Z = Color_Z;
@@ -89,7 +90,7 @@ Projection_Description Form_3D::Projection_Now() {
 }
 
 Projection_Series Form_3D::Loaded_Series() const {
-  return {Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z};
+  return {Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X, Session().Standard_Y, Session().Standard_Z};
 }
 
 Projection_Tables Form_3D::Tables() {

@@ -2,6 +2,7 @@
 // buttons and dragging.
 #include <cmath>
 
+#include "session/Trajectory_Session.h"
 #include "frame/Numeric_Input.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
@@ -165,7 +166,7 @@ void Form_3D::Scroll_XYZ_Change() {
 // Fields: every change of the text is clamped at once.
 void Form_3D::Numeric_3D(Numeric_Field* field, Limit low, Limit high) {
   // A correction flashes the field; this window ends its own flash.
-  if (!Numeric(field, low, high) && !Timer_Color->isActive()) Timer_Color->start();
+  if (!Numeric(field, low, high, Session().Drawing) && !Timer_Color->isActive()) Timer_Color->start();
 }
 
 void Form_3D::Timer_Color_Timer() {
@@ -279,17 +280,17 @@ void Form_3D::Command_Deviation_Top_Plus_Click() {
 // Dragging: the picture follows the mouse from press to release.
 void Form_3D::Picture_3D_MouseDown(int, double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseDown"), [&] {
-    Vars.Mouse_Down_X = To_Int16(X);
-    Vars.Mouse_Down_Y = To_Int16(Y);
+    Session().Mouse_Down_X = To_Int16(X);
+    Session().Mouse_Down_Y = To_Int16(Y);
   });
 }
 
 void Form_3D::Picture_3D_MouseUp(int, double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
-    Vars.Mouse_Down_X = To_Int16(X - Vars.Mouse_Down_X);
-    Vars.Mouse_Down_Y = To_Int16(Y - Vars.Mouse_Down_Y);
-    Text_Deviation_Left->setText(Real_To_Text(Field_Value(Text_Deviation_Left) + Vars.Mouse_Down_X));
-    Text_Deviation_Top->setText(Real_To_Text(Field_Value(Text_Deviation_Top) - Vars.Mouse_Down_Y));
+    Session().Mouse_Down_X = To_Int16(X - Session().Mouse_Down_X);
+    Session().Mouse_Down_Y = To_Int16(Y - Session().Mouse_Down_Y);
+    Text_Deviation_Left->setText(Real_To_Text(Field_Value(Text_Deviation_Left) + Session().Mouse_Down_X));
+    Text_Deviation_Top->setText(Real_To_Text(Field_Value(Text_Deviation_Top) - Session().Mouse_Down_Y));
     Command_Refresh_Click();
   });
 }

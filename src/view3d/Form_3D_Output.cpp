@@ -1,5 +1,6 @@
 // Saving and printing the 3D picture.
-#include "state/Public_Variables.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 #include "output/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -14,7 +15,7 @@ void Form_3D::Command_Save_Picture_Click() {
 
 void Form_3D::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Print_Dialog(), Sources_Of(output_), QString(),
+    Print_To_Paper(Dialogs().Print, Sources_Of(output_), QString(),
                    Print_Modes::View_3D, Picture_3D);
   });
 }

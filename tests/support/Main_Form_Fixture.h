@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "app/Main_Form.h"
-#include "state/Public_Variables.h"
+#include "dialogs/Program_Dialogs.h"
+#include "session/Trajectory_Session.h"
 #include "support/Scripted_Platform.h"
 
 class Main_Form_Fixture : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    Reset_Public_Variables();
     Main_Form::Program_Folder_Override = folder.path();
     if (with_help_file) {
       ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
@@ -25,7 +25,6 @@ protected:
   void TearDown() override {
     form.reset();
     Main_Form::Program_Folder_Override.clear();
-    Reset_Public_Variables();
   }
 
   // Builds the window and runs its start-up (without showing it).
@@ -49,6 +48,10 @@ protected:
     platform_scope.platform.open_answers.push_back(path);
     form->Command_Load_Click();
   }
+
+  // The started window's session and choosers.
+  Trajectory_Session& Session() const { return form->Session(); }
+  Program_Dialogs& Dialogs() const { return form->Dialogs(); }
 
   bool with_help_file = true;
   QTemporaryDir folder;

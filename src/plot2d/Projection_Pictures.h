@@ -10,7 +10,7 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "plot2d/Public_Functions.h"
-#include "view3d/PX3D.h"
+#include "plot2d/PX3D.h"
 
 struct Projection_Description {
   int32_t Last_Index = 0, Standard_Last_Index = 0, Deviation_Points = 0;

@@ -1,4 +1,4 @@
-#include "view3d/PX3D.h"
+#include "plot2d/PX3D.h"
 
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"

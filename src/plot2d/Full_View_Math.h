@@ -4,7 +4,7 @@
 // and raise an overflow where the result does not fit.
 #include <cstdint>
 
-#include "state/Public_Variables.h"
+#include "compute/Limits_Record.h"
 
 namespace Full_View {
 

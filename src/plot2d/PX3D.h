@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "state/Public_Variables.h"
+#include "compute/Limits_Record.h"
 
 // Degrees per radian, as the window converts its angle fields.
 constexpr double Degrees_Per_Radian = 57.2957795130823;

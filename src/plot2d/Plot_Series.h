@@ -3,7 +3,7 @@
 // that the averaging filter changed, or the time steps n - first drawn sample of a time axis.
 #include <cstdint>
 
-#include "state/Public_Variables.h"
+#include "platform/Series.h"
 
 class Plot_Series {
 public:

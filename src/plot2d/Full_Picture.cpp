@@ -1,11 +1,11 @@
-#include "fullview/Full_Picture.h"
+#include "plot2d/Full_Picture.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "fullview/Full_View_Math.h"
+#include "plot2d/Full_View_Math.h"
 #include "platform/Colors.h"
 #include "platform/Parallel.h"
 #include "platform/Regional_Numbers.h"

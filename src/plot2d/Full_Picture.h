@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "fullview/Plot_Series.h"
+#include "plot2d/Plot_Series.h"
 #include "platform/Raster.h"
 #include "plot2d/Public_Functions.h"
 

@@ -3,7 +3,7 @@
 // The picture's line primitive takes any 32-bit pixel coordinate and clips it exactly, so the one
 // limit is the rounding of a projected coordinate to 32 bits (Pixel_Of): beyond it the drawing
 // stops with an overflow and the window steps the scale down until the picture fits.
-#include "view3d/Projection_Pictures.h"
+#include "plot2d/Projection_Pictures.h"
 
 #include <algorithm>
 #include <cmath>

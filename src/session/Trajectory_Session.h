@@ -1,35 +1,18 @@
 #pragma once
-// The program's whole working state, one instance for the run, read and written in place by every
-// window and routine. Single-threaded: nothing is locked.
+// The program's working state: the loaded series, their ranges, scales and origins, and the values
+// the drawing takes. The main window owns one and hands it to the windows it opens; a run without
+// windows and every test make their own. Single-threaded: nothing is locked.
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "compute/Limits_Record.h"
 #include "platform/Colors.h"
 #include "platform/Series.h"
 
-class CommonDialog;
-
-// The ranges and scale choices, always reset as a whole.
-struct Limits_Record {
-  double Max_X = 0, Max_Y = 0, Max_Z = 0;
-  double Min_X = 0, Min_Y = 0, Min_Z = 0;
-  double Max_Radius = 0;
-  std::array<double, 6> Width_Units{};
-  std::array<double, 6> Height_Units{};
-  std::array<double, 6> Width_Index{};
-  std::array<double, 6> Height_Index{};
-  double Full_Max_1 = 0, Full_Max_2 = 0, Full_Min_1 = 0, Full_Min_2 = 0;
-};
-
-struct Public_Variables {
-  // Objects, created on first use and kept for the run.
-  std::unique_ptr<CommonDialog> Open_Dialog;
-  std::unique_ptr<CommonDialog> Standard_Dialog;
-  std::unique_ptr<CommonDialog> Print_Dialog;
-
+struct Trajectory_Session {
   // Flags.
   bool Saving_Full_Pictures = false;
   bool Full_Form_Open = false;
@@ -89,18 +72,4 @@ struct Public_Variables {
   int32_t Counter_2 = 0;
   int32_t Scale_Steps = 0;
 
-  Public_Variables();
-  ~Public_Variables();
-  Public_Variables(Public_Variables&&) noexcept;
-  Public_Variables& operator=(Public_Variables&&) noexcept;
 };
-
-extern Public_Variables Vars;
-
-// Puts every variable back to its program-start value (tests use it between cases).
-void Reset_Public_Variables();
-
-// Creates the dialog objects on first use.
-CommonDialog& Open_Dialog();
-CommonDialog& Standard_Dialog();
-CommonDialog& Print_Dialog();

@@ -1,4 +1,4 @@
-#include "fullview/Plot_Series.h"
+#include "plot2d/Plot_Series.h"
 
 #include "platform/Run_Error.h"
 

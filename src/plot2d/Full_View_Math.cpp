@@ -1,4 +1,4 @@
-#include "fullview/Full_View_Math.h"
+#include "plot2d/Full_View_Math.h"
 
 #include <algorithm>
 #include <cmath>
