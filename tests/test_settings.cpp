@@ -26,6 +26,7 @@
 #include "dialogs/CommonDialog.h"
 #include "platform/File_System.h"
 #include "platform/Run_Error.h"
+#include "app/Frame_Settings.h"
 #include "settings/INI_Functions.h"
 #include "settings/Ini_Text.h"
 #include "support/Fifo_Watchdog.h"

@@ -16,6 +16,7 @@
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "app/Frame_Settings.h"
 #include "settings/INI_Functions.h"
 
 namespace {

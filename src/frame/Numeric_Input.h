@@ -6,12 +6,10 @@
 #include <functional>
 #include <optional>
 
+#include "platform/Regional_Numbers.h"
+
 class Numeric_Field;
 
-// The leading number of a text: blanks, tabs and line feeds anywhere are ignored; an optional sign,
-// digits, at most one "." and an optional exponent are read up to the first character that cannot
-// continue the number; no leading number gives 0.
-double Leading_Number(QStringView text);
 
 using Limit = std::optional<double>;
 

@@ -22,3 +22,8 @@ bool Parse_Real(const char* first, const char* last, char decimal, double& value
 std::optional<double> Text_To_Real_Opt(QStringView text);
 // The same, raising a type mismatch (error 13) when the text is not a number.
 double Text_To_Real(QStringView text, std::source_location where = std::source_location::current());
+
+// The leading number of a text: blanks, tabs and line feeds anywhere are ignored; an optional sign,
+// digits, at most one "." and an optional exponent are read up to the first character that cannot
+// continue the number; no leading number gives 0.
+double Leading_Number(QStringView text);

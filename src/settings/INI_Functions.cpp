@@ -1,6 +1,5 @@
 #include "settings/INI_Functions.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +8,6 @@
 #include <cmath>
 #include <optional>
 
-#include "dialogs/CommonDialog.h"
-#include "frame/Numeric_Input.h"
-#include "frame/Plot_Form.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Regional_Numbers.h"
@@ -27,17 +23,11 @@ const QString Init_Dir_Key = QStringLiteral("InitDir");
 constexpr int Disk_Full = 61;
 constexpr qint64 Ini_File_Limit = qint64(1) << 20;
 
-struct Check_Key {
-  const char* key;
-  QCheckBox* Plot_Form::*box;
-};
 // A field's limits that hold whatever trajectory is loaded and whatever the other fields say: a
 // value outside them is corrected at every reading of the field. The rest (the shown sample up to
 // the last, the segment from the shift to the end) is applied at each redraw.
-struct Field_Key {
-  const char* key;
-  Numeric_Field* Plot_Form::*field;
-  Limit low, high;
+struct Field_Limits {
+  std::optional<double> low, high;
   bool (*usable)(double);  // null: any value within the limits
 };
 
@@ -55,24 +45,15 @@ bool Fits_Int32(double x) {
 bool Usable_Period(double ms) { return Fits_Int32(ms); }
 bool Usable_Shift(double s) { return Fits_Int32(s) && Fits_Int32(std::nearbyint(s) * 1000.0); }
 
-// Read and written in this order: a set full grid is read before the fine grid, so the pair of
-// grid boxes ends up the way the file has it.
-constexpr Check_Key Check_Keys[] = {
-    {"Check_Full_Axes", &Plot_Form::Check_Full_Axes},
-    {"Check_Fine_Axes", &Plot_Form::Check_Fine_Axes},
-    {"Check_Aproximation_Delete", &Plot_Form::Check_Aproximation_Delete},
-    {"Check_Aproximation_Average", &Plot_Form::Check_Aproximation_Average},
-    {"Check_Shape_Visible", &Plot_Form::Check_Shape_Visible},
-    {"Check_Thickness_Graphics_Axes", &Plot_Form::Check_Thickness_Graphics_Axes},
-};
-const Field_Key Field_Keys[] = {
-    {"Text_Period", &Plot_Form::Text_Period, 1.0, std::nullopt, Usable_Period},
-    {"Text_Thickness_Graphics", &Plot_Form::Text_Thickness_Graphics, 1.0, 10.0, nullptr},
-    {"Text_View_Value", &Plot_Form::Text_View_Value, 1.0, std::nullopt, nullptr},
+// In the order of Settings_Field_Keys.
+const Field_Limits Field_Limits_Of[Settings_Field_Count] = {
+    {1.0, std::nullopt, Usable_Period},
+    {1.0, 10.0, nullptr},
+    {1.0, std::nullopt, nullptr},
     // From the shift (0 or more) on; the end a second after it.
-    {"Text_Color_Values_Begin", &Plot_Form::Text_Color_Values_Begin, 0.0, std::nullopt, nullptr},
-    {"Text_Color_Values_End", &Plot_Form::Text_Color_Values_End, 1.0, std::nullopt, nullptr},
-    {"Text_Deviation_Time", &Plot_Form::Text_Deviation_Time, 0.0, std::nullopt, Usable_Shift},
+    {0.0, std::nullopt, nullptr},
+    {1.0, std::nullopt, nullptr},
+    {0.0, std::nullopt, Usable_Shift},
 };
 
 // What a value from the file is not allowed to be, in the words of the error convention.
@@ -137,16 +118,19 @@ void Save_Ini(const QString& path, const QByteArray& bytes) {
           QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ") + path);
 }
 
-void Read_Settings(Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog) {
-  if (!File_System::File_Exists(settings_file)) return;
+}  // namespace
+
+std::optional<Settings_Values> Read_Settings_Values(const QString& settings_file) {
+  if (!File_System::File_Exists(settings_file)) return std::nullopt;
   std::optional<Ini_Text> ini;
   if (!Guarded(QStringLiteral("Read_Ini"), [&] { ini = Load_Ini(settings_file); }) || !ini)
-    return;
+    return std::nullopt;
   const auto value = [&](const QString& section, const char* key) {
     return Cut_Value(ini->Value(section, QString::fromLatin1(key)).value_or(QString()));
   };
 
-  open_dialog.Set_InitDir(value(Program_Section, "InitDir"));
+  Settings_Values values;
+  values.Init_Dir = value(Program_Section, "InitDir");
   // A missing or empty key keeps the designed value. A bad value leaves that control as it is and
   // the reading goes on: stopping here would leave the later controls at their designed values,
   // which the exit then writes over the user's saved ones. One message says the file is damaged.
@@ -155,46 +139,51 @@ void Read_Settings(Plot_Form& form, const QString& settings_file, CommonDialog& 
     if (!reported) Report_Error(QStringLiteral("Settings"), error);
     reported = true;
   };
-  for (const Check_Key& check : Check_Keys) {
-    const QString text = value(Graph_Section, check.key);
+  for (int i = 0; i < Settings_Check_Count; ++i) {
+    const QString text = value(Graph_Section, Settings_Check_Keys[i]);
     if (text.isEmpty()) continue;
     try {
-      Set_Value(form.*check.box, To_Int16(Text_To_Real(text)));
+      const int16_t check = To_Int16(Text_To_Real(text));
+      // A check box takes only 0 and 1 (the grey state is not used).
+      if (check != 0 && check != 1) Raise(Invalid_Property_Value, QStringLiteral("Invalid property value"));
+      values.Checks[static_cast<size_t>(i)] = check;
     } catch (const Run_Error& error) {
       report(error);
     }
   }
-  for (const Field_Key& key : Field_Keys) {
-    const QString text = value(Graph_Section, key.key);
+  for (int i = 0; i < Settings_Field_Count; ++i) {
+    const QString text = value(Graph_Section, Settings_Field_Keys[i]);
     if (text.isEmpty()) continue;
-    const Restored_Field restored = Restore_Field_Text(text, key.low, key.high);
-    if (key.usable && !key.usable(restored.value)) {
+    const Field_Limits& limits = Field_Limits_Of[i];
+    const Restored_Field restored = Restore_Field_Text(text, limits.low, limits.high);
+    if (limits.usable && !limits.usable(restored.value)) {
       report(Run_Error(Error_Number::Overflow));
       continue;  // the designed value stays
     }
-    (form.*key.field)->setText(restored.text);
+    values.Fields[static_cast<size_t>(i)] = restored.text;
     if (restored.corrected)
       report(Run_Error(Invalid_Property_Value, QStringLiteral("Invalid property value")));
   }
-  // The restored shift and period count as already accepted.
-  form.Text_Deviation_Time->Set_Tag(form.Text_Deviation_Time->text());
-  form.Text_Period->Set_Tag(form.Text_Period->text());
+  return values;
 }
 
-void Write_Settings(Plot_Form& form, const QString& settings_file,
-                    const CommonDialog& open_dialog) {
+void Write_Settings_Values(const QString& settings_file, const QString& init_dir,
+                           const std::array<int16_t, Settings_Check_Count>& checks,
+                           const std::array<QString, Settings_Field_Count>& fields) {
   std::vector<Ini_Entry> entries;
-  entries.push_back({Program_Section, Init_Dir_Key, open_dialog.InitDir()});
-  for (const Check_Key& check : Check_Keys)
-    entries.push_back(
-        {Graph_Section, QString::fromLatin1(check.key), QString::number(Value(form.*check.box))});
-  for (const Field_Key& field : Field_Keys)
-    entries.push_back({Graph_Section, QString::fromLatin1(field.key), (form.*field.field)->text()});
+  entries.push_back({Program_Section, Init_Dir_Key, init_dir});
+  for (int i = 0; i < Settings_Check_Count; ++i)
+    entries.push_back({Graph_Section, QString::fromLatin1(Settings_Check_Keys[i]),
+                       QString::number(checks[static_cast<size_t>(i)])});
+  for (int i = 0; i < Settings_Field_Count; ++i)
+    entries.push_back({Graph_Section, QString::fromLatin1(Settings_Field_Keys[i]),
+                       fields[static_cast<size_t>(i)]});
   Write_Ini_Entries(settings_file, entries);
 }
-}  // namespace
 
-Restored_Field Restore_Field_Text(const QString& value, Limit low, Limit high) {
+
+Restored_Field Restore_Field_Text(const QString& value, std::optional<double> low,
+                                  std::optional<double> high) {
   // The file holds the numbers as the fields showed them, in the regional format: such a number
   // within the limits is taken as it stands, so that a value the user never touched goes back to
   // the file unchanged. Anything else is read and written back as a typed value would be.
@@ -254,13 +243,4 @@ void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entrie
 void Write_Ini(const QString& file, const QString& section, const QString& key,
                const QString& value) {
   Write_Ini_Entries(file, {Ini_Entry{section, key, value}});
-}
-
-void Settings(int mode, Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog) {
-  Guarded(QStringLiteral("Settings"), [&] {
-    if (mode == 0)
-      Read_Settings(form, settings_file, open_dialog);
-    else if (mode == 1)
-      Write_Settings(form, settings_file, open_dialog);
-  });
 }

@@ -4,11 +4,10 @@
 // (settings/Ini_Text.h), so whatever else a user or another program put into it survives our
 // writes.
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
-
-class CommonDialog;
-class Plot_Form;
 
 // Values longer than this come back cut to their first Ini_Value_Limit characters.
 constexpr int Ini_Value_Limit = 254;
@@ -48,7 +47,31 @@ struct Restored_Field {
 Restored_Field Restore_Field_Text(const QString& value, std::optional<double> low,
                                   std::optional<double> high);
 
-// Mode 0 reads the settings file into the window's settings frame and the open dialog's folder,
-// mode 1 writes them; any other mode does nothing. A missing or empty key keeps the control's
-// designed value; a bad value gets one message naming Settings for the whole file.
-void Settings(int mode, Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog);
+// The check boxes and fields of the settings frame the file keeps, under their controls' names, in
+// the order they are read and written: a set full grid is read before the fine grid, so the pair
+// of grid boxes ends up the way the file has it.
+constexpr int Settings_Check_Count = 6;
+constexpr const char* Settings_Check_Keys[Settings_Check_Count] = {
+    "Check_Full_Axes",   "Check_Fine_Axes",     "Check_Aproximation_Delete",
+    "Check_Aproximation_Average", "Check_Shape_Visible", "Check_Thickness_Graphics_Axes"};
+constexpr int Settings_Field_Count = 6;
+constexpr const char* Settings_Field_Keys[Settings_Field_Count] = {
+    "Text_Period", "Text_Thickness_Graphics", "Text_View_Value", "Text_Color_Values_Begin",
+    "Text_Color_Values_End", "Text_Deviation_Time"};
+
+// What the file holds for the settings frame and the last folder; an absent entry keeps the
+// control's designed value. Check boxes are 0 or 1; the fields' texts are already brought into
+// their limits.
+struct Settings_Values {
+  QString Init_Dir;
+  std::array<std::optional<int16_t>, Settings_Check_Count> Checks{};
+  std::array<std::optional<QString>, Settings_Field_Count> Fields{};
+};
+
+// Reads the file; nothing when there is none or it cannot be read ("Read_Ini" reports that). A bad
+// value gets one message naming Settings for the whole file, and the others are still read.
+std::optional<Settings_Values> Read_Settings_Values(const QString& settings_file);
+// Writes the frame's values and the folder, keeping every other line of the file.
+void Write_Settings_Values(const QString& settings_file, const QString& init_dir,
+                           const std::array<int16_t, Settings_Check_Count>& checks,
+                           const std::array<QString, Settings_Field_Count>& fields);
