@@ -15,7 +15,7 @@
 
 #include "dialogs/CommonDialog.h"
 #include "fullview/Full_Form.h"
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 #include "platform/Colors.h"
 #include "platform/Run_Error.h"
 #include "support/Main_Form_Fixture.h"

@@ -5,7 +5,7 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"

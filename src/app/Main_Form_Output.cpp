@@ -4,14 +4,14 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "fullview/Full_Form.h"
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 
 Output_Sources Main_Form::Output_Sources_Now() const {
   Output_Sources sources;
   sources.Picture_Print = Picture_Print;
-  sources.Trajectory = &Dialogs().Open;
+  sources.Trajectory = Trajectory_Name{Dialogs().Open.FileName(), Dialogs().Open.FileTitle()};
   for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
   sources.Division_Pixels = Session().Division_Pixels;
   return sources;

@@ -2,7 +2,7 @@
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 

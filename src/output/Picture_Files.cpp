@@ -10,8 +10,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "dialogs/CommonDialog.h"
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
@@ -99,7 +98,7 @@ QString Picture_File_Name(const QString& trajectory_path, const QString& traject
                                        QStringLiteral(".bmp"));
 }
 
-void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y) {
+void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
   QPainter painter(&onto.Picture());
   painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
   painter.drawImage(x, y, from.Picture());
@@ -111,7 +110,7 @@ namespace {
 }
 }  // namespace
 
-Canvas& Main_Picture_Print(const Output_Sources& Sources) {
+Raster& Main_Picture_Print(const Output_Sources& Sources) {
   if (!Sources.Picture_Print) Raise_Not_Set();
   return *Sources.Picture_Print;
 }
@@ -121,28 +120,25 @@ QString Temporary_Picture_Path() {
   return file ? file->fileName() : QString();
 }
 
-QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, QString& Suffix_Text,
+QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Suffix_Text,
                      bool To_Temp) {
   QString path;
   const bool completed = Guarded(QStringLiteral("Save_Picture"), [&] {
     if (!Suffix_Text.isEmpty()) Suffix_Text = QStringLiteral(" (") + Suffix_Text + QLatin1Char(')');
-    Canvas& print = Main_Picture_Print(Sources);
+    Raster& print = Main_Picture_Print(Sources);
     if (&Picture != &print) {
       // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
       print.Cls();
       print.Set_Picture_Size(Picture.Scale_Width(), Picture.Scale_Height());
-      print.Refresh();
       Copy_Xor(Picture, print, 0, 0);
-      print.Refresh();
     }
     if (To_Temp) {
       path = Write_Temporary_Picture(print.Picture());
       return;
     }
     if (!Sources.Trajectory) Raise_Not_Set();
-    const CommonDialog& trajectory = *Sources.Trajectory;
-    path = Picture_File_Name(trajectory.FileName(), trajectory.FileTitle(), Picture.Tag(),
-                             Suffix_Text);
+    const Trajectory_Name& trajectory = *Sources.Trajectory;
+    path = Picture_File_Name(trajectory.Path, trajectory.Title, Picture.Tag(), Suffix_Text);
     const QFileInfo target(path);
     // Refused before any question: a name too long for the file system, or a folder in the way.
     if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
@@ -159,7 +155,7 @@ QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, QString& Su
   return completed ? path : QString();
 }
 
-QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
+QString Save_Picture(Raster& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
                      bool To_Temp) {
   QString suffix = Suffix_Text;
   return Save_Picture(Picture, Sources, suffix, To_Temp);

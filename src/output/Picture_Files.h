@@ -6,18 +6,25 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-class Canvas;
-class CommonDialog;
 class QImage;
+class Raster;
+
+// The trajectory whose name the picture files and printed headings carry: its path, and its listed
+// name (empty when the path names no existing visible file).
+struct Trajectory_Name {
+  QString Path;
+  QString Title;
+};
 
 // What saving and printing compose from, handed over by the window that asks: the main window's
 // hidden composing canvas, the trajectory whose name the files and headings carry, and the six
 // overview plots with the gap between them on a printed page.
 struct Output_Sources {
-  Canvas* Picture_Print = nullptr;  // null: error 91, as with no main window
-  const CommonDialog* Trajectory = nullptr;
-  std::array<const Canvas*, 6> Overview{};
+  Raster* Picture_Print = nullptr;  // null: error 91, as with no main window
+  std::optional<Trajectory_Name> Trajectory;  // none: error 91
+  std::array<const Raster*, 6> Overview{};
   int16_t Division_Pixels = 0;
 };
 
@@ -32,9 +39,9 @@ inline Output_Sources Sources_Of(const std::function<Output_Sources()>& source) 
 // the trajectory and the canvas's tag, and an existing one is replaced only after the user says
 // Yes. Returns the path that was to be written (also when the user said No), empty after an
 // error. A non-empty Suffix_Text is left in its bracketed form " (text)".
-QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, QString& Suffix_Text,
+QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Suffix_Text,
                      bool To_Temp);
-QString Save_Picture(Canvas& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
+QString Save_Picture(Raster& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
                      bool To_Temp);
 
 // "<folder>/<trajectory name with extension> - <tag><bracketed suffix>.bmp". The name is the
@@ -47,10 +54,10 @@ QString Picture_File_Name(const QString& trajectory_path, const QString& traject
 bool Target_Taken(const QFileInfo& target);
 
 // Combines from's picture onto onto's at (x, y) by exclusive-or; what does not fit is cut off.
-void Copy_Xor(const Canvas& from, Canvas& onto, int x, int y);
+void Copy_Xor(const Raster& from, Raster& onto, int x, int y);
 
 // The sources' composing canvas (error 91 when there is none).
-Canvas& Main_Picture_Print(const Output_Sources& Sources);
+Raster& Main_Picture_Print(const Output_Sources& Sources);
 
 // The temporary picture last written (empty before the first), kept until the next one replaces
 // it or the program ends.

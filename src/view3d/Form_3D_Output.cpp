@@ -1,7 +1,7 @@
 // Saving and printing the 3D picture.
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "view3d/Form_3D.h"

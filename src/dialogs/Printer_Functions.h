@@ -6,7 +6,7 @@
 
 #include "output/Picture_Files.h"
 
-class Canvas;
+class Raster;
 class CommonDialog;
 class QPrinter;
 
@@ -25,7 +25,7 @@ constexpr int Text_Page_Characters = 5800;
 // 3D canvas of the calling window) into the temporary picture and preview it. Errors are reported
 // under "Print_To_Paper".
 void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
-                    const QString& Print_Text, int16_t Print_Mode, Canvas* Picture = nullptr);
+                    const QString& Print_Text, int16_t Print_Mode, Raster* Picture = nullptr);
 
 // Hands one picture file to the print preview, from which the user prints.
 void MPF(const QString& File_Path);

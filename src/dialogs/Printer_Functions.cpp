@@ -1,4 +1,4 @@
-#include "output/Printer_Functions.h"
+#include "dialogs/Printer_Functions.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dialogs/CommonDialog.h"
-#include "platform/Canvas.h"
+#include "platform/Raster.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
@@ -44,7 +44,7 @@ void Require_Printer(const QPrinter& printer) {
 }
 
 // Text into the rectangle, lines broken at word boundaries; what does not fit is cut off.
-void Draw_Text(Canvas& canvas, QString text, const QRect& rectangle) {
+void Draw_Text(Raster& canvas, QString text, const QRect& rectangle) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QPainter painter(&canvas.Picture());
@@ -55,28 +55,27 @@ void Draw_Text(Canvas& canvas, QString text, const QRect& rectangle) {
                    text);
 }
 
-const CommonDialog& Trajectory_Of(const Output_Sources& sources) {
+const Trajectory_Name& Trajectory_Of(const Output_Sources& sources) {
   if (!sources.Trajectory)
     Raise(Error_Number::Object_Not_Set);
   return *sources.Trajectory;
 }
 
-void Print_Overview(const Output_Sources& sources, Canvas& print, QPrinter& printer,
+void Print_Overview(const Output_Sources& sources, Raster& print, QPrinter& printer,
                     Printer_Pages& pages) {
   printer.setPageOrientation(QPageLayout::Portrait);
   // Sized before the heading goes on: a long name is cut at the page image's right edge.
   print.Set_Picture_Size(Overview_Page_Width, Overview_Page_Height);
-  print.Print(Overview_Heading + Trajectory_Of(sources).FileTitle());
+  print.Print(Overview_Heading + Trajectory_Of(sources).Title);
   for (int k = 0; k < 6; ++k) {
     if (!sources.Overview[k])
       Raise(Error_Number::Object_Not_Set);
-    const Canvas& plot = *sources.Overview[k];
+    const Raster& plot = *sources.Overview[k];
     // Onto white, exclusive-or inverts: the plot prints dark on the paper.
     Copy_Xor(plot, print, To_Int32(print.Current_X()), To_Int32(print.Current_Y()));
     print.Set_Current(print.Current_X(),
-                      print.Current_Y() + plot.height() + Overview_Plot_Gap + sources.Division_Pixels);
+                      print.Current_Y() + plot.Scale_Height() + Overview_Plot_Gap + sources.Division_Pixels);
     if (k == 2 || k == 5) {
-      print.Refresh();
       pages.Paint_Picture(print.Picture());
       print.Cls();
       pages.New_Page();
@@ -85,20 +84,20 @@ void Print_Overview(const Output_Sources& sources, Canvas& print, QPrinter& prin
   }
 }
 
-void Print_Preview_Picture(const Output_Sources& sources, Canvas& print, QPrinter& printer,
-                           const Canvas& plot, const QString& heading) {
+void Print_Preview_Picture(const Output_Sources& sources, Raster& print, QPrinter& printer,
+                           const Raster& plot, const QString& heading) {
   printer.setPageOrientation(QPageLayout::Landscape);
   print.Set_Current(print.Current_X(), Heading_Height);
   print.Set_Picture_Size(plot.Scale_Width(), plot.Scale_Height() + Heading_Height);
   Copy_Xor(plot, print, 0, Heading_Height);
   print.Set_Current(print.Current_X(), 0);
-  print.Print(heading + Trajectory_Of(sources).FileTitle() + QStringLiteral(": ") + plot.Tag());
+  print.Print(heading + Trajectory_Of(sources).Title + QStringLiteral(": ") + plot.Tag());
   const QString picture_path = Save_Picture(print, sources, QString(), true);
   // A picture that could not be written has been reported already; there is nothing to preview.
   if (!picture_path.isEmpty()) MPF(picture_path);
 }
 
-void Print_Text_Pages(Canvas& print, const QString& text, Printer_Pages& pages) {
+void Print_Text_Pages(Raster& print, const QString& text, Printer_Pages& pages) {
   print.Set_Picture_Size(Text_Page_Width, Text_Page_Height);
   const QRect rectangle(0, 0, Text_Page_Width, Text_Page_Height);
   for (qsizetype start = 0; start < text.size(); start += Text_Page_Characters) {
@@ -111,9 +110,9 @@ void Print_Text_Pages(Canvas& print, const QString& text, Printer_Pages& pages) 
 }  // namespace
 
 void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
-                    const QString& Print_Text, int16_t Print_Mode, Canvas* Picture) {
+                    const QString& Print_Text, int16_t Print_Mode, Raster* Picture) {
   Guarded(QStringLiteral("Print_To_Paper"), [&] {
-    Canvas& print = Main_Picture_Print(Sources);
+    Raster& print = Main_Picture_Print(Sources);
     // Headings print dark on the white page whatever colours the desktop uses.
     print.Set_Fore_Color(Rgb(0, 0, 0));
     print.Set_Current(0, 0);
