@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "dialogs/CommonDialog.h"
+#include "platform/Printer_Pages.h"
 #include "platform/Raster.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
@@ -125,6 +126,7 @@ void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
       if (Printer_Dialog.ShowPrinter() == -1) return;
       Require_Printer(printer);
       pages = The_Platform().Begin_Document(printer);
+      if (!pages) Raise(Printer_Error, QStringLiteral("Принтер не установлен"));
     }
 
     if (Print_Mode == Print_Modes::Overview) Print_Overview(Sources, print, printer, *pages);

@@ -1,7 +1,6 @@
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
-#include <QPrinter>
 #include <stdexcept>
 
 #include "platform/Error_Guard.h"
@@ -29,15 +28,3 @@ Message_Answer Msg_Box(const QString& text, Message_Buttons buttons) {
   return The_Platform().Message_Box(text, buttons, program_title);
 }
 
-QPrinter& Program_Printer() {
-  static QPrinter* printer = nullptr;
-  if (!printer) {
-    printer = new QPrinter(QPrinter::HighResolution);
-    // The printer goes with the application object, while the print system is still there.
-    qAddPostRoutine([] {
-      delete printer;
-      printer = nullptr;
-    });
-  }
-  return *printer;
-}

@@ -32,27 +32,6 @@ public:
   virtual void End_Doc() = 0;
 };
 
-// The painting itself, shared by every platform: a QPainter on the printer.
-class Painted_Printer_Pages : public Printer_Pages {
-public:
-  explicit Painted_Printer_Pages(QPrinter& printer);
-  // A document dropped without End_Doc (after an error) is aborted, not printed half.
-  ~Painted_Printer_Pages() override;
-  void Paint_Picture(const QImage& page) override;
-  void New_Page() override;
-  void End_Doc() override;
-
-private:
-  QPrinter& printer_;
-  std::unique_ptr<QPainter> painter_;
-  bool page_pending_ = false;
-  bool ended_ = false;
-};
-
-// Paints a picture file on one page of the printer, fitted into the printable area with its
-// proportions kept; false when the file is not a readable picture or the printer cannot start.
-bool Paint_Picture_File(QPrinter& printer, const QString& picture_path);
-
 // Work the user waits for, such as reading a long file. A platform with windows runs it on a thread
 // of its own and keeps the windows alive meanwhile; any other runs it on the caller's thread.
 class Background_Work {
@@ -79,10 +58,8 @@ public:
   // The printer chooser, offered the printer as it is set; true when the user confirmed a
   // printer, which the chooser has then set into it. A platform without one: a cancel.
   virtual bool Choose_Printer(QPrinter&) { return false; }
-  // Starts a document on the printer.
-  virtual std::unique_ptr<Printer_Pages> Begin_Document(QPrinter& printer) {
-    return std::make_unique<Painted_Printer_Pages>(printer);
-  }
+  // Starts a document on the printer. A platform without printing: none.
+  virtual std::unique_ptr<Printer_Pages> Begin_Document(QPrinter&) { return nullptr; }
   // A print preview of one picture file, from which the user chooses a printer and prints; true
   // when the user printed. A platform without one: closed unprinted.
   virtual bool Preview_Picture(const QString&, QPrinter&) { return false; }
@@ -105,7 +82,3 @@ QString Program_Title();
 
 // A message box carrying the program's title.
 Message_Answer Msg_Box(const QString& text, Message_Buttons buttons = Message_Buttons::Ok);
-
-// The program's current printer, for the whole run: the printer chooser starts from it and the
-// print routines print on it.
-QPrinter& Program_Printer();

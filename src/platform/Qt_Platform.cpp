@@ -1,5 +1,7 @@
 #include "platform/Qt_Platform.h"
 
+#include "platform/Printer_Pages.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -120,4 +122,17 @@ bool Qt_Platform::Preview_Picture(const QString& picture_path, QPrinter& printer
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&picture_path](QPrinter* target) { Paint_Picture_File(*target, picture_path); });
   return dialog.exec() == QDialog::Accepted;
+}
+
+QPrinter& Program_Printer() {
+  static QPrinter* printer = nullptr;
+  if (!printer) {
+    printer = new QPrinter(QPrinter::HighResolution);
+    // The printer goes with the application object, while the print system is still there.
+    qAddPostRoutine([] {
+      delete printer;
+      printer = nullptr;
+    });
+  }
+  return *printer;
 }
