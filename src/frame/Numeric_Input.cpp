@@ -11,7 +11,6 @@
 #include "platform/Regional_Numbers.h"
 
 
-double Limit_From_Text(const QString& text) { return Text_To_Real(text); }
 
 void Select_Text(Numeric_Field* field) {
   Guarded(QStringLiteral("Select_Text"), [&] {
@@ -22,16 +21,9 @@ void Select_Text(Numeric_Field* field) {
 bool Numeric(Numeric_Field* field, Limit low, Limit high, bool drawing) {
   bool result = true;
   Guarded(QStringLiteral("Numeric"), [&] {
-    double x = Leading_Number(field->text());
-    if (high && x > *high) {
-      x = *high;
-      result = false;
-    }
-    if (low && x < *low) {
-      x = *low;
-      result = false;
-    }
-    field->setText(Real_To_Text(x));
+    const Forced_Number forced = Forced_Into_Limits(field->text(), low, high);
+    result = !forced.corrected;
+    field->setText(forced.text);
     field->setCursorPosition(static_cast<int>(field->text().size()));
     if (!result) {
       if (drawing)

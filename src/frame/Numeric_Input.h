@@ -22,5 +22,3 @@ void Bad_Number(Numeric_Field* field);
 // start of its colour timer, which whitens the fields again (nothing while none is handed in).
 void Set_Bad_Number_Follow_Up(std::function<void()> follow_up);
 
-// A limit given as the text of another field, read in the regional format (error 13 otherwise).
-double Limit_From_Text(const QString& text);

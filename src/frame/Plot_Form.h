@@ -8,6 +8,7 @@
 #include "frame/Numeric_Field.h"
 
 class Marker_Shape;
+struct Frame_Values;
 struct Program_Dialogs;
 struct Trajectory_Session;
 
@@ -35,6 +36,8 @@ public:
   // owns both and hands them to each window it opens.
   Trajectory_Session& Session() const { return *session_; }
   Program_Dialogs& Dialogs() const { return *dialogs_; }
+  // The settings frame's controls as plain values.
+  Frame_Values Frame_Values_Now() const;
   // The marker of canvas index (0 to 5 on the main window; the single one elsewhere).
   virtual Marker_Shape* Shape_For(int canvas_index) = 0;
 

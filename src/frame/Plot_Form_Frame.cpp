@@ -4,49 +4,26 @@
 
 #include "frame/Numeric_Input.h"
 #include "frame/Plot_Form.h"
+#include "session/Frame_Values.h"
 #include "session/Trajectory_Session.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 
 namespace {
-// A limit read from another field's text; one that is not a number is Numeric's failure, and the
-// field is left as it is.
-std::optional<double> Limit_From(const std::function<double()>& read) {
-  std::optional<double> limit;
-  Guarded(QStringLiteral("Numeric"), [&] { limit = read(); });
-  return limit;
+Frame_Field Field_Of(const Plot_Form& form, const Numeric_Field* field) {
+  if (field == form.Text_Deviation_Time) return Frame_Field::Deviation_Time;
+  if (field == form.Text_Period) return Frame_Field::Period;
+  if (field == form.Text_Thickness_Graphics) return Frame_Field::Thickness;
+  if (field == form.Text_View_Value) return Frame_Field::View_Value;
+  if (field == form.Text_Color_Values_Begin) return Frame_Field::Color_Begin;
+  return Frame_Field::Color_End;
 }
 
-// M: the duration of the trajectory in whole seconds at the window's period.
-std::optional<double> Duration_Seconds(const Plot_Form& form) {
-  return Limit_From([&] {
-    return std::trunc(Text_To_Real(form.Text_Period->text()) * form.Session().Last_Index / 1000.0);
-  });
-}
-
-// The low limit of a segment bound: the window's shift plus extra.
-std::optional<double> Shift_Limit(const Plot_Form& form, double extra) {
-  return Limit_From([&] { return Limit_From_Text(form.Text_Deviation_Time->text()) + extra; });
-}
-
-bool Segment_Bound_In_Limits(Plot_Form& form, Numeric_Field* field, double extra) {
-  const auto low = Shift_Limit(form, extra);
-  const auto high = low ? Duration_Seconds(form) : std::nullopt;
-  return high && Numeric(field, low, high, form.Session().Drawing);
-}
-
-// Each field's limits.
+// Each field's limits, evaluated anew from the window's own fields.
 bool In_Limits(Plot_Form& form, Numeric_Field* field) {
-  const Trajectory_Session& session = form.Session();
-  const bool drawing = session.Drawing;
-  if (field == form.Text_Deviation_Time) return Numeric(field, 0.0, std::nullopt, drawing);
-  if (field == form.Text_Period) return Numeric(field, 1.0, std::nullopt, drawing);
-  if (field == form.Text_Thickness_Graphics) return Numeric(field, 1.0, 10.0, drawing);
-  if (field == form.Text_View_Value)
-    return Numeric(field, session.Deviation_Points + 1.0, static_cast<double>(session.Count_Max),
-                   drawing);
-  if (field == form.Text_Color_Values_Begin) return Segment_Bound_In_Limits(form, field, 0.0);
-  return Segment_Bound_In_Limits(form, field, 1.0);
+  const std::optional<Field_Limits> limits =
+      Limits_Of(Field_Of(form, field), form.Frame_Values_Now(), form.Session());
+  return limits && Numeric(field, limits->low, limits->high, form.Session().Drawing);
 }
 
 void Lost_Focus(Plot_Form& form, const char* name, Numeric_Field* field) {
@@ -165,4 +142,25 @@ void Plot_Form::Run_Field_Lost_Focus_Handlers() {
   Text_Thickness_Graphics_LostFocus();
   Text_Period_LostFocus();
   Text_Deviation_Time_LostFocus();
+}
+
+Frame_Values Plot_Form::Frame_Values_Now() const {
+  Frame_Values frame;
+  frame.Deviation_Time = Text_Deviation_Time->text();
+  frame.Period = Text_Period->text();
+  frame.Thickness = Text_Thickness_Graphics->text();
+  frame.View_Value = Text_View_Value->text();
+  frame.Color_Begin = Text_Color_Values_Begin->text();
+  frame.Color_End = Text_Color_Values_End->text();
+  frame.Deviation_Time_Tag = Text_Deviation_Time->Tag();
+  frame.Period_Tag = Text_Period->Tag();
+  frame.Full_Axes = Value(Check_Full_Axes);
+  frame.Fine_Axes = Value(Check_Fine_Axes);
+  frame.Aproximation_Delete = Value(Check_Aproximation_Delete);
+  frame.Aproximation_Average = Value(Check_Aproximation_Average);
+  frame.Standard_Graph = Value(Check_Standard_Graph);
+  frame.Shape_Visible = Value(Check_Shape_Visible);
+  frame.Thickness_Axes = Value(Check_Thickness_Graphics_Axes);
+  frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
+  return frame;
 }

@@ -120,3 +120,18 @@ double Leading_Number(QStringView text) {
   if (std::isinf(value)) value = 1.7976931348623157e308;
   return negative ? -value : value;
 }
+
+Forced_Number Forced_Into_Limits(QStringView text, std::optional<double> low,
+                                 std::optional<double> high) {
+  double x = Leading_Number(text);
+  bool corrected = false;
+  if (high && x > *high) {
+    x = *high;
+    corrected = true;
+  }
+  if (low && x < *low) {
+    x = *low;
+    corrected = true;
+  }
+  return {Real_To_Text(x), corrected};
+}

@@ -27,3 +27,12 @@ double Text_To_Real(QStringView text, std::source_location where = std::source_l
 // digits, at most one "." and an optional exponent are read up to the first character that cannot
 // continue the number; no leading number gives 0.
 double Leading_Number(QStringView text);
+
+// A typed field forced into [low, high]: its leading number, held within the limits, as the field
+// then shows it; corrected when the number had to be moved.
+struct Forced_Number {
+  QString text;
+  bool corrected = false;
+};
+Forced_Number Forced_Into_Limits(QStringView text, std::optional<double> low,
+                                 std::optional<double> high);
