@@ -21,7 +21,7 @@
 #include <utility>
 
 #include "state/Public_Variables.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 
 enum class Recording_Kind { Smooth, Noisy };
 

@@ -26,9 +26,10 @@
 
 #include "frame/Numeric_Input.h"
 #include "state/Public_Variables.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
+#include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -119,7 +120,7 @@ class Hostile_File : public ::testing::Test {
     Series().swap(Vars.Data_Y);
     Series().swap(Vars.Data_Z);
     platform.messages.clear();
-    return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+    return Read_As_Caller(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
   }
 
   static QString Damaged(const QString& path, int64_t line) {
@@ -163,10 +164,10 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
     const Peak_Memory peak;
     EXPECT_EQ(Read(path), c.bad_line == 0);
     if (c.bad_line == 0) {
-      EXPECT_EQ(Vars.Counter, 1);
+      EXPECT_EQ(Vars.Data_X.size(), 1u);
       EXPECT_TRUE(platform.messages.empty());
     } else {
-      EXPECT_EQ(Vars.Counter, 0);
+      EXPECT_EQ(Vars.Data_X.size(), 0u);
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
@@ -301,8 +302,8 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const int64_t count = Vars.Counter;
-      ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(count));
+      const auto count = static_cast<int64_t>(Vars.Data_X.size());
+      ASSERT_EQ(Vars.Data_Z.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
         ASSERT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i)) << i;
@@ -312,9 +313,12 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
       if (!whole) {
         // A cut last line, or a file gone before it was opened, is said so. A file replaced
-        // while it is opened may also be found again only after the opening failed (№75).
+        // while it is opened may also be found again only after the opening failed (№75). One
+        // that kept changing through every reading is refused as such.
         const QString& text = platform.messages[0].text;
         EXPECT_TRUE(text == Damaged(path, count + 1) ||
+                    text.startsWith(QStringLiteral(
+                        "Ошибка функции Read_Data №57, 'Файл изменялся во время чтения'")) ||
                     text.startsWith(QStringLiteral("Ошибка функции Read_Data №53, ")) ||
                     text.startsWith(QStringLiteral("Ошибка функции Read_Data №75, ")))
             << text.toStdString();
@@ -349,7 +353,7 @@ TEST_F(Hostile_File, A_Pipe_Swapped_In_After_The_Checks_Does_Not_Hang_The_Reader
     for (int i = 0; i < 3000 && !stop; ++i) {
       const bool read = Read(path);
       ++reads;
-      if (read && Vars.Counter == 1) {
+      if (read && Vars.Data_X.size() == 1) {
         ++whole;
       } else if (!read && platform.messages.size() == 1 &&
                  platform.messages[0].text.startsWith(
@@ -412,7 +416,7 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
 
   const Peak_Memory peak;
   ASSERT_TRUE(Read(path));
-  ASSERT_EQ(Vars.Counter, Samples);
+  ASSERT_EQ(Vars.Data_X.size(), static_cast<size_t>(Samples));
   for (const int64_t i : {int64_t{0}, Samples / 3, Samples / 2 + 1, Samples - 1}) {
     EXPECT_EQ(Vars.Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
     EXPECT_EQ(Vars.Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;

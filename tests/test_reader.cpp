@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "state/Public_Variables.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
+#include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -94,7 +95,7 @@ protected:
     Series().swap(Vars.Data_X);
     Series().swap(Vars.Data_Y);
     Series().swap(Vars.Data_Z);
-    return Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
+    return Read_As_Caller(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z);
   }
 
   QTemporaryDir dir;
@@ -184,7 +185,7 @@ TEST_P(Reader_Test, File_Format_And_Damaged_Lines) {
     const QString path = Write(QStringLiteral("run.csv"), text);
 
     EXPECT_EQ(Read(path), c.bad_line == 0);
-    EXPECT_EQ(Vars.Counter, static_cast<int32_t>(c.samples.size()));
+    EXPECT_EQ(Vars.Data_X.size(), c.samples.size());
     EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, c.samples));
     if (c.bad_line == 0) {
       EXPECT_TRUE(platform.messages.empty());
@@ -216,7 +217,7 @@ TEST_P(Reader_Test, Loading_The_Same_File_Twice_Gives_The_Same_Series) {
   const QString path = Write(QStringLiteral("thousand.csv"), In_Format(text));
   for (int load = 0; load < 2; ++load) {
     ASSERT_TRUE(Read(path));
-    EXPECT_EQ(Vars.Counter, 1000);
+    EXPECT_EQ(Vars.Data_X.size(), 1000u);
     EXPECT_EQ(Last_Index_Of(Vars.Data_X), 999);
     EXPECT_EQ(Last_Index_Of(Vars.Data_Z), 999);
     EXPECT_EQ(Vars.Data_X[999], 999.25);
@@ -251,18 +252,29 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const Read_Result read = Read_Trajectory(c.path);
+    EXPECT_EQ(read.status, Read_Status::Failed);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->number(), c.number);
+    EXPECT_EQ(read.error->description(), QString::fromUtf8(c.description));
+    EXPECT_TRUE(read.X.empty() && read.Y.empty() && read.Z.empty());
+    EXPECT_TRUE(read.message.isEmpty());
+
+    // As the callers report it, the caller's series and the shared counter untouched.
     platform.messages.clear();
     Vars.Data_X = {7.0};
     Vars.Data_Y = {8.0};
     Vars.Data_Z = {9.0};
     Vars.Counter = 1;
-    EXPECT_FALSE(Read_Data(c.path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
+    Series x{1}, y{2}, z{3};
+    EXPECT_FALSE(Read_As_Caller(c.path, x, y, z));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.startsWith(
         QStringLiteral("Ошибка функции Read_Data №") + QString::number(c.number) +
         QStringLiteral(", '") + QString::fromUtf8(c.description) + QStringLiteral("', строка ")))
         << platform.messages[0].text.toStdString();
     EXPECT_EQ(Vars.Counter, 1);
+    EXPECT_TRUE(x.empty());
     EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, {{7, 8, 9}}));
   }
 }
@@ -286,7 +298,7 @@ TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
   EXPECT_FALSE(Read(path));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, 1));
-  EXPECT_EQ(Vars.Counter, 0);
+  EXPECT_EQ(Vars.Data_X.size(), 0u);
   EXPECT_TRUE(Vars.Data_X.empty());
 }
 
@@ -333,7 +345,7 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
     const int good = c.reported == 0 ? Lines : static_cast<int>(c.reported - 1);
 
     EXPECT_EQ(Read(path), c.reported == 0);
-    EXPECT_EQ(Vars.Counter, good);
+    EXPECT_EQ(Vars.Data_X.size(), static_cast<size_t>(good));
     EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Generated_Samples(good)));
     if (c.reported != 0) {
       ASSERT_EQ(platform.messages.size(), 1u);
@@ -379,25 +391,32 @@ TEST_P(Reader_Test, Every_Bad_Line_Position_Against_Every_Cut) {
   }
 }
 
-TEST_P(Reader_Test, Reading_Extends_The_Series_From_Counter) {
+// The reader keeps nothing and touches nothing shared: each read gives the file's own samples from
+// index 0, whatever the program held before, and the damaged line is counted from the file's start.
+TEST_P(Reader_Test, Each_Read_Gives_The_Files_Own_Samples_And_Touches_No_Shared_State) {
   const QString path = Write(QStringLiteral("run.csv"), In_Format("1#5;2;3\r\n4;5;6\r\n"));
   Vars.Data_X = {-1};
   Vars.Data_Y = {-2};
   Vars.Data_Z = {-3};
   Vars.Counter = 1;
-  EXPECT_TRUE(Read_Data(path, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
-  EXPECT_EQ(Vars.Counter, 3);
-  EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z,
-                          {{-1, -2, -3}, {1.5, 2, 3}, {4, 5, 6}}));
+  const Read_Result whole = Read_Trajectory(path);
+  EXPECT_EQ(whole.status, Read_Status::Whole);
+  EXPECT_FALSE(whole.error.has_value());
+  EXPECT_TRUE(Series_Hold(whole.X, whole.Y, whole.Z, {{1.5, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(Vars.Counter, 1);
+  EXPECT_TRUE(Series_Hold(Vars.Data_X, Vars.Data_Y, Vars.Data_Z, {{-1, -2, -3}}));
 
-  // The message counts from Counter too: the bad line is sample Counter.
   const QString damaged = Write(QStringLiteral("damaged.csv"), "1;2;3\r\n1;2\r\n");
   Vars.Counter = 3;
-  EXPECT_FALSE(Read_Data(damaged, Vars.Data_X, Vars.Data_Y, Vars.Data_Z));
-  ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, Damaged_Message(damaged, 5));
-  EXPECT_EQ(Vars.Counter, 4);
-  EXPECT_EQ(Vars.Data_X.size(), 4u);
+  const Read_Result read = Read_Trajectory(damaged);
+  EXPECT_EQ(read.status, Read_Status::Damaged);
+  EXPECT_EQ(read.bad_line, 2);
+  EXPECT_EQ(read.message, Damaged_Message(damaged, 2));
+  EXPECT_TRUE(Series_Hold(read.X, read.Y, read.Z, {{1, 2, 3}}));
+  // Exactly the samples kept, no room for the lines after them.
+  EXPECT_EQ(read.X.capacity(), 1u);
+  EXPECT_EQ(Vars.Counter, 3);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Reader_Test, testing::Values(Russian, English),
@@ -557,8 +576,7 @@ TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Set
   const QString point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/helix.csv");
   auto load = [&](const QString& path, const QLocale& locale, Series& x, Series& y, Series& z) {
     QLocale::setDefault(locale);
-    Vars.Counter = 0;
-    return Read_Data(path, x, y, z);
+    return Read_As_Caller(path, x, y, z);
   };
   Series cx, cy, cz, px, py, pz;
   EXPECT_TRUE(load(comma, Russian.locale, cx, cy, cz));

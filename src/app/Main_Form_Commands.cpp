@@ -1,7 +1,7 @@
 // The check boxes and buttons of the main window, the marker timer and clicks on the plots.
 #include "app/Main_Form.h"
 #include "state/Public_Variables.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
 #include "output/Printer_Functions.h"
@@ -41,14 +41,25 @@ void Main_Form::Check_Standard_Graph_Click() {
     Vars.Standard_X.clear();
     Vars.Standard_Y.clear();
     Vars.Standard_Z.clear();
-    const Read_Status read =
-        Read_Data_Status(dialog.FileName(), Vars.Standard_X, Vars.Standard_Y, Vars.Standard_Z);
+    Read_Result read = Read_Trajectory_Waiting(dialog.FileName());
     // A cancelled read is a cancelled choice.
-    if (read == Read_Status::Cancelled) {
+    if (read.status == Read_Status::Cancelled) {
       Set_Value(Check_Standard_Graph, 0);
       return;
     }
-    if (read != Read_Status::Whole) return;
+    if (read.status == Read_Status::Failed) {
+      Report_Error(QStringLiteral("Read_Data"), *read.error);
+      return;
+    }
+    // The good samples before a bad line are kept, but never announced to the rest of the program.
+    Vars.Counter = static_cast<int32_t>(read.X.size());
+    Vars.Standard_X = std::move(read.X);
+    Vars.Standard_Y = std::move(read.Y);
+    Vars.Standard_Z = std::move(read.Z);
+    if (read.status == Read_Status::Damaged) {
+      Msg_Box(read.message, Message_Buttons::Ok);
+      return;
+    }
     Vars.Standard_Last_Index = Last_Index_Of(Vars.Standard_X);
     if (Vars.Standard_Last_Index > Vars.Time_Max) Vars.Time_Max = Vars.Standard_Last_Index;
     Check_Standard_Graph_Tag = Loaded_Tag;

@@ -5,7 +5,7 @@
 
 #include "app/Main_Form.h"
 #include "state/Public_Variables.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
 #include "app/Data_Folder.h"
@@ -185,26 +185,23 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     // Read first, into series of the load's own: until the read is through, the trajectory shown
     // stays whole, and a cancelled read leaves everything as a cancelled choice does.
     const Load_Scope busy(loading_);
-    Series x, y, z;
-    const int32_t counter = Vars.Counter;
-    Vars.Counter = 0;
-    const Read_Status read = Read_Data_Status(file, x, y, z);
-    if (read == Read_Status::Cancelled) {
-      Vars.Counter = counter;
+    Read_Result read = Read_Trajectory_Waiting(file);
+    if (read.status == Read_Status::Cancelled) {
       Open_Dialog().Set_FileName(file_loaded_so_far);
       return;
     }
-    const int32_t samples_read = Vars.Counter;
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
 
     Clear_State(file_loaded_so_far);
     Open_Dialog().Set_InitDir(File_System::Get_Parent_Folder_Name(file));
     // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Vars.Data_X.swap(x);
-    Vars.Data_Y.swap(y);
-    Vars.Data_Z.swap(z);
-    Vars.Counter = samples_read;
+    Vars.Counter = static_cast<int32_t>(read.X.size());
+    Vars.Data_X = std::move(read.X);
+    Vars.Data_Y = std::move(read.Y);
+    Vars.Data_Z = std::move(read.Z);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
-    const bool shown = read == Read_Status::Whole &&
+    const bool shown = read.status == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
   });
