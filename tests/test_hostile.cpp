@@ -327,6 +327,68 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
   }
 }
 
+// Changed at a known moment of the read (its first progress report, on a reading thread): the
+// samples given are never a part of what the file held before, but the file as it is now, read
+// again whole.
+TEST_F(Hostile_File, A_File_Cut_Or_Rewritten_While_Read_Is_Read_Again_As_It_Now_Is) {
+  constexpr int64_t Lines = 400'000;  // about 7 MB, many pieces
+  const QString path = dir.filePath(QStringLiteral("rewritten.csv"));
+  const QByteArray path_bytes = QFile::encodeName(path);
+  QByteArray original;
+  for (int64_t i = 0; i < Lines; ++i) original += Growing_Line(i);
+  QByteArray other = original;
+  other.replace('1', '2');  // every line as long as before, other values
+  enum class Change { Cut, Overwrite, Empty_And_Write };
+  const struct {
+    const char* what;
+    QByteArray now;  // the file once changed
+    Change change;
+  } cases[] = {
+      {"cut at a line end", original.left(original.indexOf('\n', original.size() / 3) + 1),
+       Change::Cut},
+      {"cut to nothing", QByteArray(), Change::Cut},
+      {"written over, as long as before", other, Change::Overwrite},
+      {"emptied and written anew, shorter", other.left(other.indexOf('\n', 5000) + 1),
+       Change::Empty_And_Write},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      file.Write(original);
+    }
+    // The change then falls in a later tick of the file clock than the writing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<bool> changed{false};
+    const Read_Control control{nullptr, [&](double) {
+                                 if (changed.exchange(true)) return;
+                                 const int fd = ::open(path_bytes.constData(), O_WRONLY);
+                                 if (fd < 0) return;
+                                 const auto size = static_cast<off_t>(c.now.size());
+                                 if (c.change != Change::Overwrite) {
+                                   EXPECT_EQ(::ftruncate(fd, c.change == Change::Cut ? size : 0),
+                                             0);
+                                 }
+                                 if (c.change != Change::Cut) {
+                                   EXPECT_EQ(::pwrite(fd, c.now.constData(),
+                                                      static_cast<size_t>(size), 0),
+                                             size);
+                                 }
+                                 ::close(fd);
+                               }};
+    const Read_Result read = Read_Trajectory(path, &control, 0);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(read.status, Read_Status::Whole)
+        << (read.error ? read.error->description().toStdString() : read.message.toStdString());
+    Series x, y, z;
+    const Parse_Outcome expected = Parse_Trajectory_In_Pieces(
+        c.now.constData(), static_cast<size_t>(c.now.size()), ',', x, y, z, 1);
+    ASSERT_EQ(expected.bad_line, 0);
+    EXPECT_EQ(read.X.size(), x.size());
+    EXPECT_TRUE(read.X == x && read.Y == y && read.Z == z);
+  }
+}
+
 // A pipe renamed over the file after the checks by name: opening a pipe for reading waits for a
 // writer, so the reader must open without waiting and refuse what is not a regular file. The
 // reads run on a thread of their own, so that a reader that hangs fails the test instead.
