@@ -2,11 +2,14 @@
 // tiny lines, files changing under the reader, ten million samples, and the inputs the fuzzers
 // found faults with. Each must end in a clear result with bounded memory and nothing lost.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -23,6 +26,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/Numeric_Input.h"
 #include "state/Public_Variables.h"
@@ -496,6 +500,183 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     size_t bound = series + series * 3 / 10;
     if (Sanitized) bound += bound / 4;  // shadow memory
     EXPECT_LE(*growth, bound);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program on hostile files and names: what it reads, what it says, and its peak memory.
+
+struct Program_Run {
+  int exit_code = -1;
+  QByteArray out, err;
+  size_t peak_bytes = 0;  // the child's peak resident memory
+};
+
+// Runs the program with these argument bytes as given (no text round trip) in folder.
+Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder) {
+  Program_Run run;
+  const QString out_path = folder + QStringLiteral("/.out"), err_path = folder + QStringLiteral("/.err");
+  const QByteArray out_name = QFile::encodeName(out_path), err_name = QFile::encodeName(err_path);
+  const QByteArray folder_name = QFile::encodeName(folder);
+  std::vector<QByteArray> all{QByteArray(TRAJELO_EXECUTABLE)};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (QByteArray& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(out_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(folder_name.constData()) != 0)
+      ::_exit(127);
+    ::setenv("LANG", "ru_RU.UTF-8", 1);
+    ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    ::setenv("HOME", folder_name.constData(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  if (child < 0) return run;
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child) return run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peak_bytes = static_cast<size_t>(usage.ru_maxrss) * 1024;
+  QFile out(out_path), err(err_path);
+  if (out.open(QIODevice::ReadOnly)) run.out = out.readAll();
+  if (err.open(QIODevice::ReadOnly)) run.err = err.readAll();
+  return run;
+}
+
+TEST_F(Hostile_File, One_Good_Line_And_A_Hundred_Million_Empty_Ones_Take_Little_Memory) {
+  const QString path = dir.filePath(QStringLiteral("empty_lines.csv"));
+  {
+    File_Writer file(path);
+    file.Write("1;2;3\n");
+    file.Repeat(QByteArray(8 * MB, '\n'), 100'000'000 / (8 * MB));
+    file.Write(QByteArray(100'000'000 % (8 * MB), '\n'));
+  }
+  ASSERT_EQ(QFileInfo(path).size(), qint64(100'000'006));
+  const Program_Run run = Run_Program({"--save-pictures", QFile::encodeName(path), "--overwrite"},
+                                      dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(QString::fromUtf8(run.err).contains(Damaged(path, 2))) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  std::printf("one good line, 1e8 empty ones: peak resident %zu MB\n", run.peak_bytes / MB);
+  // Room for the lines never read would be 2.4 GB; the one sample and the program are far less.
+  EXPECT_LT(run.peak_bytes, (Sanitized ? 600 : 300) * MB);
+}
+
+// A path is opened as the system resolves it: ".." after a symbolic link leads where the link
+// leads, and ".." after a folder that does not exist leads nowhere.
+TEST_F(Hostile_File, A_Path_Is_Read_As_The_System_Opens_It) {
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("A")) && root.mkpath(QStringLiteral("B/sub")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../B/sub"), dir.filePath(QStringLiteral("A/link"))));
+  for (const char* name : {"A/t.csv", "B/t.csv", "t.csv"}) {
+    File_Writer file(dir.filePath(QString::fromLatin1(name)));
+    file.Write("1;2;3\r\n4;5;6\r\n");
+  }
+  const Program_Run through_link =
+      Run_Program({"--save-pictures", "A/link/../t.csv", "--overwrite"}, dir.path());
+  EXPECT_EQ(through_link.exit_code, 0) << through_link.err.toStdString();
+  const QStringList written =
+      QString::fromUtf8(through_link.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(written.size(), 6);
+  for (const QString& picture : written) {
+    EXPECT_TRUE(picture.startsWith(dir.filePath(QStringLiteral("B/t"))))
+        << picture.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("A"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("t.csv")});
+
+  const Program_Run no_folder =
+      Run_Program({"--save-pictures", "nofolder/../t.csv", "--overwrite"}, dir.path());
+  EXPECT_EQ(no_folder.exit_code, 1);
+  EXPECT_TRUE(no_folder.err.contains("Ошибка функции Read_Data №53, 'File not found'"))
+      << no_folder.err.toStdString();
+  EXPECT_TRUE(no_folder.out.isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+}
+
+// A name that is not valid UTF-8 is refused as such: never "not found", and never the file whose
+// name is its text with U+FFFD in place of the bytes.
+TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Read) {
+  const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
+  const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  {
+    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+    File_Writer file(look_alike);
+    file.Write("7;8;9\n");
+  }
+  for (const QByteArray& option : {QByteArray("--save-pictures"), QByteArray("--save-full-pictures")}) {
+    SCOPED_TRACE(option.toStdString());
+    const Program_Run run = Run_Program({option, bad, "--overwrite"}, dir.path());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(run.err.contains("не в кодировке UTF-8")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+  }
+}
+
+// A read that fails or is cancelled late, with its series already made, gives their memory back.
+TEST_F(Hostile_File, A_Read_That_Does_Not_Finish_Gives_Its_Memory_Back) {
+  constexpr int64_t Lines = 3'000'000;  // 72 MB of series
+  const QString path = dir.filePath(QStringLiteral("three_million.csv"));
+  {
+    File_Writer file(path);
+    QByteArray all;
+    for (int64_t i = 0; i < Lines; ++i) all += Growing_Line(i);
+    file.Write(all);
+  }
+  const QByteArray path_bytes = QFile::encodeName(path);
+  std::atomic<bool> cancel{false};
+  const struct {
+    const char* what;
+    std::function<void(double)> progress;
+    Read_Status status;
+  } cases[] = {
+      // The last quarter of the work moves the samples into the series.
+      {"cancelled while the series fill", [&](double f) { if (f > 0.8) cancel = true; },
+       Read_Status::Cancelled},
+      {"changed through every reading",
+       [&](double) {
+         const int fd = ::open(path_bytes.constData(), O_WRONLY);
+         if (fd < 0) return;
+         struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+         ::futimens(fd, times);  // written again, to the file's clock
+         ::close(fd);
+       },
+       Read_Status::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cancel = false;
+    const auto resident = [] {
+      QFile status(QStringLiteral("/proc/self/status"));
+      if (!status.open(QIODevice::ReadOnly)) return size_t{0};
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return size_t(line.mid(6).trimmed().split(' ')[0].toULongLong()) * 1024;
+      return size_t{0};
+    };
+    const size_t before = resident();
+    const Peak_Memory peak;
+    const Read_Control control{&cancel, c.progress};
+    Read_Result read = Read_Trajectory(path, &control, 0);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.X.capacity() + read.Y.capacity() + read.Z.capacity(), 0u);
+    const size_t after = resident();
+    std::printf("%s: resident before %zu MB, after %zu MB\n", c.what, before / MB, after / MB);
+    if (const auto growth = peak.Growth()) {
+      EXPECT_GT(*growth, 20 * MB) << "the read was under way";
+    }
+    EXPECT_LT(after, before + 16 * MB);
   }
 }
 

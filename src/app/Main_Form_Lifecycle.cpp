@@ -173,8 +173,9 @@ void Main_Form::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     if (loading_) return;
     const QString loaded = Open_Dialog().FileName();
-    // What the chooser leaves after a confirmed choice: the full path.
-    const QString file = QFileInfo(path).absoluteFilePath();
+    // What the chooser leaves after a confirmed choice: the full path, of the file the system
+    // opens for the path given.
+    const QString file = File_System::Absolute_Path(path);
     Open_Dialog().Set_FileName(file);
     Load_Chosen_File(file, loaded);
   });
