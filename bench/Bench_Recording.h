@@ -20,8 +20,8 @@
 #include <random>
 #include <utility>
 
-#include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "platform/Series.h"
+#include "reader/Trajectory_Reader.h"
 
 enum class Recording_Kind { Smooth, Noisy };
 

@@ -18,8 +18,7 @@
 #include <optional>
 
 #include "Bench_Recording.h"
-#include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -40,17 +39,8 @@ public:
 
 Silent_Platform silent;
 Bench_Recordings* recordings = nullptr;
-// Where the reads put their samples, as the main window keeps them.
-Trajectory_Session* session = nullptr;
 
 constexpr double MB = 1024.0 * 1024.0;
-
-void Empty_Series() {
-  Series().swap(session->Data_X);
-  Series().swap(session->Data_Y);
-  Series().swap(session->Data_Z);
-  session->Counter = 0;
-}
 
 // The reader on the given number of threads (0: all it may run on), from the file; with_control:
 // watched as the program's wait watches it, a cancel flag and a progress report.
@@ -62,24 +52,20 @@ void BM_Read(benchmark::State& state, Recording_Kind kind, int64_t lines, int th
                              [&](double f) { fraction.store(f, std::memory_order_relaxed); }};
   const QString& path = recordings->File(kind, lines);
   for (auto _ : state) {
-    // As the load command leaves them: empty series holding no memory. Letting the last load's
-    // memory go is not the reader's time.
-    state.PauseTiming();
-    Empty_Series();
-    state.ResumeTiming();
-    const Parse_Outcome outcome =
-        Read_Trajectory_File(path, ',', session->Data_X, session->Data_Y, session->Data_Z, threads,
-                             with_control ? &control : nullptr);
-    if (outcome.good_lines != lines || outcome.bad_line != 0) {
+    Read_Result read = Read_Trajectory(path, with_control ? &control : nullptr, threads);
+    if (read.status != Read_Status::Whole || static_cast<int64_t>(read.X.size()) != lines) {
       state.SkipWithError("the file was not read whole");
       break;
     }
-    benchmark::DoNotOptimize(session->Data_Z.data());
+    benchmark::DoNotOptimize(read.Z.data());
+    // Letting the series go is not the reader's time.
+    state.PauseTiming();
+    read = Read_Result{};
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * recordings->Size(kind, lines));
   state.counters["lines/s"] =
       benchmark::Counter(double(state.iterations()) * double(lines), benchmark::Counter::kIsRate);
-  Empty_Series();
 }
 
 void Register_Benchmarks() {
@@ -105,21 +91,21 @@ void Register_Benchmarks() {
   }
 }
 
-// One load through Read_Data, as the load command runs it, and the memory it took. 0 when whole.
+// One load as the load command runs it, and the memory it took. 0 when whole.
 int Load_Once(const QString& path, bool print_header) {
-  Empty_Series();
   const double before = Status_Bytes("VmRSS:").value_or(0);
   const bool reset = Reset_Peak();
-  const bool whole = Read_Data(path, session->Data_X, session->Data_Y, session->Data_Z, session->Counter);
+  Read_Result read = Read_Trajectory_Waiting(path);
   const double peak = Status_Bytes("VmHWM:").value_or(0);
-  const double series = 3.0 * sizeof(double) * static_cast<double>(session->Data_X.size());
-  if (print_header) std::printf("\nPeak resident memory of one load through Read_Data:\n");
-  std::printf("  %d samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
+  const double series = 3.0 * sizeof(double) * static_cast<double>(read.X.size());
+  if (print_header) std::printf("\nPeak resident memory of one load as the load command reads:\n");
+  std::printf("  %zu samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
               "(%.2f x the series)\n",
-              session->Counter, series / MB, before / MB, peak / MB,
+              read.X.size(), series / MB, before / MB, peak / MB,
               reset ? "" : " (since start: the kernel cannot restart the count)",
               (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
-  Empty_Series();
+  const bool whole = read.status == Read_Status::Whole;
+  read = Read_Result{};
   std::printf("  after the series are let go: resident %.1f MB\n",
               Status_Bytes("VmRSS:").value_or(0) / MB);
   return whole ? 0 : 1;
@@ -131,8 +117,6 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   Set_Platform(&silent);
-  Trajectory_Session reads;
-  session = &reads;
   int status = 0;
   if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
     const bool noisy = std::strcmp(argv[2], "noisy") == 0;

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "frame/Numeric_Input.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 
 namespace {

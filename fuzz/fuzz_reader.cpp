@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 
 namespace {

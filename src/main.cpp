@@ -11,9 +11,9 @@
 #include "platform/Qt_Platform.h"
 
 namespace {
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+QList<QByteArray> Arguments(int argc, char** argv) {
+  QList<QByteArray> arguments;
+  for (int i = 0; i < argc; ++i) arguments << QByteArray(argv[i]);
   return arguments;
 }
 
@@ -23,7 +23,7 @@ QStringList Arguments(int argc, char** argv) {
 int Print_Only(int argc, char** argv) {
   QCoreApplication core(argc, argv);
   Install_Qt_Translation(core);
-  const Command_Line line = Parse_Command_Line(QCoreApplication::arguments());
+  const Command_Line line = Parse_Native_Command_Line(Arguments(argc, argv));
   QTextStream out(stdout);
   QTextStream err(stderr);
   switch (line.action) {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationVersion(QStringLiteral(TRAJELO_VERSION));
   QCoreApplication::setOrganizationDomain(QStringLiteral("trajelo.github.io"));
 
-  const Command_Line line = Parse_Command_Line(Arguments(argc, argv));
+  const Command_Line line = Parse_Native_Command_Line(Arguments(argc, argv));
   if (line.action == Command_Line::Action::Help || line.action == Command_Line::Action::Version ||
       line.action == Command_Line::Action::Error)
     return Print_Only(argc, argv);

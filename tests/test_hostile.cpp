@@ -2,11 +2,14 @@
 // tiny lines, files changing under the reader, ten million samples, and the inputs the fuzzers
 // found faults with. Each must end in a clear result with bounded memory and nothing lost.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -23,12 +26,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frame/Numeric_Input.h"
 #include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
+#include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -110,17 +115,16 @@ class Hostile_File : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
   }
-
-  Trajectory_Session& Session() { return session; }
+  // Where the reads put their samples, as the main window keeps them.
   Trajectory_Session session;
 
   bool Read(const QString& path) {
-    Session().Counter = 0;
-    Series().swap(Session().Data_X);
-    Series().swap(Session().Data_Y);
-    Series().swap(Session().Data_Z);
+    session.Counter = 0;
+    Series().swap(session.Data_X);
+    Series().swap(session.Data_Y);
+    Series().swap(session.Data_Z);
     platform.messages.clear();
-    return Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter);
+    return Read_As_Caller(path, session.Data_X, session.Data_Y, session.Data_Z);
   }
 
   static QString Damaged(const QString& path, int64_t line) {
@@ -164,10 +168,10 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
     const Peak_Memory peak;
     EXPECT_EQ(Read(path), c.bad_line == 0);
     if (c.bad_line == 0) {
-      EXPECT_EQ(Session().Counter, 1);
+      EXPECT_EQ(session.Data_X.size(), 1u);
       EXPECT_TRUE(platform.messages.empty());
     } else {
-      EXPECT_EQ(Session().Counter, 0);
+      EXPECT_EQ(session.Data_X.size(), 0u);
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
@@ -197,7 +201,7 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
       EXPECT_FALSE(Read(path));
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
-      EXPECT_TRUE(Session().Data_X.empty());
+      EXPECT_TRUE(session.Data_X.empty());
       if (const auto growth = peak.Growth()) {
         // The file itself plus a margin for the allocator (more under the sanitizer).
         EXPECT_LE(*growth, size + 48 * MB);
@@ -302,25 +306,90 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const int64_t count = Session().Counter;
-      ASSERT_EQ(Session().Data_X.size(), static_cast<size_t>(count));
+      const auto count = static_cast<int64_t>(session.Data_X.size());
+      ASSERT_EQ(session.Data_Z.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
-        ASSERT_EQ(Session().Data_X[static_cast<size_t>(i)], double(i)) << i;
-        ASSERT_EQ(Session().Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
-        ASSERT_EQ(Session().Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
+        ASSERT_EQ(session.Data_X[static_cast<size_t>(i)], double(i)) << i;
+        ASSERT_EQ(session.Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
+        ASSERT_EQ(session.Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
       }
       ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
       if (!whole) {
         // A cut last line, or a file gone before it was opened, is said so. A file replaced
-        // while it is opened may also be found again only after the opening failed (№75).
+        // while it is opened may also be found again only after the opening failed (№75). One
+        // that kept changing through every reading is refused as such.
         const QString& text = platform.messages[0].text;
         EXPECT_TRUE(text == Damaged(path, count + 1) ||
+                    text.startsWith(QStringLiteral(
+                        "Ошибка функции Read_Data №57, 'Файл изменялся во время чтения'")) ||
                     text.startsWith(QStringLiteral("Ошибка функции Read_Data №53, ")) ||
                     text.startsWith(QStringLiteral("Ошибка функции Read_Data №75, ")))
             << text.toStdString();
       }
     }
+  }
+}
+
+// Changed at a known moment of the read (its first progress report, on a reading thread): the
+// samples given are never a part of what the file held before, but the file as it is now, read
+// again whole.
+TEST_F(Hostile_File, A_File_Cut_Or_Rewritten_While_Read_Is_Read_Again_As_It_Now_Is) {
+  constexpr int64_t Lines = 400'000;  // about 7 MB, many pieces
+  const QString path = dir.filePath(QStringLiteral("rewritten.csv"));
+  const QByteArray path_bytes = QFile::encodeName(path);
+  QByteArray original;
+  for (int64_t i = 0; i < Lines; ++i) original += Growing_Line(i);
+  QByteArray other = original;
+  other.replace('1', '2');  // every line as long as before, other values
+  enum class Change { Cut, Overwrite, Empty_And_Write };
+  const struct {
+    const char* what;
+    QByteArray now;  // the file once changed
+    Change change;
+  } cases[] = {
+      {"cut at a line end", original.left(original.indexOf('\n', original.size() / 3) + 1),
+       Change::Cut},
+      {"cut to nothing", QByteArray(), Change::Cut},
+      {"written over, as long as before", other, Change::Overwrite},
+      {"emptied and written anew, shorter", other.left(other.indexOf('\n', 5000) + 1),
+       Change::Empty_And_Write},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      file.Write(original);
+    }
+    // The change then falls in a later tick of the file clock than the writing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<bool> changed{false};
+    const Read_Control control{nullptr, [&](double) {
+                                 if (changed.exchange(true)) return;
+                                 const int fd = ::open(path_bytes.constData(), O_WRONLY);
+                                 if (fd < 0) return;
+                                 const auto size = static_cast<off_t>(c.now.size());
+                                 if (c.change != Change::Overwrite) {
+                                   EXPECT_EQ(::ftruncate(fd, c.change == Change::Cut ? size : 0),
+                                             0);
+                                 }
+                                 if (c.change != Change::Cut) {
+                                   EXPECT_EQ(::pwrite(fd, c.now.constData(),
+                                                      static_cast<size_t>(size), 0),
+                                             size);
+                                 }
+                                 ::close(fd);
+                               }};
+    const Read_Result read = Read_Trajectory(path, &control, 0);
+    ASSERT_TRUE(changed);
+    ASSERT_EQ(read.status, Read_Status::Whole)
+        << (read.error ? read.error->description().toStdString() : read.message.toStdString());
+    Series x, y, z;
+    const Parse_Outcome expected = Parse_Trajectory_In_Pieces(
+        c.now.constData(), static_cast<size_t>(c.now.size()), ',', x, y, z, 1);
+    ASSERT_EQ(expected.bad_line, 0);
+    EXPECT_EQ(read.X.size(), x.size());
+    EXPECT_TRUE(read.X == x && read.Y == y && read.Z == z);
   }
 }
 
@@ -350,7 +419,7 @@ TEST_F(Hostile_File, A_Pipe_Swapped_In_After_The_Checks_Does_Not_Hang_The_Reader
     for (int i = 0; i < 3000 && !stop; ++i) {
       const bool read = Read(path);
       ++reads;
-      if (read && Session().Counter == 1) {
+      if (read && session.Data_X.size() == 1) {
         ++whole;
       } else if (!read && platform.messages.size() == 1 &&
                  platform.messages[0].text.startsWith(
@@ -413,11 +482,11 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
 
   const Peak_Memory peak;
   ASSERT_TRUE(Read(path));
-  ASSERT_EQ(Session().Counter, Samples);
+  ASSERT_EQ(session.Data_X.size(), static_cast<size_t>(Samples));
   for (const int64_t i : {int64_t{0}, Samples / 3, Samples / 2 + 1, Samples - 1}) {
-    EXPECT_EQ(Session().Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
-    EXPECT_EQ(Session().Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
-    EXPECT_EQ(Session().Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
+    EXPECT_EQ(session.Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
+    EXPECT_EQ(session.Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
+    EXPECT_EQ(session.Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
   }
   const size_t series = 3 * sizeof(double) * static_cast<size_t>(Samples);
   if (const auto growth = peak.Growth()) {
@@ -431,6 +500,183 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     size_t bound = series + series * 3 / 10;
     if (Sanitized) bound += bound / 4;  // shadow memory
     EXPECT_LE(*growth, bound);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real program on hostile files and names: what it reads, what it says, and its peak memory.
+
+struct Program_Run {
+  int exit_code = -1;
+  QByteArray out, err;
+  size_t peak_bytes = 0;  // the child's peak resident memory
+};
+
+// Runs the program with these argument bytes as given (no text round trip) in folder.
+Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder) {
+  Program_Run run;
+  const QString out_path = folder + QStringLiteral("/.out"), err_path = folder + QStringLiteral("/.err");
+  const QByteArray out_name = QFile::encodeName(out_path), err_name = QFile::encodeName(err_path);
+  const QByteArray folder_name = QFile::encodeName(folder);
+  std::vector<QByteArray> all{QByteArray(TRAJELO_EXECUTABLE)};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (QByteArray& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(out_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(err_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(folder_name.constData()) != 0)
+      ::_exit(127);
+    ::setenv("LANG", "ru_RU.UTF-8", 1);
+    ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+    ::setenv("HOME", folder_name.constData(), 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  if (child < 0) return run;
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(child, &status, 0, &usage) != child) return run;
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.peak_bytes = static_cast<size_t>(usage.ru_maxrss) * 1024;
+  QFile out(out_path), err(err_path);
+  if (out.open(QIODevice::ReadOnly)) run.out = out.readAll();
+  if (err.open(QIODevice::ReadOnly)) run.err = err.readAll();
+  return run;
+}
+
+TEST_F(Hostile_File, One_Good_Line_And_A_Hundred_Million_Empty_Ones_Take_Little_Memory) {
+  const QString path = dir.filePath(QStringLiteral("empty_lines.csv"));
+  {
+    File_Writer file(path);
+    file.Write("1;2;3\n");
+    file.Repeat(QByteArray(8 * MB, '\n'), 100'000'000 / (8 * MB));
+    file.Write(QByteArray(100'000'000 % (8 * MB), '\n'));
+  }
+  ASSERT_EQ(QFileInfo(path).size(), qint64(100'000'006));
+  const Program_Run run = Run_Program({"--save-pictures", QFile::encodeName(path), "--overwrite"},
+                                      dir.path());
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(QString::fromUtf8(run.err).contains(Damaged(path, 2))) << run.err.toStdString();
+  EXPECT_TRUE(run.out.isEmpty());
+  std::printf("one good line, 1e8 empty ones: peak resident %zu MB\n", run.peak_bytes / MB);
+  // Room for the lines never read would be 2.4 GB; the one sample and the program are far less.
+  EXPECT_LT(run.peak_bytes, (Sanitized ? 600 : 300) * MB);
+}
+
+// A path is opened as the system resolves it: ".." after a symbolic link leads where the link
+// leads, and ".." after a folder that does not exist leads nowhere.
+TEST_F(Hostile_File, A_Path_Is_Read_As_The_System_Opens_It) {
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("A")) && root.mkpath(QStringLiteral("B/sub")));
+  ASSERT_TRUE(QFile::link(QStringLiteral("../B/sub"), dir.filePath(QStringLiteral("A/link"))));
+  for (const char* name : {"A/t.csv", "B/t.csv", "t.csv"}) {
+    File_Writer file(dir.filePath(QString::fromLatin1(name)));
+    file.Write("1;2;3\r\n4;5;6\r\n");
+  }
+  const Program_Run through_link =
+      Run_Program({"--save-pictures", "A/link/../t.csv", "--overwrite"}, dir.path());
+  EXPECT_EQ(through_link.exit_code, 0) << through_link.err.toStdString();
+  const QStringList written =
+      QString::fromUtf8(through_link.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(written.size(), 6);
+  for (const QString& picture : written) {
+    EXPECT_TRUE(picture.startsWith(dir.filePath(QStringLiteral("B/t"))))
+        << picture.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
+  }
+  EXPECT_EQ(QDir(dir.filePath(QStringLiteral("A"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("t.csv")});
+
+  const Program_Run no_folder =
+      Run_Program({"--save-pictures", "nofolder/../t.csv", "--overwrite"}, dir.path());
+  EXPECT_EQ(no_folder.exit_code, 1);
+  EXPECT_TRUE(no_folder.err.contains("Ошибка функции Read_Data №53, 'File not found'"))
+      << no_folder.err.toStdString();
+  EXPECT_TRUE(no_folder.out.isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+}
+
+// A name that is not valid UTF-8 is refused as such: never "not found", and never the file whose
+// name is its text with U+FFFD in place of the bytes.
+TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Read) {
+  const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
+  const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  {
+    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+    File_Writer file(look_alike);
+    file.Write("7;8;9\n");
+  }
+  for (const QByteArray& option : {QByteArray("--save-pictures"), QByteArray("--save-full-pictures")}) {
+    SCOPED_TRACE(option.toStdString());
+    const Program_Run run = Run_Program({option, bad, "--overwrite"}, dir.path());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_TRUE(run.err.contains("не в кодировке UTF-8")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+  }
+}
+
+// A read that fails or is cancelled late, with its series already made, gives their memory back.
+TEST_F(Hostile_File, A_Read_That_Does_Not_Finish_Gives_Its_Memory_Back) {
+  constexpr int64_t Lines = 3'000'000;  // 72 MB of series
+  const QString path = dir.filePath(QStringLiteral("three_million.csv"));
+  {
+    File_Writer file(path);
+    QByteArray all;
+    for (int64_t i = 0; i < Lines; ++i) all += Growing_Line(i);
+    file.Write(all);
+  }
+  const QByteArray path_bytes = QFile::encodeName(path);
+  std::atomic<bool> cancel{false};
+  const struct {
+    const char* what;
+    std::function<void(double)> progress;
+    Read_Status status;
+  } cases[] = {
+      // The last quarter of the work moves the samples into the series.
+      {"cancelled while the series fill", [&](double f) { if (f > 0.8) cancel = true; },
+       Read_Status::Cancelled},
+      {"changed through every reading",
+       [&](double) {
+         const int fd = ::open(path_bytes.constData(), O_WRONLY);
+         if (fd < 0) return;
+         struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+         ::futimens(fd, times);  // written again, to the file's clock
+         ::close(fd);
+       },
+       Read_Status::Failed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cancel = false;
+    const auto resident = [] {
+      QFile status(QStringLiteral("/proc/self/status"));
+      if (!status.open(QIODevice::ReadOnly)) return size_t{0};
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return size_t(line.mid(6).trimmed().split(' ')[0].toULongLong()) * 1024;
+      return size_t{0};
+    };
+    const size_t before = resident();
+    const Peak_Memory peak;
+    const Read_Control control{&cancel, c.progress};
+    Read_Result read = Read_Trajectory(path, &control, 0);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.X.capacity() + read.Y.capacity() + read.Z.capacity(), 0u);
+    const size_t after = resident();
+    std::printf("%s: resident before %zu MB, after %zu MB\n", c.what, before / MB, after / MB);
+    if (const auto growth = peak.Growth()) {
+      EXPECT_GT(*growth, 20 * MB) << "the read was under way";
+    }
+    EXPECT_LT(after, before + 16 * MB);
   }
 }
 

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
 #include "platform/Qt_Platform.h"
@@ -282,7 +282,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
 }
 
 // The reader's own flag and report, without a window.
-TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Leaves_The_Series_As_They_Were) {
+TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Gives_Nothing_Back) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("large.csv"));
   {
@@ -294,7 +294,6 @@ TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Leaves_The_Series_As_They_Were)
     SCOPED_TRACE(threads);
     // Not cancelled: the reports never go back past 1 and end at 1.
     {
-      Series x{7}, y{8}, z{9};
       std::mutex lock;
       std::vector<double> reports;
       std::atomic<bool> cancel{false};
@@ -302,10 +301,10 @@ TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Leaves_The_Series_As_They_Were)
                                    const std::lock_guard hold(lock);
                                    reports.push_back(f);
                                  }};
-      const Parse_Outcome outcome = Read_Trajectory_File(path, ',', x, y, z, threads, &control);
-      EXPECT_FALSE(outcome.cancelled);
-      EXPECT_EQ(outcome.good_lines, 300'000);
-      EXPECT_EQ(x.size(), 300'001u);
+      const Read_Result read = Read_Trajectory(path, &control, threads);
+      EXPECT_EQ(read.status, Read_Status::Whole);
+      EXPECT_EQ(read.X.size(), 300'000u);
+      EXPECT_EQ(read.Z[299'999], 149'999.5);
       ASSERT_FALSE(reports.empty());
       EXPECT_GT(reports.size(), 4u) << "a report for each piece";
       for (double f : reports) {
@@ -316,19 +315,19 @@ TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Leaves_The_Series_As_They_Were)
     }
     // Cancelled at the first report.
     {
-      Series x{7}, y{8}, z{9};
       std::atomic<bool> cancel{false};
       std::atomic<int> reports{0};
       const Read_Control control{&cancel, [&](double) {
                                    ++reports;
                                    cancel = true;
                                  }};
-      const Parse_Outcome outcome = Read_Trajectory_File(path, ',', x, y, z, threads, &control);
-      EXPECT_TRUE(outcome.cancelled);
-      EXPECT_EQ(outcome.good_lines, 0);
-      EXPECT_EQ(x, Series{7});
-      EXPECT_EQ(y, Series{8});
-      EXPECT_EQ(z, Series{9});
+      const Read_Result read = Read_Trajectory(path, &control, threads);
+      EXPECT_EQ(read.status, Read_Status::Cancelled);
+      EXPECT_FALSE(read.error.has_value());
+      // Nothing of what was read is handed back, nor kept.
+      EXPECT_EQ(read.X.capacity(), 0u);
+      EXPECT_EQ(read.Y.capacity(), 0u);
+      EXPECT_EQ(read.Z.capacity(), 0u);
       // Only the pieces already started when the flag went up report.
       EXPECT_LT(reports.load(), QThread::idealThreadCount() + 2);
     }

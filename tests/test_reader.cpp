@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
+#include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
 
 namespace {
@@ -70,7 +71,7 @@ protected:
   void TearDown() override {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   }
-  Trajectory_Session& Session() { return session; }
+  // Where the reads put their samples, as the main window keeps them.
   Trajectory_Session session;
 
   // '#' becomes this format's decimal separator, '~' the other format's.
@@ -90,11 +91,11 @@ protected:
 
   // Reads as both callers do: Counter 0, empty series holding no memory.
   bool Read(const QString& path) {
-    Session().Counter = 0;
-    Series().swap(Session().Data_X);
-    Series().swap(Session().Data_Y);
-    Series().swap(Session().Data_Z);
-    return Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter);
+    session.Counter = 0;
+    Series().swap(session.Data_X);
+    Series().swap(session.Data_Y);
+    Series().swap(session.Data_Z);
+    return Read_As_Caller(path, session.Data_X, session.Data_Y, session.Data_Z);
   }
 
   QTemporaryDir dir;
@@ -184,8 +185,8 @@ TEST_P(Reader_Test, File_Format_And_Damaged_Lines) {
     const QString path = Write(QStringLiteral("run.csv"), text);
 
     EXPECT_EQ(Read(path), c.bad_line == 0);
-    EXPECT_EQ(Session().Counter, static_cast<int32_t>(c.samples.size()));
-    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, c.samples));
+    EXPECT_EQ(session.Data_X.size(), c.samples.size());
+    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, c.samples));
     if (c.bad_line == 0) {
       EXPECT_TRUE(platform.messages.empty());
     } else {
@@ -216,11 +217,11 @@ TEST_P(Reader_Test, Loading_The_Same_File_Twice_Gives_The_Same_Series) {
   const QString path = Write(QStringLiteral("thousand.csv"), In_Format(text));
   for (int load = 0; load < 2; ++load) {
     ASSERT_TRUE(Read(path));
-    EXPECT_EQ(Session().Counter, 1000);
-    EXPECT_EQ(Last_Index_Of(Session().Data_X), 999);
-    EXPECT_EQ(Last_Index_Of(Session().Data_Z), 999);
-    EXPECT_EQ(Session().Data_X[999], 999.25);
-    EXPECT_EQ(Session().Data_Y[999], -999.0);
+    EXPECT_EQ(session.Data_X.size(), 1000u);
+    EXPECT_EQ(Last_Index_Of(session.Data_X), 999);
+    EXPECT_EQ(Last_Index_Of(session.Data_Z), 999);
+    EXPECT_EQ(session.Data_X[999], 999.25);
+    EXPECT_EQ(session.Data_Y[999], -999.0);
   }
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -251,19 +252,30 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const Read_Result read = Read_Trajectory(c.path);
+    EXPECT_EQ(read.status, Read_Status::Failed);
+    ASSERT_TRUE(read.error.has_value());
+    EXPECT_EQ(read.error->number(), c.number);
+    EXPECT_EQ(read.error->description(), QString::fromUtf8(c.description));
+    EXPECT_TRUE(read.X.empty() && read.Y.empty() && read.Z.empty());
+    EXPECT_TRUE(read.message.isEmpty());
+
+    // As the callers report it, the caller's series and the shared counter untouched.
     platform.messages.clear();
-    Session().Data_X = {7.0};
-    Session().Data_Y = {8.0};
-    Session().Data_Z = {9.0};
-    Session().Counter = 1;
-    EXPECT_FALSE(Read_Data(c.path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
+    session.Data_X = {7.0};
+    session.Data_Y = {8.0};
+    session.Data_Z = {9.0};
+    session.Counter = 1;
+    Series x{1}, y{2}, z{3};
+    EXPECT_FALSE(Read_As_Caller(c.path, x, y, z));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_TRUE(platform.messages[0].text.startsWith(
         QStringLiteral("Ошибка функции Read_Data №") + QString::number(c.number) +
         QStringLiteral(", '") + QString::fromUtf8(c.description) + QStringLiteral("', строка ")))
         << platform.messages[0].text.toStdString();
-    EXPECT_EQ(Session().Counter, 1);
-    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, {{7, 8, 9}}));
+    EXPECT_EQ(session.Counter, 1);
+    EXPECT_TRUE(x.empty());
+    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, {{7, 8, 9}}));
   }
 }
 
@@ -275,7 +287,7 @@ TEST_P(Reader_Test, A_File_Without_Read_Permission_Is_Refused) {
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Read_Data №70, 'Permission denied', строка ")));
-  EXPECT_TRUE(Session().Data_X.empty());
+  EXPECT_TRUE(session.Data_X.empty());
 }
 
 TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
@@ -286,8 +298,8 @@ TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
   EXPECT_FALSE(Read(path));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, 1));
-  EXPECT_EQ(Session().Counter, 0);
-  EXPECT_TRUE(Session().Data_X.empty());
+  EXPECT_EQ(session.Data_X.size(), 0u);
+  EXPECT_TRUE(session.Data_X.empty());
 }
 
 // Lines of exactly representable values, so expected samples need no parser.
@@ -333,8 +345,8 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
     const int good = c.reported == 0 ? Lines : static_cast<int>(c.reported - 1);
 
     EXPECT_EQ(Read(path), c.reported == 0);
-    EXPECT_EQ(Session().Counter, good);
-    EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z, Generated_Samples(good)));
+    EXPECT_EQ(session.Data_X.size(), static_cast<size_t>(good));
+    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, Generated_Samples(good)));
     if (c.reported != 0) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.reported));
@@ -342,7 +354,7 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
       EXPECT_TRUE(platform.messages.empty());
       // Room is made for about the lines there are (these grow longer towards the end), not
       // for twice as many.
-      EXPECT_LE(Session().Data_X.capacity(), size_t{Lines} * 3 / 2);
+      EXPECT_LE(session.Data_X.capacity(), size_t{Lines} * 3 / 2);
     }
 
     for (int pieces : {2, 3, 8, 16}) {
@@ -379,25 +391,32 @@ TEST_P(Reader_Test, Every_Bad_Line_Position_Against_Every_Cut) {
   }
 }
 
-TEST_P(Reader_Test, Reading_Extends_The_Series_From_Counter) {
+// The reader keeps nothing and touches nothing shared: each read gives the file's own samples from
+// index 0, whatever the program held before, and the damaged line is counted from the file's start.
+TEST_P(Reader_Test, Each_Read_Gives_The_Files_Own_Samples_And_Touches_No_Shared_State) {
   const QString path = Write(QStringLiteral("run.csv"), In_Format("1#5;2;3\r\n4;5;6\r\n"));
-  Session().Data_X = {-1};
-  Session().Data_Y = {-2};
-  Session().Data_Z = {-3};
-  Session().Counter = 1;
-  EXPECT_TRUE(Read_Data(path, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
-  EXPECT_EQ(Session().Counter, 3);
-  EXPECT_TRUE(Series_Hold(Session().Data_X, Session().Data_Y, Session().Data_Z,
-                          {{-1, -2, -3}, {1.5, 2, 3}, {4, 5, 6}}));
+  session.Data_X = {-1};
+  session.Data_Y = {-2};
+  session.Data_Z = {-3};
+  session.Counter = 1;
+  const Read_Result whole = Read_Trajectory(path);
+  EXPECT_EQ(whole.status, Read_Status::Whole);
+  EXPECT_FALSE(whole.error.has_value());
+  EXPECT_TRUE(Series_Hold(whole.X, whole.Y, whole.Z, {{1.5, 2, 3}, {4, 5, 6}}));
+  EXPECT_EQ(session.Counter, 1);
+  EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, {{-1, -2, -3}}));
 
-  // The message counts from Counter too: the bad line is sample Counter.
   const QString damaged = Write(QStringLiteral("damaged.csv"), "1;2;3\r\n1;2\r\n");
-  Session().Counter = 3;
-  EXPECT_FALSE(Read_Data(damaged, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Counter));
-  ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text, Damaged_Message(damaged, 5));
-  EXPECT_EQ(Session().Counter, 4);
-  EXPECT_EQ(Session().Data_X.size(), 4u);
+  session.Counter = 3;
+  const Read_Result read = Read_Trajectory(damaged);
+  EXPECT_EQ(read.status, Read_Status::Damaged);
+  EXPECT_EQ(read.bad_line, 2);
+  EXPECT_EQ(read.message, Damaged_Message(damaged, 2));
+  EXPECT_TRUE(Series_Hold(read.X, read.Y, read.Z, {{1, 2, 3}}));
+  // Exactly the samples kept, no room for the lines after them.
+  EXPECT_EQ(read.X.capacity(), 1u);
+  EXPECT_EQ(session.Counter, 3);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Reader_Test, testing::Values(Russian, English),
@@ -556,8 +575,7 @@ TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Set
   const QString point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/helix.csv");
   auto load = [&](const QString& path, const QLocale& locale, Series& x, Series& y, Series& z) {
     QLocale::setDefault(locale);
-    int32_t counter = 0;
-    return Read_Data(path, x, y, z, counter);
+    return Read_As_Caller(path, x, y, z);
   };
   Series cx, cy, cz, px, py, pz;
   EXPECT_TRUE(load(comma, Russian.locale, cx, cy, cz));

@@ -44,9 +44,9 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
 
   std::vector<Batch_Job> jobs;
   if (!request.save_pictures.isEmpty())
-    jobs.push_back({QFileInfo(request.save_pictures).absoluteFilePath(), false});
+    jobs.push_back({File_System::Absolute_Path(request.save_pictures), false});
   if (!request.save_full_pictures.isEmpty())
-    jobs.push_back({QFileInfo(request.save_full_pictures).absoluteFilePath(), true});
+    jobs.push_back({File_System::Absolute_Path(request.save_full_pictures), true});
   if (jobs.empty()) {
     errors << QStringLiteral("Не указан файл траектории.") << Qt::endl;
     return Exit_Failed;
@@ -55,7 +55,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // A settings file that is missing gives the defaults, as at a first start; it is never
   // written, because the window is never unloaded.
   Main_Form::Settings_File_Override =
-      request.settings.isEmpty() ? QString() : QFileInfo(request.settings).absoluteFilePath();
+      request.settings.isEmpty() ? QString() : File_System::Absolute_Path(request.settings);
   Main_Form form;
   form.Form_Load();
   // What start-up reported (a damaged settings value, a missing help text) has been said; the

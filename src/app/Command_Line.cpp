@@ -2,6 +2,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFile>
+
+#include "platform/File_System.h"
 
 QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
 
@@ -80,5 +83,23 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return fail(
         QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));
   if (!files.isEmpty()) result.file = files.front();
+  return result;
+}
+
+Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments) {
+  QStringList decoded;
+  for (const QByteArray& argument : arguments) decoded << QFile::decodeName(argument);
+  Command_Line result = Parse_Command_Line(decoded);
+  if (result.action == Command_Line::Action::Help || result.action == Command_Line::Action::Version)
+    return result;
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    if (File_System::Name_Round_Trips(arguments[i])) continue;
+    result.action = Command_Line::Action::Error;
+    result.error = QStringLiteral(
+                       "Аргумент «%1» не в кодировке UTF-8: файл с таким именем программа открыть "
+                       "не может (переименуйте его).")
+                       .arg(decoded[i]);
+    break;
+  }
   return result;
 }

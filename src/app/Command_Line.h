@@ -1,5 +1,7 @@
 #pragma once
 // The program's command line: a file to open at start, or pictures made without a window.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,11 @@ struct Command_Line {
 
 // Reads the arguments, the program's name first, as the process got them.
 Command_Line Parse_Command_Line(const QStringList& arguments);
+
+// The same from the arguments' own bytes, each decoded as the system's file names are. An argument
+// that is not valid UTF-8 would come out as the text of another name, so such a line is refused,
+// naming the argument, instead of opening some other file.
+Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments);
 
 // "Trajelo 1.2": the name and the version --version prints.
 QString Version_Text();

@@ -1,7 +1,7 @@
 // The check boxes and buttons of the main window, the marker timer and clicks on the plots.
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
@@ -42,15 +42,25 @@ void Main_Form::Check_Standard_Graph_Click() {
     Session().Standard_X.clear();
     Session().Standard_Y.clear();
     Session().Standard_Z.clear();
-    const Read_Status read =
-        Read_Data_Status(dialog.FileName(), Session().Standard_X, Session().Standard_Y,
-                         Session().Standard_Z, Session().Counter);
+    Read_Result read = Read_Trajectory_Waiting(dialog.FileName());
     // A cancelled read is a cancelled choice.
-    if (read == Read_Status::Cancelled) {
+    if (read.status == Read_Status::Cancelled) {
       Set_Value(Check_Standard_Graph, 0);
       return;
     }
-    if (read != Read_Status::Whole) return;
+    if (read.status == Read_Status::Failed) {
+      Report_Error(QStringLiteral("Read_Data"), *read.error);
+      return;
+    }
+    // The good samples before a bad line are kept, but never announced to the rest of the program.
+    Session().Counter = static_cast<int32_t>(read.X.size());
+    Session().Standard_X = std::move(read.X);
+    Session().Standard_Y = std::move(read.Y);
+    Session().Standard_Z = std::move(read.Z);
+    if (read.status == Read_Status::Damaged) {
+      Msg_Box(read.message, Message_Buttons::Ok);
+      return;
+    }
     Session().Standard_Last_Index = Last_Index_Of(Session().Standard_X);
     if (Session().Standard_Last_Index > Session().Time_Max) Session().Time_Max = Session().Standard_Last_Index;
     Check_Standard_Graph_Tag = Loaded_Tag;

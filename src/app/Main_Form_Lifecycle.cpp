@@ -5,7 +5,7 @@
 
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
-#include "app/Trajectory_Reader.h"
+#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
@@ -175,8 +175,9 @@ void Main_Form::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     if (loading_) return;
     const QString loaded = Dialogs().Open.FileName();
-    // What the chooser leaves after a confirmed choice: the full path.
-    const QString file = QFileInfo(path).absoluteFilePath();
+    // What the chooser leaves after a confirmed choice: the full path, of the file the system
+    // opens for the path given.
+    const QString file = File_System::Absolute_Path(path);
     Dialogs().Open.Set_FileName(file);
     Load_Chosen_File(file, loaded);
   });
@@ -187,26 +188,23 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     // Read first, into series of the load's own: until the read is through, the trajectory shown
     // stays whole, and a cancelled read leaves everything as a cancelled choice does.
     const Load_Scope busy(loading_);
-    Series x, y, z;
-    const int32_t counter = Session().Counter;
-    Session().Counter = 0;
-    const Read_Status read = Read_Data_Status(file, x, y, z, Session().Counter);
-    if (read == Read_Status::Cancelled) {
-      Session().Counter = counter;
+    Read_Result read = Read_Trajectory_Waiting(file);
+    if (read.status == Read_Status::Cancelled) {
       Dialogs().Open.Set_FileName(file_loaded_so_far);
       return;
     }
-    const int32_t samples_read = Session().Counter;
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
 
     Clear_State(file_loaded_so_far);
     Dialogs().Open.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
     // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Session().Data_X.swap(x);
-    Session().Data_Y.swap(y);
-    Session().Data_Z.swap(z);
-    Session().Counter = samples_read;
+    Session().Counter = static_cast<int32_t>(read.X.size());
+    Session().Data_X = std::move(read.X);
+    Session().Data_Y = std::move(read.Y);
+    Session().Data_Z = std::move(read.Z);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
-    const bool shown = read == Read_Status::Whole &&
+    const bool shown = read.status == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
   });

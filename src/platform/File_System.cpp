@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,6 +40,24 @@ QString File_Title_Of(const QString& path) {
 QString Program_Folder() {
   const QString dir = QCoreApplication::applicationDirPath();
   return dir.isEmpty() ? QDir::currentPath() : dir;
+}
+
+QString Absolute_Path(const QString& path) {
+  if (path.isEmpty()) return path;
+  const QString absolute =
+      QDir::isAbsolutePath(path) ? path : Join(QDir::currentPath(), path);
+  if (!absolute.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return QDir::cleanPath(absolute);
+  const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
+  const QString name = absolute.mid(slash + 1);
+  if (name == QStringLiteral("..") || name == QStringLiteral(".")) return absolute;
+  const QByteArray folder = QFile::encodeName(slash == 0 ? QStringLiteral("/") : absolute.left(slash));
+  char resolved[PATH_MAX];
+  if (!::realpath(folder.constData(), resolved) || !Name_Round_Trips(resolved)) return absolute;
+  return Join(QFile::decodeName(resolved), name);
+}
+
+bool Name_Round_Trips(const QByteArray& native_name) {
+  return QFile::encodeName(QFile::decodeName(native_name)) == native_name;
 }
 
 QString Join(const QString& folder, const QString& name) {

@@ -12,6 +12,15 @@ QString Get_Parent_Folder_Name(const QString& path);
 QString File_Title_Of(const QString& path);
 // The folder that holds the executable.
 QString Program_Folder();
+// The absolute path that names what the system opens for path. A relative path is taken from the
+// current folder, and "." and doubled separators go. ".." is never removed as text: after a
+// symbolic link it leads elsewhere than the text says. The folder of such a path is resolved by the
+// system instead; one the system cannot resolve is left as given, so that opening it fails as the
+// system fails.
+QString Absolute_Path(const QString& path);
+// True when the bytes of a name the system gave come back unchanged from the program's text of
+// it: a name that is not valid UTF-8 does not, and would name another file.
+bool Name_Round_Trips(const QByteArray& native_name);
 // Joins a folder and a name with the platform's separator.
 QString Join(const QString& folder, const QString& name);
 
