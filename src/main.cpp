@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QTextStream>
 #include <csignal>
@@ -54,8 +55,9 @@ int main(int argc, char** argv) {
 
   if (line.action == Command_Line::Action::Batch) {
     // No window is ever shown, so none is needed: the run works without any display.
+    // The pictures need fonts and images, never a widget: no QApplication is made.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     Install_Qt_Translation(app);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,39 +1,25 @@
 #include "app/Batch_Pictures.h"
 
-#include <QFileInfo>
 #include <vector>
 
-#include "app/Main_Form.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
+#include "platform/Error_Guard.h"
 #include "platform/File_System.h"
+#include "platform/Fonts.h"
+#include "session/Trajectory_Session.h"
+#include "settings/INI_Functions.h"
 
 namespace {
-// The suffix the full-screen window gives its pictures.
-const QString Full_Suffix = QStringLiteral(" (FULL)");
-
 struct Batch_Job {
   QString trajectory;  // absolute
   bool full;
 };
 
-// The six pictures a save writes for the trajectory: named as the save names them.
-QStringList Picture_Names(const Main_Form& form, const Batch_Job& job) {
-  QStringList names;
-  const QString title = File_System::File_Title_Of(job.trajectory);
-  for (const Canvas* plot : form.Picture_2d)
-    names << Picture_File_Name(job.trajectory, title, plot->Tag(),
-                               job.full ? Full_Suffix : QString());
-  return names;
-}
-
 // Restores what the run changed in the process, also when it ends early.
 struct Batch_Scope {
   explicit Batch_Scope(Platform& platform) { Set_Platform(&platform); }
-  ~Batch_Scope() {
-    Main_Form::Settings_File_Override.clear();
-    Set_Platform(nullptr);
-  }
+  ~Batch_Scope() { Set_Platform(nullptr); }
 };
 }  // namespace
 
@@ -52,19 +38,20 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     return Exit_Failed;
   }
 
-  // A settings file that is missing gives the defaults, as at a first start; it is never
-  // written, because the window is never unloaded.
-  Main_Form::Settings_File_Override =
-      request.settings.isEmpty() ? QString() : File_System::Absolute_Path(request.settings);
-  Main_Form form;
-  form.Form_Load();
+  // The session alone makes the pictures, as the main window's start-up and buttons would. A
+  // settings file that is missing gives the defaults, as at a first start; it is never written.
+  Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
+  Trajectory_Session session;
+  session.Form_Load(request.settings.isEmpty()
+                        ? Settings_File_In(File_System::Program_Folder())
+                        : File_System::Absolute_Path(request.settings));
   // What start-up reported (a damaged settings value, a missing help text) has been said; the
   // pictures are still made as a normal start would make them.
   platform.Clear_Failures();
 
   // All names first: without --overwrite, one existing picture means none is written.
   QStringList all_names;
-  for (const Batch_Job& job : jobs) all_names << Picture_Names(form, job);
+  for (const Batch_Job& job : jobs) all_names << Picture_Names(job.trajectory, job.full);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
       if (Target_Taken(QFileInfo(name))) {
@@ -79,13 +66,12 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   }
 
   for (const Batch_Job& job : jobs) {
-    form.Open_Trajectory(job.trajectory);
     // A file that could not be read, or drawing that reported an error: no pictures from it.
-    if (platform.Failures() > 0 || !form.Command_Save_Pictures->isEnabled()) return Exit_Failed;
+    if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) return Exit_Failed;
     if (job.full)
-      form.Command_Save_Full_Pictures_Click();
+      session.Command_Save_Full_Pictures_Click();
     else
-      form.Command_Save_Pictures_Click();
+      session.Command_Save_Pictures_Click();
     if (platform.Failures() > 0) return Exit_Failed;
   }
   for (const QString& name : all_names) written << name << Qt::endl;

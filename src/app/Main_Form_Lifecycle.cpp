@@ -23,11 +23,6 @@ namespace {
 const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
 const QString Csv_Filter = QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)|*.csv");
 const QString Open_Title = QStringLiteral("Открыть файл .CSV");
-const char* const Scale_List =
-    "1;2;4;5;8;10;20;40;50;80;100;200;400;500;800;1000;2000;4000;5000;8000;10000;20000;40000;"
-    "50000;80000;100000;200000;400000;500000;800000;1000000";
-
-bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 }  // namespace
 
 QString Main_Form::Program_Folder() const {
@@ -63,15 +58,11 @@ void Main_Form::Form_Load() {
 
     Session().Ready = false;
     Session().Division_Pixels = 30;
-    const QStringList entries = QString::fromLatin1(Scale_List).split(QLatin1Char(';'));
     for (int i = 1; i <= 12; ++i) {
       QComboBox* combo = Combo_Scale[i];
       const QSignalBlocker quiet(combo);  // filling the list is not a choice
       combo->clear();
-      for (const QString& entry : entries) {
-        const double value = entry.toDouble();
-        combo->addItem(Real_To_Text(Is_Time_List(i) ? value / 10.0 : value));
-      }
+      combo->addItems(Scale_List_Entries(Is_Time_List(i)));
       combo->setCurrentIndex(-1);
     }
     for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);

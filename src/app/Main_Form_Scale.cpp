@@ -11,10 +11,6 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-namespace {
-bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
-}  // namespace
-
 void Main_Form::Combo_Scale_Click(int Index) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const double value = Text_To_Real(Combo_Scale[Index]->currentText());

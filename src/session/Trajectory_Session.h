@@ -1,16 +1,53 @@
 #pragma once
-// The program's working state: the loaded series, their ranges, scales and origins, and the values
-// the drawing takes. The main window owns one and hands it to the windows it opens; a run without
-// windows and every test make their own. Single-threaded: nothing is locked.
+// The program's working state and its operations: the loaded series, their ranges, scales and
+// origins, the values the drawing takes, and what makes pictures of them. The main window owns one
+// and hands it to the windows it opens; a run without windows and every test make their own.
+// Single-threaded: nothing is locked.
+//
+// The operations carry the names of the window handlers they stand for, and report their errors
+// under those names, so a run without windows says what the windows would say.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "compute/Limits_Record.h"
+#include "output/Picture_Files.h"
 #include "platform/Colors.h"
+#include "platform/Raster.h"
 #include "platform/Series.h"
+#include "plot2d/Full_Picture.h"
+#include "plot2d/Overview_Segments.h"
+#include "plot2d/Projection_Pictures.h"
+#include "plot2d/Public_Functions.h"
+#include "session/Frame_Values.h"
+
+// The overview plots' captions, which name their picture files too.
+extern const std::array<QString, 6> Overview_Tags;
+// The plots' sizes in pixels, as the windows place them.
+constexpr int Overview_Width = 400, Overview_Height = 300;
+constexpr int Full_Width = 1244, Full_Height = 895;
+// The full-screen window's picture files carry this after the plot's caption.
+extern const QString Full_Picture_Suffix;
+// The full-screen plot's picture as a new full-screen window has it.
+Raster Fresh_Full_Picture();
+// The scale lists' entries (the time lists' in tenths).
+QStringList Scale_List_Entries(bool time_list);
+inline bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
+
+// The picture files the saves write for a trajectory (at its absolute path): the overview's, or
+// the full-screen window's.
+QStringList Picture_Names(const QString& trajectory, bool full);
+
+// A scroll bar as plain values, with what a change of its value sets going.
+struct Scroll_State {
+  int minimum = 0, maximum = 32766, value = 16383;
+  // Both true when the value changed.
+  bool Set_Maximum(int new_maximum);
+  bool Set_Value(int new_value);
+};
 
 struct Trajectory_Session {
   // Flags.
@@ -72,4 +109,65 @@ struct Trajectory_Session {
   int32_t Counter_2 = 0;
   int32_t Scale_Steps = 0;
 
+  // ---- Descriptions: what the drawing routines take, gathered from the state and a frame.
+  Picture_Description Picture_Description_For(const Frame_Values& frame, bool has_marker) const;
+  // Keeps what the preparation found.
+  void Keep_Prepared(const Prepared_Picture& prepared);
+  Overview_Description Overview_Description_Now() const;
+  // The full-screen plot Index at the full-screen scales, with the main window's thickness.
+  Full_Picture_Description Full_Description_For(int16_t Index, const Frame_Values& frame,
+                                                double scale_across, double scale_up,
+                                                const QString& main_thickness) const;
+  Projection_Description Projection_Description_For(double scale, int32_t shift_left,
+                                                    int32_t shift_top,
+                                                    const std::array<int32_t, 3>& axis_colors,
+                                                    Liner_Frame liner) const;
+  Projection_Series Loaded_Series() const;
+  // The filter step on a frame's boxes: sets the coefficient and returns what the boxes get.
+  Aproximation_Step Aproximation_Step_For_Frame(Frame_Values& frame);
+  // The first sample drawn for the frame's shift and period (Deviation_Points_Calculation); false
+  // only when the shift was set back to 0.
+  bool Deviation_Points_For(Frame_Values& frame, bool new_file, bool& reset);
+
+  // ---- The run without windows: the main window's controls as plain values, its pictures, and
+  // the handlers that change them.
+  Frame_Values Main_Frame;
+  std::array<QStringList, 13> Scale_Entries;  // lists 1 to 12
+  std::array<int, 13> Scale_Position{};        // -1: nothing chosen
+  // The trajectory as the open chooser keeps it: its path, the path a refused shift was last
+  // reset for, the folder of the last load.
+  QString File_Name, File_Tag, Init_Dir;
+  bool Loaded = false;
+  // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
+  std::vector<Raster> Pictures;
+  Raster Print_Picture{-1};
+
+  Trajectory_Session();
+  // Form_Load: the settings frame from Settings.ini (none: the designed values), the scale lists,
+  // the colours and constants.
+  void Form_Load(const QString& settings_file);
+  // Open_Trajectory: reads the file and, when it is whole, scales and draws it. False when
+  // nothing was loaded.
+  bool Open_Trajectory(const QString& path);
+  void Clear_Variables();
+  void Choose_Scale(int Index, int position);  // a list's choice; a change runs its handler
+  void Combo_Scale_Click(int Index);
+  void Auto_Scale(bool& Was_Started);
+  void Command_Refresh_Click();
+  void Refresh_2D(int16_t Count_Picture);
+  // The six overview pictures and the six full-screen pictures, saved as the windows' commands
+  // save them.
+  void Command_Save_Pictures_Click();
+  void Command_Save_Full_Pictures_Click();
+  Output_Sources Output_Sources_Now();
+
+private:
+  bool Deviation_Points_Calculation();
+  void Show_Loaded(const QString& file);
+  void Clear_State(const QString& file_loaded_so_far);
+  // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
+  struct Full_View_State;
+  void Full_Form_Load(Full_View_State& full);
+  void Full_Combo_Scale_Click(Full_View_State& full, int Index);
+  void Refresh_2D_Full(Full_View_State& full, int16_t Index);
 };

@@ -1,0 +1,151 @@
+// What the drawing routines take, gathered in one place from the state and a frame's values.
+#include "session/Trajectory_Session.h"
+#include "compute/Time_Shift.h"
+#include "platform/Platform.h"
+
+Picture_Description Trajectory_Session::Picture_Description_For(const Frame_Values& frame,
+                                                                bool has_marker) const {
+  Picture_Description d;
+  d.Thickness_Text = frame.Thickness;
+  d.Period_Text = frame.Period;
+  d.Color_Begin_Text = frame.Color_Begin;
+  d.Color_End_Text = frame.Color_End;
+  d.View_Value_Text = frame.View_Value;
+  d.Full_Axes = frame.Full_Axes;
+  d.Fine_Axes = frame.Fine_Axes;
+  d.Thickness_Axes = frame.Thickness_Axes;
+  d.Aproximation_Average = frame.Aproximation_Average;
+  d.Aproximation_Delete = frame.Aproximation_Delete;
+  d.Aproximation_Coefficient = Aproximation_Coefficient;
+  d.Origin_Left = Origin_Left;
+  d.Origin_Top = Origin_Top;
+  d.Offset_X = Offset_X;
+  d.Offset_Y = Offset_Y;
+  d.Division_Pixels = Division_Pixels;
+  d.Max_Radius = Limits.Max_Radius;
+  d.Color_Grid = Color_Grid;
+  d.Color_Axes = Color_Axes;
+  d.Has_Marker = has_marker;
+  return d;
+}
+
+void Trajectory_Session::Keep_Prepared(const Prepared_Picture& prepared) {
+  Picture_Height = prepared.Picture_Height;
+  Picture_Width = prepared.Picture_Width;
+  Color_Begin_Index = prepared.Color_Begin_Index;
+  Color_End_Index = prepared.Color_End_Index;
+  View_Index = prepared.View_Index;
+}
+
+Overview_Description Trajectory_Session::Overview_Description_Now() const {
+  Overview_Description d;
+  d.Scale_Factor = Scale_Factor;
+  d.Origin_Left = Origin_Left;
+  d.Origin_Top = Origin_Top;
+  d.Picture_Width = Picture_Width;
+  d.Picture_Height = Picture_Height;
+  d.Deviation_Points = Deviation_Points;
+  d.Last_Index = Last_Index;
+  d.Standard_Last_Index = Standard_Last_Index;
+  d.Aproximation_Coefficient = Aproximation_Coefficient;
+  d.Average = Average_Checked == 1;
+  d.Standard = Standard_Checked == 1;
+  d.Color_Begin_Index = Color_Begin_Index;
+  d.Color_End_Index = Color_End_Index;
+  d.Color_Graph = Color_Graph;
+  d.Color_Segment = Color_Segment;
+  d.Color_Standard = Color_Standard;
+  return d;
+}
+
+Full_Picture_Description Trajectory_Session::Full_Description_For(
+    int16_t Index, const Frame_Values& frame, double scale_across, double scale_up,
+    const QString& main_thickness) const {
+  Full_Picture_Description d;
+  d.Index = Index;
+  d.Division_Pixels = Division_Pixels;
+  d.Origin_Left = Origin_Left[6];
+  d.Origin_Top = Origin_Top[6];
+  d.Offset_X = Offset_X;
+  d.Offset_Y = Offset_Y;
+  d.Picture_Width = Picture_Width;
+  d.Picture_Height = Picture_Height;
+  d.Scale_Across = scale_across;
+  d.Scale_Up = scale_up;
+  d.Max_Radius = Limits.Max_Radius;
+  d.Period_Text = frame.Period;
+  d.Shift_Text = frame.Deviation_Time;
+  d.Deviation_Points = Deviation_Points;
+  d.Last_Index = Last_Index;
+  d.Standard_Last_Index = Standard_Last_Index;
+  d.Aproximation_Coefficient = Aproximation_Coefficient;
+  d.Standard = Standard_Checked == 1;
+  // At K = 1 the averaging step changes nothing: the loaded values are read in place.
+  d.Copies = Average_Checked == 1 && Aproximation_Coefficient > 1;
+  d.Color_Begin_Index = Color_Begin_Index;
+  d.Color_End_Index = Color_End_Index;
+  d.Color_Graph = Color_Graph;
+  d.Color_Segment = Color_Segment;
+  d.Color_Standard = Color_Standard;
+  d.Thickness_Text = main_thickness;
+  return d;
+}
+
+Projection_Description Trajectory_Session::Projection_Description_For(
+    double scale, int32_t shift_left, int32_t shift_top,
+    const std::array<int32_t, 3>& axis_colors, Liner_Frame liner) const {
+  Projection_Description d;
+  d.Last_Index = Last_Index;
+  d.Standard_Last_Index = Standard_Last_Index;
+  d.Deviation_Points = Deviation_Points;
+  d.Standard = Standard_Checked == 1;
+  d.Aproximation_Coefficient = Aproximation_Coefficient;
+  d.Scale = scale;
+  d.Shift_Left = shift_left;
+  d.Shift_Top = shift_top;
+  d.Limits = Limits;
+  d.Color_Graph = Color_Graph;
+  d.Color_Standard = Color_Standard;
+  d.Color_X = axis_colors[0];
+  d.Color_Y = axis_colors[1];
+  d.Color_Z = axis_colors[2];
+  d.Liner = std::move(liner);
+  return d;
+}
+
+Projection_Series Trajectory_Session::Loaded_Series() const {
+  return {Data_X, Data_Y, Data_Z, Standard_X, Standard_Y, Standard_Z};
+}
+
+Aproximation_Step Trajectory_Session::Aproximation_Step_For_Frame(Frame_Values& frame) {
+  const Aproximation_Step step =
+      Aproximation_Step_For(Aproximation_Base, Last_Index, Standard_Last_Index,
+                            frame.Aproximation_Average, frame.Aproximation_Delete);
+  if (step.Enable_Boxes) frame.Aproximation_Enabled = true;
+  if (step.Clear_Boxes) {
+    frame.Set_Aproximation_Average(0);
+    frame.Set_Aproximation_Delete(0);
+    frame.Aproximation_Enabled = false;
+  }
+  if (step.Coefficient) Aproximation_Coefficient = *step.Coefficient;
+  return step;
+}
+
+bool Trajectory_Session::Deviation_Points_For(Frame_Values& frame, bool new_file, bool& reset) {
+  Time_Shift_Input input;
+  input.Period_Text = frame.Period;
+  input.Shift_Text = frame.Deviation_Time;
+  input.Last_Index = Last_Index;
+  input.Standard_Last_Index = Standard_Last_Index;
+  // A file not refused yet is reset once; the same file refused again gets the limits.
+  input.New_File = new_file;
+  const Time_Shift_Outcome outcome = ::Deviation_Points_Calculation(input);
+  if (outcome.Deviation_Points) Deviation_Points = *outcome.Deviation_Points;
+  reset = outcome.Reset;
+  if (outcome.Reset) {
+    frame.Deviation_Time = QStringLiteral("0");
+    frame.Deviation_Time_Tag = QStringLiteral("0");
+  }
+  if (!outcome.Message.isEmpty()) Msg_Box(outcome.Message);
+  return !outcome.Reset;
+}

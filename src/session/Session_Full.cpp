@@ -1,0 +1,242 @@
+// The full-screen window's start-up, scale lists and picture on plain values, as the save of the
+// six full-screen pictures runs them.
+#include <cfloat>
+#include <cmath>
+
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Whole_Numbers.h"
+#include "plot2d/Full_View_Math.h"
+#include "session/Trajectory_Session.h"
+
+// The full-screen window's own controls: its frame (filled from the main window's), its two
+// scale lists, its scroll bars and what it keeps between drawings.
+struct Trajectory_Session::Full_View_State {
+  Frame_Values frame;
+  std::array<QStringList, 3> entries;  // lists 1 and 2
+  std::array<int, 3> position{-1, -1, -1};
+  std::array<double, 3> scale{};  // Full_Scale_Factor 1 and 2
+  Scroll_State scroll_x, scroll_y;
+  Plot_Series series_h, series_v;
+  std::vector<std::unique_ptr<Raster_Layer>> layers;
+};
+
+namespace {
+float To_Single(double value) {
+  if (!(std::fabs(value) <= FLT_MAX)) Raise(Error_Number::Overflow);
+  return static_cast<float>(value);
+}
+
+// The window's frame starts with its boxes clear and its fields empty; the main window's values
+// come over control by control, each box as a click sets it.
+Frame_Values Frame_Copied_From(const Frame_Values& main) {
+  Frame_Values frame;
+  frame.Full_Axes = frame.Fine_Axes = 0;
+  frame.Deviation_Time_Tag.clear();
+  frame.Period_Tag.clear();
+  frame.Set_Full_Axes(main.Full_Axes);
+  frame.Set_Fine_Axes(main.Fine_Axes);
+  frame.Set_Aproximation_Delete(main.Aproximation_Delete);
+  frame.Set_Aproximation_Average(main.Aproximation_Average);
+  frame.Standard_Graph = main.Standard_Graph;
+  frame.Shape_Visible = main.Shape_Visible;
+  frame.Thickness_Axes = main.Thickness_Axes;
+  frame.Aproximation_Enabled = main.Aproximation_Enabled;
+  for (Frame_Field field : {Frame_Field::Deviation_Time, Frame_Field::Period,
+                            Frame_Field::Thickness, Frame_Field::View_Value,
+                            Frame_Field::Color_Begin, Frame_Field::Color_End})
+    frame.Text(field) = main.Text(field);
+  return frame;
+}
+}  // namespace
+
+void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
+  Guarded(QStringLiteral("Form_Load"), [&] {
+    const int k = Full_Picture_Index;
+    if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
+    const auto kk = static_cast<size_t>(k);
+    Ready = false;
+    full.frame = Frame_Copied_From(Main_Frame);
+    Offset_X = 0;
+    Offset_Y = 0;
+
+    const Raster& overview = Pictures[kk];
+    Raster& picture = Pictures[6];
+    Origin_Left[6] = Full_View::Scaled_Origin(picture.Scale_Width(), Origin_Left[kk],
+                                              overview.Scale_Width());
+    Origin_Top[6] = Full_View::Scaled_Origin(picture.Scale_Height(), Origin_Top[kk],
+                                             overview.Scale_Height());
+    for (int e = 1; e <= 2; ++e) {
+      const auto source = static_cast<size_t>(2 * k + e);
+      full.entries[static_cast<size_t>(e)] = Scale_Entries[source];
+      full.position[static_cast<size_t>(e)] = -1;
+      int position = Full_View::Finer_Position(Scale_Position[source]);
+      if (position >= full.entries[static_cast<size_t>(e)].size()) position = -1;
+      full.position[static_cast<size_t>(e)] = position;
+      if (position >= 0) Full_Combo_Scale_Click(full, e);
+    }
+    picture.Set_Tag(overview.Tag());
+
+    Full_Form_Open = true;
+    Ready = true;
+    Refresh_2D_Full(full, static_cast<int16_t>(k));
+    if (Saving_Full_Pictures) Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
+    Force_Field(full.frame, Frame_Field::Deviation_Time, *this, "Text_Deviation_Time_LostFocus");
+  });
+  // Form_Unload: the overview plots are never drawn panned.
+  Guarded(QStringLiteral("Form_Unload"), [&] {
+    Offset_X = 0;
+    Offset_Y = 0;
+    Full_Form_Open = false;
+    full.series_h.Clear();
+    full.series_v.Clear();
+  });
+}
+
+void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index) {
+  Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
+    if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
+    const bool ready = Ready;
+    const int k = Full_Picture_Index;
+    const double d = Division_Pixels;
+    const auto units = [&](int e) {
+      const int position = full.position[static_cast<size_t>(e)];
+      const QStringList& entries = full.entries[static_cast<size_t>(e)];
+      const double value =
+          Text_To_Real(position >= 0 && position < entries.size() ? entries[position] : QString());
+      if (value == 0) Raise(Error_Number::Division_By_Zero);
+      return value;
+    };
+    const auto period = [&] { return Text_To_Real(full.frame.Period); };
+
+    if (Index == 1 && k > 2)
+      full.scale[1] = period() * (d / units(1)) / 1000.0;
+    else
+      full.scale[static_cast<size_t>(Index)] = d / units(Index);
+
+    if (full.position[1] >= 0 && full.position[2] >= 0) {
+      struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+      } restore{Ready, ready};
+      Ready = false;
+      const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
+      Limits.Full_Max_1 = limits.max_1;
+      Limits.Full_Max_2 = limits.max_2;
+      Limits.Full_Min_1 = limits.min_1;
+      Limits.Full_Min_2 = limits.min_2;
+
+      const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
+      const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
+                              : Full_View::Time_Step_Count(Time_Max, period(), units(1));
+      Scroll_State& x = full.scroll_x;
+      Scroll_State& y = full.scroll_y;
+      const int old_x_value = x.value, old_x_maximum = x.maximum;
+      const int old_y_value = y.value, old_y_maximum = y.maximum;
+      // Each change of a bar's value pans as the bar's handler does; Ready is down, so nothing
+      // is drawn meanwhile.
+      const auto pan_x = [&] { Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels); };
+      const auto pan_y = [&] { Offset_Y = Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels); };
+      const int16_t y_maximum = To_Int16(2.0 * v);
+      if (y.Set_Maximum(y_maximum)) pan_y();
+      const int16_t x_maximum = To_Int16(2.0 * h);
+      if (x.Set_Maximum(x_maximum)) pan_x();
+      if (x.Set_Value(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum))) pan_x();
+      if (y.Set_Value(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum))) pan_y();
+    }
+    if (Ready) Refresh_2D_Full(full, static_cast<int16_t>(k));
+  });
+}
+
+void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
+  Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
+    Frame_Values& frame = full.frame;
+    Drawing = true;
+    Force_Fields(frame, *this);
+    Average_Checked = frame.Aproximation_Average;
+    Standard_Checked = frame.Standard_Graph;
+    Aproximation_Step_For_Frame(frame);
+    Raster& picture = Pictures[6];
+    {
+      Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index,
+                                Color_End_Index, View_Index, std::nullopt};
+      struct Keep {
+        Trajectory_Session& session;
+        Prepared_Picture& prepared;
+        ~Keep() { session.Keep_Prepared(prepared); }
+      } keep{*this, prepared};
+      Prepare_Picture(picture, Picture_Description_For(frame, true), prepared);
+    }
+    if (Index < 0 || Index > 5) Raise(Error_Number::Subscript_Out_Of_Range);
+
+    const int64_t k_step = Aproximation_Coefficient;
+    // A coefficient below 1 (the filter step failed) would never advance the loops.
+    if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+    const int32_t dp = Deviation_Points;
+    const bool standard = Standard_Checked == 1;
+    const bool copies = Average_Checked == 1 && k_step > 1;
+
+    const Series* const data[3] = {&Data_X, &Data_Y, &Data_Z};
+    const Series* const reference[3] = {&Standard_X, &Standard_Y, &Standard_Z};
+    constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+    constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+    const auto build = [&](Plot_Series& series, int quantity, const Series* const sources[3],
+                           int32_t last_index) {
+      if (quantity < 0)
+        series.Time_Steps(last_index, dp, copies);
+      else if (copies)
+        series.Copy_Of(*sources[quantity]);
+      else
+        series.Refer_To(*sources[quantity]);
+    };
+    build(full.series_h, Horizontal_Of[Index], data, Last_Index);
+    build(full.series_v, Vertical_Of[Index], data, Last_Index);
+    Plot_Series reference_h, reference_v;
+    if (standard) {
+      build(reference_h, Horizontal_Of[Index], reference, Standard_Last_Index);
+      build(reference_v, Vertical_Of[Index], reference, Standard_Last_Index);
+    }
+
+    // The trajectory is drawn with the main window's thickness.
+    Full_Picture_Description d =
+        Full_Description_For(Index, frame, full.scale[1], full.scale[2], Main_Frame.Thickness);
+    d.Layers = &full.layers;
+    Draw_Full_Numbers(picture, d);
+    Draw_Full_Trajectory(picture, d, full.series_h, full.series_v, reference_h, reference_v);
+
+    // The marker's place and the shown sample must be what a window can take.
+    const int64_t view = View_Index;
+    To_Single(full.series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
+    To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top -
+              d.Offset_Y - 4);
+    for (const Series* series : data)
+      if (view < 0 || view >= static_cast<int64_t>(series->size()))
+        Raise(Error_Number::Subscript_Out_Of_Range);
+
+    Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
+    Drawing = false;
+  });
+}
+
+void Trajectory_Session::Command_Save_Full_Pictures_Click() {
+  Guarded(QStringLiteral("Command_Save_Full_Pictures_Click"), [&] {
+    {
+      // Down again before any message, also when an error ends the command.
+      struct Saving_Scope {
+        bool& flag;
+        ~Saving_Scope() { flag = false; }
+      } saving{Saving_Full_Pictures};
+      Saving_Full_Pictures = true;
+      for (int k = 0; k < 6; ++k) {
+        Full_Picture_Index = static_cast<int16_t>(k);
+        // Each plot gets a window of its own, with a new picture.
+        Full_View_State full;
+        Pictures[6] = Fresh_Full_Picture();
+        Full_Form_Load(full);
+      }
+    }
+    Msg_Box(Full_Pictures_Saved_Message);
+  });
+}

@@ -1,0 +1,394 @@
+// The main window's handlers on plain values: start-up, the load, the scales and the overview.
+#include <QFileInfo>
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "compute/Ranges.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Fonts.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Platform.h"
+#include "platform/Whole_Numbers.h"
+#include "reader/Trajectory_Reader.h"
+#include "session/Trajectory_Session.h"
+#include "settings/INI_Functions.h"
+
+const std::array<QString, 6> Overview_Tags = {
+    QStringLiteral("Y от X"), QStringLiteral("Z от X"), QStringLiteral("Z от Y"),
+    QStringLiteral("X от T"), QStringLiteral("Y от T"), QStringLiteral("Z от T")};
+const QString Full_Picture_Suffix = QStringLiteral("FULL");
+
+namespace {
+const char* const Scale_List =
+    "1;2;4;5;8;10;20;40;50;80;100;200;400;500;800;1000;2000;4000;5000;8000;10000;20000;40000;"
+    "50000;80000;100000;200000;400000;500000;800000;1000000";
+
+float To_Single(double value) {
+  if (!(std::fabs(value) <= FLT_MAX)) Raise(Error_Number::Overflow);
+  return static_cast<float>(value);
+}
+
+double At(const Series& series, int64_t index) {
+  if (index < 0 || index >= static_cast<int64_t>(series.size()))
+    Raise(Error_Number::Subscript_Out_Of_Range);
+  return series[static_cast<size_t>(index)];
+}
+}  // namespace
+
+Raster Fresh_Full_Picture() {
+  Raster full(6);
+  full.Set_Back_Color(Rgb(0, 0, 0));
+  full.Set_Fore_Color(Rgb(255, 255, 255));
+  full.Set_Canvas_Font(Designed_Font(QStringLiteral("MS Sans Serif"), 9.6, true));
+  full.Set_Picture_Size(Full_Width, Full_Height);
+  full.Cls();
+  return full;
+}
+
+QStringList Scale_List_Entries(bool time_list) {
+  QStringList entries;
+  for (const QString& entry : QString::fromLatin1(Scale_List).split(QLatin1Char(';'))) {
+    const double value = entry.toDouble();
+    entries << Real_To_Text(time_list ? value / 10.0 : value);
+  }
+  return entries;
+}
+
+bool Scroll_State::Set_Maximum(int new_maximum) {
+  maximum = new_maximum;
+  if (minimum > maximum) minimum = maximum;
+  return Set_Value(value);
+}
+
+bool Scroll_State::Set_Value(int new_value) {
+  const int held = std::clamp(new_value, minimum, maximum);
+  if (held == value) return false;
+  value = held;
+  return true;
+}
+
+Trajectory_Session::Trajectory_Session() {
+  Scale_Position.fill(-1);
+  const QFont plot_font = Designed_Font(QStringLiteral("Times New Roman"), 9.6);
+  Pictures.reserve(7);
+  for (int k = 0; k < 6; ++k) {
+    Raster& picture = Pictures.emplace_back(k);
+    picture.Set_Back_Color(Rgb(0, 0, 0));
+    picture.Set_Fore_Color(Rgb(255, 255, 255));
+    picture.Set_Canvas_Font(plot_font);
+    picture.Set_Tag(Overview_Tags[static_cast<size_t>(k)]);
+    picture.Set_Picture_Size(Overview_Width, Overview_Height);
+    picture.Cls();
+  }
+  Pictures.push_back(Fresh_Full_Picture());
+  Print_Picture.Set_Back_Color(Rgb(255, 255, 255));
+  Print_Picture.Set_Fore_Color(Rgb(0, 0, 0));
+  Print_Picture.Set_Canvas_Font(plot_font);
+}
+
+void Trajectory_Session::Form_Load(const QString& settings_file) {
+  Guarded(QStringLiteral("Form_Load"), [&] {
+    Settings_File = settings_file;
+    Guarded(QStringLiteral("Settings"), [&] {
+      const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
+      if (!values) return;
+      Init_Dir = values->Init_Dir;
+      Frame_Values& f = Main_Frame;
+      // In the file's order, each box as its click sets it.
+      void (Frame_Values::*const set[Settings_Check_Count])(int16_t) = {
+          &Frame_Values::Set_Full_Axes, &Frame_Values::Set_Fine_Axes,
+          &Frame_Values::Set_Aproximation_Delete, &Frame_Values::Set_Aproximation_Average};
+      for (size_t i = 0; i < 4; ++i)
+        if (values->Checks[i]) (f.*set[i])(*values->Checks[i]);
+      if (values->Checks[4]) f.Shape_Visible = *values->Checks[4];
+      if (values->Checks[5]) f.Thickness_Axes = *values->Checks[5];
+      QString* const fields[Settings_Field_Count] = {&f.Period,      &f.Thickness,
+                                                     &f.View_Value,  &f.Color_Begin,
+                                                     &f.Color_End,   &f.Deviation_Time};
+      for (size_t i = 0; i < Settings_Field_Count; ++i)
+        if (values->Fields[i]) *fields[i] = *values->Fields[i];
+      f.Deviation_Time_Tag = f.Deviation_Time;
+      f.Period_Tag = f.Period;
+    });
+
+    Ready = false;
+    Division_Pixels = 30;
+    for (int i = 1; i <= 12; ++i) {
+      Scale_Entries[static_cast<size_t>(i)] = Scale_List_Entries(Is_Time_List(i));
+      Scale_Position[static_cast<size_t>(i)] = -1;
+    }
+    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
+    Ready = true;
+
+    Color_Graph = Rgb(255, 255, 255);
+    Color_Grid[0] = Rgb(64, 64, 50);
+    Color_Grid[1] = Rgb(100, 100, 50);
+    Color_Segment = Rgb(255, 0, 0);
+    Color_Axes = Rgb(0, 255, 0);
+    Color_Standard = Rgb(255, 255, 0);
+    Aproximation_Base = 20000;
+    Margin_Percent = 2;
+  });
+}
+
+void Trajectory_Session::Choose_Scale(int Index, int position) {
+  const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
+  // A list takes only a position it has; anything else leaves nothing chosen.
+  if (position < 0 || position >= entries.size()) position = -1;
+  int& current = Scale_Position[static_cast<size_t>(Index)];
+  if (position == current) return;
+  current = position;
+  if (position >= 0) Combo_Scale_Click(Index);
+}
+
+void Trajectory_Session::Combo_Scale_Click(int Index) {
+  Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
+    const int position = Scale_Position[static_cast<size_t>(Index)];
+    const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
+    const double value =
+        Text_To_Real(position >= 0 && position < entries.size() ? entries[position] : QString());
+    if (value == 0) Raise(Error_Number::Division_By_Zero);
+    if (Is_Time_List(Index)) {
+      const double period = Text_To_Real(Main_Frame.Period);
+      Scale_Factor[static_cast<size_t>(Index)] = period * (Division_Pixels / value) / 1000.0;
+    } else {
+      Scale_Factor[static_cast<size_t>(Index)] = Division_Pixels / value;
+    }
+    if (Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
+  });
+}
+
+bool Trajectory_Session::Open_Trajectory(const QString& path) {
+  Guarded(QStringLiteral("Command_Load_Click"), [&] {
+    const QString loaded = File_Name;
+    // What the chooser leaves after a confirmed choice: the full path, of the file the system
+    // opens for the path given.
+    const QString file = File_System::Absolute_Path(path);
+    File_Name = file;
+    // Read first, into series of the load's own: a cancelled read leaves everything as it was.
+    Read_Result read = Read_Trajectory_Waiting(file);
+    if (read.status == Read_Status::Cancelled) {
+      File_Name = loaded;
+      return;
+    }
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
+
+    Clear_State(loaded);
+    Init_Dir = File_System::Get_Parent_Folder_Name(file);
+    // The good samples before a bad line are kept, but never announced to the rest of the program.
+    Counter = static_cast<int32_t>(read.X.size());
+    Data_X = std::move(read.X);
+    Data_Y = std::move(read.Y);
+    Data_Z = std::move(read.Z);
+    Loaded = read.status == Read_Status::Whole &&
+             Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
+  });
+  return Loaded;
+}
+
+void Trajectory_Session::Clear_Variables() { Clear_State(File_Name); }
+
+void Trajectory_Session::Clear_State(const QString& file_loaded_so_far) {
+  Guarded(QStringLiteral("Clear_Variables"), [&] {
+    Saving_Full_Pictures = false;
+    Full_Form_Open = false;
+    Ready = false;
+    Drawing = false;
+    Loaded = false;
+    Origin_Top.fill(0);
+    Origin_Left.fill(0);
+    // Release the memory as well: a long recording should not stay resident after a new load.
+    for (Series* series : {&Standard_Z, &Standard_Y, &Standard_X, &Data_Z, &Data_Y, &Data_X})
+      Series().swap(*series);
+    Limits = Limits_Record{};
+    Deviation_Points = 0;
+    Last_Index = 0;
+    Standard_Last_Index = 0;
+    Count_Max = 0;
+    Time_Max = 0;
+    Picture_Height = 0;
+    Picture_Width = 0;
+    Color_Begin_Index = 0;
+    Color_End_Index = 0;
+    View_Index = 0;
+    Full_Picture_Index = 0;
+    Aproximation_Coefficient = 0;
+    Average_Checked = 0;
+    Standard_Checked = 0;
+    Mouse_Down_X = 0;
+    Mouse_Down_Y = 0;
+    Counter = 0;
+    Counter_2 = 0;
+    Scale_Steps = 0;
+    File_Tag = file_loaded_so_far;
+  });
+}
+
+void Trajectory_Session::Show_Loaded(const QString& file) {
+  (void)file;
+  Last_Index = Last_Index_Of(Data_X);
+  Count_Max = Last_Index + 1;
+  Time_Max = Last_Index;
+  // No reference is shown after a load.
+  Main_Frame.Standard_Graph = 0;
+  Counter = 0;
+  bool was_started = false;
+  Auto_Scale(was_started);
+}
+
+bool Trajectory_Session::Deviation_Points_Calculation() {
+  bool reset = false;
+  const bool kept = Deviation_Points_For(Main_Frame, File_Tag != File_Name, reset);
+  if (reset) File_Tag = File_Name;
+  return kept;
+}
+
+void Trajectory_Session::Auto_Scale(bool& Was_Started) {
+  Guarded(QStringLiteral("Auto_Scale"), [&] {
+    Frame_Values& f = Main_Frame;
+    if (f.Deviation_Time != f.Deviation_Time_Tag || f.Period != f.Period_Tag) Was_Started = false;
+
+    if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
+
+    Ready = false;
+    if (Was_Started) {
+      for (int k = 0; k < 6; ++k) {
+        Choose_Scale(2 * k + 1, static_cast<int>(Limits.Width_Index[static_cast<size_t>(k)]));
+        Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]));
+      }
+    } else {
+      Limits_Record& lim = Limits;
+      lim = Limits_Record{};
+      Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
+      Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+      Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+      if (f.Standard_Graph == 1) {
+        Min_Max(Standard_X, Deviation_Points, lim.Min_X, lim.Max_X);
+        Min_Max(Standard_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+        Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+      }
+      const double period = Text_To_Real(f.Period);
+      for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
+        const int k = Counter_2;
+        const auto kk = static_cast<size_t>(k);
+        double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
+        switch (k) {
+          case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
+          case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+          case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+          case 3: hhi = Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
+          case 4: hhi = Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
+          default: hhi = Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+        }
+        const int32_t w = Pictures[kk].Scale_Width();
+        const int32_t h = Pictures[kk].Scale_Height();
+        Origin_Left[kk] = To_Int32(Deviation_Calculation(hlo, hhi, w, Margin_Percent));
+        Origin_Top[kk] = To_Int32(Deviation_Calculation(vlo, vhi, h, Margin_Percent));
+        if (k < 3) {
+          lim.Width_Units[kk] = Span(hlo, hhi) / w * Division_Pixels;
+        } else {
+          if (period == 0) Raise(Error_Number::Division_By_Zero);
+          lim.Width_Units[kk] =
+              Time_Max /
+              (((static_cast<double>(w) - Origin_Left[kk]) / Division_Pixels * 1000.0) / period);
+        }
+        lim.Height_Units[kk] = Span(vlo, vhi) / h * Division_Pixels;
+
+        // The coarsest listed scale at which the range fits; a range too large for every entry
+        // takes the last one.
+        const auto choose = [&](int list, double needed) {
+          Scale_Steps =
+              std::max(0, Scale_Index_For(Scale_Entries[static_cast<size_t>(list)], needed));
+          Choose_Scale(list, Scale_Steps);
+          return Scale_Steps;
+        };
+        lim.Width_Index[kk] = choose(2 * k + 1, lim.Width_Units[kk]);
+        lim.Height_Index[kk] = choose(2 * k + 2, lim.Height_Units[kk]);
+        Scale_Steps = 0;
+      }
+      f.Period_Tag = f.Period;
+    }
+    Ready = true;
+
+    for (double v : {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y,
+                     Limits.Min_Z})
+      Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
+
+    Command_Refresh_Click();
+  });
+}
+
+void Trajectory_Session::Command_Refresh_Click() {
+  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
+    Ready = false;
+    Combo_Scale_Click(7);
+    Combo_Scale_Click(9);
+    Combo_Scale_Click(11);
+    Ready = true;
+    Frame_Values& f = Main_Frame;
+    if (f.Period == f.Period_Tag && f.Deviation_Time == f.Deviation_Time_Tag) {
+      Refresh_2D(7);
+      return;
+    }
+    f.Period_Tag = f.Period;
+    f.Deviation_Time_Tag = f.Deviation_Time;
+    bool was_started = false;
+    Auto_Scale(was_started);
+  });
+}
+
+void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
+  Guarded(QStringLiteral("Refresh_2D_All"), [&] {
+    Drawing = true;
+    Force_Fields(Main_Frame, *this);
+    Last_Index = Last_Index_Of(Data_X);
+    Standard_Checked = Main_Frame.Standard_Graph;
+    Average_Checked = Main_Frame.Aproximation_Average;
+
+    std::array<bool, 6> marked{};
+    if (Count_Picture >= 1 && Count_Picture <= 6) marked[static_cast<size_t>(Count_Picture - 1)] = true;
+    if (Count_Picture == 7) marked.fill(true);
+
+    Aproximation_Step_For_Frame(Main_Frame);
+    for (size_t k = 0; k < 6; ++k) {
+      if (!marked[k]) continue;
+      Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index,
+                                Color_End_Index, View_Index, std::nullopt};
+      struct Keep {
+        Trajectory_Session& session;
+        Prepared_Picture& prepared;
+        // What an error leaves half done stays as the preparation left it.
+        ~Keep() { session.Keep_Prepared(prepared); }
+      } keep{*this, prepared};
+      Prepare_Picture(Pictures[k], Picture_Description_For(Main_Frame, true), prepared);
+    }
+
+    // A coefficient below 1 (the filter step failed) would never advance the loops.
+    if (Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
+    Overview_Segments segments(Overview_Description_Now(), Data_X, Data_Y, Data_Z, Standard_X,
+                               Standard_Y, Standard_Z);
+    std::array<Raster*, 6> pictures{};
+    for (size_t k = 0; k < 6; ++k) pictures[k] = &Pictures[k];
+    segments.Draw_Trajectory(pictures, marked);
+
+    const int64_t view = View_Index;
+    // The markers' places must be numbers a window can take, as the windows check them.
+    const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
+                              segments.Drawn_Value(2, view),
+                              static_cast<double>(view - Deviation_Points)};
+    for (size_t k = 0; k < 6; ++k) {
+      const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
+      To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);
+      To_Single(Picture_Height - v * Scale_Factor[2 * k + 2] - Origin_Top[k] - 4);
+    }
+    At(Data_X, view);
+    At(Data_Y, view);
+    At(Data_Z, view);
+
+    segments.Draw_Reference_Tail(pictures, marked);
+    Drawing = false;
+  });
+}

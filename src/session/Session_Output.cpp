@@ -1,0 +1,36 @@
+// The picture saves on plain pictures, named as the windows name them.
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Platform.h"
+#include "session/Trajectory_Session.h"
+
+Output_Sources Trajectory_Session::Output_Sources_Now() {
+  Output_Sources sources;
+  sources.Picture_Print = &Print_Picture;
+  QString title;
+  // As the open chooser gives the listed name of its file.
+  Guarded_In_Class(QStringLiteral("Get FileTitle"), QStringLiteral("CommonDialog"),
+                   [&] { title = File_System::File_Title_Of(File_Name); });
+  sources.Trajectory = Trajectory_Name{File_Name, title};
+  for (size_t k = 0; k < 6; ++k) sources.Overview[k] = &Pictures[k];
+  sources.Division_Pixels = Division_Pixels;
+  return sources;
+}
+
+void Trajectory_Session::Command_Save_Pictures_Click() {
+  Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
+    // Each plot reports its own failure; the others are saved all the same.
+    for (size_t k = 0; k < 6; ++k) Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+    Msg_Box(Pictures_Saved_Message);
+  });
+}
+
+QStringList Picture_Names(const QString& trajectory, bool full) {
+  QStringList names;
+  const QString title = File_System::File_Title_Of(trajectory);
+  const QString suffix =
+      full ? QStringLiteral(" (") + Full_Picture_Suffix + QLatin1Char(')') : QString();
+  for (const QString& tag : Overview_Tags)
+    names << Picture_File_Name(trajectory, title, tag, suffix);
+  return names;
+}
