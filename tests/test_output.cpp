@@ -5,18 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
 #include "dialogs/CommonDialog.h"
 #include "fullview/Full_Form.h"
 #include "dialogs/Printer_Functions.h"
+#include "output/Picture_Files.h"
 #include "platform/Colors.h"
+#include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
@@ -210,6 +214,35 @@ TEST_F(Output, A_Second_Save_Asks_For_Each_File_And_No_Keeps_The_Old_Bytes) {
   }
   EXPECT_EQ(platform.messages[6].text, Saved);
   EXPECT_EQ(platform.messages[6].buttons, Message_Buttons::Ok);
+}
+
+// The exclusive-or the saves and the printed pages compose with gives the painter's pixels, also
+// where the picture hangs over an edge of the one it goes on.
+TEST(Copy_Xor, Gives_The_Painters_Exclusive_Or_At_Every_Offset) {
+  std::mt19937 random(7);
+  const auto noise = [&](Raster& picture, int width, int height) {
+    picture.Set_Picture_Size(width, height);
+    for (int row = 0; row < height; ++row) {
+      auto* line = reinterpret_cast<quint32*>(picture.Picture().scanLine(row));
+      for (int column = 0; column < width; ++column) line[column] = random() | 0xff000000u;
+    }
+  };
+  const struct {
+    int x, y;
+  } offsets[] = {{0, 0}, {3, 5}, {-4, -2}, {30, 1}, {1, 20}, {-50, 0}, {45, 25}};
+  for (const auto& at : offsets) {
+    Raster from(0), onto(1);
+    noise(from, 37, 23);
+    noise(onto, 41, 29);
+    QImage expected = onto.Picture().copy();
+    {
+      QPainter painter(&expected);
+      painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      painter.drawImage(at.x, at.y, from.Picture());
+    }
+    Copy_Xor(from, onto, at.x, at.y);
+    EXPECT_TRUE(onto.Picture() == expected) << at.x << " " << at.y;
+  }
 }
 
 TEST(Picture_File_Name, Keeps_The_Extension_And_Brackets_The_Suffix) {

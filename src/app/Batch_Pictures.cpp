@@ -42,6 +42,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // settings file that is missing gives the defaults, as at a first start; it is never written.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
   Trajectory_Session session;
+  session.Write_Pictures_Together = true;
   session.Form_Load(request.settings.isEmpty()
                         ? Settings_File_In(File_System::Program_Folder())
                         : File_System::Absolute_Path(request.settings));

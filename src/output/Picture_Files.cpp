@@ -8,11 +8,13 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Raster.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
+#include "platform/Parallel.h"
 #include "platform/Platform.h"
 
 const QString Replace_Question_Title = QStringLiteral("Подтверждение замены файла");
@@ -86,6 +88,25 @@ QString Write_Temporary_Picture(const QImage& image) {
 }
 }  // namespace
 
+void Picture_Batch::Add(const QImage& image, const QString& path) {
+  entries_.emplace_back(image, path);
+}
+
+void Picture_Batch::Write_All() {
+  std::vector<std::exception_ptr> failures(entries_.size());
+  Run_Tasks(static_cast<int>(entries_.size()), Usable_Processors(), [&](int i) {
+    const auto& [image, path] = entries_[static_cast<size_t>(i)];
+    try {
+      Write_Picture_File(image, path);
+    } catch (...) {
+      failures[static_cast<size_t>(i)] = std::current_exception();
+    }
+  });
+  entries_.clear();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) Guarded(QStringLiteral("Save_Picture"), [&] { std::rethrow_exception(failure); });
+}
+
 bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
 
 QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
@@ -99,9 +120,24 @@ QString Picture_File_Name(const QString& trajectory_path, const QString& traject
 }
 
 void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
-  QPainter painter(&onto.Picture());
-  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  painter.drawImage(x, y, from.Picture());
+  const QImage& source = from.Picture();
+  QImage& target = onto.Picture();
+  if (source.format() != QImage::Format_RGB32 || target.format() != QImage::Format_RGB32) {
+    QPainter painter(&target);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawImage(x, y, source);
+    return;
+  }
+  // The painter's exclusive-or, pixel by pixel (an opaque result), on this thread: the painter
+  // hands a picture this size to a pool of threads it starts for the purpose.
+  const int left = std::max(0, x), right = std::min(target.width(), x + source.width());
+  const int top = std::max(0, y), bottom = std::min(target.height(), y + source.height());
+  for (int row = top; row < bottom; ++row) {
+    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(row - y)) + (left - x);
+    auto* out = reinterpret_cast<quint32*>(target.scanLine(row)) + left;
+    for (int column = left; column < right; ++column, ++in, ++out)
+      *out = (*in ^ *out) | 0xff000000u;
+  }
 }
 
 namespace {
@@ -150,7 +186,10 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
           Message_Answer::Yes)
         return;
     }
-    Write_Picture_File(print.Picture(), path);
+    if (Sources.Batch)
+      Sources.Batch->Add(print.Picture().copy(), path);
+    else
+      Write_Picture_File(print.Picture(), path);
   });
   return completed ? path : QString();
 }

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
-class QImage;
+#include <QImage>
+
 class Raster;
 
 // The trajectory whose name the picture files and printed headings carry: its path, and its listed
@@ -21,11 +24,26 @@ struct Trajectory_Name {
 // What saving and printing compose from, handed over by the window that asks: the main window's
 // hidden composing canvas, the trajectory whose name the files and headings carry, and the six
 // overview plots with the gap between them on a printed page.
+// Picture files written together: each save queues its file, and Write_All encodes and writes the
+// queued files at once on several threads, each through the crash-safe writer, so that the six
+// waits for the disk overlap. Failures are reported afterwards, in the order of the saves, under
+// "Save_Picture" as a save reports them.
+class Picture_Batch {
+public:
+  void Add(const QImage& image, const QString& path);
+  void Write_All();
+
+private:
+  std::vector<std::pair<QImage, QString>> entries_;
+};
+
 struct Output_Sources {
   Raster* Picture_Print = nullptr;  // null: error 91, as with no main window
   std::optional<Trajectory_Name> Trajectory;  // none: error 91
   std::array<const Raster*, 6> Overview{};
   int16_t Division_Pixels = 0;
+  // Set: the saves queue their files there instead of writing them at once.
+  Picture_Batch* Batch = nullptr;
 };
 
 // The sources a window's source function gives; none (error 91 when used) without a function.

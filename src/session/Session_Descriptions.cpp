@@ -1,7 +1,18 @@
 // What the drawing routines take, gathered in one place from the state and a frame's values.
+#include <algorithm>
+
 #include "session/Trajectory_Session.h"
 #include "compute/Time_Shift.h"
 #include "platform/Platform.h"
+
+namespace {
+// Below this many samples one thread draws sooner than helpers could be started and handed work.
+constexpr int32_t Few_Samples = 1 << 15;
+
+int Drawing_Threads(int32_t last_index, int32_t standard_last_index) {
+  return std::max(last_index, standard_last_index) < Few_Samples ? 1 : 0;
+}
+}  // namespace
 
 Picture_Description Trajectory_Session::Picture_Description_For(const Frame_Values& frame,
                                                                 bool has_marker) const {
@@ -55,6 +66,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Graph = Color_Graph;
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
+  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 
@@ -88,6 +100,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
   d.Thickness_Text = main_thickness;
+  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 
@@ -110,6 +123,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Color_Y = axis_colors[1];
   d.Color_Z = axis_colors[2];
   d.Liner = std::move(liner);
+  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 

@@ -229,13 +229,15 @@ void Trajectory_Session::Command_Save_Full_Pictures_Click() {
         ~Saving_Scope() { flag = false; }
       } saving{Saving_Full_Pictures};
       Saving_Full_Pictures = true;
-      for (int k = 0; k < 6; ++k) {
-        Full_Picture_Index = static_cast<int16_t>(k);
-        // Each plot gets a window of its own, with a new picture.
-        Full_View_State full;
-        Pictures[6] = Fresh_Full_Picture();
-        Full_Form_Load(full);
-      }
+      Saving_Together([&] {
+        for (int k = 0; k < 6; ++k) {
+          Full_Picture_Index = static_cast<int16_t>(k);
+          // Each plot gets a window of its own, with a new picture.
+          Full_View_State full;
+          Pictures[6] = Fresh_Full_Picture();
+          Full_Form_Load(full);
+        }
+      });
     }
     Msg_Box(Full_Pictures_Saved_Message);
   });

@@ -14,13 +14,33 @@ Output_Sources Trajectory_Session::Output_Sources_Now() {
   sources.Trajectory = Trajectory_Name{File_Name, title};
   for (size_t k = 0; k < 6; ++k) sources.Overview[k] = &Pictures[k];
   sources.Division_Pixels = Division_Pixels;
+  sources.Batch = batch_;
   return sources;
+}
+
+void Trajectory_Session::Saving_Together(const std::function<void()>& save) {
+  if (!Write_Pictures_Together) {
+    save();
+    return;
+  }
+  Picture_Batch batch;
+  batch_ = &batch;
+  struct Done {
+    Picture_Batch*& batch;
+    ~Done() { batch = nullptr; }
+  } done{batch_};
+  save();
+  batch_ = nullptr;
+  batch.Write_All();
 }
 
 void Trajectory_Session::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.
-    for (size_t k = 0; k < 6; ++k) Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+    Saving_Together([&] {
+      for (size_t k = 0; k < 6; ++k)
+        Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+    });
     Msg_Box(Pictures_Saved_Message);
   });
 }

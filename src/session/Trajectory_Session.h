@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,9 @@ struct Trajectory_Session {
   // reset for, the folder of the last load.
   QString File_Name, File_Tag, Init_Dir;
   bool Loaded = false;
+  // Set: a save writes its six files at once, on several threads, once all six are composed (a
+  // run without windows, where no question comes between them).
+  bool Write_Pictures_Together = false;
   // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
   std::vector<Raster> Pictures;
   Raster Print_Picture{-1};
@@ -162,6 +166,10 @@ struct Trajectory_Session {
   Output_Sources Output_Sources_Now();
 
 private:
+  // The files of the save under way, while they are written together.
+  Picture_Batch* batch_ = nullptr;
+  // Runs the save, its files written together when they are to be.
+  void Saving_Together(const std::function<void()>& save);
   bool Deviation_Points_Calculation();
   void Show_Loaded(const QString& file);
   void Clear_State(const QString& file_loaded_so_far);
