@@ -7,6 +7,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <functional>
 
 #include "platform/Qt_Platform.h"
+#include "support/Busy_Helpers.h"
 #include "support/Waiting_Work.h"
 
 namespace {
@@ -120,5 +122,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, Qt_Waiting_User, testing::ValuesIn(User_Cancels),
                          [](const testing::TestParamInfo<User_Cancel>& info) {
                            return std::string(info.param.name);
                          });
+
+// Every helper busy: the work is not left queued behind them, the wait runs it here to its end.
+// (No window: the thread sanitizer follows it.)
+TEST(Qt_Waiting, Parallel_Work_No_Helper_Can_Take_Runs_Here_To_Its_End) {
+  Busy_Helpers busy;
+  ASSERT_TRUE(busy.All_Busy());
+  class Slow_Work : public Background_Work {
+  public:
+    void Run(const std::function<void(double)>&) override {
+      ran_on = QThread::currentThread();
+      QThread::msleep(120);  // past the quiet wait
+      ended = true;
+    }
+    void Cancel() override {}
+    QThread* ran_on = nullptr;
+    bool ended = false;
+  } work;
+  Qt_Platform platform;
+  platform.Wait_For(work, QStringLiteral("Загрузка файла \"a.csv\""));
+  EXPECT_TRUE(work.ended);
+  EXPECT_EQ(work.ran_on, QThread::currentThread());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 }  // namespace
