@@ -22,7 +22,8 @@ int Usable_Processors() {
 
 bool Helper_Group::Wait_For_Ms(int ms) {
   std::unique_lock lock(mutex);
-  return finished.wait_for(lock, std::chrono::milliseconds(ms), [this] { return outstanding == 0; });
+  return finished.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return outstanding == 0; });
 }
 
 namespace {
@@ -141,7 +142,9 @@ Qt_Helpers& Qt_Pool() {
   return helpers;
 }
 
-bool Qt_Pool_Chosen() { return chosen_pool.load(std::memory_order_relaxed) == Helper_Pool::Qt_Pool; }
+bool Qt_Pool_Chosen() {
+  return chosen_pool.load(std::memory_order_relaxed) == Helper_Pool::Qt_Pool;
+}
 
 }  // namespace
 

@@ -56,8 +56,7 @@ protected:
         if (!event->spontaneous() || Is_Allowed(watched)) return false;
         event->ignore();
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -86,9 +85,8 @@ class Work_Start {
 public:
   explicit Work_Start(Background_Work& work)
       : start_([this, &work] {
-          work.Run([this](double fraction) {
-            fraction_.store(fraction, std::memory_order_relaxed);
-          });
+          work.Run(
+              [this](double fraction) { fraction_.store(fraction, std::memory_order_relaxed); });
         }) {}
   bool Wait_Ended(int ms) { return start_.Wait_Ended(ms); }
   // No helper free to take the work: it runs here, and the windows wait with it.
