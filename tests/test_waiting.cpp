@@ -64,6 +64,7 @@ TEST_P(Qt_Waiting_User, Cancels_The_Running_Work_While_The_Window_Behind_Stays_D
   Until_Cancelled work;
   QPointer<QProgressDialog> seen;
   bool focused_button = false;
+  bool dialog_active = false;
   bool shown_again = false;
   int clicks_while_waiting = -1;
   bool window_closed = false;
@@ -80,12 +81,17 @@ TEST_P(Qt_Waiting_User, Cancels_The_Running_Work_While_The_Window_Behind_Stays_D
       auto* dialog = qobject_cast<QProgressDialog*>(top);
       if (!dialog || !dialog->isVisible() || !QTest::qWaitForWindowExposed(dialog)) continue;
       seen = dialog;
-      // The window behind: a click, a key on its focused button and a close, all dropped.
+      // The window behind: a click, a key on its focused button and a close, all dropped. The
+      // window manager activates a window clicked; the dialog must come back over it.
+      window.activateWindow();
+      QCoreApplication::processEvents();
       Click(button);
       QTest::keyClick(window.windowHandle(), Qt::Key_Space);
       window.windowHandle()->close();
+      QCoreApplication::processEvents();
       window_closed = !window.isVisible();
       clicks_while_waiting = clicks;
+      dialog_active = QApplication::activeWindow() == dialog;
 
       QPushButton* cancel = Cancel_Button(*dialog);
       ASSERT_NE(cancel, nullptr);
@@ -105,6 +111,7 @@ TEST_P(Qt_Waiting_User, Cancels_The_Running_Work_While_The_Window_Behind_Stays_D
   EXPECT_TRUE(work.cancelled) << "the work ran to its end";
   // The work looks at its flag every 10 ms; it would run for 20 s without the cancel.
   EXPECT_LT(returned_at - acted_at, 2000);
+  EXPECT_TRUE(dialog_active) << "a click behind brings the dialog back on top";
   EXPECT_TRUE(focused_button) << "the dialog takes the keys";
   EXPECT_FALSE(shown_again) << "a cancelled dialog stays hidden while the work ends";
   EXPECT_TRUE(seen.isNull()) << "the dialog goes with the wait";

@@ -49,6 +49,7 @@ protected:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
         if (Is_Allowed(watched)) return false;
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) Raise_Allowed();
         event->ignore();
         return true;
       case QEvent::Close:
@@ -61,6 +62,20 @@ protected:
   }
 
 private:
+  // A click on a window behind has the window manager raise that window over the dialog; the
+  // dialog comes back on top, as a modal one would, so that "Отмена" stays in sight.
+  void Raise_Allowed() {
+    if (!allowed_) return;
+    QWidget* const dialog = allowed_;
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog] {
+          if (!dialog->isVisible()) return;
+          dialog->raise();
+          dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
+  }
   bool Is_Allowed(QObject* watched) const {
     if (!allowed_) return false;
     // The user's clicks, keys and closes reach the top-level window first, and its widgets only
