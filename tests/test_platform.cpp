@@ -363,6 +363,15 @@ TEST(Parallel_Start, Runs_On_A_Helper_And_Has_Ended_When_It_Goes) {
   EXPECT_TRUE(ended.load());
   EXPECT_NE(ran_on, std::this_thread::get_id());
   EXPECT_EQ(Helper_Count(), Usable_Processors());
+
+  // A failure stays with the start for the caller, and the helper goes on serving.
+  Helper_Start failing([] { throw std::runtime_error("work failed"); });
+  ASSERT_TRUE(failing.Wait_Ended(5000));
+  ASSERT_TRUE(failing.Failure());
+  EXPECT_THROW(std::rethrow_exception(failing.Failure()), std::runtime_error);
+  std::atomic<int> runs{0};
+  Run_Tasks(64, Usable_Processors(), [&](int) { ++runs; });
+  EXPECT_EQ(runs.load(), 64);
 }
 
 TEST(Parallel_Start, With_Every_Helper_Busy_The_Caller_Takes_Its_Work_Back_And_Finishes) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "platform/Qt_Platform.h"
 #include "support/Busy_Helpers.h"
@@ -45,6 +46,8 @@ const User_Cancel User_Cancels[] = {
     // What the window manager's close button and Alt+F4 send: a close from the window system.
     {"Window_Manager_Close", [](QProgressDialog& d) { d.windowHandle()->close(); }},
 };
+
+void PrintTo(const User_Cancel& cancel, std::ostream* out) { *out << cancel.name; }
 
 class Qt_Waiting_User : public testing::TestWithParam<User_Cancel> {};
 

@@ -161,7 +161,13 @@ std::vector<Helper_Share*> Take_Back_From_Helpers(const std::vector<Helper_Share
 }
 
 Helper_Start::Helper_Start(std::function<void()> work) {
-  share_.work = std::move(work);
+  share_.work = [this, work = std::move(work)] {
+    try {
+      work();
+    } catch (...) {
+      failure_ = std::current_exception();  // read by the caller once the group says done
+    }
+  };
   share_.group = &group_;
   group_.outstanding = 1;
   handed_ = Hand_To_Helpers({&share_});

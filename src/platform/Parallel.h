@@ -133,8 +133,8 @@ void Run_Tasks(int count, int threads, Task&& task) {
 }
 
 // Work started on a helper while the caller goes on with something else (the platform's wait
-// keeps the windows alive meanwhile). The work must not throw. It has always ended when this is
-// destroyed: a start no helper took is run on the destroying thread.
+// keeps the windows alive meanwhile). It has always ended when this is destroyed: a start no
+// helper took is run on the destroying thread.
 class Helper_Start {
 public:
   explicit Helper_Start(std::function<void()> work);
@@ -147,8 +147,11 @@ public:
   // When no helper has taken the work yet, takes it back and runs it here, to its end; true when
   // it did. Otherwise it goes on where it runs.
   bool Run_Here_If_Untaken();
+  // What the work threw, once it has ended; null when it ended normally.
+  std::exception_ptr Failure() const { return failure_; }
 
 private:
+  std::exception_ptr failure_;
   Helper_Group group_;
   Helper_Share share_;
   bool handed_ = false;

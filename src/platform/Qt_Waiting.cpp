@@ -107,6 +107,10 @@ public:
   // No helper free to take the work: it runs here, and the windows wait with it.
   bool Run_Here_If_Untaken() { return start_.Run_Here_If_Untaken(); }
   double Fraction() const { return fraction_.load(std::memory_order_relaxed); }
+  // Work that breaks its promise not to throw fails on the waiting thread, not on a helper.
+  void Rethrow_Failure() const {
+    if (start_.Failure()) std::rethrow_exception(start_.Failure());
+  }
 
 private:
   std::atomic<double> fraction_{0.0};
@@ -125,10 +129,10 @@ void Qt_Platform::Wait_For(Background_Work& work, const QString& text) {
   QElapsedTimer clock;
   clock.start();
   Work_Start started(work);
-  if (started.Wait_Ended(Quiet_Wait_Ms)) return;
+  if (started.Wait_Ended(Quiet_Wait_Ms)) return started.Rethrow_Failure();
 
   const Wait_Cursor cursor;
-  if (started.Run_Here_If_Untaken()) return;
+  if (started.Run_Here_If_Untaken()) return started.Rethrow_Failure();
   Input_Blocker blocker;
   std::unique_ptr<QProgressDialog> dialog;
   bool cancelled = false;
@@ -169,4 +173,5 @@ void Qt_Platform::Wait_For(Background_Work& work, const QString& text) {
   });
   poll.start();
   loop.exec();
+  started.Rethrow_Failure();
 }
