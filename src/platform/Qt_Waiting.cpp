@@ -173,5 +173,11 @@ void Qt_Platform::Wait_For(Background_Work& work, const QString& text) {
   });
   poll.start();
   loop.exec();
+  if (dialog) {
+    // Off the screen now: destroyed alone, the window would stay there, deaf, until the caller
+    // next runs the event loop, after its drawing.
+    dialog->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
   started.Rethrow_Failure();
 }
