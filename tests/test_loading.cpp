@@ -26,6 +26,7 @@
 #include "dialogs/Help_form.h"
 #include "platform/Qt_Platform.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Waiting_Work.h"
 
 namespace {
 
@@ -337,31 +338,6 @@ TEST(Reader_Control, A_Cancel_Stops_The_Read_And_Gives_Nothing_Back) {
 // The real platform's wait, on the offscreen display: short work shows nothing; long work shows a
 // wait cursor, keeps the windows repainting and deaf, and after half a second a progress dialog
 // whose "Отмена" stops the work.
-class Until_Cancelled : public Background_Work {
-public:
-  void Run(const std::function<void(double)>& report) override {
-    ran_on = QThread::currentThread();
-    for (int step = 0; !cancel_ && step < 2000; ++step) {  // 20 s at most, should all else fail
-      if (report) report(std::min(0.9, step / 100.0));
-      QThread::msleep(10);
-    }
-    cancelled = cancel_.load();
-  }
-  void Cancel() override { cancel_ = true; }
-  std::atomic<QThread*> ran_on{nullptr};
-  bool cancelled = false;
-
-private:
-  std::atomic<bool> cancel_{false};
-};
-
-class Quick_Work : public Background_Work {
-public:
-  void Run(const std::function<void(double)>&) override { ran = true; }
-  void Cancel() override {}
-  bool ran = false;
-};
-
 class Painted : public QWidget {
 public:
   int paints = 0;
@@ -420,7 +396,9 @@ TEST(Qt_Waiting, Long_Work_Shows_Progress_Keeps_Painting_And_Stops_On_Cancel) {
   QObject::connect(&user, &QTimer::timeout, [&] {
     wait_cursor = wait_cursor || (QApplication::overrideCursor() &&
                                   QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    QTest::mouseClick(&button, Qt::LeftButton);
+    // As the window system delivers a click: to the top-level window, in its coordinates.
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      button.mapTo(&window, button.rect().center()));
     window.update();
     paints_while_waiting = window.paints;
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -432,7 +410,8 @@ TEST(Qt_Waiting, Long_Work_Shows_Progress_Keeps_Painting_And_Stops_On_Cancel) {
       title = dialog->windowTitle();
       for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
         cancel_text = b->text();
-        b->click();
+        QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {},
+                          b->mapTo(dialog, b->rect().center()));
       }
     }
   });
@@ -453,6 +432,7 @@ TEST(Qt_Waiting, Long_Work_Shows_Progress_Keeps_Painting_And_Stops_On_Cancel) {
   EXPECT_EQ(cancel_text, QStringLiteral("Отмена"));
   EXPECT_EQ(title, Program_Title());
   EXPECT_TRUE(seen.isNull()) << "the dialog goes with the wait";
-  QTest::mouseClick(&button, Qt::LeftButton);
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                    button.mapTo(&window, button.rect().center()));
   EXPECT_EQ(clicks, 1) << "and the window hears again";
 }

@@ -1,19 +1,30 @@
-// The platform layer: regional numbers, whole-number conversions, the error convention, ANSI text.
+// The platform layer: regional numbers, whole-number conversions, the error convention, ANSI text,
+// the runner of parallel work.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
-#include <optional>
+#include <condition_variable>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "platform/Ansi_Text.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
+#include "platform/Parallel.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 #include "support/Locale_Scope.h"
+#include "support/Busy_Helpers.h"
 #include "support/Fifo_Watchdog.h"
 #include "support/Scripted_Platform.h"
 
@@ -309,3 +320,77 @@ TEST(File_System, Parent_Folder_And_File_Title) {
   EXPECT_TRUE(File_System::File_Exists(file));
   EXPECT_FALSE(File_System::File_Exists(dir.path()));
 }
+
+// The runner every parallel part of the program shares.
+namespace {
+
+TEST(Parallel_Workers, Each_Runs_Once_The_First_Here_And_A_Failure_Comes_Back_After_All) {
+  for (const int workers : {1, 2, 5, Usable_Processors() + 3}) {
+    SCOPED_TRACE(workers);
+    std::vector<std::atomic<int>> runs(static_cast<size_t>(workers));
+    std::vector<std::thread::id> on(static_cast<size_t>(workers));
+    std::atomic<int> ended{0};
+    try {
+      Run_Workers(workers, [&](int w) {
+        ++runs[static_cast<size_t>(w)];
+        on[static_cast<size_t>(w)] = std::this_thread::get_id();
+        if (w == workers - 1) throw std::runtime_error("worker failed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++ended;
+      });
+      ADD_FAILURE() << "no failure came back";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "worker failed");
+    }
+    EXPECT_EQ(ended.load(), workers - 1) << "the others ran to their end before it came back";
+    for (const auto& n : runs) EXPECT_EQ(n.load(), 1);
+    EXPECT_EQ(on[0], std::this_thread::get_id());
+  }
+}
+
+// Work the wait starts: on a helper, and ended before the start goes.
+TEST(Parallel_Start, Runs_On_A_Helper_And_Has_Ended_When_It_Goes) {
+  std::thread::id ran_on;
+  std::atomic<bool> ended{false};
+  {
+    Helper_Start start([&] {
+      ran_on = std::this_thread::get_id();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      ended = true;
+    });
+    EXPECT_FALSE(start.Wait_Ended(0));
+  }
+  EXPECT_TRUE(ended.load());
+  EXPECT_NE(ran_on, std::this_thread::get_id());
+  EXPECT_EQ(Helper_Count(), Usable_Processors());
+
+  // A failure stays with the start for the caller, and the helper goes on serving.
+  Helper_Start failing([] { throw std::runtime_error("work failed"); });
+  ASSERT_TRUE(failing.Wait_Ended(5000));
+  ASSERT_TRUE(failing.Failure());
+  EXPECT_THROW(std::rethrow_exception(failing.Failure()), std::runtime_error);
+  std::atomic<int> runs{0};
+  Run_Tasks(64, Usable_Processors(), [&](int) { ++runs; });
+  EXPECT_EQ(runs.load(), 64);
+}
+
+TEST(Parallel_Start, With_Every_Helper_Busy_The_Caller_Takes_Its_Work_Back_And_Finishes) {
+  Busy_Helpers busy;
+  ASSERT_TRUE(busy.All_Busy());
+
+  // The drawing's tasks: all done here, none waits for a helper.
+  std::vector<std::thread::id> task_on(12);
+  Run_Tasks(12, 4, [&](int i) { task_on[static_cast<size_t>(i)] = std::this_thread::get_id(); });
+  for (const std::thread::id& id : task_on) EXPECT_EQ(id, std::this_thread::get_id());
+
+  // The wait's work: not taken, so taken back and run here.
+  std::thread::id ran_on;
+  Helper_Start start([&] { ran_on = std::this_thread::get_id(); });
+  EXPECT_FALSE(start.Wait_Ended(20));
+  EXPECT_TRUE(start.Run_Here_If_Untaken());
+  EXPECT_TRUE(start.Wait_Ended(0));
+  EXPECT_EQ(ran_on, std::this_thread::get_id());
+  EXPECT_FALSE(start.Run_Here_If_Untaken()) << "it runs once";
+}
+
+}  // namespace

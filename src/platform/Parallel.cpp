@@ -2,10 +2,10 @@
 
 #include <sched.h>
 
-#include <algorithm>
-#include <condition_variable>
+#include <QThreadPool>
+#include <chrono>
 #include <deque>
-#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -20,20 +20,31 @@ int Usable_Processors() {
   return count > 0 ? static_cast<int>(count) : 1;
 }
 
+bool Helper_Group::Wait_For_Ms(int ms) {
+  std::unique_lock lock(mutex);
+  return finished.wait_for(lock, std::chrono::milliseconds(ms),
+                           [this] { return outstanding == 0; });
+}
+
 namespace {
 
-// The helper threads: one fewer than the processors, waiting for shares while the program runs.
-class Helpers {
+// As many helpers as processors: the drawing's caller works beside all but one of them, and work
+// the wait started on a helper (the read) still finds one helper for each other processor when it
+// shares out in turn.
+int Wanted_Helpers() { return std::max(1, Usable_Processors()); }
+
+// Our own helper threads, waiting for shares while the program runs.
+class Own_Helpers {
 public:
-  Helpers() {
-    const int count = std::max(1, Usable_Processors() - 1);
+  Own_Helpers() {
+    const int count = Wanted_Helpers();
     try {
       for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Serve(); });
     } catch (const std::system_error&) {
       // Fewer helpers: the callers do the shares nobody takes.
     }
   }
-  ~Helpers() {
+  ~Own_Helpers() {
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -42,8 +53,27 @@ public:
     for (std::thread& thread : threads_) thread.join();
   }
 
+  int Count() const { return static_cast<int>(threads_.size()); }
+
+  bool Hand(const std::vector<Helper_Share*>& shares) {
+    if (threads_.empty()) return false;
+    try {
+      const std::lock_guard lock(mutex_);
+      // Added at the end of a deque: all of them or, on failure, none.
+      queue_.insert(queue_.end(), shares.begin(), shares.end());
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    if (shares.size() == 1)
+      wake_.notify_one();
+    else
+      wake_.notify_all();
+    return true;
+  }
+
   std::vector<Helper_Share*> Take_Back(const std::vector<Helper_Share*>& shares) {
     std::vector<Helper_Share*> left;
+    left.reserve(shares.size());
     const std::lock_guard lock(mutex_);
     for (Helper_Share* share : shares) {
       const auto queued = std::find(queue_.begin(), queue_.end(), share);
@@ -52,17 +82,6 @@ public:
       left.push_back(share);
     }
     return left;
-  }
-
-  void Hand(const std::vector<Helper_Share*>& shares) {
-    {
-      const std::lock_guard lock(mutex_);
-      queue_.insert(queue_.end(), shares.begin(), shares.end());
-    }
-    if (shares.size() == 1)
-      wake_.notify_one();
-    else
-      wake_.notify_all();
   }
 
 private:
@@ -78,7 +97,6 @@ private:
       }
       // Taken off the queue, the share is this thread's: its caller waits for it.
       share->run();
-      share->group->Done(1);
     }
   }
 
@@ -89,15 +107,85 @@ private:
   std::vector<std::thread> threads_;
 };
 
-Helpers& The_Helpers() {
-  static Helpers helpers;
+// Qt's pool of the same size, its threads kept while the program runs.
+class Qt_Helpers {
+public:
+  Qt_Helpers() {
+    pool_.setMaxThreadCount(Wanted_Helpers());
+    pool_.setExpiryTimeout(-1);
+  }
+  int Count() const { return pool_.maxThreadCount(); }
+  bool Hand(const std::vector<Helper_Share*>& shares) {
+    for (Helper_Share* share : shares) pool_.start(share);
+    return true;
+  }
+  std::vector<Helper_Share*> Take_Back(const std::vector<Helper_Share*>& shares) {
+    std::vector<Helper_Share*> left;
+    for (Helper_Share* share : shares)
+      if (pool_.tryTake(share)) left.push_back(share);
+    return left;
+  }
+
+private:
+  QThreadPool pool_;
+};
+
+std::atomic<Helper_Pool> chosen_pool{Helper_Pool::Own};
+
+Own_Helpers& Own() {
+  static Own_Helpers helpers;
   return helpers;
+}
+
+Qt_Helpers& Qt_Pool() {
+  static Qt_Helpers helpers;
+  return helpers;
+}
+
+bool Qt_Pool_Chosen() {
+  return chosen_pool.load(std::memory_order_relaxed) == Helper_Pool::Qt_Pool;
 }
 
 }  // namespace
 
-void Hand_To_Helpers(const std::vector<Helper_Share*>& shares) { The_Helpers().Hand(shares); }
+void Use_Helper_Pool(Helper_Pool pool) { chosen_pool.store(pool, std::memory_order_relaxed); }
+
+int Helper_Count() { return Qt_Pool_Chosen() ? Qt_Pool().Count() : Own().Count(); }
+
+bool Hand_To_Helpers(const std::vector<Helper_Share*>& shares) {
+  return Qt_Pool_Chosen() ? Qt_Pool().Hand(shares) : Own().Hand(shares);
+}
 
 std::vector<Helper_Share*> Take_Back_From_Helpers(const std::vector<Helper_Share*>& shares) {
-  return The_Helpers().Take_Back(shares);
+  return Qt_Pool_Chosen() ? Qt_Pool().Take_Back(shares) : Own().Take_Back(shares);
+}
+
+Helper_Start::Helper_Start(std::function<void()> work) {
+  share_.work = [this, work = std::move(work)] {
+    try {
+      work();
+    } catch (...) {
+      failure_ = std::current_exception();  // read by the caller once the group says done
+    }
+  };
+  share_.group = &group_;
+  group_.outstanding = 1;
+  handed_ = Hand_To_Helpers({&share_});
+  // No helper to be had: the work runs here at once, and the caller waits with it.
+  if (!handed_) share_.run();
+}
+
+Helper_Start::~Helper_Start() {
+  Run_Here_If_Untaken();
+  group_.Wait();
+}
+
+bool Helper_Start::Wait_Ended(int ms) { return group_.Wait_For_Ms(ms); }
+
+bool Helper_Start::Run_Here_If_Untaken() {
+  if (!handed_) return false;
+  handed_ = false;
+  if (Take_Back_From_Helpers({&share_}).empty()) return false;
+  share_.run();
+  return true;
 }

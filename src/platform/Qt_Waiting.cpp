@@ -8,14 +8,11 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
+#include "platform/Parallel.h"
 #include "platform/Qt_Platform.h"
 
 const QString Progress_Cancel_Text = QStringLiteral("Отмена");
@@ -52,6 +49,7 @@ protected:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
         if (Is_Allowed(watched)) return false;
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType()) Raise_Allowed();
         event->ignore();
         return true;
       case QEvent::Close:
@@ -59,51 +57,64 @@ protected:
         if (!event->spontaneous() || Is_Allowed(watched)) return false;
         event->ignore();
         return true;
-      default:
-        return false;
+      default: return false;
     }
   }
 
 private:
+  // A click on a window behind has the window manager raise that window over the dialog; the
+  // dialog comes back on top, as a modal one would, so that "Отмена" stays in sight.
+  void Raise_Allowed() {
+    if (!allowed_) return;
+    QWidget* const dialog = allowed_;
+    QMetaObject::invokeMethod(
+        dialog,
+        [dialog] {
+          if (!dialog->isVisible()) return;
+          dialog->raise();
+          dialog->activateWindow();
+        },
+        Qt::QueuedConnection);
+  }
   bool Is_Allowed(QObject* watched) const {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    return widget && allowed_ && (widget == allowed_ || allowed_->isAncestorOf(widget));
+    if (!allowed_) return false;
+    // The user's clicks, keys and closes reach the top-level window first, and its widgets only
+    // through it: the dialog's window, and what it opens over itself, must hear them.
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+      const QWindow* own = allowed_->windowHandle();
+      for (; own && window; window = window->transientParent())
+        if (window == own) return true;
+      return false;
+    }
+    // A shortcut (the dialog's Escape) belongs to the widget it was made for.
+    QObject* object = watched;
+    while (object && !object->isWidgetType()) object = object->parent();
+    auto* widget = static_cast<QWidget*>(object);
+    return widget && (widget == allowed_ || allowed_->isAncestorOf(widget));
   }
   QWidget* allowed_ = nullptr;
 };
 
-// The work's thread and what it tells the waiting one.
-class Work_Thread {
+// The work on a helper thread, and the fraction done it reports to the waiting one.
+class Work_Start {
 public:
-  explicit Work_Thread(Background_Work& work) {
-    try {
-      thread_ = std::thread([this, &work] {
-        work.Run([this](double fraction) { fraction_.store(fraction, std::memory_order_relaxed); });
-        const std::lock_guard lock(mutex_);
-        ended_ = true;
-        ended_signal_.notify_all();
-      });
-    } catch (const std::system_error&) {
-      // No thread to be had: the work runs here, and the windows wait with it.
-      work.Run({});
-      ended_ = true;
-    }
-  }
-  ~Work_Thread() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool Wait_Ended(int ms) {
-    std::unique_lock lock(mutex_);
-    return ended_signal_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return ended_; });
-  }
+  explicit Work_Start(Background_Work& work)
+      : start_([this, &work] {
+          work.Run(
+              [this](double fraction) { fraction_.store(fraction, std::memory_order_relaxed); });
+        }) {}
+  bool Wait_Ended(int ms) { return start_.Wait_Ended(ms); }
+  // No helper free to take the work: it runs here, and the windows wait with it.
+  bool Run_Here_If_Untaken() { return start_.Run_Here_If_Untaken(); }
   double Fraction() const { return fraction_.load(std::memory_order_relaxed); }
+  // Work that breaks its promise not to throw fails on the waiting thread, not on a helper.
+  void Rethrow_Failure() const {
+    if (start_.Failure()) std::rethrow_exception(start_.Failure());
+  }
 
 private:
-  std::mutex mutex_;
-  std::condition_variable ended_signal_;
-  bool ended_ = false;
   std::atomic<double> fraction_{0.0};
-  std::thread thread_;
+  Helper_Start start_;  // last: it ends the work before the fraction goes
 };
 
 // The wait cursor, for as long as the wait.
@@ -117,17 +128,19 @@ struct Wait_Cursor {
 void Qt_Platform::Wait_For(Background_Work& work, const QString& text) {
   QElapsedTimer clock;
   clock.start();
-  Work_Thread thread(work);
-  if (thread.Wait_Ended(Quiet_Wait_Ms)) return;
+  Work_Start started(work);
+  if (started.Wait_Ended(Quiet_Wait_Ms)) return started.Rethrow_Failure();
 
   const Wait_Cursor cursor;
+  if (started.Run_Here_If_Untaken()) return started.Rethrow_Failure();
   Input_Blocker blocker;
   std::unique_ptr<QProgressDialog> dialog;
+  bool cancelled = false;
   QEventLoop loop;
   QTimer poll;
   poll.setInterval(Poll_Ms);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (thread.Wait_Ended(0)) {
+    if (started.Wait_Ended(0)) {
       loop.quit();
       return;
     }
@@ -139,16 +152,32 @@ void Qt_Platform::Wait_For(Background_Work& work, const QString& text) {
       dialog->setAutoClose(false);
       dialog->setAutoReset(false);
       dialog->setMinimumDuration(0);
-      // The dialog hides itself; the work ends within a piece of the file.
-      QObject::connect(dialog.get(), &QProgressDialog::canceled, [&work] { work.Cancel(); });
+      // The button, the close and Alt+F4 cancel; Escape rejects, whose close does not say so.
+      const auto cancel = [&] {
+        if (cancelled) return;
+        cancelled = true;
+        work.Cancel();
+        // The work ends within a piece of the file; till then the wait cursor stays.
+        dialog->hide();
+      };
+      QObject::connect(dialog.get(), &QProgressDialog::canceled, cancel);
+      QObject::connect(dialog.get(), &QDialog::rejected, cancel);
       blocker.Allow(dialog.get());
       dialog->show();
     }
-    if (dialog) {
-      const int value = static_cast<int>(thread.Fraction() * Progress_Steps);
+    // A cancelled dialog would show itself again at its next value.
+    if (dialog && !cancelled) {
+      const int value = static_cast<int>(started.Fraction() * Progress_Steps);
       if (value > dialog->value()) dialog->setValue(value);
     }
   });
   poll.start();
   loop.exec();
+  if (dialog) {
+    // Off the screen now: destroyed alone, the window would stay there, deaf, until the caller
+    // next runs the event loop, after its drawing.
+    dialog->hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  started.Rethrow_Failure();
 }
