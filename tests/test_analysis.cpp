@@ -328,6 +328,19 @@ TEST(Flight_Analysis, Every_Figure_Of_Flights_Worked_By_Hand) {
     Expect_Figures(Analyse(w.flight), w.rows, w.flight.name);
     // The figures do not need the per-sample arrays.
     Expect_Figures(Analyse(w.flight, 1, false), w.rows, w.flight.name + " (figures only)");
+    // Without e, its three rows are absent and the rest are the same.
+    Flight_Input input;
+    input.Trajectory = w.flight.trajectory.View();
+    if (w.flight.reference) input.Reference = w.flight.reference->View();
+    input.First = w.flight.first;
+    input.Period_Ms = w.flight.period_ms;
+    input.Path_Deviation = false;
+    std::vector<Row> rows;
+    for (const Row& row : w.rows)
+      if (row.figure < F::Max_Path_Deviation) rows.push_back(row);
+    const Flight_Analysis a = Analyse_Flight(input);
+    Expect_Figures(a, rows, w.flight.name + " (no e)");
+    EXPECT_TRUE(a.Samples.Path_Deviation.empty());
   }
 }
 
@@ -381,6 +394,35 @@ TEST(Flight_Analysis, Per_Sample_Arrays) {
     EXPECT_TRUE(a.Samples.Speed.empty());
     EXPECT_TRUE(a.Samples.Path_Deviation.empty());
   }
+}
+
+// An analysis written into the arrays of an earlier one gives what a fresh one gives, and uses
+// their memory where it is large enough; arrays it does not need come back empty.
+TEST(Flight_Analysis, Recycled_Arrays_Give_The_Same_Results) {
+  const std::vector<Worked_Flight> flights = Worked_Flights();
+  const Flight_Case& line = flights[0].flight;  // has every array
+  const Flight_Case& parabola = flights[2].flight;  // no reference: no d, no e
+  Flight_Analysis earlier = Analyse(line);
+  const double* speed_memory = earlier.Samples.Speed.data();
+  for (const Flight_Case* next : {&parabola, &line}) {
+    Flight_Input input;
+    input.Trajectory = next->trajectory.View();
+    if (next->reference) input.Reference = next->reference->View();
+    input.First = next->first;
+    input.Period_Ms = next->period_ms;
+    const Flight_Analysis fresh = Analyse_Flight(input);
+    Flight_Analysis again = Analyse_Flight(input, std::move(earlier.Samples));
+    for (const auto member : {&Flight_Samples::Speed, &Flight_Samples::Acceleration,
+                              &Flight_Samples::Deviation, &Flight_Samples::Path_Deviation}) {
+      const Sample_Array &a = fresh.Samples.*member, &b = again.Samples.*member;
+      ASSERT_EQ(a.size(), b.size()) << next->name;
+      for (size_t k = 0; k < a.size(); ++k) EXPECT_EQ(a[k], b[k]) << next->name << " " << k;
+    }
+    for (int f = 0; f < Figure_Count; ++f)
+      EXPECT_EQ(fresh.Figures.Rows[size_t(f)].Value, again.Figures.Rows[size_t(f)].Value);
+    earlier = std::move(again);
+  }
+  EXPECT_EQ(earlier.Samples.Speed.data(), speed_memory);
 }
 
 // Flights at the edges: no samples, a zero or huge period, values near the double range's ends.

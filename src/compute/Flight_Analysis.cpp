@@ -20,37 +20,40 @@ constexpr int64_t Path_Block = 1 << 12;
 
 constexpr double Absent = std::numeric_limits<double>::quiet_NaN();
 
-// A maximum or minimum so far: the earliest sample reaching it (-1 before any).
+// A maximum or minimum so far: the earliest sample reaching it (-1 before any). Values are finite,
+// so a comparison alone decides.
 struct Extreme {
-  double value = 0;
+  double value;
   int64_t sample = -1;
 
+  static Extreme For_Max() { return {-std::numeric_limits<double>::infinity()}; }
+  static Extreme For_Min() { return {std::numeric_limits<double>::infinity()}; }
   void Above(double v, int64_t i) {
-    if (sample < 0 || v > value) value = v, sample = i;
+    if (v > value) value = v, sample = i;
   }
   void Below(double v, int64_t i) {
-    if (sample < 0 || v < value) value = v, sample = i;
+    if (v < value) value = v, sample = i;
   }
 };
 
 // The component of largest magnitude, with its sign.
 struct Signed_Extreme {
-  double magnitude = 0, value = 0;
+  double magnitude = -1, value = 0;
   int64_t sample = -1;
 
   void Above(double v, int64_t i) {
     const double m = std::fabs(v);
-    if (sample < 0 || m > magnitude) magnitude = m, value = v, sample = i;
+    if (m > magnitude) magnitude = m, value = v, sample = i;
   }
   void Merge(const Signed_Extreme& later) {
-    if (later.sample >= 0 && (sample < 0 || later.magnitude > magnitude)) *this = later;
+    if (later.magnitude > magnitude) *this = later;
   }
 };
 
 // A quantity over samples: its largest value, its sums, and whether any sample lacked it, which
 // makes its maximum and mean unknowable.
 struct Quantity {
-  Extreme largest;
+  Extreme largest = Extreme::For_Max();
   double sum = 0, squares = 0;
   bool absent = false;
 
@@ -64,7 +67,7 @@ struct Quantity {
     squares += v * v;
   }
   void Merge(const Quantity& later) {
-    if (later.largest.sample >= 0) largest.Above(later.largest.value, later.largest.sample);
+    largest.Above(later.largest.value, later.largest.sample);
     sum += later.sum;
     squares += later.squares;
     absent |= later.absent;
@@ -72,7 +75,8 @@ struct Quantity {
 };
 
 struct alignas(64) Motion_Result {
-  Extreme low[3], high[3];
+  Extreme low[3] = {Extreme::For_Min(), Extreme::For_Min(), Extreme::For_Min()};
+  Extreme high[3] = {Extreme::For_Max(), Extreme::For_Max(), Extreme::For_Max()};
   Quantity speed, acceleration, deviation;
   Signed_Extreme component[3];
   bool component_absent[3] = {false, false, false};
@@ -81,8 +85,8 @@ struct alignas(64) Motion_Result {
 
   void Merge(const Motion_Result& later) {
     for (int k = 0; k < 3; ++k) {
-      if (later.low[k].sample >= 0) low[k].Below(later.low[k].value, later.low[k].sample);
-      if (later.high[k].sample >= 0) high[k].Above(later.high[k].value, later.high[k].sample);
+      low[k].Below(later.low[k].value, later.low[k].sample);
+      high[k].Above(later.high[k].value, later.high[k].sample);
       component[k].Merge(later.component[k]);
       component_absent[k] |= later.component_absent[k];
     }
@@ -205,17 +209,20 @@ void Analysis_Run::Run() {
     }
   }
   Motion();
-  if (reference_) Path_Deviation();
+  if (reference_ && in.Path_Deviation) Path_Deviation();
 }
 
-void Analysis_Run::Motion_Block_At(int b, Motion_Result& r) {
-  const int64_t n = count_, first = input_.First;
-  const double* x = x_;
-  const double* y = y_;
-  const double* z = z_;
+void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
+  // Everything here is local: the compiler keeps the sums in registers only while no store to the
+  // output arrays can reach them.
+  Motion_Result r;
+  const int64_t n = count_, first = input_.First, shared = shared_;
+  const double *x = x_, *y = y_, *z = z_, *rx = rx_, *ry = ry_, *rz = rz_;
   const double step = step_, two_steps = 2 * step_;
   Flight_Samples& s = out_.Samples;
-  const bool keep = input_.Keep_Samples;
+  double* const speed = s.Speed.empty() ? nullptr : s.Speed.data();
+  double* const acceleration = s.Acceleration.empty() ? nullptr : s.Acceleration.data();
+  double* const deviation = s.Deviation.empty() ? nullptr : s.Deviation.data();
   const int64_t begin = b * Motion_Block, end = std::min(n, begin + Motion_Block);
   for (int64_t k = begin; k < end; ++k) {
     const int64_t i = first + k;
@@ -227,17 +234,13 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& r) {
     }
     if (k + 1 < n) r.path += Vector_Norm::Difference(x[k + 1], y[k + 1], z[k + 1], p[0], p[1], p[2]);
     if (n >= 2) {
-      double v;
-      if (k == 0)
-        v = Vector_Norm::Difference(x[1], y[1], z[1], p[0], p[1], p[2], step);
-      else if (k == n - 1)
-        v = Vector_Norm::Difference(p[0], p[1], p[2], x[k - 1], y[k - 1], z[k - 1], step);
-      else
-        v = Vector_Norm::Difference(x[k + 1], y[k + 1], z[k + 1], x[k - 1], y[k - 1], z[k - 1],
-                                    two_steps);
+      // One-sided at the two ends.
+      const int64_t after = k + 1 < n ? k + 1 : k, before = k > 0 ? k - 1 : k;
+      double v = Vector_Norm::Difference(x[after], y[after], z[after], x[before], y[before],
+                                         z[before], after - before == 2 ? two_steps : step);
       if (!std::isfinite(v)) v = Absent;
       r.speed.Add(v, i);
-      if (keep) s.Speed[size_t(k)] = v;
+      if (speed) speed[k] = v;
     }
     if (n >= 3) {
       // The two ends take the value of the nearest inside sample.
@@ -246,34 +249,36 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& r) {
                                                 x[j - 1], y[j - 1], z[j - 1], step);
       if (!std::isfinite(a)) a = Absent;
       r.acceleration.Add(a, i);
-      if (keep) s.Acceleration[size_t(k)] = a;
+      if (acceleration) acceleration[k] = a;
     }
-    if (k < shared_) {
-      const double q[3] = {rx_[k], ry_[k], rz_[k]};
+    if (k < shared) {
+      const double q[3] = {rx[k], ry[k], rz[k]};
       double d = Vector_Norm::Difference(p[0], p[1], p[2], q[0], q[1], q[2]);
       if (!std::isfinite(d)) d = Absent;
       r.deviation.Add(d, i);
       for (int c = 0; c < 3; ++c) {
+        r.bad |= !std::isfinite(q[c]);
         const double component = p[c] - q[c];
         if (std::isfinite(component))
           r.component[c].Above(component, i);
         else
           r.component_absent[c] = true;
       }
-      if (keep) s.Deviation[size_t(k)] = d;
-    } else if (keep && shared_ > 0) {
-      s.Deviation[size_t(k)] = Absent;
+      if (deviation) deviation[k] = d;
+    } else if (deviation) {
+      deviation[k] = Absent;
     }
   }
+  result = r;
 }
 
 void Analysis_Run::Motion() {
   Flight_Samples& s = out_.Samples;
-  if (input_.Keep_Samples) {
-    if (count_ >= 2) s.Speed = Sample_Array(static_cast<size_t>(count_));
-    if (count_ >= 3) s.Acceleration = Sample_Array(static_cast<size_t>(count_));
-    if (shared_ > 0) s.Deviation = Sample_Array(static_cast<size_t>(count_));
-  }
+  const size_t n = static_cast<size_t>(count_);
+  const bool keep = input_.Keep_Samples;
+  s.Speed.Reset(keep && count_ >= 2 ? n : 0);
+  s.Acceleration.Reset(keep && count_ >= 3 ? n : 0);
+  s.Deviation.Reset(keep && shared_ > 0 ? n : 0);
   const int blocks = static_cast<int>((count_ + Motion_Block - 1) / Motion_Block);
   std::vector<Motion_Result> results(static_cast<size_t>(blocks));
   Run_Tasks(blocks, threads_, [&](int b) { Motion_Block_At(b, results[size_t(b)]); });
@@ -324,7 +329,8 @@ void Analysis_Run::Path_Deviation() {
   const Path_Index index(*input_.Reference, largest_coordinate_, threads_);
   // Kept whatever the caller asked: a rare second pass over them saves the figures from sums
   // that overflow.
-  Sample_Array e(static_cast<size_t>(count_));
+  Sample_Array& e = out_.Samples.Path_Deviation;
+  e.Reset(static_cast<size_t>(count_));
   const int blocks = static_cast<int>((count_ + Path_Block - 1) / Path_Block);
   std::vector<Quantity> results(static_cast<size_t>(blocks));
   const int64_t first = input_.First;
@@ -352,7 +358,7 @@ void Analysis_Run::Path_Deviation() {
           mean, rms);
     Set_Mean_RMS(Figure::Mean_Path_Deviation, Figure::RMS_Path_Deviation, mean, rms);
   }
-  if (input_.Keep_Samples) out_.Samples.Path_Deviation = std::move(e);
+  if (!input_.Keep_Samples) e = Sample_Array{};
 }
 
 }  // namespace
@@ -361,8 +367,14 @@ std::optional<double> Flight_Samples::Time(int64_t k) const {
   return Finite(double(First + k) * Step_S);
 }
 
-Flight_Analysis Analyse_Flight(const Flight_Input& input) {
+Flight_Analysis Analyse_Flight(const Flight_Input& input) { return Analyse_Flight(input, {}); }
+
+Flight_Analysis Analyse_Flight(const Flight_Input& input, Flight_Samples&& recycled) {
   Flight_Analysis analysis;
+  analysis.Samples = std::move(recycled);
+  for (Sample_Array* array : {&analysis.Samples.Speed, &analysis.Samples.Acceleration,
+                              &analysis.Samples.Deviation, &analysis.Samples.Path_Deviation})
+    array->Clear();
   Analysis_Run(input, analysis).Run();
   return analysis;
 }

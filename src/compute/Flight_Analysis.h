@@ -25,6 +25,8 @@ struct Flight_Input {
   int Threads = 1;
   // Off: only the figures, for a table that needs no plot.
   bool Keep_Samples = true;
+  // Off: no e. Its index and queries cost several times the rest together.
+  bool Path_Deviation = true;
 };
 
 // Per sample taken, element k is sample First + k, for the plots over time and the export
@@ -55,3 +57,7 @@ struct Flight_Analysis {
 // negative First (9), a coordinate that is not a finite number (6), a negative or non-finite
 // period (5). A First beyond the trajectory's end takes no samples: every figure is absent.
 Flight_Analysis Analyse_Flight(const Flight_Input& input);
+// The same, writing the per-sample arrays into the memory of an earlier analysis's (pass
+// std::move(earlier.Samples)) where it is large enough: a window that analyses again after each
+// change of the time shift saves the kernel's clearing of fresh pages.
+Flight_Analysis Analyse_Flight(const Flight_Input& input, Flight_Samples&& recycled);

@@ -9,7 +9,16 @@
 class Sample_Array {
 public:
   Sample_Array() = default;
-  explicit Sample_Array(size_t size) : values_(new double[size]), size_(size) {}
+  explicit Sample_Array(size_t size) : values_(new double[size]), size_(size), capacity_(size) {}
+
+  // Makes the array size elements long, keeping its memory when it is large enough: an analysis
+  // run again on the same flight then touches no new page (the kernel clears each new page, which
+  // costs more than the analysis itself). The elements are left unset.
+  void Reset(size_t size) {
+    if (size > capacity_) *this = Sample_Array(size);
+    size_ = size;
+  }
+  void Clear() { size_ = 0; }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -21,5 +30,5 @@ public:
 
 private:
   std::unique_ptr<double[]> values_;
-  size_t size_ = 0;
+  size_t size_ = 0, capacity_ = 0;
 };
