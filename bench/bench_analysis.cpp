@@ -66,9 +66,7 @@ const Track_Data& Reference_For(Recording_Kind kind, int64_t lines) {
 Recording_Kind Kind_Of(const benchmark::State& state) {
   return state.range(0) ? Recording_Kind::Noisy : Recording_Kind::Smooth;
 }
-int Threads_Of(const benchmark::State& state) {
-  return state.range(1) ? Usable_Processors() : 1;
-}
+int Threads_Of(const benchmark::State& state) { return state.range(1) ? Usable_Processors() : 1; }
 void Label(benchmark::State& state, int64_t samples) {
   state.SetLabel(std::string(Recording_Name(Kind_Of(state))) + ", " +
                  std::to_string(Threads_Of(state)) + " threads");
@@ -137,8 +135,7 @@ void BM_Motion_Serial_Loop(benchmark::State& state) {
              (step * step);
       const double dx = p.X[i] - r.X[i], dy = p.Y[i] - r.Y[i], dz = p.Z[i] - r.Z[i];
       d[i] = length(dx, dy, dz);
-      if (i + 1 < n)
-        path += length(p.X[i + 1] - p.X[i], p.Y[i + 1] - p.Y[i], p.Z[i + 1] - p.Z[i]);
+      if (i + 1 < n) path += length(p.X[i + 1] - p.X[i], p.Y[i + 1] - p.Y[i], p.Z[i + 1] - p.Z[i]);
       const double c[3] = {p.X[i], p.Y[i], p.Z[i]}, dc[3] = {dx, dy, dz};
       for (int k = 0; k < 3; ++k) {
         low[k] = std::min(low[k], c[k]), high[k] = std::max(high[k], c[k]);
@@ -215,11 +212,10 @@ void BM_Path_Deviation_Boost_Rtree(benchmark::State& state) {
     boxes.reserve(size_t(Path_Samples - 1));
     for (int64_t j = 0; j + 1 < Path_Samples; ++j) {
       const Point_3 a = Sample_At(reference, j), b = Sample_At(reference, j + 1);
-      boxes.emplace_back(Boost_Box(Boost_Point(std::min(a[0], b[0]), std::min(a[1], b[1]),
-                                               std::min(a[2], b[2])),
-                                   Boost_Point(std::max(a[0], b[0]), std::max(a[1], b[1]),
-                                               std::max(a[2], b[2]))),
-                         j);
+      boxes.emplace_back(
+          Boost_Box(Boost_Point(std::min(a[0], b[0]), std::min(a[1], b[1]), std::min(a[2], b[2])),
+                    Boost_Point(std::max(a[0], b[0]), std::max(a[1], b[1]), std::max(a[2], b[2]))),
+          j);
     }
     const Boost_Tree tree(boxes);  // the packing constructor
     std::vector<double> e(static_cast<size_t>(Path_Samples));

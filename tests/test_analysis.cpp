@@ -133,8 +133,7 @@ Track_Data Line(int count) {
 Track_Data Circle() {
   return Track_Of(
       37, [](int i) { return 100 * std::cos(i * 2 * std::numbers::pi / 36); },
-      [](int i) { return 100 * std::sin(i * 2 * std::numbers::pi / 36); },
-      [](int) { return 0.0; });
+      [](int i) { return 100 * std::sin(i * 2 * std::numbers::pi / 36); }, [](int) { return 0.0; });
 }
 
 struct Worked_Flight {
@@ -400,7 +399,7 @@ TEST(Flight_Analysis, Per_Sample_Arrays) {
 // their memory where it is large enough; arrays it does not need come back empty.
 TEST(Flight_Analysis, Recycled_Arrays_Give_The_Same_Results) {
   const std::vector<Worked_Flight> flights = Worked_Flights();
-  const Flight_Case& line = flights[0].flight;  // has every array
+  const Flight_Case& line = flights[0].flight;      // has every array
   const Flight_Case& parabola = flights[2].flight;  // no reference: no d, no e
   Flight_Analysis earlier = Analyse(line);
   const double* speed_memory = earlier.Samples.Speed.data();
@@ -601,8 +600,9 @@ double Brute_Force_Distance(const Track_Data& reference, double x, double y, dou
   double best = std::numeric_limits<double>::infinity();
   for (size_t j = 0; j + 1 < std::max<size_t>(n, 2); ++j) {
     const size_t b = std::min(j + 1, n - 1);
-    best = std::min(best, Segment_Distance_Squared(p, {reference.X[j], reference.Y[j], reference.Z[j]},
-                                                   {reference.X[b], reference.Y[b], reference.Z[b]}));
+    best =
+        std::min(best, Segment_Distance_Squared(p, {reference.X[j], reference.Y[j], reference.Z[j]},
+                                                {reference.X[b], reference.Y[b], reference.Z[b]}));
   }
   return std::sqrt(best);
 }

@@ -111,8 +111,8 @@ std::optional<double> Finite(double v) {
 // The mean and root mean square of count values at most largest, with the sums taken in blocks of
 // values divided by the largest: for values whose plain sums overflow or whose squares underflow.
 template <class Value_At>
-void Scaled_Mean_RMS(int64_t count, double largest, int threads, int64_t block,
-                     Value_At&& value_at, double& mean, double& rms) {
+void Scaled_Mean_RMS(int64_t count, double largest, int threads, int64_t block, Value_At&& value_at,
+                     double& mean, double& rms) {
   if (largest == 0) {
     mean = rms = 0;
     return;
@@ -232,7 +232,8 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
       r.low[c].Below(p[c], i);
       r.high[c].Above(p[c], i);
     }
-    if (k + 1 < n) r.path += Vector_Norm::Difference(x[k + 1], y[k + 1], z[k + 1], p[0], p[1], p[2]);
+    if (k + 1 < n)
+      r.path += Vector_Norm::Difference(x[k + 1], y[k + 1], z[k + 1], p[0], p[1], p[2]);
     if (n >= 2) {
       // One-sided at the two ends.
       const int64_t after = k + 1 < n ? k + 1 : k, before = k > 0 ? k - 1 : k;
@@ -286,7 +287,6 @@ void Analysis_Run::Motion() {
   for (const Motion_Result& r : results) all.Merge(r);
   if (all.bad) Raise(Error_Number::Overflow);
 
-
   for (int c = 0; c < 3; ++c) {
     Set_Extreme(static_cast<Figure>(int(Figure::Min_X) + 2 * c), all.low[c]);
     Set_Extreme(static_cast<Figure>(int(Figure::Max_X) + 2 * c), all.high[c]);
@@ -296,8 +296,8 @@ void Analysis_Run::Motion() {
   const double duration = double(count_ - 1) * step_;
   Set(Figure::Duration, Finite(duration));
   Set(Figure::Path_Length, Finite(all.path));
-  const double straight = Vector_Norm::Difference(x_[count_ - 1], y_[count_ - 1], z_[count_ - 1],
-                                                  x_[0], y_[0], z_[0]);
+  const double straight =
+      Vector_Norm::Difference(x_[count_ - 1], y_[count_ - 1], z_[count_ - 1], x_[0], y_[0], z_[0]);
   Set(Figure::Straight_Distance, Finite(straight));
   if (duration > 0 && std::isfinite(duration) && std::isfinite(all.path))
     Set(Figure::Mean_Speed, Finite(all.path / duration));

@@ -3,8 +3,8 @@
 // sample and as figures over the samples taken. Pure: plain series in, values out, the work shared
 // out over `Threads` threads; the figures are bit-identical for every thread count.
 //
-// Sample i is at t_i = i * D with D = Period_Ms / 1000 s. The samples taken run from First (the time
-// shift, Deviation_Points) to the trajectory's last index L.
+// Sample i is at t_i = i * D with D = Period_Ms / 1000 s. The samples taken run from First (the
+// time shift, Deviation_Points) to the trajectory's last index L.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -35,11 +35,11 @@ struct Flight_Input {
 // is NaN is absent at that sample (d beyond the reference's end, a value beyond the double range).
 struct Flight_Samples {
   int64_t First = 0;
-  double Step_S = 0;           // D
-  Sample_Array Speed;          // v, m/s
-  Sample_Array Acceleration;   // a, m/s²
-  Sample_Array Deviation;      // d = |p_i - r_i|, m
-  Sample_Array Path_Deviation; // e, the distance to the reference's polyline, m
+  double Step_S = 0;            // D
+  Sample_Array Speed;           // v, m/s
+  Sample_Array Acceleration;    // a, m/s²
+  Sample_Array Deviation;       // d = |p_i - r_i|, m
+  Sample_Array Path_Deviation;  // e, the distance to the reference's polyline, m
 
   // t of element k; absent beyond the double range.
   std::optional<double> Time(int64_t k) const;

@@ -49,7 +49,5 @@ struct Flight_Figures {
   std::array<Figure_Value, Figure_Count> Rows;
 
   Figure_Value& operator[](Figure figure) { return Rows[static_cast<size_t>(figure)]; }
-  const Figure_Value& operator[](Figure figure) const {
-    return Rows[static_cast<size_t>(figure)];
-  }
+  const Figure_Value& operator[](Figure figure) const { return Rows[static_cast<size_t>(figure)]; }
 };

@@ -41,7 +41,7 @@ private:
   void Build_Leaves(int threads);
 
   static constexpr int Leaf_Segments = 8;
-  std::vector<Point_3> points_;       // the samples, scaled
+  std::vector<Point_3> points_;  // the samples, scaled
   int64_t segments_ = 0;
   std::vector<std::vector<Box>> levels_;  // leaves first, the root last
   double scale_ = 1, unscale_ = 1;        // powers of two: exact
