@@ -16,6 +16,7 @@ program_packages=(
 
 other_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev  # Boost.Geometry's R-tree: the yardstick of the flight analysis's own index
   clang-16 libclang-rt-16-dev
   xvfb xauth
   locales
