@@ -62,7 +62,7 @@ void Main_Form::Form_Load() {
       QComboBox* combo = Combo_Scale[i];
       const QSignalBlocker quiet(combo);  // filling the list is not a choice
       combo->clear();
-      combo->addItems(Scale_List_Entries(Is_Time_List(i)));
+      combo->addItems(Session().Scale_Entries[i]);
       combo->setCurrentIndex(-1);
     }
     for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);

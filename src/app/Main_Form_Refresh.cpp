@@ -44,24 +44,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (Session().Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
-    Overview_Description d;
-    d.Scale_Factor = Session().Scale_Factor;
-    d.Origin_Left = Session().Origin_Left;
-    d.Origin_Top = Session().Origin_Top;
-    d.Picture_Width = Session().Picture_Width;
-    d.Picture_Height = Session().Picture_Height;
-    d.Deviation_Points = Session().Deviation_Points;
-    d.Last_Index = Session().Last_Index;
-    d.Standard_Last_Index = Session().Standard_Last_Index;
-    d.Aproximation_Coefficient = Session().Aproximation_Coefficient;
-    d.Average = Session().Average_Checked == 1;
-    d.Standard = Session().Standard_Checked == 1;
-    d.Color_Begin_Index = Session().Color_Begin_Index;
-    d.Color_End_Index = Session().Color_End_Index;
-    d.Color_Graph = Session().Color_Graph;
-    d.Color_Segment = Session().Color_Segment;
-    d.Color_Standard = Session().Color_Standard;
-    Overview_Segments segments(d, Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X,
+    Overview_Segments segments(Session().Overview_Description_Now(), Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X,
                                Session().Standard_Y, Session().Standard_Z);
     std::array<Raster*, 6> pictures{};
     for (int k = 0; k < 6; ++k) pictures[k] = Picture_2d[k];

@@ -4,8 +4,9 @@
 #include <cmath>
 
 #include "app/Main_Form.h"
-#include "session/Trajectory_Session.h"
 #include "compute/Ranges.h"
+#include "session/Frame_Values.h"
+#include "session/Trajectory_Session.h"
 #include "frame/Plot_Drawing.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
@@ -47,56 +48,14 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
         Combo_Scale[2 * k + 2]->setCurrentIndex(static_cast<int>(Session().Limits.Height_Index[k]));
       }
     } else {
-      Limits_Record& lim = Session().Limits;
-      lim = Limits_Record{};
-      Min_Max(Session().Data_X, Session().Deviation_Points, lim.Min_X, lim.Max_X);
-      Min_Max(Session().Data_Y, Session().Deviation_Points, lim.Min_Y, lim.Max_Y);
-      Min_Max(Session().Data_Z, Session().Deviation_Points, lim.Min_Z, lim.Max_Z);
-      if (Value(Check_Standard_Graph) == 1) {
-        Min_Max(Session().Standard_X, Session().Deviation_Points, lim.Min_X, lim.Max_X);
-        Min_Max(Session().Standard_Y, Session().Deviation_Points, lim.Min_Y, lim.Max_Y);
-        Min_Max(Session().Standard_Z, Session().Deviation_Points, lim.Min_Z, lim.Max_Z);
+      std::array<int32_t, 6> widths{}, heights{};
+      for (int k = 0; k < 6; ++k) {
+        widths[k] = To_Int32(Picture_2d[k]->Scale_Width());
+        heights[k] = To_Int32(Picture_2d[k]->Scale_Height());
       }
-      const double period = Text_To_Real(Text_Period->text());
-      for (Session().Counter_2 = 0; Session().Counter_2 <= 5; ++Session().Counter_2) {
-        const int k = Session().Counter_2;
-        double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
-        switch (k) {
-          case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-          case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-          case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-          case 3: hhi = Session().Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
-          case 4: hhi = Session().Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-          default: hhi = Session().Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-        }
-        const int32_t w = To_Int32(Picture_2d[k]->Scale_Width());
-        const int32_t h = To_Int32(Picture_2d[k]->Scale_Height());
-        Session().Origin_Left[k] = To_Int32(Deviation_Calculation(hlo, hhi, w, Session().Margin_Percent));
-        Session().Origin_Top[k] = To_Int32(Deviation_Calculation(vlo, vhi, h, Session().Margin_Percent));
-        if (k < 3) {
-          lim.Width_Units[k] = Span(hlo, hhi) / w * Session().Division_Pixels;
-        } else {
-          if (period == 0) Raise(Error_Number::Division_By_Zero);
-          lim.Width_Units[k] =
-              Session().Time_Max /
-              (((static_cast<double>(w) - Session().Origin_Left[k]) / Session().Division_Pixels * 1000.0) /
-               period);
-        }
-        lim.Height_Units[k] = Span(vlo, vhi) / h * Session().Division_Pixels;
-
-        // The coarsest listed scale at which the range fits; a range too large for every entry
-        // takes the last one.
-        const auto choose = [&](QComboBox* combo, double needed) {
-          QStringList entries;
-          for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
-          Session().Scale_Steps = std::max(0, Scale_Index_For(entries, needed));
-          combo->setCurrentIndex(Session().Scale_Steps);
-          return Session().Scale_Steps;
-        };
-        lim.Width_Index[k] = choose(Combo_Scale[2 * k + 1], lim.Width_Units[k]);
-        lim.Height_Index[k] = choose(Combo_Scale[2 * k + 2], lim.Height_Units[k]);
-        Session().Scale_Steps = 0;
-      }
+      Session().Fit_Scales(Frame_Values_Now(), widths, heights, [this](int list, int position) {
+        Combo_Scale[list]->setCurrentIndex(position);
+      });
       Text_Period->Set_Tag(Text_Period->text());
     }
     Session().Ready = true;

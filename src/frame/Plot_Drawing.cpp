@@ -11,40 +11,21 @@
 
 void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
   Trajectory_Session& session = Owner_Form.Session();
-  Picture_Description d;
-  d.Thickness_Text = Owner_Form.Text_Thickness_Graphics->text();
-  d.Period_Text = Owner_Form.Text_Period->text();
-  d.Color_Begin_Text = Owner_Form.Text_Color_Values_Begin->text();
-  d.Color_End_Text = Owner_Form.Text_Color_Values_End->text();
-  d.View_Value_Text = Owner_Form.Text_View_Value->text();
-  d.Full_Axes = Value(Owner_Form.Check_Full_Axes);
-  d.Fine_Axes = Value(Owner_Form.Check_Fine_Axes);
-  d.Thickness_Axes = Value(Owner_Form.Check_Thickness_Graphics_Axes);
-  d.Aproximation_Average = Value(Owner_Form.Check_Aproximation_Average);
-  d.Aproximation_Delete = Value(Owner_Form.Check_Aproximation_Delete);
-  d.Aproximation_Coefficient = session.Aproximation_Coefficient;
-  d.Origin_Left = session.Origin_Left;
-  d.Origin_Top = session.Origin_Top;
-  d.Offset_X = session.Offset_X;
-  d.Offset_Y = session.Offset_Y;
-  d.Division_Pixels = session.Division_Pixels;
-  d.Max_Radius = session.Limits.Max_Radius;
-  d.Color_Grid = session.Color_Grid;
-  d.Color_Axes = session.Color_Axes;
   Marker_Shape* marker = nullptr;
   const int i = Picture.Index();
   if (i >= 0 && i < static_cast<int>(session.Origin_Left.size())) marker = Owner_Form.Shape_For(i);
-  d.Has_Marker = marker != nullptr;
 
   // What an error leaves half done stays as the preparation left it.
-  Prepared_Picture prepared{session.Picture_Height, session.Picture_Width, session.Color_Begin_Index,
-                            session.Color_End_Index, session.View_Index, std::nullopt};
-  Prepare_Picture(Picture, d, prepared);
-  session.Picture_Height = prepared.Picture_Height;
-  session.Picture_Width = prepared.Picture_Width;
-  session.Color_Begin_Index = prepared.Color_Begin_Index;
-  session.Color_End_Index = prepared.Color_End_Index;
-  session.View_Index = prepared.View_Index;
+  Prepared_Picture prepared{session.Picture_Height, session.Picture_Width,
+                            session.Color_Begin_Index, session.Color_End_Index,
+                            session.View_Index, std::nullopt};
+  struct Keep {
+    Trajectory_Session& session;
+    Prepared_Picture& prepared;
+    ~Keep() { session.Keep_Prepared(prepared); }
+  } keep{session, prepared};
+  Prepare_Picture(Picture, session.Picture_Description_For(Owner_Form.Frame_Values_Now(), marker != nullptr),
+                  prepared);
   if (prepared.Marker_Size && marker) marker->resize(*prepared.Marker_Size, *prepared.Marker_Size);
 }
 

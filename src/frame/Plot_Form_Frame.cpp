@@ -145,22 +145,32 @@ void Plot_Form::Run_Field_Lost_Focus_Handlers() {
 }
 
 Frame_Values Plot_Form::Frame_Values_Now() const {
+  // A window without some of the frame's controls (the 3D window) keeps the designed values there.
   Frame_Values frame;
-  frame.Deviation_Time = Text_Deviation_Time->text();
-  frame.Period = Text_Period->text();
-  frame.Thickness = Text_Thickness_Graphics->text();
-  frame.View_Value = Text_View_Value->text();
-  frame.Color_Begin = Text_Color_Values_Begin->text();
-  frame.Color_End = Text_Color_Values_End->text();
-  frame.Deviation_Time_Tag = Text_Deviation_Time->Tag();
-  frame.Period_Tag = Text_Period->Tag();
-  frame.Full_Axes = Value(Check_Full_Axes);
-  frame.Fine_Axes = Value(Check_Fine_Axes);
-  frame.Aproximation_Delete = Value(Check_Aproximation_Delete);
-  frame.Aproximation_Average = Value(Check_Aproximation_Average);
-  frame.Standard_Graph = Value(Check_Standard_Graph);
-  frame.Shape_Visible = Value(Check_Shape_Visible);
-  frame.Thickness_Axes = Value(Check_Thickness_Graphics_Axes);
-  frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
+  const auto text = [](const Numeric_Field* field, QString& value) {
+    if (field) value = field->text();
+  };
+  const auto tag = [](const Numeric_Field* field, QString& value) {
+    if (field) value = field->Tag();
+  };
+  const auto check = [](const QCheckBox* box, int16_t& value) {
+    if (box) value = Value(box);
+  };
+  text(Text_Deviation_Time, frame.Deviation_Time);
+  text(Text_Period, frame.Period);
+  text(Text_Thickness_Graphics, frame.Thickness);
+  text(Text_View_Value, frame.View_Value);
+  text(Text_Color_Values_Begin, frame.Color_Begin);
+  text(Text_Color_Values_End, frame.Color_End);
+  tag(Text_Deviation_Time, frame.Deviation_Time_Tag);
+  tag(Text_Period, frame.Period_Tag);
+  check(Check_Full_Axes, frame.Full_Axes);
+  check(Check_Fine_Axes, frame.Fine_Axes);
+  check(Check_Aproximation_Delete, frame.Aproximation_Delete);
+  check(Check_Aproximation_Average, frame.Aproximation_Average);
+  check(Check_Standard_Graph, frame.Standard_Graph);
+  check(Check_Shape_Visible, frame.Shape_Visible);
+  check(Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
+  if (Check_Aproximation_Average) frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
   return frame;
 }

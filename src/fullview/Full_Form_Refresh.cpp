@@ -63,33 +63,10 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
       build(reference_v, Vertical_Of[Index], reference, Session().Standard_Last_Index);
     }
 
-    Full_Picture_Description d;
-    d.Index = Index;
-    d.Division_Pixels = Session().Division_Pixels;
-    d.Origin_Left = Session().Origin_Left[6];
-    d.Origin_Top = Session().Origin_Top[6];
-    d.Offset_X = Session().Offset_X;
-    d.Offset_Y = Session().Offset_Y;
-    d.Picture_Width = Session().Picture_Width;
-    d.Picture_Height = Session().Picture_Height;
-    d.Scale_Across = Full_Scale_Factor[1];
-    d.Scale_Up = Full_Scale_Factor[2];
-    d.Max_Radius = Session().Limits.Max_Radius;
-    d.Period_Text = Text_Period->text();
-    d.Shift_Text = Text_Deviation_Time->text();
-    d.Deviation_Points = dp;
-    d.Last_Index = Session().Last_Index;
-    d.Standard_Last_Index = Session().Standard_Last_Index;
-    d.Aproximation_Coefficient = Session().Aproximation_Coefficient;
-    d.Standard = standard;
-    d.Copies = copies;
-    d.Color_Begin_Index = Session().Color_Begin_Index;
-    d.Color_End_Index = Session().Color_End_Index;
-    d.Color_Graph = Session().Color_Graph;
-    d.Color_Segment = Session().Color_Segment;
-    d.Color_Standard = Session().Color_Standard;
     // The trajectory is drawn with the main window's thickness.
-    d.Thickness_Text = Main().Text_Thickness_Graphics->text();
+    Full_Picture_Description d =
+        Session().Full_Description_For(Index, Frame_Values_Now(), Full_Scale_Factor[1],
+                                       Full_Scale_Factor[2], Main().Text_Thickness_Graphics->text());
     d.Layers = &Layers_Full;
     Draw_Full_Numbers(picture, d);
     Draw_Full_Trajectory(picture, d, Series_H, Series_V, reference_h, reference_v);

@@ -71,6 +71,8 @@ bool Scroll_State::Set_Value(int new_value) {
 
 Trajectory_Session::Trajectory_Session() {
   Scale_Position.fill(-1);
+  for (int i = 1; i <= 12; ++i)
+    Scale_Entries[static_cast<size_t>(i)] = Scale_List_Entries(Is_Time_List(i));
   const QFont plot_font = Designed_Font(QStringLiteral("Times New Roman"), 9.6);
   Pictures.reserve(7);
   for (int k = 0; k < 6; ++k) {
@@ -115,10 +117,7 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
 
     Ready = false;
     Division_Pixels = 30;
-    for (int i = 1; i <= 12; ++i) {
-      Scale_Entries[static_cast<size_t>(i)] = Scale_List_Entries(Is_Time_List(i));
-      Scale_Position[static_cast<size_t>(i)] = -1;
-    }
+    Scale_Position.fill(-1);
     for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
     Ready = true;
 
@@ -260,55 +259,12 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
         Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]));
       }
     } else {
-      Limits_Record& lim = Limits;
-      lim = Limits_Record{};
-      Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
-      Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
-      Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
-      if (f.Standard_Graph == 1) {
-        Min_Max(Standard_X, Deviation_Points, lim.Min_X, lim.Max_X);
-        Min_Max(Standard_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
-        Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+      std::array<int32_t, 6> widths{}, heights{};
+      for (size_t k = 0; k < 6; ++k) {
+        widths[k] = Pictures[k].Scale_Width();
+        heights[k] = Pictures[k].Scale_Height();
       }
-      const double period = Text_To_Real(f.Period);
-      for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
-        const int k = Counter_2;
-        const auto kk = static_cast<size_t>(k);
-        double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
-        switch (k) {
-          case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-          case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-          case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-          case 3: hhi = Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
-          case 4: hhi = Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-          default: hhi = Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-        }
-        const int32_t w = Pictures[kk].Scale_Width();
-        const int32_t h = Pictures[kk].Scale_Height();
-        Origin_Left[kk] = To_Int32(Deviation_Calculation(hlo, hhi, w, Margin_Percent));
-        Origin_Top[kk] = To_Int32(Deviation_Calculation(vlo, vhi, h, Margin_Percent));
-        if (k < 3) {
-          lim.Width_Units[kk] = Span(hlo, hhi) / w * Division_Pixels;
-        } else {
-          if (period == 0) Raise(Error_Number::Division_By_Zero);
-          lim.Width_Units[kk] =
-              Time_Max /
-              (((static_cast<double>(w) - Origin_Left[kk]) / Division_Pixels * 1000.0) / period);
-        }
-        lim.Height_Units[kk] = Span(vlo, vhi) / h * Division_Pixels;
-
-        // The coarsest listed scale at which the range fits; a range too large for every entry
-        // takes the last one.
-        const auto choose = [&](int list, double needed) {
-          Scale_Steps =
-              std::max(0, Scale_Index_For(Scale_Entries[static_cast<size_t>(list)], needed));
-          Choose_Scale(list, Scale_Steps);
-          return Scale_Steps;
-        };
-        lim.Width_Index[kk] = choose(2 * k + 1, lim.Width_Units[kk]);
-        lim.Height_Index[kk] = choose(2 * k + 2, lim.Height_Units[kk]);
-        Scale_Steps = 0;
-      }
+      Fit_Scales(f, widths, heights, [this](int list, int position) { Choose_Scale(list, position); });
       f.Period_Tag = f.Period;
     }
     Ready = true;
@@ -319,6 +275,60 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
 
     Command_Refresh_Click();
   });
+}
+
+void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<int32_t, 6>& widths,
+                                    const std::array<int32_t, 6>& heights,
+                                    const std::function<void(int, int)>& choose_scale) {
+  Limits_Record& lim = Limits;
+  lim = Limits_Record{};
+  Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
+  Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+  Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  if (frame.Standard_Graph == 1) {
+    Min_Max(Standard_X, Deviation_Points, lim.Min_X, lim.Max_X);
+    Min_Max(Standard_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+    Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  }
+  const double period = Text_To_Real(frame.Period);
+  for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
+    const int k = Counter_2;
+    const auto kk = static_cast<size_t>(k);
+    double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
+    switch (k) {
+      case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
+      case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+      case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+      case 3: hhi = Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
+      case 4: hhi = Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
+      default: hhi = Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+    }
+    const int32_t w = widths[kk];
+    const int32_t h = heights[kk];
+    Origin_Left[kk] = To_Int32(Deviation_Calculation(hlo, hhi, w, Margin_Percent));
+    Origin_Top[kk] = To_Int32(Deviation_Calculation(vlo, vhi, h, Margin_Percent));
+    if (k < 3) {
+      lim.Width_Units[kk] = Span(hlo, hhi) / w * Division_Pixels;
+    } else {
+      if (period == 0) Raise(Error_Number::Division_By_Zero);
+      lim.Width_Units[kk] =
+          Time_Max /
+          (((static_cast<double>(w) - Origin_Left[kk]) / Division_Pixels * 1000.0) / period);
+    }
+    lim.Height_Units[kk] = Span(vlo, vhi) / h * Division_Pixels;
+
+    // The coarsest listed scale at which the range fits; a range too large for every entry
+    // takes the last one.
+    const auto choose = [&](int list, double needed) {
+      Scale_Steps =
+          std::max(0, Scale_Index_For(Scale_Entries[static_cast<size_t>(list)], needed));
+      choose_scale(list, Scale_Steps);
+      return Scale_Steps;
+    };
+    lim.Width_Index[kk] = choose(2 * k + 1, lim.Width_Units[kk]);
+    lim.Height_Index[kk] = choose(2 * k + 2, lim.Height_Units[kk]);
+    Scale_Steps = 0;
+  }
 }
 
 void Trajectory_Session::Command_Refresh_Click() {

@@ -157,6 +157,13 @@ struct Trajectory_Session {
   void Choose_Scale(int Index, int position);  // a list's choice; a change runs its handler
   void Combo_Scale_Click(int Index);
   void Auto_Scale(bool& Was_Started);
+  // Auto_Scale's choice of scales: the ranges of the samples shown (with the reference when the
+  // frame shows it), the plots' axis origins for pictures of these sizes, and for each list the
+  // coarsest entry at which its range fits, picked through choose_scale(list, position) as a click
+  // on the list picks it.
+  void Fit_Scales(const Frame_Values& frame, const std::array<int32_t, 6>& widths,
+                  const std::array<int32_t, 6>& heights,
+                  const std::function<void(int, int)>& choose_scale);
   void Command_Refresh_Click();
   void Refresh_2D(int16_t Count_Picture);
   // The six overview pictures and the six full-screen pictures, saved as the windows' commands

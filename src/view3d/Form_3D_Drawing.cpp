@@ -70,28 +70,11 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
 }
 
 Projection_Description Form_3D::Projection_Now() {
-  Projection_Description d;
-  d.Last_Index = Session().Last_Index;
-  d.Standard_Last_Index = Session().Standard_Last_Index;
-  d.Deviation_Points = Session().Deviation_Points;
-  d.Standard = Session().Standard_Checked == 1;
-  d.Aproximation_Coefficient = Session().Aproximation_Coefficient;
-  d.Scale = Scale_3D;
-  d.Shift_Left = Shift_Left;
-  d.Shift_Top = Shift_Top;
-  d.Limits = Session().Limits;
-  d.Color_Graph = Session().Color_Graph;
-  d.Color_Standard = Session().Color_Standard;
-  d.Color_X = Color_X;
-  d.Color_Y = Color_Y;
-  d.Color_Z = Color_Z;
-  d.Liner = Liner_Frame_Now();
-  return d;
+  return Session().Projection_Description_For(Scale_3D, Shift_Left, Shift_Top,
+                                              {Color_X, Color_Y, Color_Z}, Liner_Frame_Now());
 }
 
-Projection_Series Form_3D::Loaded_Series() const {
-  return {Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X, Session().Standard_Y, Session().Standard_Z};
-}
+Projection_Series Form_3D::Loaded_Series() const { return Session().Loaded_Series(); }
 
 Projection_Tables Form_3D::Tables() {
   return {Projected, Projected_Standard, Axis_Ends, &Layers_3D};
