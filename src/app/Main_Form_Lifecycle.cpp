@@ -104,43 +104,7 @@ void Main_Form::Clear_Variables() { Clear_State(Dialogs().Open.FileName()); }
 
 void Main_Form::Clear_State(const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Clear_Variables"), [&] {
-    Session().Saving_Full_Pictures = false;
-    Session().Full_Form_Open = false;
-    Session().Ready = false;
-    Session().Drawing = false;
-
-    Session().Origin_Top.fill(0);
-    Session().Origin_Left.fill(0);
-    // Release the memory as well: a long recording should not stay resident after a new load.
-    Series().swap(Session().Standard_Z);
-    Series().swap(Session().Standard_Y);
-    Series().swap(Session().Standard_X);
-    Series().swap(Session().Data_Z);
-    Series().swap(Session().Data_Y);
-    Series().swap(Session().Data_X);
-
-    Session().Limits = Limits_Record{};
-
-    Session().Deviation_Points = 0;
-    Session().Last_Index = 0;
-    Session().Standard_Last_Index = 0;
-    Session().Count_Max = 0;
-    Session().Time_Max = 0;
-    Session().Picture_Height = 0;
-    Session().Picture_Width = 0;
-    Session().Color_Begin_Index = 0;
-    Session().Color_End_Index = 0;
-    Session().View_Index = 0;
-    Session().Full_Picture_Index = 0;
-    Session().Aproximation_Coefficient = 0;
-    Session().Average_Checked = 0;
-    Session().Standard_Checked = 0;
-    Session().Mouse_Down_X = 0;
-    Session().Mouse_Down_Y = 0;
-    Session().Counter = 0;
-    Session().Counter_2 = 0;
-    Session().Scale_Steps = 0;
-
+    Session().Clear_Variables_Of_State(file_loaded_so_far);
     Check_Standard_Graph_Tag.clear();
     Drop_Window_References();
     Dialogs().Open.Set_Tag(file_loaded_so_far);

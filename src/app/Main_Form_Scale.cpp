@@ -14,14 +14,8 @@
 
 void Main_Form::Combo_Scale_Click(int Index) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    const double value = Text_To_Real(Combo_Scale[Index]->currentText());
-    if (value == 0) Raise(Error_Number::Division_By_Zero);
-    if (Is_Time_List(Index)) {
-      const double period = Text_To_Real(Text_Period->text());
-      Session().Scale_Factor[Index] = period * (Session().Division_Pixels / value) / 1000.0;
-    } else {
-      Session().Scale_Factor[Index] = Session().Division_Pixels / value;
-    }
+    Session().Scale_Factor[Index] =
+        Session().Scale_Factor_For(Index, Combo_Scale[Index]->currentText(), Text_Period->text());
     if (Session().Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }

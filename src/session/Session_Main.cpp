@@ -142,19 +142,22 @@ void Trajectory_Session::Choose_Scale(int Index, int position) {
   if (position >= 0) Combo_Scale_Click(Index);
 }
 
+double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
+                                            const QString& period_text) const {
+  const double value = Text_To_Real(entry);
+  if (value == 0) Raise(Error_Number::Division_By_Zero);
+  // A time list's entry is seconds a division; the plot runs in sample steps of the period.
+  if (Is_Time_List(Index)) return Text_To_Real(period_text) * (Division_Pixels / value) / 1000.0;
+  return Division_Pixels / value;
+}
+
 void Trajectory_Session::Combo_Scale_Click(int Index) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const int position = Scale_Position[static_cast<size_t>(Index)];
     const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
-    const double value =
-        Text_To_Real(position >= 0 && position < entries.size() ? entries[position] : QString());
-    if (value == 0) Raise(Error_Number::Division_By_Zero);
-    if (Is_Time_List(Index)) {
-      const double period = Text_To_Real(Main_Frame.Period);
-      Scale_Factor[static_cast<size_t>(Index)] = period * (Division_Pixels / value) / 1000.0;
-    } else {
-      Scale_Factor[static_cast<size_t>(Index)] = Division_Pixels / value;
-    }
+    Scale_Factor[static_cast<size_t>(Index)] =
+        Scale_Factor_For(Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
+                         Main_Frame.Period);
     if (Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
@@ -191,7 +194,11 @@ bool Trajectory_Session::Open_Trajectory(const QString& path) {
 void Trajectory_Session::Clear_Variables() { Clear_State(File_Name); }
 
 void Trajectory_Session::Clear_State(const QString& file_loaded_so_far) {
-  Guarded(QStringLiteral("Clear_Variables"), [&] {
+  Guarded(QStringLiteral("Clear_Variables"), [&] { Clear_Variables_Of_State(file_loaded_so_far); });
+}
+
+void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_far) {
+  {
     Saving_Full_Pictures = false;
     Full_Form_Open = false;
     Ready = false;
@@ -223,7 +230,7 @@ void Trajectory_Session::Clear_State(const QString& file_loaded_so_far) {
     Counter_2 = 0;
     Scale_Steps = 0;
     File_Tag = file_loaded_so_far;
-  });
+  }
 }
 
 void Trajectory_Session::Show_Loaded(const QString& file) {

@@ -154,8 +154,14 @@ struct Trajectory_Session {
   // nothing was loaded.
   bool Open_Trajectory(const QString& path);
   void Clear_Variables();
+  // What clearing the state for a new load resets (the caller reports its errors): the series
+  // and their memory, ranges, origins, indexes and counters; the file a refused shift was reset for
+  // becomes file_loaded_so_far.
+  void Clear_Variables_Of_State(const QString& file_loaded_so_far);
   void Choose_Scale(int Index, int position);  // a list's choice; a change runs its handler
   void Combo_Scale_Click(int Index);
+  // Pixels a unit (a sample step on the time lists) at a list's entry.
+  double Scale_Factor_For(int Index, const QString& entry, const QString& period_text) const;
   void Auto_Scale(bool& Was_Started);
   // Auto_Scale's choice of scales: the ranges of the samples shown (with the reference when the
   // frame shows it), the plots' axis origins for pictures of these sizes, and for each list the
