@@ -3,7 +3,9 @@
 #include <sched.h>
 
 #include <QThreadPool>
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <new>
 #include <system_error>
@@ -33,17 +35,12 @@ namespace {
 // shares out in turn.
 int Wanted_Helpers() { return std::max(1, Usable_Processors()); }
 
-// Our own helper threads, waiting for shares while the program runs.
+// Our own helper threads, waiting for shares while the program runs. They are started as the
+// shares need them, up to one per processor: a small job (six picture files, a three-line
+// trajectory) starts no more threads than it has shares.
 class Own_Helpers {
 public:
-  Own_Helpers() {
-    const int count = Wanted_Helpers();
-    try {
-      for (int i = 0; i < count; ++i) threads_.emplace_back([this] { Serve(); });
-    } catch (const std::system_error&) {
-      // Fewer helpers: the callers do the shares nobody takes.
-    }
-  }
+  Own_Helpers() : limit_(Wanted_Helpers()) {}
   ~Own_Helpers() {
     {
       const std::lock_guard lock(mutex_);
@@ -53,16 +50,30 @@ public:
     for (std::thread& thread : threads_) thread.join();
   }
 
-  int Count() const { return static_cast<int>(threads_.size()); }
+  int Count() const { return limit_; }
 
   bool Hand(const std::vector<Helper_Share*>& shares) {
-    if (threads_.empty()) return false;
-    try {
+    {
       const std::lock_guard lock(mutex_);
-      // Added at the end of a deque: all of them or, on failure, none.
-      queue_.insert(queue_.end(), shares.begin(), shares.end());
-    } catch (const std::bad_alloc&) {
-      return false;
+      try {
+        // Added at the end of a deque: all of them or, on failure, none.
+        queue_.insert(queue_.end(), shares.begin(), shares.end());
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+      const size_t waiting = queue_.size();
+      while (threads_.size() < static_cast<size_t>(limit_) && idle_ + starting_ < waiting) {
+        try {
+          threads_.emplace_back([this] { Serve(); });
+          ++starting_;
+        } catch (const std::exception&) {
+          break;  // fewer helpers: the callers do the shares nobody takes
+        }
+      }
+      if (threads_.empty()) {
+        queue_.erase(queue_.end() - static_cast<std::ptrdiff_t>(shares.size()), queue_.end());
+        return false;
+      }
     }
     if (shares.size() == 1)
       wake_.notify_one();
@@ -86,23 +97,28 @@ public:
 
 private:
   void Serve() {
+    std::unique_lock lock(mutex_);
+    --starting_;
     for (;;) {
-      Helper_Share* share = nullptr;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        share = queue_.front();
-        queue_.pop_front();
-      }
+      ++idle_;
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --idle_;
+      if (queue_.empty()) return;
+      Helper_Share* share = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
       // Taken off the queue, the share is this thread's: its caller waits for it.
       share->run();
+      lock.lock();
     }
   }
 
+  const int limit_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Helper_Share*> queue_;
+  size_t idle_ = 0;      // helpers waiting for a share
+  size_t starting_ = 0;  // helpers started that have not reached their wait yet
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };
