@@ -130,6 +130,11 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
        "[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\ny=2\r\n", "A", "k", "v",
        "[A]\r\nx=1\r\nk=v\r\n\r\n; about B\r\n[B]\r\ny=2\r\n"},
       {"missing key of an empty section", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+      // A lone CR before the blank LF line would pair with its LF and the blank line would go.
+      {"lone CR file, new key before a blank LF line", "[A]\rx=1\n\n[B]\r", "A", "k", "v",
+       "[A]\rx=1\nk=v\n\n[B]\r"},
+      {"lone CR file, new key before a blank CR line", "[A]\rx=1\r\r[B]\r", "A", "k", "v",
+       "[A]\rx=1\rk=v\r\r[B]\r"},
       {"missing section at the end, last line ended", "[A]\nx=1", "B", "k", "v",
        "[A]\nx=1\n[B]\nk=v\n"},
       {"backslashes", "", "Program_Settings", "InitDir", "C:\\data",
