@@ -6,15 +6,23 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QMimeData>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "app/Batch_Pictures.h"
+#include "app/Command_Line.h"
 #include "app/Data_Folder.h"
+#include "app/Help_Text.h"
 #include "app/Dropped_Files.h"
 #include "app/Qt_Translation.h"
 #include "dialogs/CommonDialog.h"
+#include "state/Public_Variables.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -253,6 +261,119 @@ TEST_F(Installed_Layout, The_Help_And_The_Reference_Dialog_Come_From_The_Share_F
   Set_Value(form->Check_Standard_Graph, 1);  // the chooser, scripted, cancels
   ASSERT_FALSE(platform.open_requests.empty());
   EXPECT_EQ(platform.open_requests.back().initial_folder, share + QStringLiteral("/Standards"));
+}
+
+// Run as root, an installed program would keep a user's settings in /usr/bin, where a package
+// purge leaves them: an installed program keeps them in the user's configuration folder.
+TEST(Find_Settings_File, Installed_In_The_User_Folder_Else_Beside_The_Executable) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                       QStringLiteral("/Settings.ini");
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  const QString build = root.filePath(QStringLiteral("build"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(build));
+  ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("share/trajelo/Standards"))));
+  {
+    QFile help(build + QStringLiteral("/Справка.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* what;
+    QString program_folder;
+    QString expected;
+  } cases[] = {
+      {"installed: bin/ beside share/trajelo/", bin, user},
+      {"installed, the folder named with a slash", bin + QStringLiteral("/"), user},
+      {"a build folder with its data beside it", build, build + QStringLiteral("/Settings.ini")},
+      // share/trajelo/ is beside, but the folder is no bin/: an unpacked copy of its own.
+      {"an unpacked folder", root.path(), root.filePath(QStringLiteral("Settings.ini"))},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Is_Installed(c.program_folder), c.expected == user) << c.what;
+    EXPECT_EQ(QDir::cleanPath(Find_Settings_File(c.program_folder)), QDir::cleanPath(c.expected))
+        << c.what;
+  }
+  // A copy of the help beside an executable in bin/ makes it a copy run from its folder.
+  {
+    QFile help(bin + QStringLiteral("/Справка.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  }
+  EXPECT_FALSE(Is_Installed(bin));
+  EXPECT_EQ(Find_Settings_File(bin), bin + QStringLiteral("/Settings.ini"));
+}
+
+TEST_F(Installed_Layout, Settings_Are_Read_And_Written_In_The_User_Folder) {
+  const QString bin = folder.filePath(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("share/trajelo/Standards"))));
+  Main_Form::Program_Folder_Override = bin;
+  Start();
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                       QStringLiteral("/Settings.ini");
+  EXPECT_EQ(Vars.Settings_File, user);
+  QFile::remove(user);
+  form->Form_Unload();
+  EXPECT_TRUE(QFileInfo::exists(user));
+  EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("/Settings.ini")));
+  QFile::remove(user);
+}
+
+// ---- The help text ----
+
+class Help_File : public Main_Form_Fixture {
+protected:
+  Help_File() { with_help_file = false; }
+  void Write_Help(qint64 size) {
+    QFile help(folder.filePath(QStringLiteral("Справка.txt")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    QByteArray bytes(size, 'a');
+    for (qint64 i = 99; i < size; i += 100) bytes[i] = '\n';
+    ASSERT_EQ(help.write(bytes), size);
+  }
+};
+
+TEST_F(Help_File, One_Up_To_The_Limit_Is_Read_A_Larger_One_Is_Reported_And_Left_Unread) {
+  Write_Help(Help_File_Limit);
+  Start();
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+  // Every hundredth byte ends a line, and a part line is left after the last of them.
+  EXPECT_EQ(Vars.Help_Text.count(QStringLiteral("\r\n")), Help_File_Limit / 100);
+  form.reset();
+
+  Write_Help(Help_File_Limit + 1);
+  Start();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Form_Load №75, 'Файл справки больше 1 МБ и не прочитан: ") +
+      folder.filePath(QStringLiteral("Справка.txt"))))
+      << platform.messages[0].text.toStdString();
+  EXPECT_TRUE(Vars.Help_Text.isEmpty());
+}
+
+// A picture run never shows the help, so it never reads it: neither a huge file nor a FIFO in its
+// place costs it anything or says anything.
+TEST_F(Help_File, A_Picture_Run_Does_Not_Read_The_Help) {
+  const QString trajectory = folder.filePath(QStringLiteral("run1.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), trajectory));
+  Write_Help(Help_File_Limit + 1);
+  Command_Line line;
+  line.action = Command_Line::Action::Batch;
+  line.save_pictures = trajectory;
+  line.settings = folder.filePath(QStringLiteral("none.ini"));
+  QString out, err;
+  QTextStream written(&out), errors(&err);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const int code = Run_Batch(line, written, errors);
+  QLocale::setDefault(before);
+  EXPECT_EQ(code, Exit_Ok) << err.toStdString();
+  EXPECT_EQ(err, QString());
+  EXPECT_EQ(out.count(QLatin1Char('\n')), 6);
+  EXPECT_TRUE(Vars.Help_Text.isEmpty());
+  // The next start in the same process reads it again.
+  EXPECT_TRUE(Main_Form::Help_Text_Wanted);
 }
 
 // ---- Qt's own texts ----

@@ -1,9 +1,11 @@
 #include "app/Batch_Pictures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <vector>
 
 #include "app/Main_Form.h"
+#include "app/Output_Line_Name.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/File_System.h"
@@ -27,11 +29,33 @@ QStringList Picture_Names(const Main_Form& form, const Batch_Job& job) {
   return names;
 }
 
+// Why the settings file named on the command line cannot be read, or "" when it can (or is
+// missing, which gives the defaults).
+QString Settings_File_Problem(const QString& path) {
+  QFile file;
+  switch (File_System::Open_For_Reading(path, file)) {
+    case File_System::Open_Result::Opened:
+    case File_System::Open_Result::Missing: return {};
+    case File_System::Open_Result::Folder:
+      return QStringLiteral("На месте файла настроек папка: ") + path;
+    case File_System::Open_Result::Refused: break;
+  }
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile())
+    return QStringLiteral("Файл настроек не является обычным файлом: ") + path;
+  return QStringLiteral("Не удалось открыть файл настроек: ") + path;
+}
+
 // Restores what the run changed in the process, also when it ends early.
 struct Batch_Scope {
-  explicit Batch_Scope(Platform& platform) { Set_Platform(&platform); }
+  explicit Batch_Scope(Platform& platform) {
+    Set_Platform(&platform);
+    // The help is never shown here, so it is never read, whatever its size.
+    Main_Form::Help_Text_Wanted = false;
+  }
   ~Batch_Scope() {
     Main_Form::Settings_File_Override.clear();
+    Main_Form::Help_Text_Wanted = true;
     Set_Platform(nullptr);
   }
 };
@@ -53,7 +77,15 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   }
 
   // A settings file that is missing gives the defaults, as at a first start; it is never
-  // written, because the window is never unloaded.
+  // written, because the window is never unloaded. One that is there but cannot be read (a
+  // folder, a FIFO, a device, no permission) would silently give the defaults too: refused.
+  if (!request.settings.isEmpty()) {
+    const QString problem = Settings_File_Problem(request.settings);
+    if (!problem.isEmpty()) {
+      errors << problem << Qt::endl;
+      return Exit_Failed;
+    }
+  }
   Main_Form::Settings_File_Override =
       request.settings.isEmpty() ? QString() : QFileInfo(request.settings).absoluteFilePath();
   Main_Form form;
@@ -88,6 +120,12 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
       form.Command_Save_Pictures_Click();
     if (platform.Failures() > 0) return Exit_Failed;
   }
-  for (const QString& name : all_names) written << name << Qt::endl;
+  for (const QString& name : all_names) written << Output_Line_Name(name) << Qt::endl;
+  // Pictures whose names never reached the caller (a full disk, a closed pipe) are a failure.
+  written.flush();
+  if (written.status() != QTextStream::Ok) {
+    errors << QStringLiteral("Не удалось вывести имена записанных картинок.") << Qt::endl;
+    return Exit_Failed;
+  }
   return Exit_Ok;
 }

@@ -132,6 +132,8 @@ public:
   QString Data_Folder() const;
   // Set: the settings file read at start-up instead of the usual one.
   static inline QString Settings_File_Override;
+  // Cleared: start-up leaves the help text unread (a run that never shows it).
+  static inline bool Help_Text_Wanted = true;
 
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }

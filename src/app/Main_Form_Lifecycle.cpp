@@ -9,7 +9,7 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
 #include "app/Data_Folder.h"
-#include "platform/Ansi_Text.h"
+#include "app/Help_Text.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
@@ -44,20 +44,15 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Vars.Settings_File =
-        Settings_File_Override.isEmpty() ? Settings_File_In(Program_Folder()) : Settings_File_Override;
+    Vars.Settings_File = Settings_File_Override.isEmpty() ? Find_Settings_File(Program_Folder())
+                                                          : Settings_File_Override;
     Settings(0, *this, Vars.Settings_File, Open_Dialog());
 
     // A missing help file leaves the help empty; the program itself must still start.
-    const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
-      const QString path = File_System::Join(Data_Folder(), "Справка.txt");
-      const QStringList lines = Split_Lines(Read_Ansi_File(path));
-      QStringList indented;
-      indented.reserve(lines.size());
-      for (const QString& line : lines) indented << QStringLiteral("     ") + line;
-      Vars.Help_Text = indented.join(QStringLiteral("\r\n"));
+    const bool help_read = !Help_Text_Wanted || Guarded(QStringLiteral("Form_Load"), [&] {
+      Vars.Help_Text = Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt"));
     });
-    if (!help_read) Vars.Help_Text.clear();
+    if (!help_read || !Help_Text_Wanted) Vars.Help_Text.clear();
 
     Vars.Ready = false;
     Vars.Division_Pixels = 30;

@@ -18,6 +18,9 @@ constexpr int Ini_Value_Limit = 254;
 QString Default_Settings_File();
 // The same choice for a given program folder.
 QString Settings_File_In(const QString& program_folder);
+// Settings.ini in the user's configuration folder (~/.config/trajelo/), the folder created when
+// missing; "" when there is none.
+QString User_Settings_File();
 
 // The value of the key, or "" when the file, the section or the key is missing. A file that cannot
 // be read is reported naming "Read_Ini" and gives "".
