@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Trajelo needs, builds it and runs every test, headless.
-#   ./scripts/test.sh               the normal build (build/) and its tests
+#   ./scripts/test.sh               the normal build (build/) and its tests, then the Debian
+#                                   package built and checked by lintian
 #   ./scripts/test.sh --sanitize    the library and every test under AddressSanitizer and
 #                                   UndefinedBehaviorSanitizer, stopping at the first error (build-asan/)
 #   ./scripts/test.sh --tsan        the tests of parallel code under ThreadSanitizer, stopping at the
@@ -33,6 +34,11 @@ case "$mode" in
     # run.sh may have turned the tests and benchmarks off in the same folder.
     "$root/scripts/build.sh" "$root/build" -DTRAJELO_TESTS=ON -DTRAJELO_BENCH=ON
     ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
+    stage "Debian package and lintian"
+    # The package as README builds it, held to Debian policy: any error or warning fails.
+    rm -f "$root"/build/trajelo_*.deb
+    (cd "$root/build" && cpack -G DEB > /dev/null)
+    lintian --fail-on error,warning --pedantic "$root"/build/trajelo_*.deb
     ;;
 
   --sanitize)
