@@ -119,6 +119,7 @@ struct Run_Result {
 struct Run_Options {
   QString standard_output;      // a file the output goes to instead of the test (/dev/full)
   bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
+  QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
 };
 
 // No display of any kind and no platform chosen: the program must manage on its own.
@@ -136,6 +137,8 @@ Run_Result Run_Program(const QStringList& arguments, const QString& folder,
   environment.insert(QStringLiteral("HOME"), folder);
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
   if (options.no_runtime_dir) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  if (!options.temp_folder.isEmpty())
+    environment.insert(QStringLiteral("TMPDIR"), options.temp_folder);
   QProcess process;
   process.setProcessEnvironment(environment);
   if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
@@ -433,16 +436,21 @@ TEST_F(Program_Run, A_Name_With_A_Line_Break_Stays_One_Output_Line) {
 // Without a session's runtime folder Qt would warn about it at every run; the run says nothing
 // but its own messages, and leaves no folder of its own behind.
 TEST_F(Program_Run, A_Picture_Run_Without_A_Runtime_Folder_Prints_Only_Its_Own_Messages) {
-  const QStringList before = QDir(QDir::tempPath()).entryList({"trajelo-runtime-*"}, QDir::Dirs);
   Run_Options options;
   options.no_runtime_dir = true;
+  options.temp_folder = folder.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkdir(options.temp_folder));
+  const auto left_in_temp = [&] {
+    return QDir(options.temp_folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
   const Run_Result run = Run_Program(
       {QStringLiteral("--save-pictures"), trajectory, QStringLiteral("--settings"), settings},
       folder.path(), options);
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_EQ(run.err, QString());
   EXPECT_EQ(Lines(run.out).size(), 6);
-  EXPECT_EQ(QDir(QDir::tempPath()).entryList({"trajelo-runtime-*"}, QDir::Dirs), before);
+  EXPECT_EQ(left_in_temp(), QStringList());
 
   // Warnings that are the program's concern still come through: a damaged settings value.
   QFile file(settings);
