@@ -8,12 +8,16 @@
 #include <QImage>
 #include <QLocale>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "app/Batch_Pictures.h"
 #include "app/Command_Line.h"
@@ -374,6 +378,115 @@ TEST_F(Help_File, A_Picture_Run_Does_Not_Read_The_Help) {
   EXPECT_TRUE(Vars.Help_Text.isEmpty());
   // The next start in the same process reads it again.
   EXPECT_TRUE(Main_Form::Help_Text_Wanted);
+}
+
+// ---- The manual pages ----
+
+// The command lines a page's synopsis shows, each form once with all its optional parts and
+// once without them; "file", "path" and their Russian words become sample values.
+struct Synopsis_Forms {
+  std::vector<QStringList> full;
+  std::vector<QStringList> minimal;
+};
+
+Synopsis_Forms Read_Synopsis(const QString& page_path) {
+  QFile page(page_path);
+  EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page_path.toStdString();
+  const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+  Synopsis_Forms forms;
+  QStringList tokens;
+  const auto finish = [&] {
+    // "a | b" forms are two forms.
+    QStringList alternative;
+    const auto add = [&] {
+      QStringList full, minimal;
+      int depth = 0;
+      for (const QString& token : alternative) {
+        if (token == QStringLiteral("[")) {
+          ++depth;
+        } else if (token == QStringLiteral("]")) {
+          --depth;
+        } else {
+          full << token;
+          if (depth == 0) minimal << token;
+        }
+      }
+      if (!full.isEmpty()) {
+        forms.full.push_back(full);
+        forms.minimal.push_back(minimal);
+      }
+      alternative.clear();
+    };
+    for (const QString& token : tokens) {
+      if (token == QStringLiteral("|")) {
+        add();
+        alternative << QStringLiteral("trajelo");
+      } else {
+        alternative << token;
+      }
+    }
+    add();
+    tokens.clear();
+  };
+  bool inside = false;
+  for (QString line : lines) {
+    if (line.startsWith(QStringLiteral(".SH"))) {
+      if (inside) break;
+      inside = line.contains(QStringLiteral("SYNOPSIS")) || line.contains(QStringLiteral("ОБЗОР"));
+      continue;
+    }
+    if (!inside) continue;
+    if (line == QStringLiteral(".br")) {
+      finish();
+      continue;
+    }
+    line.replace(QRegularExpression(QStringLiteral("^\\.[A-Z]+ ?")), QString());
+    line.replace(QStringLiteral("\\-"), QStringLiteral("-")).remove(QLatin1Char('"'));
+    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (word == QStringLiteral("file") || word == QStringLiteral("файл"))
+        tokens << QStringLiteral("a.csv");
+      else if (word == QStringLiteral("path") || word == QStringLiteral("путь"))
+        tokens << QStringLiteral("a.ini");
+      else
+        tokens << word;
+    }
+  }
+  finish();
+  return forms;
+}
+
+TEST(Manual_Pages, Both_Synopses_Show_What_The_Program_Accepts) {
+  const Synopsis_Forms english = Read_Synopsis(QStringLiteral(TRAJELO_PACKAGING "/trajelo.1"));
+  const Synopsis_Forms russian = Read_Synopsis(QStringLiteral(TRAJELO_PACKAGING "/ru/trajelo.1"));
+  ASSERT_FALSE(english.full.empty());
+  EXPECT_EQ(russian.full, english.full);
+  EXPECT_EQ(russian.minimal, english.minimal);
+  // Every form the page shows is taken, with and without its optional parts.
+  for (const auto* forms : {&english.full, &english.minimal}) {
+    for (const QStringList& form : *forms) {
+      const Command_Line line = Parse_Command_Line(form);
+      EXPECT_NE(line.action, Command_Line::Action::Error)
+          << form.join(' ').toStdString() << ": " << line.error.toStdString();
+    }
+  }
+  // And every shortest line the program takes is a form of its own: either picture option alone.
+  for (const char* option : {"--save-pictures", "--save-full-pictures", "--help", "--version"}) {
+    const QStringList shortest =
+        option[2] == 's' ? QStringList{"trajelo", option, "a.csv"} : QStringList{"trajelo", option};
+    ASSERT_NE(Parse_Command_Line(shortest).action, Command_Line::Action::Error) << option;
+    EXPECT_TRUE(std::find(english.minimal.begin(), english.minimal.end(), shortest) !=
+                english.minimal.end())
+        << option;
+  }
+  // Every option of --help is in the synopsis.
+  const QString usage = Parse_Command_Line({QStringLiteral("trajelo")}).usage;
+  const QRegularExpression long_option(QStringLiteral("--([a-z-]+)"));
+  for (auto match = long_option.globalMatch(usage); match.hasNext();) {
+    const QString option = match.next().captured(0);
+    const bool shown = std::any_of(english.full.begin(), english.full.end(),
+                                   [&](const QStringList& form) { return form.contains(option); });
+    EXPECT_TRUE(shown) << option.toStdString();
+  }
 }
 
 // ---- Qt's own texts ----
