@@ -49,10 +49,11 @@ void Main_Form::Form_Load() {
     Settings(0, *this, Vars.Settings_File, Open_Dialog());
 
     // A missing help file leaves the help empty; the program itself must still start.
-    const bool help_read = Help_Text_Wanted && Guarded(QStringLiteral("Form_Load"), [&] {
+    const auto read_help = [&] {
       Vars.Help_Text = Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt"));
-    });
-    if (!help_read) Vars.Help_Text.clear();
+    };
+    if (!Help_Text_Wanted || !Guarded(QStringLiteral("Form_Load"), read_help))
+      Vars.Help_Text.clear();
 
     Vars.Ready = false;
     Vars.Division_Pixels = 30;
