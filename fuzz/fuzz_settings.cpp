@@ -129,7 +129,13 @@ void Check_One_Place_Changed(const QByteArray& old_bytes, const QByteArray& new_
   while (suffix < n - prefix && before[n - 1 - suffix] == after[m - 1 - suffix]) ++suffix;
   const size_t old_changed = n - prefix - suffix;
   Check(old_changed <= 1);
-  if (m == n || old_changed == 0) return;
+  if (old_changed == 0) return;
+  if (m == n) {
+    // A changed value: the key's line, never a blank one, keeps its line end. (A line added
+    // whose line end joined the next line's would pass for a replaced blank line otherwise.)
+    Check(!before[prefix].body.trimmed().isEmpty() && before[prefix].end == after[prefix].end);
+    return;
+  }
   // Lines were added and one old line differs: it may only have gained its line end.
   Check(before[prefix].end.isEmpty() && !after[prefix].end.isEmpty() &&
         before[prefix].body == after[prefix].body);

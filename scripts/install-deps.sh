@@ -20,9 +20,10 @@ other_packages=(
   clang-16 libclang-rt-16-dev
   xvfb xauth
   locales
-  # The package and its checks: dpkg-shlibdeps and file for cpack, the desktop entry and
-  # AppStream validators, a clean Debian root to install the package in, and BMP viewing.
-  dpkg-dev file desktop-file-utils appstream debootstrap imagemagick
+  # The package and its checks: dpkg-shlibdeps and file for cpack, lintian for Debian policy, the
+  # desktop entry and AppStream validators, a clean Debian root to install the package in, and
+  # BMP viewing.
+  dpkg-dev file lintian desktop-file-utils appstream debootstrap imagemagick
   # Looking at the windows as a user does: a window manager on Xvfb for real title bars, the
   # pointer and keys driven from a script, xprop for what the window manager offers, and
   # ImageMagick's import and compare for screenshots.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what Trajelo needs, builds it and runs every test, headless.
-#   ./scripts/test.sh               the normal build (build/) and its tests
+#   ./scripts/test.sh               the normal build (build/) and its tests, then the Debian
+#                                   package built and checked by lintian
 #   ./scripts/test.sh --sanitize    the library and every test under AddressSanitizer and
 #                                   UndefinedBehaviorSanitizer, stopping at the first error (build-asan/)
 #   ./scripts/test.sh --tsan        the tests of parallel code under ThreadSanitizer, stopping at the
 #                                   first report (build-tsan/); TRAJELO_TSAN_FILTER picks the tests
-#   ./scripts/test.sh --fuzz [S]    the fuzz targets (clang, build-fuzz/): their corpora replayed,
-#                                   then S seconds of fuzzing each (60 by default)
+#   ./scripts/test.sh --fuzz [S] [TARGET=S2 ...]
+#                                   the fuzz targets (clang, build-fuzz/): their corpora replayed,
+#                                   then S seconds of fuzzing each (60 by default), S2 for a target
+#                                   named (reader, settings, numeric)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 mode="${1:-}"
@@ -31,6 +34,11 @@ case "$mode" in
     # run.sh may have turned the tests and benchmarks off in the same folder.
     "$root/scripts/build.sh" "$root/build" -DTRAJELO_TESTS=ON -DTRAJELO_BENCH=ON
     ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs" --timeout 600
+    stage "Debian package and lintian"
+    # The package as README builds it, held to Debian policy: any error or warning fails.
+    rm -f "$root"/build/trajelo_*.deb
+    (cd "$root/build" && cpack -G DEB > /dev/null)
+    lintian --fail-on error,warning --pedantic "$root"/build/trajelo_*.deb
     ;;
 
   --sanitize)
@@ -54,6 +62,15 @@ case "$mode" in
 
   --fuzz)
     seconds="${2:-60}"
+    # A target whose faults take longer to reach gets a time of its own: settings=300.
+    declare -A target_seconds=()
+    for extra in "${@:3}"; do
+      if [[ ! "$extra" =~ ^(reader|settings|numeric)=[0-9]+$ ]]; then
+        echo "usage: $0 --fuzz [seconds] [reader|settings|numeric=seconds ...]" >&2
+        exit 2
+      fi
+      target_seconds["${extra%%=*}"]="${extra#*=}"
+    done
     # clang 14 lacks what <source_location> needs; 16 has it.
     compiler="$(command -v clang++-16 || command -v clang++)"
     build="$root/build-fuzz"
@@ -65,13 +82,14 @@ case "$mode" in
     stage "corpus replay"
     ctest --test-dir "$build" --output-on-failure --timeout 600
     for target in "${targets[@]}"; do
-      stage "fuzzing $target for $seconds s"
+      time_limit="${target_seconds[$target]:-$seconds}"
+      stage "fuzzing $target for $time_limit s"
       # New inputs go to a work folder; the corpus in the tree is only read.
       work="$build/fuzz-work/$target"
       artifacts="$build/fuzz-artifacts"
       mkdir -p "$work" "$artifacts"
       if ! "$build/fuzz/fuzz_$target" "$work" "$root/fuzz/corpus/$target" \
-          -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \
+          -max_total_time="$time_limit" -rss_limit_mb=2048 -max_len=65536 -timeout=10 \
           -print_final_stats=1 -artifact_prefix="$artifacts/$target-"; then
         echo "fuzz_$target found a fault; the input is in $artifacts/. Once it is mended, keep the"
         echo "input in fuzz/corpus/$target/ so that the replay runs it from then on."
@@ -81,7 +99,7 @@ case "$mode" in
     ;;
 
   *)
-    echo "usage: $0 [--sanitize | --tsan | --fuzz [seconds]]" >&2
+    echo "usage: $0 [--sanitize | --tsan | --fuzz [seconds] [target=seconds ...]]" >&2
     exit 2
     ;;
 esac

@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "app/Batch_Pictures.h"
 #include "app/Command_Line.h"
@@ -28,12 +32,18 @@ int Print_Only(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   switch (line.action) {
-    case Command_Line::Action::Help: out << line.usage; return Exit_Ok;
-    case Command_Line::Action::Version: out << Version_Text() << Qt::endl; return Exit_Ok;
+    case Command_Line::Action::Help: out << line.usage; break;
+    case Command_Line::Action::Version: out << Version_Text() << Qt::endl; break;
     default:
       err << "trajelo: " << line.error << Qt::endl << Qt::endl << line.usage;
       return Exit_Usage;
   }
+  // Help that never reached its reader (a full disk, a closed pipe) is no success.
+  out.flush();
+  if (out.status() == QTextStream::Ok) return Exit_Ok;
+  err << "trajelo: " << QStringLiteral("не удалось вывести текст на стандартный вывод.")
+      << Qt::endl;
+  return Exit_Failed;
 }
 }  // namespace
 
@@ -55,8 +65,17 @@ int main(int argc, char** argv) {
 
   if (line.action == Command_Line::Action::Batch) {
     // No window is ever shown, so none is needed: the run works without any display.
-    // The pictures need fonts and images, never a widget: no QApplication is made.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // While it starts, Qt looks for a sandbox marker in the runtime folder; without
+    // XDG_RUNTIME_DIR it warns and falls back to a shared folder in /tmp. The run keeps nothing
+    // there, so a private empty folder of its own, removed at exit, answers the look-up.
+    std::optional<QTemporaryDir> runtime_folder;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      runtime_folder.emplace(QDir::tempPath() + QStringLiteral("/trajelo-runtime-XXXXXX"));
+      if (runtime_folder->isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
+    }
+    // The pictures need fonts and images, never a widget: no QApplication is made.
     QGuiApplication app(argc, argv);
     Install_Qt_Translation(app);
     QTextStream out(stdout);

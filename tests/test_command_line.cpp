@@ -9,6 +9,11 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/Command_Line.h"
 #include "app/Main_Form.h"
@@ -111,8 +116,15 @@ struct Run_Result {
   QString err;
 };
 
+struct Run_Options {
+  QString standard_output;      // a file the output goes to instead of the test (/dev/full)
+  bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
+  QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
+};
+
 // No display of any kind and no platform chosen: the program must manage on its own.
-Run_Result Run_Program(const QStringList& arguments, const QString& folder) {
+Run_Result Run_Program(const QStringList& arguments, const QString& folder,
+                       const Run_Options& options = {}) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove(QStringLiteral("DISPLAY"));
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -124,8 +136,12 @@ Run_Result Run_Program(const QStringList& arguments, const QString& folder) {
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
   environment.insert(QStringLiteral("HOME"), folder);
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+  if (options.no_runtime_dir) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  if (!options.temp_folder.isEmpty())
+    environment.insert(QStringLiteral("TMPDIR"), options.temp_folder);
   QProcess process;
   process.setProcessEnvironment(environment);
+  if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
   process.setWorkingDirectory(folder);
   process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
   Run_Result result;
@@ -357,6 +373,120 @@ TEST_F(Program_Run, A_Picture_That_Cannot_Be_Written_Fails_The_Run_And_Leaves_No
     if (tag == QStringLiteral("X от T")) continue;
     EXPECT_EQ(QImage(Picture(trajectory, tag)).size(), QSize(400, 300));
   }
+}
+
+TEST_F(Program_Run, Output_That_Cannot_Be_Written_Fails_The_Run) {
+  const QStringList runs[] = {
+      {QStringLiteral("--help")},
+      {QStringLiteral("--version")},
+      {QStringLiteral("--save-pictures"), trajectory, QStringLiteral("--settings"), settings,
+       QStringLiteral("--overwrite")},
+  };
+  for (const QStringList& arguments : runs) {
+    const Run_Result run = Run_Program(arguments, folder.path(), {QStringLiteral("/dev/full")});
+    EXPECT_EQ(run.exit_code, 1) << arguments.join(' ').toStdString();
+    const QStringList errors = Lines(Program_Errors(run.err));
+    ASSERT_EQ(errors.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("не удалось вывести"), Qt::CaseInsensitive))
+        << errors.front().toStdString();
+  }
+}
+
+TEST_F(Program_Run, A_Settings_Path_That_Is_No_Readable_File_Fails_The_Run_And_Writes_Nothing) {
+  const QString fifo = folder.filePath(QStringLiteral("fifo.ini"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString subfolder = folder.filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir().mkdir(subfolder));
+  const struct {
+    QString path;
+    QString message;
+  } cases[] = {
+      {fifo, QStringLiteral("Файл настроек не является обычным файлом: ") + fifo},
+      {QStringLiteral("/dev/zero"),
+       QStringLiteral("Файл настроек не является обычным файлом: /dev/zero")},
+      {subfolder, QStringLiteral("На месте файла настроек папка: ") + subfolder},
+  };
+  for (const auto& c : cases) {
+    settings = c.path;
+    const Run_Result run = Save();
+    EXPECT_EQ(run.exit_code, 1) << c.path.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(Program_Errors(run.err), c.message);
+    EXPECT_EQ(Bmp_Files(folder.path()), QStringList());
+  }
+}
+
+// A name holding a line break would make two lines of one; such names are quoted as in C.
+TEST_F(Program_Run, A_Name_With_A_Line_Break_Stays_One_Output_Line) {
+  const QString odd_folder = folder.filePath(QStringLiteral("two\nlines"));
+  ASSERT_TRUE(QDir().mkdir(odd_folder));
+  trajectory = odd_folder + QStringLiteral("/\"run\"\t1.csv");
+  ASSERT_TRUE(QFile::copy(Example, trajectory));
+  const Run_Result run = Save();
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  QString quoted_folder = folder.path() + QStringLiteral("/two\\nlines/\\\"run\\\"\\t1.csv");
+  QStringList expected;
+  for (const QString& tag : Plot_Tags)
+    expected << QLatin1Char('"') + quoted_folder + QStringLiteral(" - ") + tag +
+                    QStringLiteral(".bmp\"");
+  EXPECT_EQ(Lines(run.out), expected);
+  for (const QString& tag : Plot_Tags) EXPECT_TRUE(QFileInfo::exists(Picture(trajectory, tag)));
+}
+
+// Without a session's runtime folder Qt would warn about it at every run; the run says nothing
+// but its own messages, and leaves no folder of its own behind.
+TEST_F(Program_Run, A_Picture_Run_Without_A_Runtime_Folder_Prints_Only_Its_Own_Messages) {
+  Run_Options options;
+  options.no_runtime_dir = true;
+  options.temp_folder = folder.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkdir(options.temp_folder));
+  const auto left_in_temp = [&] {
+    return QDir(options.temp_folder)
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  const Run_Result run = Run_Program(
+      {QStringLiteral("--save-pictures"), trajectory, QStringLiteral("--settings"), settings},
+      folder.path(), options);
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, QString());
+  EXPECT_EQ(Lines(run.out).size(), 6);
+  EXPECT_EQ(left_in_temp(), QStringList());
+
+  // Warnings that are the program's concern still come through: a damaged settings value.
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Graph_Settings]\nCheck_Shape_Visible=yes\n");
+  file.close();
+  const Run_Result damaged =
+      Run_Program({QStringLiteral("--save-pictures"), trajectory, QStringLiteral("--settings"),
+                   settings, QStringLiteral("--overwrite")},
+                  folder.path(), options);
+  EXPECT_EQ(damaged.exit_code, 0);
+  EXPECT_TRUE(damaged.err.startsWith(QStringLiteral("Ошибка функции Settings №13")))
+      << damaged.err.toStdString();
+}
+
+// A file system out of inodes takes no new picture: that is a full disk, not a refusal.
+TEST_F(Program_Run, A_File_System_Out_Of_Inodes_Is_Reported_As_A_Full_Disk) {
+  QTemporaryDir mount_point;
+  ASSERT_TRUE(mount_point.isValid());
+  const QByteArray where = QFile::encodeName(mount_point.path());
+  // Two inodes: the root folder and the trajectory.
+  if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m,nr_inodes=2") != 0)
+    GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
+  trajectory = mount_point.filePath(QStringLiteral("run1.csv"));
+  const bool copied = QFile::copy(Example, trajectory);
+  const Run_Result run = copied ? Save() : Run_Result{};
+  const QStringList left =
+      QDir(mount_point.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  ::umount2(where.constData(), MNT_DETACH);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(Program_Errors(run.err).startsWith(
+      QStringLiteral("Ошибка функции Save_Picture №61, 'Disk full', строка ")))
+      << run.err.toStdString();
+  EXPECT_EQ(left, QStringList{QStringLiteral("run1.csv")});
 }
 
 // The same trajectory saved by the window's buttons, in this process, and by the program's batch

@@ -6,15 +6,27 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLocale>
 #include <QMimeData>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "app/Batch_Pictures.h"
+#include "app/Command_Line.h"
 #include "app/Data_Folder.h"
+#include "app/Help_Text.h"
 #include "app/Dropped_Files.h"
 #include "app/Qt_Translation.h"
 #include "dialogs/CommonDialog.h"
+#include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -251,6 +263,225 @@ TEST_F(Installed_Layout, The_Help_And_The_Reference_Dialog_Come_From_The_Share_F
   Set_Value(form->Check_Standard_Graph, 1);  // the chooser, scripted, cancels
   ASSERT_FALSE(platform.open_requests.empty());
   EXPECT_EQ(platform.open_requests.back().initial_folder, share + QStringLiteral("/Standards"));
+}
+
+// Run as root, an installed program would keep a user's settings in /usr/bin, where a package
+// purge leaves them: an installed program keeps them in the user's configuration folder.
+TEST(Find_Settings_File, Installed_In_The_User_Folder_Else_Beside_The_Executable) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                       QStringLiteral("/Settings.ini");
+  const QString bin = root.filePath(QStringLiteral("bin"));
+  const QString build = root.filePath(QStringLiteral("build"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(build));
+  ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("share/trajelo/Standards"))));
+  {
+    QFile help(build + QStringLiteral("/Справка.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    const char* what;
+    QString program_folder;
+    QString expected;
+  } cases[] = {
+      {"installed: bin/ beside share/trajelo/", bin, user},
+      {"installed, the folder named with a slash", bin + QStringLiteral("/"), user},
+      {"a build folder with its data beside it", build, build + QStringLiteral("/Settings.ini")},
+      // share/trajelo/ is beside, but the folder is no bin/: an unpacked copy of its own.
+      {"an unpacked folder", root.path(), root.filePath(QStringLiteral("Settings.ini"))},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Is_Installed(c.program_folder), c.expected == user) << c.what;
+    EXPECT_EQ(QDir::cleanPath(Find_Settings_File(c.program_folder)), QDir::cleanPath(c.expected))
+        << c.what;
+  }
+  // A copy of the help beside an executable in bin/ makes it a copy run from its folder.
+  {
+    QFile help(bin + QStringLiteral("/Справка.txt"));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+  }
+  EXPECT_FALSE(Is_Installed(bin));
+  EXPECT_EQ(Find_Settings_File(bin), bin + QStringLiteral("/Settings.ini"));
+}
+
+TEST_F(Installed_Layout, Settings_Are_Read_And_Written_In_The_User_Folder) {
+  const QString bin = folder.filePath(QStringLiteral("bin"));
+  ASSERT_TRUE(QDir().mkpath(bin));
+  ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("share/trajelo/Standards"))));
+  Main_Form::Program_Folder_Override = bin;
+  Start();
+  const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                       QStringLiteral("/Settings.ini");
+  EXPECT_EQ(Session().Settings_File, user);
+  QFile::remove(user);
+  form->Form_Unload();
+  EXPECT_TRUE(QFileInfo::exists(user));
+  EXPECT_FALSE(QFileInfo::exists(bin + QStringLiteral("/Settings.ini")));
+  QFile::remove(user);
+}
+
+// ---- The help text ----
+
+class Help_File : public Main_Form_Fixture {
+protected:
+  Help_File() { with_help_file = false; }
+  void Write_Help(qint64 size) {
+    QFile help(folder.filePath(QStringLiteral("Справка.txt")));
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    QByteArray bytes(size, 'a');
+    for (qint64 i = 99; i < size; i += 100) bytes[i] = '\n';
+    ASSERT_EQ(help.write(bytes), size);
+  }
+};
+
+TEST_F(Help_File, One_Up_To_The_Limit_Is_Read_A_Larger_One_Is_Reported_And_Left_Unread) {
+  Write_Help(Help_File_Limit);
+  Start();
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+  // Every hundredth byte ends a line, and a part line is left after the last of them.
+  EXPECT_EQ(Session().Help_Text.count(QStringLiteral("\r\n")), Help_File_Limit / 100);
+  form.reset();
+
+  Write_Help(Help_File_Limit + 1);
+  Start();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Form_Load №75, 'Файл справки больше 1 МБ и не прочитан: ") +
+      folder.filePath(QStringLiteral("Справка.txt"))))
+      << platform.messages[0].text.toStdString();
+  EXPECT_TRUE(Session().Help_Text.isEmpty());
+}
+
+// A picture run never shows the help, so it never reads it: neither a huge file nor a FIFO in its
+// place costs it anything or says anything.
+TEST_F(Help_File, A_Picture_Run_Does_Not_Read_The_Help) {
+  const QString trajectory = folder.filePath(QStringLiteral("run1.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), trajectory));
+  Write_Help(Help_File_Limit + 1);
+  Command_Line line;
+  line.action = Command_Line::Action::Batch;
+  line.save_pictures = trajectory;
+  line.settings = folder.filePath(QStringLiteral("none.ini"));
+  QString out, err;
+  QTextStream written(&out), errors(&err);
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  const int code = Run_Batch(line, written, errors);
+  QLocale::setDefault(before);
+  EXPECT_EQ(code, Exit_Ok) << err.toStdString();
+  EXPECT_EQ(err, QString());
+  EXPECT_EQ(out.count(QLatin1Char('\n')), 6);
+}
+
+// ---- The manual pages ----
+
+// The command lines a page's synopsis shows, each form once with all its optional parts and
+// once without them; "file", "path" and their Russian words become sample values.
+struct Synopsis_Forms {
+  std::vector<QStringList> full;
+  std::vector<QStringList> minimal;
+};
+
+Synopsis_Forms Read_Synopsis(const QString& page_path) {
+  QFile page(page_path);
+  EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << page_path.toStdString();
+  const QStringList lines = QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'));
+  Synopsis_Forms forms;
+  QStringList tokens;
+  const auto finish = [&] {
+    // "a | b" forms are two forms.
+    QStringList alternative;
+    const auto add = [&] {
+      QStringList full, minimal;
+      int depth = 0;
+      for (const QString& token : alternative) {
+        if (token == QStringLiteral("[")) {
+          ++depth;
+        } else if (token == QStringLiteral("]")) {
+          --depth;
+        } else {
+          full << token;
+          if (depth == 0) minimal << token;
+        }
+      }
+      if (!full.isEmpty()) {
+        forms.full.push_back(full);
+        forms.minimal.push_back(minimal);
+      }
+      alternative.clear();
+    };
+    for (const QString& token : tokens) {
+      if (token == QStringLiteral("|")) {
+        add();
+        alternative << QStringLiteral("trajelo");
+      } else {
+        alternative << token;
+      }
+    }
+    add();
+    tokens.clear();
+  };
+  bool inside = false;
+  for (QString line : lines) {
+    if (line.startsWith(QStringLiteral(".SH"))) {
+      if (inside) break;
+      inside = line.contains(QStringLiteral("SYNOPSIS")) || line.contains(QStringLiteral("ОБЗОР"));
+      continue;
+    }
+    if (!inside) continue;
+    if (line == QStringLiteral(".br")) {
+      finish();
+      continue;
+    }
+    line.replace(QRegularExpression(QStringLiteral("^\\.[A-Z]+ ?")), QString());
+    line.replace(QStringLiteral("\\-"), QStringLiteral("-")).remove(QLatin1Char('"'));
+    for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (word == QStringLiteral("file") || word == QStringLiteral("файл"))
+        tokens << QStringLiteral("a.csv");
+      else if (word == QStringLiteral("path") || word == QStringLiteral("путь"))
+        tokens << QStringLiteral("a.ini");
+      else
+        tokens << word;
+    }
+  }
+  finish();
+  return forms;
+}
+
+TEST(Manual_Pages, Both_Synopses_Show_What_The_Program_Accepts) {
+  const Synopsis_Forms english = Read_Synopsis(QStringLiteral(TRAJELO_PACKAGING "/trajelo.1"));
+  const Synopsis_Forms russian = Read_Synopsis(QStringLiteral(TRAJELO_PACKAGING "/ru/trajelo.1"));
+  ASSERT_FALSE(english.full.empty());
+  EXPECT_EQ(russian.full, english.full);
+  EXPECT_EQ(russian.minimal, english.minimal);
+  // Every form the page shows is taken, with and without its optional parts.
+  for (const auto* forms : {&english.full, &english.minimal}) {
+    for (const QStringList& form : *forms) {
+      const Command_Line line = Parse_Command_Line(form);
+      EXPECT_NE(line.action, Command_Line::Action::Error)
+          << form.join(' ').toStdString() << ": " << line.error.toStdString();
+    }
+  }
+  // And every shortest line the program takes is a form of its own: either picture option alone.
+  for (const char* option : {"--save-pictures", "--save-full-pictures", "--help", "--version"}) {
+    const QStringList shortest =
+        option[2] == 's' ? QStringList{"trajelo", option, "a.csv"} : QStringList{"trajelo", option};
+    ASSERT_NE(Parse_Command_Line(shortest).action, Command_Line::Action::Error) << option;
+    EXPECT_TRUE(std::find(english.minimal.begin(), english.minimal.end(), shortest) !=
+                english.minimal.end())
+        << option;
+  }
+  // Every option of --help is in the synopsis.
+  const QString usage = Parse_Command_Line({QStringLiteral("trajelo")}).usage;
+  const QRegularExpression long_option(QStringLiteral("--([a-z-]+)"));
+  for (auto match = long_option.globalMatch(usage); match.hasNext();) {
+    const QString option = match.next().captured(0);
+    const bool shown = std::any_of(english.full.begin(), english.full.end(),
+                                   [&](const QStringList& form) { return form.contains(option); });
+    EXPECT_TRUE(shown) << option.toStdString();
+  }
 }
 
 // ---- Qt's own texts ----

@@ -2,6 +2,7 @@
 // main window's controls.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -133,6 +136,11 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
        "[A]\r\nx=1\r\n\r\n; about B\r\n[B]\r\ny=2\r\n", "A", "k", "v",
        "[A]\r\nx=1\r\nk=v\r\n\r\n; about B\r\n[B]\r\ny=2\r\n"},
       {"missing key of an empty section", "[A]\n[B]\n", "A", "k", "v", "[A]\nk=v\n[B]\n"},
+      // A lone CR before the blank LF line would pair with its LF and the blank line would go.
+      {"lone CR file, new key before a blank LF line", "[A]\rx=1\n\n[B]\r", "A", "k", "v",
+       "[A]\rx=1\nk=v\n\n[B]\r"},
+      {"lone CR file, new key before a blank CR line", "[A]\rx=1\r\r[B]\r", "A", "k", "v",
+       "[A]\rx=1\rk=v\r\r[B]\r"},
       {"missing section at the end, last line ended", "[A]\nx=1", "B", "k", "v",
        "[A]\nx=1\n[B]\nk=v\n"},
       {"backslashes", "", "Program_Settings", "InitDir", "C:\\data",
@@ -347,6 +355,40 @@ TEST_F(Settings_File_Test, A_Failed_Write_Leaves_The_Old_File_Whole_And_Says_So)
     // No temporary file is left behind either.
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList{QStringLiteral("Settings.ini")}) << c.what;
+  }
+}
+
+// A file system with no room: no inode for the new file, or no block for its bytes. Either is a
+// full disk, not a refusal, and the old file stays whole.
+TEST_F(Settings_File_Test, A_Full_File_System_Is_Reported_As_A_Full_Disk) {
+  const struct {
+    const char* what;
+    const char* options;  // of the tmpfs the file lies on
+    QString value;
+  } cases[] = {
+      {"out of inodes", "size=1m,nr_inodes=2", "C:\\new"},
+      {"out of blocks", "size=8k", QString(16384, QLatin1Char('x'))},
+  };
+  const QByteArray old = "[Program_Settings]\r\nInitDir=C:\\old\r\n";
+  for (const auto& c : cases) {
+    platform.messages.clear();
+    QTemporaryDir mount_point;
+    ASSERT_TRUE(mount_point.isValid());
+    const QByteArray where = QFile::encodeName(mount_point.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, c.options) != 0)
+      GTEST_SKIP() << "mounting a tmpfs needs root: " << std::strerror(errno);
+    const QString file = mount_point.filePath(QStringLiteral("Settings.ini"));
+    Put(file, old);
+    Write_Ini(file, "Program_Settings", "InitDir", c.value);
+    const QByteArray after = Bytes_Of(file);
+    const QStringList left = QDir(mount_point.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                 QDir::NoDotAndDotDot);
+    ::umount2(where.constData(), MNT_DETACH);
+    ASSERT_EQ(Messages().size(), 1) << c.what;
+    EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №61, '")))
+        << c.what << ": " << Messages()[0].toStdString();
+    EXPECT_EQ(after, old) << c.what;
+    EXPECT_EQ(left, QStringList{QStringLiteral("Settings.ini")}) << c.what;
   }
 }
 

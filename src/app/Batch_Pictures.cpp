@@ -1,7 +1,11 @@
 #include "app/Batch_Pictures.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <vector>
 
+#include "app/Data_Folder.h"
+#include "app/Output_Line_Name.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
@@ -15,6 +19,23 @@ struct Batch_Job {
   QString trajectory;  // absolute
   bool full;
 };
+
+// Why the settings file named on the command line cannot be read, or "" when it can (or is
+// missing, which gives the defaults).
+QString Settings_File_Problem(const QString& path) {
+  QFile file;
+  switch (File_System::Open_For_Reading(path, file)) {
+    case File_System::Open_Result::Opened:
+    case File_System::Open_Result::Missing: return {};
+    case File_System::Open_Result::Folder:
+      return QStringLiteral("На месте файла настроек папка: ") + path;
+    case File_System::Open_Result::Refused: break;
+  }
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile())
+    return QStringLiteral("Файл настроек не является обычным файлом: ") + path;
+  return QStringLiteral("Не удалось открыть файл настроек: ") + path;
+}
 
 // Restores what the run changed in the process, also when it ends early.
 struct Batch_Scope {
@@ -38,16 +59,25 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     return Exit_Failed;
   }
 
-  // The session alone makes the pictures, as the main window's start-up and buttons would. A
-  // settings file that is missing gives the defaults, as at a first start; it is never written.
+  // A settings file that is missing gives the defaults, as at a first start; it is never
+  // written. One that is there but cannot be read (a folder, a FIFO, a device, no permission)
+  // would silently give the defaults too: refused.
+  if (!request.settings.isEmpty()) {
+    const QString problem = Settings_File_Problem(request.settings);
+    if (!problem.isEmpty()) {
+      errors << problem << Qt::endl;
+      return Exit_Failed;
+    }
+  }
+  // The session alone makes the pictures, as the main window's start-up and buttons would; the
+  // help is never shown here, so it is never read.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
   Trajectory_Session session;
   session.Write_Pictures_Together = true;
-  session.Form_Load(request.settings.isEmpty()
-                        ? Settings_File_In(File_System::Program_Folder())
-                        : File_System::Absolute_Path(request.settings));
-  // What start-up reported (a damaged settings value, a missing help text) has been said; the
-  // pictures are still made as a normal start would make them.
+  session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
+                                               : File_System::Absolute_Path(request.settings));
+  // What start-up reported (a damaged settings value) has been said; the pictures are still made
+  // as a normal start would make them.
   platform.Clear_Failures();
 
   // All names first: without --overwrite, one existing picture means none is written.
@@ -75,6 +105,12 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
       session.Command_Save_Pictures_Click();
     if (platform.Failures() > 0) return Exit_Failed;
   }
-  for (const QString& name : all_names) written << name << Qt::endl;
+  for (const QString& name : all_names) written << Output_Line_Name(name) << Qt::endl;
+  // Pictures whose names never reached the caller (a full disk, a closed pipe) are a failure.
+  written.flush();
+  if (written.status() != QTextStream::Ok) {
+    errors << QStringLiteral("Не удалось вывести имена записанных картинок.") << Qt::endl;
+    return Exit_Failed;
+  }
   return Exit_Ok;
 }

@@ -10,7 +10,7 @@
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
 #include "app/Data_Folder.h"
-#include "platform/Ansi_Text.h"
+#include "app/Help_Text.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
@@ -41,20 +41,16 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Session().Settings_File =
-        Settings_File_Override.isEmpty() ? Settings_File_In(Program_Folder()) : Settings_File_Override;
+    Session().Settings_File = Settings_File_Override.isEmpty() ? Find_Settings_File(Program_Folder())
+                                                          : Settings_File_Override;
     Settings(0, *this, Session().Settings_File, Dialogs().Open);
 
     // A missing help file leaves the help empty; the program itself must still start.
-    const bool help_read = Guarded(QStringLiteral("Form_Load"), [&] {
-      const QString path = File_System::Join(Data_Folder(), "Справка.txt");
-      const QStringList lines = Split_Lines(Read_Ansi_File(path));
-      QStringList indented;
-      indented.reserve(lines.size());
-      for (const QString& line : lines) indented << QStringLiteral("     ") + line;
-      Session().Help_Text = indented.join(QStringLiteral("\r\n"));
-    });
-    if (!help_read) Session().Help_Text.clear();
+    const auto read_help = [&] {
+      Session().Help_Text = Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt"));
+    };
+    if (!Guarded(QStringLiteral("Form_Load"), read_help))
+      Session().Help_Text.clear();
 
     Session().Ready = false;
     Session().Division_Pixels = 30;

@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "platform/Raster.h"
@@ -43,14 +44,19 @@ QByteArray Bmp_Bytes(const QImage& image) {
 }
 
 // Why a picture file could not be created in its folder: no such folder, a name too long for
-// the file system, or else a folder that takes no new file.
+// the file system, a file system with no room for a new file (no blocks, no inodes, no quota),
+// or else a folder that takes no new file.
 [[noreturn]] void Raise_Open_Error(const QFileInfo& target) {
   if (!QFileInfo(target.absolutePath()).isDir()) Raise(Path_Not_Found);
   if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
+  if (File_System::Is_Disk_Full(File_System::Creation_Error(target.absolutePath())))
+    Raise(Disk_Full);
   Raise(Error_Number::Permission_Denied);
 }
 
-[[noreturn]] void Raise_Write_Error(const QFileInfo& target, qsizetype size) {
+// error: the errno the failed write left, read at once.
+[[noreturn]] void Raise_Write_Error(const QFileInfo& target, qsizetype size, int error) {
+  if (File_System::Is_Disk_Full(error)) Raise(Disk_Full);
   const QStorageInfo storage(target.absolutePath());
   if (storage.isValid() && storage.bytesAvailable() < size) Raise(Disk_Full);
   Raise(Error_Number::Device_Io);
@@ -66,11 +72,13 @@ void Write_Picture_File(const QImage& image, const QString& path) {
   QSaveFile file(path);
   file.setDirectWriteFallback(false);
   if (!file.open(QIODevice::WriteOnly)) Raise_Open_Error(target);
+  errno = 0;
   if (file.write(bytes) != bytes.size()) {
+    const int error = errno;
     file.cancelWriting();
-    Raise_Write_Error(target, bytes.size());
+    Raise_Write_Error(target, bytes.size(), error);
   }
-  if (!file.commit()) Raise_Write_Error(target, bytes.size());
+  if (!file.commit()) Raise_Write_Error(target, bytes.size(), errno);
 }
 
 // A fresh private file (created exclusively, mode 0600) in the TEMP folder: no other user can
@@ -80,8 +88,9 @@ QString Write_Temporary_Picture(const QImage& image) {
   auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                QStringLiteral("/Trajelo_Temp_XXXXXX.BMP"));
   if (!file->open()) Raise_Open_Error(QFileInfo(file->fileTemplate()));
+  errno = 0;
   if (file->write(bytes) != bytes.size() || !file->flush())
-    Raise_Write_Error(QFileInfo(file->fileName()), bytes.size());
+    Raise_Write_Error(QFileInfo(file->fileName()), bytes.size(), errno);
   file->close();
   Temporary_Picture() = std::move(file);
   return Temporary_Picture()->fileName();

@@ -1,6 +1,7 @@
 #include "platform/File_System.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,5 +92,16 @@ Open_Result Open_For_Reading(const QString& path, QFile& file) {
   if (result != Open_Result::Opened) ::close(fd);
   return result;
 }
+
+int Creation_Error(const QString& folder) {
+  QByteArray name = QFile::encodeName(Join(folder, QStringLiteral(".trajelo-probe-XXXXXX")));
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  ::close(fd);
+  ::unlink(name.constData());
+  return 0;
+}
+
+bool Is_Disk_Full(int error) { return error == ENOSPC || error == EDQUOT; }
 
 }  // namespace File_System

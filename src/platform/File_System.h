@@ -31,4 +31,12 @@ enum class Open_Result { Opened, Missing, Folder, Refused };
 // open, is Refused like a file that cannot be read, instead of hanging the program on the open or
 // the read. On Opened, file is open and owns the descriptor.
 Open_Result Open_For_Reading(const QString& path, QFile& file);
+
+// Why a new file cannot be made in folder, found by making (and at once removing) one: the errno
+// of the failure, or 0 when a file can be made there. Qt's own failures do not keep errno, and a
+// folder out of inodes must be told from one that refuses the user.
+int Creation_Error(const QString& folder);
+// A file system with no room left: no blocks (ENOSPC, also the out-of-inodes case) or the user's
+// quota spent (EDQUOT).
+bool Is_Disk_Full(int error);
 }  // namespace File_System

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -110,11 +111,17 @@ void Save_Ini(const QString& path, const QByteArray& bytes) {
   // buffered write would only meet it inside commit(), which then renames the cut file into place
   // and says it succeeded. So the write goes straight to the file, and the temporary file must
   // hold every byte before it may replace the old one.
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-                       file.write(bytes) == bytes.size() && file.size() == bytes.size() &&
-                       file.commit();
+  const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  // Qt keeps no errno of a failed open: a folder out of room for a new file is asked directly.
+  const bool full = !opened && File_System::Is_Disk_Full(
+                                   File_System::Creation_Error(QFileInfo(path).absolutePath()));
+  errno = 0;
+  const bool written =
+      opened && file.write(bytes) == bytes.size() && file.size() == bytes.size() && file.commit();
   if (!written)
-    Raise(file.error() == QFileDevice::ResourceError ? Disk_Full : Error_Number::Path_File_Access,
+    Raise(full || File_System::Is_Disk_Full(errno) || file.error() == QFileDevice::ResourceError
+              ? Disk_Full
+              : Error_Number::Path_File_Access,
           QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ") + path);
 }
 
@@ -202,15 +209,19 @@ Restored_Field Restore_Field_Text(const QString& value, std::optional<double> lo
   return {Real_To_Text(x), corrected, x};
 }
 
+QString User_Settings_File() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  if (config.isEmpty() || !QDir().mkpath(config)) return {};
+  return File_System::Join(config, Settings_Name);
+}
+
 QString Settings_File_In(const QString& program_folder) {
   const QFileInfo folder(program_folder);
   if (!program_folder.isEmpty() && folder.isDir() && folder.isWritable())
     return File_System::Join(program_folder, Settings_Name);
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  const QString user = User_Settings_File();
   // Without a configuration folder the write at exit fails and says so.
-  if (config.isEmpty() || !QDir().mkpath(config))
-    return File_System::Join(program_folder, Settings_Name);
-  return File_System::Join(config, Settings_Name);
+  return user.isEmpty() ? File_System::Join(program_folder, Settings_Name) : user;
 }
 
 QString Default_Settings_File() { return Settings_File_In(File_System::Program_Folder()); }

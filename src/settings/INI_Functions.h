@@ -12,11 +12,15 @@
 // Values longer than this come back cut to their first Ini_Value_Limit characters.
 constexpr int Ini_Value_Limit = 254;
 
-// Where Settings.ini lives: beside the executable when that folder is writable, else in the user's
-// configuration folder (created when missing). Returns the full path.
+// Where Settings.ini lives for a copy run from its own folder: beside the executable when that
+// folder is writable, else in the user's configuration folder (created when missing). Returns the
+// full path. An installed program's is chosen by Find_Settings_File (app/Data_Folder.h).
 QString Default_Settings_File();
 // The same choice for a given program folder.
 QString Settings_File_In(const QString& program_folder);
+// Settings.ini in the user's configuration folder (~/.config/trajelo/), the folder created when
+// missing; "" when there is none.
+QString User_Settings_File();
 
 // The value of the key, or "" when the file, the section or the key is missing. A file that cannot
 // be read is reported naming "Read_Ini" and gives "".

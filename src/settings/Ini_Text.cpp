@@ -181,8 +181,16 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   }
   Line& before = lines_[static_cast<size_t>(last_entry)];
   if (before.end.isEmpty()) before.end = line_end_;
-  lines_.insert(lines_.begin() + last_entry + 1,
-                Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
+  const auto next = lines_.begin() + last_entry + 1;
+  lines_.insert(next, Line{Encode_Line(key + '=' + value, main_utf8_), End_Before(next)});
+}
+
+QByteArray Ini_Text::End_Before(std::vector<Line>::const_iterator next) const {
+  // A lone CR followed by a blank LF line would read back as one CR LF, losing that blank line:
+  // the new line takes the LF its neighbour uses instead.
+  if (line_end_ == "\r" && next != lines_.end() && next->body.isEmpty() && next->end == "\n")
+    return "\n";
+  return line_end_;
 }
 
 QByteArray Ini_Text::Bytes() const {

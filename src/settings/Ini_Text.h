@@ -59,6 +59,8 @@ class Ini_Text {
   // Index of the first header of the section, or -1.
   qsizetype Find_Section(QStringView section) const;
   void Terminate_Last_Line();
+  // The line end of a line inserted before next, chosen so that it never joins next's own.
+  QByteArray End_Before(std::vector<Line>::const_iterator next) const;
   // A line's text as bytes: in windows-1251 when asked and that reads back as the same text,
   // otherwise in UTF-8.
   QByteArray Encode_Line(const QString& text, bool utf8) const;
