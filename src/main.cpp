@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
       if (runtime_folder->isValid())
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
     }
-    // The pictures need fonts and images, never a widget: no QApplication is made.
+    // The pictures need fonts and images, never a widget: no QApplication is made, and none of
+    // Qt's own texts is shown, so none is loaded.
     QGuiApplication app(argc, argv);
-    Install_Qt_Translation(app);
     QTextStream out(stdout);
     QTextStream err(stderr);
     return Run_Batch(line, out, err);
