@@ -383,7 +383,9 @@ TEST_F(Program_Run, Output_That_Cannot_Be_Written_Fails_The_Run) {
        QStringLiteral("--overwrite")},
   };
   for (const QStringList& arguments : runs) {
-    const Run_Result run = Run_Program(arguments, folder.path(), {QStringLiteral("/dev/full")});
+    Run_Options full;
+    full.standard_output = QStringLiteral("/dev/full");
+    const Run_Result run = Run_Program(arguments, folder.path(), full);
     EXPECT_EQ(run.exit_code, 1) << arguments.join(' ').toStdString();
     const QStringList errors = Lines(Program_Errors(run.err));
     ASSERT_EQ(errors.size(), 1) << run.err.toStdString();

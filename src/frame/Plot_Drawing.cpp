@@ -15,18 +15,9 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
   const int i = Picture.Index();
   if (i >= 0 && i < static_cast<int>(session.Origin_Left.size())) marker = Owner_Form.Shape_For(i);
 
-  // What an error leaves half done stays as the preparation left it.
-  Prepared_Picture prepared{session.Picture_Height, session.Picture_Width,
-                            session.Color_Begin_Index, session.Color_End_Index,
-                            session.View_Index, std::nullopt};
-  struct Keep {
-    Trajectory_Session& session;
-    Prepared_Picture& prepared;
-    ~Keep() { session.Keep_Prepared(prepared); }
-  } keep{session, prepared};
-  Prepare_Picture(Picture, session.Picture_Description_For(Owner_Form.Frame_Values_Now(), marker != nullptr),
-                  prepared);
-  if (prepared.Marker_Size && marker) marker->resize(*prepared.Marker_Size, *prepared.Marker_Size);
+  const std::optional<int> marker_size =
+      session.Prepare(Picture, Owner_Form.Frame_Values_Now(), marker != nullptr);
+  if (marker_size && marker) marker->resize(*marker_size, *marker_size);
 }
 
 void Step_Aproximation_Calculation(Plot_Form& Owner_Form) {

@@ -36,32 +36,10 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     const int64_t k_step = Session().Aproximation_Coefficient;
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (k_step < 1) Raise(Error_Number::Invalid_Argument);
-    const int32_t dp = Session().Deviation_Points;
-    const bool standard = Session().Standard_Checked == 1;
-    const bool averaging = Session().Average_Checked == 1;
     // At K = 1 the averaging step changes nothing: the loaded values are read in place.
-    const bool copies = averaging && k_step > 1;
-
-    const Series* const data[3] = {&Session().Data_X, &Session().Data_Y, &Session().Data_Z};
-    const Series* const reference[3] = {&Session().Standard_X, &Session().Standard_Y, &Session().Standard_Z};
-    constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
-    constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
-    const auto build = [&](Plot_Series& series, int quantity, const Series* const sources[3],
-                           int32_t last_index) {
-      if (quantity < 0)
-        series.Time_Steps(last_index, dp, copies);
-      else if (copies)
-        series.Copy_Of(*sources[quantity]);
-      else
-        series.Refer_To(*sources[quantity]);
-    };
-    build(Series_H, Horizontal_Of[Index], data, Session().Last_Index);
-    build(Series_V, Vertical_Of[Index], data, Session().Last_Index);
+    const bool copies = Session().Average_Checked == 1 && k_step > 1;
     Plot_Series reference_h, reference_v;
-    if (standard) {
-      build(reference_h, Horizontal_Of[Index], reference, Session().Standard_Last_Index);
-      build(reference_v, Vertical_Of[Index], reference, Session().Standard_Last_Index);
-    }
+    Session().Full_Series_For(Index, copies, Series_H, Series_V, reference_h, reference_v);
 
     // The trajectory is drawn with the main window's thickness.
     Full_Picture_Description d =

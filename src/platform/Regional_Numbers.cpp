@@ -121,10 +121,9 @@ double Leading_Number(QStringView text) {
   return negative ? -value : value;
 }
 
-Forced_Number Forced_Into_Limits(QStringView text, std::optional<double> low,
-                                 std::optional<double> high) {
-  double x = Leading_Number(text);
+bool Hold_Within(double& x, std::optional<double> low, std::optional<double> high) {
   bool corrected = false;
+  // The high limit first, then the low one: where they cross, the low one wins.
   if (high && x > *high) {
     x = *high;
     corrected = true;
@@ -133,5 +132,12 @@ Forced_Number Forced_Into_Limits(QStringView text, std::optional<double> low,
     x = *low;
     corrected = true;
   }
+  return corrected;
+}
+
+Forced_Number Forced_Into_Limits(QStringView text, std::optional<double> low,
+                                 std::optional<double> high) {
+  double x = Leading_Number(text);
+  const bool corrected = Hold_Within(x, low, high);
   return {Real_To_Text(x), corrected};
 }

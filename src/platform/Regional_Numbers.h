@@ -28,6 +28,9 @@ double Text_To_Real(QStringView text, std::source_location where = std::source_l
 // continue the number; no leading number gives 0.
 double Leading_Number(QStringView text);
 
+// Holds x within [low, high] (a missing limit holds nothing); true when x had to move.
+bool Hold_Within(double& x, std::optional<double> low, std::optional<double> high);
+
 // A typed field forced into [low, high]: its leading number, held within the limits, as the field
 // then shows it; corrected when the number had to be moved.
 struct Forced_Number {

@@ -48,6 +48,43 @@ void Trajectory_Session::Keep_Prepared(const Prepared_Picture& prepared) {
   View_Index = prepared.View_Index;
 }
 
+std::optional<int> Trajectory_Session::Prepare(Raster& picture, const Frame_Values& frame,
+                                               bool has_marker) {
+  Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index, Color_End_Index,
+                            View_Index, std::nullopt};
+  struct Keep {
+    Trajectory_Session& session;
+    Prepared_Picture& prepared;
+    ~Keep() { session.Keep_Prepared(prepared); }
+  } keep{*this, prepared};
+  Prepare_Picture(picture, Picture_Description_For(frame, has_marker), prepared);
+  return prepared.Marker_Size;
+}
+
+void Trajectory_Session::Full_Series_For(int16_t Index, bool copies, Plot_Series& across,
+                                         Plot_Series& up, Plot_Series& reference_across,
+                                         Plot_Series& reference_up) const {
+  const Series* const data[3] = {&Data_X, &Data_Y, &Data_Z};
+  const Series* const reference[3] = {&Standard_X, &Standard_Y, &Standard_Z};
+  constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+  constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  const auto build = [&](Plot_Series& series, int quantity, const Series* const sources[3],
+                         int32_t last_index) {
+    if (quantity < 0)
+      series.Time_Steps(last_index, Deviation_Points, copies);
+    else if (copies)
+      series.Copy_Of(*sources[quantity]);
+    else
+      series.Refer_To(*sources[quantity]);
+  };
+  build(across, Horizontal_Of[Index], data, Last_Index);
+  build(up, Vertical_Of[Index], data, Last_Index);
+  if (Standard_Checked == 1) {
+    build(reference_across, Horizontal_Of[Index], reference, Standard_Last_Index);
+    build(reference_up, Vertical_Of[Index], reference, Standard_Last_Index);
+  }
+}
+
 Overview_Description Trajectory_Session::Overview_Description_Now() const {
   Overview_Description d;
   d.Scale_Factor = Scale_Factor;

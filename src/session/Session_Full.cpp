@@ -159,45 +159,15 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
     Standard_Checked = frame.Standard_Graph;
     Aproximation_Step_For_Frame(frame);
     Raster& picture = Pictures[6];
-    {
-      Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index,
-                                Color_End_Index, View_Index, std::nullopt};
-      struct Keep {
-        Trajectory_Session& session;
-        Prepared_Picture& prepared;
-        ~Keep() { session.Keep_Prepared(prepared); }
-      } keep{*this, prepared};
-      Prepare_Picture(picture, Picture_Description_For(frame, true), prepared);
-    }
+    Prepare(picture, frame, true);
     if (Index < 0 || Index > 5) Raise(Error_Number::Subscript_Out_Of_Range);
 
     const int64_t k_step = Aproximation_Coefficient;
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (k_step < 1) Raise(Error_Number::Invalid_Argument);
-    const int32_t dp = Deviation_Points;
-    const bool standard = Standard_Checked == 1;
     const bool copies = Average_Checked == 1 && k_step > 1;
-
-    const Series* const data[3] = {&Data_X, &Data_Y, &Data_Z};
-    const Series* const reference[3] = {&Standard_X, &Standard_Y, &Standard_Z};
-    constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
-    constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
-    const auto build = [&](Plot_Series& series, int quantity, const Series* const sources[3],
-                           int32_t last_index) {
-      if (quantity < 0)
-        series.Time_Steps(last_index, dp, copies);
-      else if (copies)
-        series.Copy_Of(*sources[quantity]);
-      else
-        series.Refer_To(*sources[quantity]);
-    };
-    build(full.series_h, Horizontal_Of[Index], data, Last_Index);
-    build(full.series_v, Vertical_Of[Index], data, Last_Index);
     Plot_Series reference_h, reference_v;
-    if (standard) {
-      build(reference_h, Horizontal_Of[Index], reference, Standard_Last_Index);
-      build(reference_v, Vertical_Of[Index], reference, Standard_Last_Index);
-    }
+    Full_Series_For(Index, copies, full.series_h, full.series_v, reference_h, reference_v);
 
     // The trajectory is drawn with the main window's thickness.
     Full_Picture_Description d =
@@ -211,7 +181,7 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
     To_Single(full.series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
     To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top -
               d.Offset_Y - 4);
-    for (const Series* series : data)
+    for (const Series* series : {&Data_X, &Data_Y, &Data_Z})
       if (view < 0 || view >= static_cast<int64_t>(series->size()))
         Raise(Error_Number::Subscript_Out_Of_Range);
 

@@ -370,18 +370,8 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     if (Count_Picture == 7) marked.fill(true);
 
     Aproximation_Step_For_Frame(Main_Frame);
-    for (size_t k = 0; k < 6; ++k) {
-      if (!marked[k]) continue;
-      Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index,
-                                Color_End_Index, View_Index, std::nullopt};
-      struct Keep {
-        Trajectory_Session& session;
-        Prepared_Picture& prepared;
-        // What an error leaves half done stays as the preparation left it.
-        ~Keep() { session.Keep_Prepared(prepared); }
-      } keep{*this, prepared};
-      Prepare_Picture(Pictures[k], Picture_Description_For(Main_Frame, true), prepared);
-    }
+    for (size_t k = 0; k < 6; ++k)
+      if (marked[k]) Prepare(Pictures[k], Main_Frame, true);
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);

@@ -114,6 +114,13 @@ struct Trajectory_Session {
   Picture_Description Picture_Description_For(const Frame_Values& frame, bool has_marker) const;
   // Keeps what the preparation found.
   void Keep_Prepared(const Prepared_Picture& prepared);
+  // Prepares a picture for the frame as Prepare_Picture does and keeps what it found, also what
+  // an error leaves half done. Returns the side of the picture's marker, once reached.
+  std::optional<int> Prepare(Raster& picture, const Frame_Values& frame, bool has_marker);
+  // The series the full-screen plot Index draws across and up (a time axis counts sample steps
+  // from the shift), and the reference's beside them when it is shown.
+  void Full_Series_For(int16_t Index, bool copies, Plot_Series& across, Plot_Series& up,
+                       Plot_Series& reference_across, Plot_Series& reference_up) const;
   Overview_Description Overview_Description_Now() const;
   // The full-screen plot Index at the full-screen scales, with the main window's thickness.
   Full_Picture_Description Full_Description_For(int16_t Index, const Frame_Values& frame,

@@ -196,15 +196,7 @@ Restored_Field Restore_Field_Text(const QString& value, std::optional<double> lo
   // the file unchanged. Anything else is read and written back as a typed value would be.
   const std::optional<double> regional = Text_To_Real_Opt(value);
   double x = regional ? *regional : Leading_Number(value);
-  bool corrected = false;
-  if (high && x > *high) {
-    x = *high;
-    corrected = true;
-  }
-  if (low && x < *low) {
-    x = *low;
-    corrected = true;
-  }
+  const bool corrected = Hold_Within(x, low, high);
   if (regional && !corrected) return {value, false, x};
   return {Real_To_Text(x), corrected, x};
 }
