@@ -195,6 +195,43 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
   }
 }
 
+TEST_F(Drop_On_Window, A_File_That_Cannot_Be_Read_Says_So_And_Keeps_The_Loaded_Trajectory) {
+  const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
+  const struct {
+    const char* what;
+    QString path;
+    QString message_start;
+  } cases[] = {
+      {"damaged", Write_File(QStringLiteral("README.csv"), "1;2;3\r\nnot a sample\r\n"),
+       QString()},
+      {"empty", Write_File(QStringLiteral("empty.csv"), ""),
+       QStringLiteral("Ошибка функции Command_Load_Click №9")},
+      {"unreadable", folder.filePath(QStringLiteral("gone.csv")),
+       QStringLiteral("Ошибка функции Read_Data №53")},
+  };
+  Start();
+  Load(good);
+  ASSERT_TRUE(platform.messages.empty());
+  const Load_Outcome loaded = Outcome();
+  const Series x = Session().Data_X;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform.messages.clear();
+    Drop({QUrl::fromLocalFile(c.path)});
+    // The drop of a file gone meanwhile is refused before any read; the others are read.
+    ASSERT_EQ(platform.messages.size(), 1u);
+    if (!c.message_start.isEmpty()) {
+      EXPECT_TRUE(platform.messages[0].text.startsWith(c.message_start) ||
+                  platform.messages[0].text == Drop_Missing_Message)
+          << platform.messages[0].text.toStdString();
+    }
+    platform.messages.clear();
+    EXPECT_EQ(Outcome(), loaded);
+    EXPECT_EQ(Session().Data_X, x);
+    EXPECT_TRUE(form->Command_Save_Pictures->isEnabled());
+  }
+}
+
 TEST_F(Drop_On_Window, One_Dropped_File_Loads_As_The_Chooser_Would) {
   const QString good = Write_File(QStringLiteral("run1.csv"), Three_Samples);
   const QString other = Write_File(QStringLiteral("run2.csv"), "1;1;1\r\n2;2;2\r\n");

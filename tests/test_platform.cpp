@@ -351,14 +351,19 @@ TEST(Parallel_Workers, Each_Runs_Once_The_First_Here_And_A_Failure_Comes_Back_Af
 // Work the wait starts: on a helper, and ended before the start goes.
 TEST(Parallel_Start, Runs_On_A_Helper_And_Has_Ended_When_It_Goes) {
   std::thread::id ran_on;
-  std::atomic<bool> ended{false};
+  std::atomic<bool> started{false}, ended{false};
   {
     Helper_Start start([&] {
       ran_on = std::this_thread::get_id();
+      started = true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
       ended = true;
     });
     EXPECT_FALSE(start.Wait_Ended(0));
+    // A helper started for it takes it within a moment (the wait gives it 50 ms before it takes
+    // the work back).
+    for (int i = 0; i < 5000 && !started; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(ended.load());
   EXPECT_NE(ran_on, std::this_thread::get_id());

@@ -536,6 +536,27 @@ TEST_F(Desktop_Window_Test, Full_Screen_Arrows_Pan_One_Division_Unless_A_Field_H
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
 
+TEST_F(Desktop_Window_Test, Full_Screen_Window_Opens_With_The_Picture_Taking_The_Arrows) {
+  Screen({1366, 768});
+  Load_Helix();
+  Show_Main();
+  QPushButton* open = form->Command_full[3];
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                    open->mapTo(form.get(), open->rect().center()));
+  QApplication::processEvents();
+  Full_Form* full = Full();
+  ASSERT_NE(full, nullptr);
+  Activate(full);
+  EXPECT_EQ(QApplication::focusWidget(), full->Picture_2d_Full);
+  const int x = full->Scroll_X->value();
+  const int list = full->Combo_Scale[1]->currentIndex();
+  QTest::keyClick(full->windowHandle(), Qt::Key_Right);
+  EXPECT_EQ(full->Scroll_X->value(), x + 1);
+  EXPECT_EQ(full->Combo_Scale[1]->currentIndex(), list);
+  QApplication::processEvents();
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
 TEST_F(Desktop_Window_Test, Full_Screen_Readout_Shows_The_Values_Under_The_Pointer_In_Free_Space) {
   Load(Write_File("range.csv", "0;0;0\r\n-20;-10;-1\r\n50;10;2\r\n10;5;1\r\n"));
   for (const int k : {0, 3}) {

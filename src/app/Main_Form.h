@@ -46,12 +46,16 @@ public:
   // Loading and refreshing.
   void Clear_Variables();
   void Command_Load_Click();
+  // What a load that could not read its file whole leaves: "Загрузить файл" and the command line
+  // leave nothing loaded; a drop keeps the trajectory shown.
+  enum class Failed_Load { Clears, Keeps_Shown };
   // Loads a file as "Загрузить файл" does once the choice is confirmed (the command line, a drop).
-  void Open_Trajectory(const QString& path);
+  void Open_Trajectory(const QString& path, Failed_Load failed = Failed_Load::Clears);
   // The load after the chooser: reading, then (unless the read was cancelled) the state cleared,
   // the folder, enabling, title and drawing. file_loaded_so_far: the dialog's file before this
   // choice, which tells the time shift a new file from the same one.
-  void Load_Chosen_File(const QString& file, const QString& file_loaded_so_far);
+  void Load_Chosen_File(const QString& file, const QString& file_loaded_so_far,
+                        Failed_Load failed = Failed_Load::Clears);
   void Command_Refresh_Click();
 
   // Scales.

@@ -20,5 +20,6 @@ void Main_Form::dropEvent(QDropEvent* event) {
     Msg_Box(verdict.refusal);
     return;
   }
-  Open_Trajectory(verdict.file);
+  // A file that cannot be read whole says so and takes nothing from the trajectory shown.
+  Open_Trajectory(verdict.file, Failed_Load::Keeps_Shown);
 }

@@ -33,6 +33,9 @@ void Main_Form::Open_Full_Form() {
   full_form = window;
   window->Form_Load();
   Show_Maximised(window);
+  // The arrows pan the picture from the start: the first control in the tab order is a scale list
+  // that lies off a small screen.
+  window->Picture_2d_Full->setFocus(Qt::OtherFocusReason);
 }
 
 Full_Form_Links Main_Form::Full_Links() {

@@ -122,7 +122,7 @@ void Main_Form::Command_Load_Click() {
   });
 }
 
-void Main_Form::Open_Trajectory(const QString& path) {
+void Main_Form::Open_Trajectory(const QString& path, Failed_Load failed) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     if (loading_) return;
     const QString loaded = Dialogs().Open.FileName();
@@ -130,11 +130,12 @@ void Main_Form::Open_Trajectory(const QString& path) {
     // opens for the path given.
     const QString file = File_System::Absolute_Path(path);
     Dialogs().Open.Set_FileName(file);
-    Load_Chosen_File(file, loaded);
+    Load_Chosen_File(file, loaded, failed);
   });
 }
 
-void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded_so_far) {
+void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded_so_far,
+                                 Failed_Load failed) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
     // Read first, into series of the load's own: until the read is through, the trajectory shown
     // stays whole, and a cancelled read leaves everything as a cancelled choice does.
@@ -146,6 +147,18 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     }
     if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
     if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
+    if (failed == Failed_Load::Keeps_Shown) {
+      if (read.status != Read_Status::Whole) {
+        Dialogs().Open.Set_FileName(file_loaded_so_far);
+        return;
+      }
+      // A file without a sample fails as the load's first look at the series does, before the
+      // trajectory shown is let go.
+      if (read.X.empty()) {
+        Dialogs().Open.Set_FileName(file_loaded_so_far);
+        Raise(Error_Number::Subscript_Out_Of_Range);
+      }
+    }
 
     Clear_State(file_loaded_so_far);
     Dialogs().Open.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
