@@ -18,6 +18,7 @@ other_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev  # Boost.Geometry's R-tree: the yardstick of the flight analysis's own index
   clang-16 libclang-rt-16-dev
+  clang-format  # the layout check (scripts/check-format.sh)
   xvfb xauth
   locales
   # The package and its checks: dpkg-shlibdeps and file for cpack, lintian for Debian policy, the
