@@ -397,7 +397,7 @@ TEST_F(Hostile_File, A_File_Cut_Or_Rewritten_While_Read_Is_Read_Again_As_It_Now_
 // read as it was, with no error. Grown and also written over, it is read again as it now is. The
 // change falls once every piece has been read (the last progress report, on a reading thread), so
 // that the bytes written over are bytes the reader has judged.
-TEST_F(Hostile_File, A_File_That_Only_Grew_While_Read_Gives_What_It_Held_And_One_Rewritten_Is_Read_Again) {
+TEST_F(Hostile_File, A_File_That_Only_Grew_While_Read_Gives_What_It_Held_Else_Is_Read_Again) {
   constexpr int64_t Lines = 400'000;  // about 7 MB, many pieces
   const QString path = dir.filePath(QStringLiteral("recording.csv"));
   const QByteArray path_bytes = QFile::encodeName(path);

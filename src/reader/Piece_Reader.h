@@ -118,7 +118,8 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   if (y.size() != start) y.resize(start);
   if (z.size() != start) z.resize(start);
   const size_t room = Room_For(size, begin);
-  Sample_Reservation series[3] = {Sample_Reservation(start + room), Sample_Reservation(start + room),
+  Sample_Reservation series[3] = {Sample_Reservation(start + room),
+                                  Sample_Reservation(start + room),
                                   Sample_Reservation(start + room)};
   if (start != 0) {
     std::memcpy(series[0].data(), x.data(), start * sizeof(double));
@@ -238,8 +239,8 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
           ++p;
         }
         if (line >= to || p >= view_end) {
-          piece.parsed = {0, view.at_data_end && p >= view_end ? Piece_End::Ended
-                                                               : Piece_End::Changed};
+          piece.parsed = {
+              0, view.at_data_end && p >= view_end ? Piece_End::Ended : Piece_End::Changed};
         } else {
           // The room holds every good line of the text: a piece whose lines would not fit comes
           // after a bad line, unless there are more than a series may hold.
@@ -294,6 +295,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
             return;
           const Piece_State& piece = pieces[k];
           const size_t from = k * piece_size;
+          if (piece.read_end == 0) continue;  // never read: it lies past the stop
           const size_t to = std::min(from + piece_size, size);
           const Text_View view = text.Read(from, piece.read_end, buffer);
           if (!(Hash_Bytes(view.bytes, to - from) == piece.own &&

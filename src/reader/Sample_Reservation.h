@@ -14,7 +14,9 @@ public:
   // Room for `samples` samples; raises out of memory (7) when the system has no such room.
   explicit Sample_Reservation(size_t samples);
   ~Sample_Reservation() { Release(); }
-  Sample_Reservation(Sample_Reservation&& other) noexcept { *this = static_cast<Sample_Reservation&&>(other); }
+  Sample_Reservation(Sample_Reservation&& other) noexcept {
+    *this = static_cast<Sample_Reservation&&>(other);
+  }
   Sample_Reservation& operator=(Sample_Reservation&& other) noexcept;
   Sample_Reservation(const Sample_Reservation&) = delete;
   Sample_Reservation& operator=(const Sample_Reservation&) = delete;
