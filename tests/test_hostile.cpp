@@ -393,6 +393,77 @@ TEST_F(Hostile_File, A_File_Cut_Or_Rewritten_While_Read_Is_Read_Again_As_It_Now_
   }
 }
 
+// A recording still being written grows while it is read: what it held when the read began is
+// read as it was, with no error. Grown and also written over, it is read again as it now is. The
+// change falls once every piece has been read (the last progress report, on a reading thread), so
+// that the bytes written over are bytes the reader has judged.
+TEST_F(Hostile_File, A_File_That_Only_Grew_While_Read_Gives_What_It_Held_Else_Is_Read_Again) {
+  constexpr int64_t Lines = 400'000;  // about 7 MB, many pieces
+  const QString path = dir.filePath(QStringLiteral("recording.csv"));
+  const QByteArray path_bytes = QFile::encodeName(path);
+  QByteArray lines;
+  for (int64_t i = 0; i < Lines; ++i) lines += Growing_Line(i);
+  QByteArray more;
+  for (int64_t i = Lines; i < Lines + 5000; ++i) more += Growing_Line(i);
+  const QByteArray last = Growing_Line(Lines).chopped(1);  // a last line still without its end
+  const struct {
+    const char* what;
+    QByteArray original;
+    QByteArray appended;
+    qsizetype written_over_at;  // -1: only appended; else "9" is written there too
+    bool read_again;
+  } cases[] = {
+      {"grown by whole lines", lines, more, -1, false},
+      {"grown by a cut line", lines, more.left(more.indexOf('\n') / 2), -1, false},
+      {"grown from inside a last line without its end", lines + last, "\n" + more, -1, false},
+      {"grown from inside a cut last line", lines + last.left(5), last.mid(5) + "\n", -1, false},
+      {"written over in its first line and grown", lines, more, 0, true},
+      {"written over in its last piece and grown", lines, more, lines.size() - 30, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      file.Write(c.original);
+    }
+    // The change then falls in a later tick of the file clock than the writing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::atomic<bool> changed{false};
+    const Read_Control control{nullptr, [&](double done) {
+                                 if (done < 1.0 || changed.exchange(true)) return;
+                                 const int fd = ::open(path_bytes.constData(), O_WRONLY);
+                                 if (fd < 0) return;
+                                 if (c.written_over_at >= 0) {
+                                   EXPECT_EQ(::pwrite(fd, "9", 1, c.written_over_at), 1);
+                                 }
+                                 const auto size = static_cast<off_t>(c.original.size());
+                                 const auto count = static_cast<size_t>(c.appended.size());
+                                 EXPECT_EQ(::pwrite(fd, c.appended.constData(), count, size),
+                                           static_cast<ssize_t>(count));
+                                 ::close(fd);
+                               }};
+    const Read_Result read = Read_Trajectory(path, &control, 0);
+    ASSERT_TRUE(changed);
+    // Read again, it is the file as it now is; else what it held when the read began.
+    QFile now(path);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    const QByteArray expected_text = c.read_again ? now.readAll() : c.original;
+    Series x, y, z;
+    const Parse_Outcome expected = Parse_Trajectory_In_Pieces(
+        expected_text.constData(), static_cast<size_t>(expected_text.size()), ',', x, y, z, 1);
+    ASSERT_FALSE(read.error) << read.error->description().toStdString();
+    EXPECT_EQ(read.status, expected.bad_line == 0 ? Read_Status::Whole : Read_Status::Damaged);
+    EXPECT_EQ(read.bad_line, expected.bad_line);
+    EXPECT_EQ(read.X.size(), x.size());
+    EXPECT_TRUE(read.X == x && read.Y == y && read.Z == z);
+    if (c.read_again) {
+      EXPECT_NE(read.X.size(), static_cast<size_t>(Lines)) << "the appended lines are read too";
+    } else {
+      EXPECT_GE(read.X.size(), static_cast<size_t>(Lines - 1));
+    }
+  }
+}
+
 // A pipe renamed over the file after the checks by name: opening a pipe for reading waits for a
 // writer, so the reader must open without waiting and refuse what is not a regular file. The
 // reads run on a thread of their own, so that a reader that hangs fails the test instead.
@@ -500,6 +571,43 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
     size_t bound = series + series * 3 / 10;
     if (Sanitized) bound += bound / 4;  // shadow memory
     EXPECT_LE(*growth, bound);
+  }
+}
+
+// A read keeps exactly its good samples: the room made for the rest of the file, and the samples
+// parsed past a bad line meanwhile, go back to the system before the series are handed over.
+TEST_F(Hostile_File, A_Read_Keeps_Only_Its_Good_Samples_In_Memory) {
+  constexpr int64_t Lines = 3'000'000;
+  const QString path = dir.filePath(QStringLiteral("kept.csv"));
+  const struct {
+    const char* what;
+    int64_t bad_line;  // 0: none
+  } cases[] = {{"whole", 0}, {"damaged after a million lines", 1'000'001}, {"damaged at line 2", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      File_Writer file(path);
+      QByteArray all;
+      for (int64_t i = 0; i < Lines; ++i)
+        all += i + 1 == c.bad_line ? QByteArray("1;2;x\n") : Growing_Line(i);
+      file.Write(all);
+    }
+    const Peak_Memory peak;
+    const Read_Result read = Read_Trajectory(path, nullptr, 0);
+    const auto kept = static_cast<size_t>(c.bad_line == 0 ? Lines : c.bad_line - 1);
+    ASSERT_EQ(read.status, c.bad_line == 0 ? Read_Status::Whole : Read_Status::Damaged);
+    EXPECT_EQ(read.bad_line, c.bad_line);
+    ASSERT_EQ(read.X.size(), kept);
+    for (const Series* s : {&read.X, &read.Y, &read.Z}) EXPECT_EQ(s->capacity(), kept);
+    for (const size_t i : {size_t{0}, kept / 2, kept - 1}) {
+      EXPECT_EQ(read.X[i], double(i)) << i;
+      EXPECT_EQ(read.Y[i], -double(i % 1000)) << i;
+      EXPECT_EQ(read.Z[i], double(i % 10)) << i;
+    }
+    if (const auto growth = peak.Growth()) {
+      const size_t series = 3 * sizeof(double) * kept;
+      EXPECT_LE(*growth, series + series / 10 + (Sanitized ? 64 : 32) * MB);
+    }
   }
 }
 

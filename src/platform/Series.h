@@ -1,10 +1,52 @@
 #pragma once
 // A loaded coordinate series: one value per sample, index 0 first.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+// A long series is mapped from the system on its own and given back to it whole when let go, so
+// that a reader can fill a mapping of its own in parallel and hand it over as the series
+// (Adopt_Series_Memory) instead of copying every sample into a fresh allocation.
+namespace Series_Memory {
+
+// From this size on a series is a mapping of its own; below it, the heap's.
+inline constexpr size_t Mapped_From = size_t(1) << 20;
+
+inline size_t Page_Size() {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return page;
+}
+
+// The bytes a mapping of `bytes` takes: whole pages.
+inline size_t Mapped_Bytes(size_t bytes) {
+  const size_t page = Page_Size();
+  return (bytes + page - 1) / page * page;
+}
+
+inline void* Map(size_t bytes) {
+  void* const memory = ::mmap(nullptr, Mapped_Bytes(bytes), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  return memory;
+}
+
+inline void Unmap(void* memory, size_t bytes) { ::munmap(memory, Mapped_Bytes(bytes)); }
+
+// A mapping waiting to become the next series allocation of exactly its size on this thread.
+struct Handover {
+  void* memory = nullptr;
+  size_t bytes = 0;
+};
+inline thread_local Handover pending;
+
+}  // namespace Series_Memory
 
 // Grows a series without writing zeros into the new samples: a series is grown to be filled, and
 // a long one comes as the system's fresh pages, zero already, so a pass of zeros would only cost
@@ -20,6 +62,26 @@ struct Series_Allocator : std::allocator<T> {
   struct rebind {
     using other = Series_Allocator<U>;
   };
+
+  T* allocate(size_t n) {
+    if (n > std::numeric_limits<size_t>::max() / sizeof(T)) throw std::bad_array_new_length();
+    const size_t bytes = n * sizeof(T);
+    if (bytes < Series_Memory::Mapped_From) return std::allocator<T>::allocate(n);
+    Series_Memory::Handover& handed = Series_Memory::pending;
+    if (handed.memory && handed.bytes == bytes) {
+      T* const memory = static_cast<T*>(handed.memory);
+      handed = {};
+      return memory;
+    }
+    return static_cast<T*>(Series_Memory::Map(bytes));
+  }
+  void deallocate(T* memory, size_t n) noexcept {
+    if (n * sizeof(T) < Series_Memory::Mapped_From)
+      std::allocator<T>::deallocate(memory, n);
+    else
+      Series_Memory::Unmap(memory, n * sizeof(T));
+  }
+
   template <class U>
   void construct(U* place) noexcept {
     ::new (static_cast<void*>(place)) U;
@@ -38,6 +100,31 @@ bool operator==(const Series_Allocator<T>&, const Series_Allocator<U>&) noexcept
 // Growing it (resize, the count constructor) leaves the new values unset: fill what you grow, or
 // give the value (assign(n, 0.0), resize(n, 0.0)).
 using Series = std::vector<double, Series_Allocator<double>>;
+
+// Makes series the `count` samples already written at memory, a mapping of exactly
+// Series_Memory::Mapped_Bytes(count * sizeof(double)) bytes (from mmap, or shrunk to that by
+// mremap). A long series owns the mapping from then on; a short one is copied to the heap and the
+// mapping let go. What series held before is let go. Should it throw (no memory for the copy),
+// the mapping is still the caller's.
+inline void Adopt_Series_Memory(Series& series, double* memory, size_t count) {
+  const size_t bytes = count * sizeof(double);
+  if (bytes < Series_Memory::Mapped_From) {
+    Series copy(memory, memory + count);
+    series.swap(copy);
+    if (memory) Series_Memory::Unmap(memory, bytes);
+    return;
+  }
+  struct Clear {
+    ~Clear() { Series_Memory::pending = {}; }
+  } clear;
+  Series adopted;
+  Series_Memory::pending = {memory, bytes};
+  // An empty series asks once for exactly its new capacity, and is handed the mapping.
+  adopted.reserve(count);
+  // Growing writes nothing (Series_Allocator), so the samples already there stay.
+  adopted.resize(count);
+  series.swap(adopted);
+}
 
 // The last index of a series; an empty series has none (subscript out of range, error 9).
 int32_t Last_Index_Of(const Series& series);

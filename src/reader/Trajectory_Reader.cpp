@@ -141,10 +141,13 @@ Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y,
       if (got > 0) continue;  // grown since, or not a plain file: looked at again
     }
     try {
-      // Once the text is parsed and before any series is made: the file must be as it was when
-      // the read began, and the samples must be countable.
-      const auto accept = [&](size_t good) {
-        if (!(Stamp_Of(file.get()) == before)) throw Text_Changed{};
+      // Once the text is parsed and before the series are given: the file must hold what was read
+      // when the read began, and the samples must be countable. A recording still being written
+      // only grows; what it held at the start is read as it was, when its bytes are still there.
+      // One that shrank, or changed at the same size, is read again.
+      const auto accept = [&](size_t good, const auto& unchanged) {
+        const File_Stamp now = Stamp_Of(file.get());
+        if (!(now == before) && (now.size <= before.size || !unchanged())) throw Text_Changed{};
         if (good > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
           Raise(Error_Number::Overflow);
       };
@@ -247,5 +250,5 @@ Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char dec
   const int threads =
       size < (size_t(64) << 10) ? 1 : std::min(pieces, std::max(1, Usable_Processors()));
   return Parse_Text(Memory_Text(data, size), decimal_separator, x, y, z, threads, piece, nullptr,
-                    [](size_t) {});
+                    [](size_t, const auto&) {});
 }
