@@ -1,7 +1,8 @@
-// The six overview plots of a long recording, smooth and noisy, read from its file by the
+// The six overview plots of a long recording, smooth, noisy and loitering, read from its file by the
 // program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
 // drawing) and the redraw alone, at 1 and 10 million samples; the filters and a thick line at 1
-// million. Afterwards the peak resident memory of one 10-million-sample load and draw.
+// million; the segments alone on 1 to all threads, to show how the drawing shares out. Afterwards
+// the peak resident memory of one 10-million-sample load and draw.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,8 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
+#include "platform/Parallel.h"
+#include "plot2d/Overview_Segments.h"
 #include "state/Public_Variables.h"
 
 namespace {
@@ -71,12 +74,40 @@ void BM_Refresh_2D_Thick(benchmark::State& state, Recording_Kind kind) {
   Report(state);
 }
 
+// The trajectory's segments on the six prepared plots, as the redraw draws them, on a given number
+// of threads: the part of the redraw that is shared out.
+void BM_Overview_Segments(benchmark::State& state, Recording_Kind kind, int64_t lines) {
+  if (!Load(kind, lines)) return Report(state);
+  Overview_Description d;
+  d.Scale_Factor = Vars.Scale_Factor;
+  d.Origin_Left = Vars.Origin_Left;
+  d.Origin_Top = Vars.Origin_Top;
+  d.Picture_Width = Vars.Picture_Width;
+  d.Picture_Height = Vars.Picture_Height;
+  d.Deviation_Points = Vars.Deviation_Points;
+  d.Last_Index = Vars.Last_Index;
+  d.Aproximation_Coefficient = Vars.Aproximation_Coefficient;
+  d.Color_Graph = Vars.Color_Graph;
+  d.Threads = static_cast<int>(state.range(0));
+  std::array<Raster*, 6> pictures{};
+  for (int k = 0; k < 6; ++k) pictures[k] = form->Picture_2d[k];
+  std::array<bool, 6> marked;
+  marked.fill(true);
+  for (auto _ : state) {
+    Overview_Segments segments(d, Vars.Data_X, Vars.Data_Y, Vars.Data_Z, Vars.Standard_X,
+                               Vars.Standard_Y, Vars.Standard_Z);
+    segments.Draw_Trajectory(pictures, marked);
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+  Report(state);
+}
+
 void Register_Benchmarks() {
   const auto timed = [](benchmark::internal::Benchmark* b, int64_t lines) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (lines > 1'000'000) b->Iterations(3);
   };
-  for (const Recording_Kind kind : {Recording_Kind::Noisy, Recording_Kind::Smooth}) {
+  for (const Recording_Kind kind : All_Recording_Kinds) {
     const std::string k = Recording_Name(kind);
     for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}}) {
       timed(benchmark::RegisterBenchmark(("Load_And_Draw/" + k + "/" + Lines_Name(lines)).c_str(),
@@ -95,6 +126,15 @@ void Register_Benchmarks() {
     timed(benchmark::RegisterBenchmark(("Refresh_2D_Thick/" + k + "/1M").c_str(),
                                        BM_Refresh_2D_Thick, kind),
           1'000'000);
+  }
+  const int processors = Usable_Processors();
+  for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}}) {
+    auto* b = benchmark::RegisterBenchmark(
+        ("Overview_Segments/loiter/" + std::string(Lines_Name(lines))).c_str(),
+        BM_Overview_Segments, Recording_Kind::Loiter, lines);
+    for (int threads = 1; threads < processors; threads *= 2) b->Arg(threads);
+    b->Arg(processors)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (lines > 1'000'000) b->MinTime(1.0);
   }
 }
 

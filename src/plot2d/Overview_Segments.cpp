@@ -1,6 +1,7 @@
 #include "plot2d/Overview_Segments.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -18,6 +19,10 @@ inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; 
 inline int32_t Pixel_Unchecked(double value) {
   return static_cast<int32_t>((value + Shift) - Shift);
 }
+// Segments below which a part costs more in its layer than its drawing on a thread of its own
+// saves.
+constexpr int64_t Part_Segments = 16384;
+
 // What Round_To_Pixel takes without an overflow.
 inline bool Rounds_In_32_Bits(double value) {
   return value >= -2147483648.5 && value < 2147483647.5;
@@ -225,7 +230,7 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
     : d_(description),
       // At K = 1 the averaging filter changes nothing.
       averaging_(description.Average && description.Aproximation_Coefficient > 1),
-      threads_(description.Threads == 1 ? 1 : Usable_Processors()),
+      threads_(description.Threads > 0 ? description.Threads : Usable_Processors()),
       x_(x),
       y_(y),
       z_(z) {
@@ -421,21 +426,20 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
   const int32_t color = tail ? d_.Color_Standard : d_.Color_Graph;
 
-  // Each plot is one task, cut into parts by samples when there are processors to spare: the
-  // first part draws on the picture, each later one on a layer laid over it in order.
+  // Every plot is cut into parts by samples, as many as there are threads: the first part draws
+  // on the picture, each later one on a layer laid over it in order.
   int plots[6], count = 0;
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot]) plots[count++] = plot;
-  constexpr int64_t Slice_Segments = 100000;
   const bool solid = [&] {
     for (int n = 0; n < count; ++n)
       if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
     return true;
   }();
-  const int parts = count == 0 || !solid || threads_ <= count
+  const int parts = count == 0 || !solid || threads_ == 1
                         ? 1
-                        : static_cast<int>(std::clamp<int64_t>(first.Count / Slice_Segments, 1,
-                                                               threads_ / count));
+                        : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1,
+                                                               threads_));
   const auto draw_part = [&](Segment_Writer& writer, int plot, int64_t from, int64_t to) {
     const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
     const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
@@ -463,42 +467,54 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     return Report_Stop(stop, first, second, d_);
   }
 
-  std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(count * parts));
-  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(count * parts));
-  Run_Tasks(count * parts, threads_, [&](int task) {
-    const int n = task / parts, part = task % parts;
-    const int plot = plots[n];
-    Raster& picture = *pictures[plot];
-    const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
-    if (part == 0) {
-      Segment_Writer writer(picture, d_.Picture_Width, d_.Picture_Height);
-      draw_part(writer, plot, from, to);
-      memos[static_cast<size_t>(task)] = writer.Memo();
-    } else {
-      auto& layer = layers[static_cast<size_t>(task)];
-      layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
-      layer->Touch_All();
-      Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
-                            picture.Draw_Width());
-      draw_part(writer, plot, from, to);
-      memos[static_cast<size_t>(task)] = writer.Memo();
+  // The tasks go part by part, every plot of a part before the next part, so that the threads
+  // at work read the same stretch of the samples; each thread takes the next task when it is
+  // done with one, so that the plots that cost more do not keep the others waiting.
+  const int tasks = count * parts;
+  std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(tasks));
+  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(tasks));
+  std::atomic<int> next_task = 0;
+  const int workers = std::min(threads_, tasks);
+  Run_Tasks(workers, workers, [&](int) {
+    for (int task; (task = next_task.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
+      const int part = task / count, n = task % count;
+      const int plot = plots[n];
+      Raster& picture = *pictures[plot];
+      const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
+      if (part == 0) {
+        Segment_Writer writer(picture, d_.Picture_Width, d_.Picture_Height);
+        draw_part(writer, plot, from, to);
+        memos[static_cast<size_t>(task)] = writer.Memo();
+      } else {
+        auto& layer = layers[static_cast<size_t>(task)];
+        layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+        layer->Touch_All();
+        Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
+                              picture.Draw_Width());
+        draw_part(writer, plot, from, to);
+        memos[static_cast<size_t>(task)] = writer.Memo();
+      }
     }
   });
-  if (parts > 1)
-    Run_Tasks(count, threads_, [&](int n) {
-      Raster& picture = *pictures[plots[n]];
-      const Scan_Lines lines = picture.Lines();
-      Liner_Memo_Record memo = memos[static_cast<size_t>(n * parts)];
-      for (int part = 1; part < parts; ++part) {
-        const size_t task = static_cast<size_t>(n * parts + part);
-        layers[task]->Lay_Over(lines);
-        layers[task].reset();
-        // The picture remembers the segment drawn last, in whichever part that was.
-        if (memos[task].valid) memo = memos[task];
-      }
-      picture.Memo() = memo;
-    });
-  else
-    for (int n = 0; n < count; ++n) pictures[plots[n]]->Memo() = memos[static_cast<size_t>(n)];
+  // Laid over in bands of rows, each band of each plot a task, the layers in order.
+  const int bands = parts == 1 ? 0 : std::max(1, 2 * threads_ / count);
+  Run_Tasks(count * bands, threads_, [&](int task) {
+    const int n = task / bands, band = task % bands;
+    Raster& picture = *pictures[plots[n]];
+    const int64_t height = picture.Scale_Height();
+    const auto from = static_cast<int32_t>(height * band / bands);
+    const auto to = static_cast<int32_t>(height * (band + 1) / bands);
+    const Scan_Lines lines = picture.Lines();
+    for (int part = 1; part < parts; ++part)
+      layers[static_cast<size_t>(part * count + n)]->Lay_Over(lines, from, to);
+  });
+  for (int n = 0; n < count; ++n) {
+    // The picture remembers the segment drawn last, in whichever part that was.
+    Liner_Memo_Record memo = memos[static_cast<size_t>(n)];
+    for (int part = 1; part < parts; ++part)
+      if (memos[static_cast<size_t>(part * count + n)].valid)
+        memo = memos[static_cast<size_t>(part * count + n)];
+    pictures[plots[n]]->Memo() = memo;
+  }
   Report_Stop(stop, first, second, d_);
 }

@@ -21,7 +21,7 @@ struct Overview_Description {
   bool Standard = false;  // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
-  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread.
+  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread, more that many.
   int Threads = 0;
 };
 
@@ -47,10 +47,10 @@ struct Overview_Polyline {
 // block means, which the markers sit on afterwards, are kept apart. Errors are run-time errors
 // for the caller to report.
 //
-// The plots are drawn in parallel, one task each, and every picture comes out as the drawing one
-// segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives it. The ranges
-// of the samples prove, once per drawing, that every coordinate fits 32 bits; then the tasks run
-// without a check. When the proof fails, a pass without drawing finds the first failure in that
+// The plots are drawn in parallel, each cut into parts by samples, and every picture comes out as
+// the drawing one segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives
+// it. The ranges of the samples prove, once per drawing, that every coordinate fits 32 bits; then
+// the tasks run without a check. When the proof fails, a pass without drawing finds the first failure in that
 // order; each task draws what comes before it, and the failure is raised here after the join.
 class Overview_Segments {
 public:
