@@ -73,8 +73,10 @@ private:
   void Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
                const Overview_Polyline* written_before,
                const std::array<std::vector<double>, 3>* written_means, Ranges& ranges);
+  void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
+               Ranges& ranges);
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
-            const Overview_Polyline& first, const Overview_Polyline& second, bool tail);
+            Overview_Polyline& first, Overview_Polyline& second, bool tail);
 
   Overview_Description d_;
   bool averaging_;
@@ -86,10 +88,12 @@ private:
   // The block means of each polyline, sample 0 first, when the averaging filter runs.
   std::array<std::vector<double>, 3> trajectory_means_, reference_means_, tail_means_;
   // Per polyline: whether every sample it reads exists and rounds within 32 bits, and the range
-  // of the rounded values of X, Y and Z.
+  // of the rounded values of X, Y and Z, once measured; the segments whose samples exist.
   struct Ranges {
     bool fits = true;
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    bool measured = false;
+    int64_t present = 0;
   };
   Ranges trajectory_ranges_, reference_ranges_, tail_ranges_;
 };
