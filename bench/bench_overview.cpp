@@ -1,5 +1,5 @@
-// The six overview plots of a long recording, smooth, noisy and loitering, read from its file by the
-// program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
+// The six overview plots of a long recording, smooth, noisy and loitering, read from its file by
+// the program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
 // drawing) and the redraw alone, at 1 and 10 million samples; the filters and a thick line at 1
 // million; the segments alone on 1 to all threads, to show how the drawing shares out. Afterwards
 // the peak resident memory of one 10-million-sample load and draw.

@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     QFile file(QString::fromLocal8Bit(argv[4]));
-    status = file.open(QIODevice::WriteOnly) && Write_Recording(*kind, std::atoll(argv[3]), file) >= 0
-                 ? 0
-                 : 1;
+    const bool written =
+        file.open(QIODevice::WriteOnly) && Write_Recording(*kind, std::atoll(argv[3]), file) >= 0;
+    status = written ? 0 : 1;
   } else if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
     status = Load_Once(QString::fromLocal8Bit(argv[2]), false);
   } else {

@@ -49,9 +49,10 @@ struct Overview_Polyline {
 //
 // The plots are drawn in parallel, each cut into parts by samples, and every picture comes out as
 // the drawing one segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives
-// it. The ranges of the samples prove, once per drawing, that every coordinate fits 32 bits; then
-// the tasks run without a check. When the proof fails, a pass without drawing finds the first failure in that
-// order; each task draws what comes before it, and the failure is raised here after the join.
+// it. The ranges of the samples prove that every coordinate fits 32 bits, so the loops run without
+// a check; without averaging each stripe of a part is proved as it is drawn. When the proof fails,
+// the pictures are as they were, a pass without drawing finds the first failure in that order,
+// each task draws what comes before it, and the failure is raised here after the join.
 class Overview_Segments {
 public:
   Overview_Segments(const Overview_Description& description, const Series& x, const Series& y,
