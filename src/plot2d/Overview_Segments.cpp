@@ -10,6 +10,10 @@
 #include "platform/Run_Error.h"
 #include "plot2d/Public_Functions.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rounding in the processor's default mode (halves to even) for values already known to lie
@@ -222,6 +226,45 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
   }
 }
 
+// Whether values[0], values[stride], ... values[count * stride] all round within 32 bits, and
+// their smallest and largest value then. The stripes of a proof are short and in the cache: the
+// comparisons, not the memory, are what it waits on, so two pairs of values go side by side.
+bool Values_Fit(const double* values, int64_t stride, int64_t count, double& low, double& high) {
+  low = high = values[0];
+  int64_t n = 0;
+  bool fits = true;
+#ifdef __SSE2__
+  if (stride == 1 && count >= 4) {
+    const __m128d below = _mm_set1_pd(-2147483648.5), above = _mm_set1_pd(2147483647.5);
+    __m128d low0 = _mm_set1_pd(low), low1 = low0, high0 = low0, high1 = low0;
+    __m128d inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; n + 4 <= count + 1; n += 4) {
+      const __m128d a = _mm_loadu_pd(values + n), b = _mm_loadu_pd(values + n + 2);
+      // A NaN fails both comparisons, as Round_To_Pixel's test fails it.
+      inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(a, below), _mm_cmplt_pd(a, above)));
+      inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(b, below), _mm_cmplt_pd(b, above)));
+      low0 = _mm_min_pd(low0, a);
+      low1 = _mm_min_pd(low1, b);
+      high0 = _mm_max_pd(high0, a);
+      high1 = _mm_max_pd(high1, b);
+    }
+    fits = _mm_movemask_pd(inside) == 3;
+    double lanes[4];
+    _mm_storeu_pd(lanes, _mm_min_pd(low0, low1));
+    _mm_storeu_pd(lanes + 2, _mm_max_pd(high0, high1));
+    low = std::min(lanes[0], lanes[1]);
+    high = std::max(lanes[2], lanes[3]);
+  }
+#endif
+  for (; n <= count; ++n) {
+    const double v = values[n * stride];
+    fits &= (v >= -2147483648.5) & (v < 2147483647.5);
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  return fits;
+}
+
 // Whether the samples from to to (included) of a polyline round within 32 bits, and their pixels
 // on plot k: the proof of the whole drawing, for one stripe of one plot. The coordinates the plot
 // does not show are proved by the plots that show them.
@@ -229,19 +272,12 @@ bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& 
                  int64_t from, int64_t to) {
   const Plot_Map map = Map_Of(d, k);
   const auto range = [&](int q, double& low, double& high) {
-    const double* values = line.Values[q] + line.Offset;
-    const int64_t stride = line.Stride;
-    low = high = values[from * stride];
-    bool fits = true;
-    for (int64_t n = from; n <= to; ++n) {
-      const double v = values[n * stride];
-      fits &= (v >= -2147483648.5) & (v < 2147483647.5);
-      low = std::min(low, v);
-      high = std::max(high, v);
-    }
+    if (!Values_Fit(line.Values[q] + line.Offset + from * line.Stride, line.Stride, to - from,
+                    low, high))
+      return false;
     low = Rounded_Unchecked(low);
     high = Rounded_Unchecked(high);
-    return fits;
+    return true;
   };
   double h_low, h_high, v_low, v_high;
   if (map.horizontal == 3) {
