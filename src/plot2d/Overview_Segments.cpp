@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/Parallel.h"
@@ -399,6 +400,46 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
   const int tasks = count * parts;
   std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(tasks));
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(tasks));
+  // A part done is laid over its picture as soon as every part before it is, and its layer goes
+  // back for a later part: only the parts under way and those waiting for an earlier one hold a
+  // layer.
+  struct Plot_Progress {
+    std::mutex mutex;
+    int laid = 0;  // parts in the picture
+    std::vector<bool> done;
+  };
+  std::vector<Plot_Progress> progress(static_cast<size_t>(count));
+  for (Plot_Progress& plot : progress) plot.done.assign(static_cast<size_t>(parts), false);
+  std::mutex spare_mutex;
+  std::vector<std::unique_ptr<Raster_Layer>> spare;
+  const auto take_layer = [&](const Raster& picture) {
+    {
+      const std::lock_guard lock(spare_mutex);
+      for (auto& layer : spare)
+        if (layer->Sized(picture.Scale_Width(), picture.Scale_Height())) {
+          std::swap(layer, spare.back());
+          auto taken = std::move(spare.back());
+          spare.pop_back();
+          return taken;
+        }
+    }
+    return std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+  };
+  const auto lay_done_parts = [&](int n, int part) {
+    Plot_Progress& plot = progress[static_cast<size_t>(n)];
+    const std::lock_guard lock(plot.mutex);
+    plot.done[static_cast<size_t>(part)] = true;
+    while (plot.laid < parts && plot.done[static_cast<size_t>(plot.laid)]) {
+      auto& layer = layers[static_cast<size_t>(plot.laid * count + n)];
+      if (layer) {
+        layer->Lay_Over(pictures[plots[n]]->Lines());
+        layer->Forget_Touched();
+        const std::lock_guard spare_lock(spare_mutex);
+        spare.push_back(std::move(layer));
+      }
+      ++plot.laid;
+    }
+  };
   std::atomic<int> next_task = 0;
   std::atomic<bool> failed = false;
   const int workers = std::min(threads, tasks);
@@ -414,28 +455,18 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
         writer.emplace(picture, d.Picture_Width, d.Picture_Height);
       } else {
         auto& layer = layers[static_cast<size_t>(task)];
-        layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+        layer = take_layer(picture);
         layer->Touch_All();
         writer.emplace(layer->Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
       }
       if (!Draw_Part(*writer, plot, from, to, stop, checked, &failed))
         failed.store(true, std::memory_order_relaxed);
       memos[static_cast<size_t>(task)] = writer->Memo();
+      // What a failed proof leaves is put back whole.
+      if (!failed.load(std::memory_order_relaxed)) lay_done_parts(n, part);
     }
   });
   if (failed.load()) return put_back();
-  // Laid over in bands of rows, each band of each plot a task, the layers in order.
-  const int bands = parts == 1 ? 0 : std::max(1, 2 * threads / count);
-  Run_Tasks(count * bands, threads, [&](int task) {
-    const int n = task / bands, band = task % bands;
-    Raster& picture = *pictures[plots[n]];
-    const int64_t height = picture.Scale_Height();
-    const auto from = static_cast<int32_t>(height * band / bands);
-    const auto to = static_cast<int32_t>(height * (band + 1) / bands);
-    const Scan_Lines lines = picture.Lines();
-    for (int part = 1; part < parts; ++part)
-      layers[static_cast<size_t>(part * count + n)]->Lay_Over(lines, from, to);
-  });
   for (int n = 0; n < count; ++n) {
     // The picture remembers the segment drawn last, in whichever part that was.
     Liner_Memo_Record memo = memos[static_cast<size_t>(n)];
