@@ -1,8 +1,8 @@
 // The six overview plots of a long recording, smooth, noisy and loitering, read from its file by
 // the program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
 // drawing) and the redraw alone, at 1 and 10 million samples; the filters and a thick line at 1
-// million; the segments alone on 1 to all threads, to show how the drawing shares out. Afterwards
-// the peak resident memory of one 10-million-sample load and draw.
+// million; the segments alone, and the ranges of the automatic scale, on 1 to all threads, to show
+// how they share out. Afterwards the peak resident memory of one 10-million-sample load and draw.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
+#include "compute/Ranges.h"
 #include "platform/Parallel.h"
 #include "plot2d/Overview_Segments.h"
 #include "state/Public_Variables.h"
@@ -102,6 +103,20 @@ void BM_Overview_Segments(benchmark::State& state, Recording_Kind kind, int64_t 
   Report(state);
 }
 
+// The ranges of the three series as the automatic scale takes them, on a given number of threads.
+void BM_Min_Max(benchmark::State& state, Recording_Kind kind, int64_t lines) {
+  if (!Load(kind, lines)) return Report(state);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    double low = 0, high = 0;
+    for (const Series* series : {&Vars.Data_X, &Vars.Data_Y, &Vars.Data_Z})
+      Min_Max(*series, Vars.Deviation_Points, low, high, threads);
+    benchmark::DoNotOptimize(low + high);
+  }
+  state.SetItemsProcessed(state.iterations() * lines * 3);
+  Report(state);
+}
+
 void Register_Benchmarks() {
   const auto timed = [](benchmark::internal::Benchmark* b, int64_t lines) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -136,6 +151,10 @@ void Register_Benchmarks() {
     b->Arg(processors)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
     if (lines > 1'000'000) b->MinTime(1.0);
   }
+  auto* b = benchmark::RegisterBenchmark("Min_Max/loiter/10M", BM_Min_Max, Recording_Kind::Loiter,
+                                         int64_t{10'000'000});
+  for (const int threads : {1, processors}) b->Arg(threads);
+  b->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // One load and draw of the 10-million-sample noisy recording and the memory it took; false when
