@@ -160,8 +160,7 @@ TEST_F(Ranges_Test, Parallel_Min_Max_Equals_The_Scan_On_Random_Series) {
     const double sign = trial % 3 == 2 ? -1 : 1;
     std::uniform_real_distribution<double> ordinary(trial % 3 == 0 ? -1e3 : 1, 1e3);
     const bool sparse = trial % 2 == 0;
-    for (double& v : series)
-      v = sparse && random() % 1000 != 0 ? sign * ordinary(random) : pick();
+    for (double& v : series) v = sparse && random() % 1000 != 0 ? sign * ordinary(random) : pick();
     const auto shift = static_cast<int32_t>(random() % 3 == 0 ? random() % (size + 2) : 0);
     // From zero, as the automatic scale starts, or from the pool, or from beyond the zeros.
     const int start = static_cast<int>(random() % 3);

@@ -269,12 +269,12 @@ bool Values_Fit(const double* values, int64_t stride, int64_t count, double& low
 // Whether the samples from to to (included) of a polyline round within 32 bits, and their pixels
 // on plot k: the proof of the whole drawing, for one stripe of one plot. The coordinates the plot
 // does not show are proved by the plots that show them.
-bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& line,
-                 int64_t from, int64_t to) {
+bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& line, int64_t from,
+                 int64_t to) {
   const Plot_Map map = Map_Of(d, k);
   const auto range = [&](int q, double& low, double& high) {
-    if (!Values_Fit(line.Values[q] + line.Offset + from * line.Stride, line.Stride, to - from,
-                    low, high))
+    if (!Values_Fit(line.Values[q] + line.Offset + from * line.Stride, line.Stride, to - from, low,
+                    high))
       return false;
     low = Rounded_Unchecked(low);
     high = Rounded_Unchecked(high);
@@ -321,8 +321,8 @@ bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int
   const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
   const auto draw = [&](int64_t j_from, int64_t j_to) {
     if (Overview_Horizontal_Of[plot] == 3)
-      Draw_Plot<true>(writer, d, plot, first, first_count, color, red, second, second_count,
-                      j_from, j_to);
+      Draw_Plot<true>(writer, d, plot, first, first_count, color, red, second, second_count, j_from,
+                      j_to);
     else
       Draw_Plot<false>(writer, d, plot, first, first_count, color, red, second, second_count,
                        j_from, j_to);
@@ -372,8 +372,8 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
     std::vector<std::unique_ptr<Segment_Writer>> writers;
     for (int n = 0; n < count; ++n) {
       save(n);
-      writers.push_back(std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width,
-                                                         d.Picture_Height));
+      writers.push_back(
+          std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width, d.Picture_Height));
     }
     for (int64_t from = 0; from < first.Count; from += Stripe)
       for (int n = 0; n < count; ++n)
@@ -394,9 +394,10 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
     return true;
   }();
-  const int parts = count == 0 || !solid ? 1
-                                         : static_cast<int>(std::clamp<int64_t>(
-                                               first.Count / Part_Segments, 1, threads));
+  const int parts =
+      count == 0 || !solid
+          ? 1
+          : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1, threads));
   const int tasks = count * parts;
   std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(tasks));
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(tasks));

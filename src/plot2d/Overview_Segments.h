@@ -74,8 +74,7 @@ private:
   void Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
                const Overview_Polyline* written_before,
                const std::array<std::vector<double>, 3>* written_means, Ranges& ranges);
-  void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
-               Ranges& ranges);
+  void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means, Ranges& ranges);
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
             Overview_Polyline& first, Overview_Polyline& second, bool tail);
 
