@@ -1,7 +1,10 @@
 #pragma once
 // Trajectories for the benchmarks, written as files and read back by the program's own reader: a
 // smooth flight path, and the same path as an instrument records it, with measurement noise of
-// up to +-0.5 m on every coordinate. Russian format (decimal comma), CR LF, four decimals.
+// up to +-0.5 m on every coordinate; both span kilometres, so a sample barely moves a pixel on an
+// overview plot. The third is a vehicle holding station within some 50 m, recorded as noisily:
+// there every sample jumps a few pixels, and the drawing lights far more pixels per sample.
+// Russian format (decimal comma), CR LF, four decimals.
 #include <QFile>
 #include <QIODevice>
 #include <QString>
@@ -23,10 +26,24 @@
 #include "platform/Series.h"
 #include "reader/Trajectory_Reader.h"
 
-enum class Recording_Kind { Smooth, Noisy };
+enum class Recording_Kind { Smooth, Noisy, Loiter };
+
+constexpr Recording_Kind All_Recording_Kinds[] = {Recording_Kind::Noisy, Recording_Kind::Smooth,
+                                                  Recording_Kind::Loiter};
 
 inline const char* Recording_Name(Recording_Kind kind) {
-  return kind == Recording_Kind::Noisy ? "noisy" : "smooth";
+  switch (kind) {
+    case Recording_Kind::Noisy: return "noisy";
+    case Recording_Kind::Loiter: return "loiter";
+    default: return "smooth";
+  }
+}
+
+// The kind a name gives (Recording_Name's inverse), none for an unknown name.
+inline std::optional<Recording_Kind> Recording_Kind_Named(const char* name) {
+  for (const Recording_Kind kind : All_Recording_Kinds)
+    if (std::strcmp(name, Recording_Name(kind)) == 0) return kind;
+  return std::nullopt;
 }
 
 // Writes value with four decimals and a decimal comma at out; returns the bytes written.
@@ -55,10 +72,20 @@ inline void Flight_Position(int64_t i, int64_t lines, double& x, double& y, doub
   z = 300.0 + 2000.0 * t + 150.0 * std::sin(25.0 * t);
 }
 
+// Sample i of the station-keeping vehicle: two slow circlings of some 40 m and 10 m laid over each
+// other at about one turn per 5000 samples, a climb of 100 m over the first 10 million samples and
+// a slow bob; the rate does not depend on the length, as an instrument's would not.
+inline void Loiter_Position(int64_t i, double& x, double& y, double& z) {
+  const double a = static_cast<double>(i) * 1.25e-3;
+  x = 38.0 * std::cos(a) + 11.0 * std::sin(2.9 * a + 0.4);
+  y = 26.0 * std::sin(a) - 9.0 * std::cos(3.3 * a);
+  z = 40.0 + 1e-5 * static_cast<double>(i) + 3.0 * std::sin(0.05 * a);
+}
+
 // Writes a recording to file in pieces, so that even a long one costs the writing process no
 // memory of its own; the bytes written, or -1 when the file could not take them.
 inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& file) {
-  std::mt19937_64 random(2013);
+  std::mt19937_64 random(kind == Recording_Kind::Loiter ? 1961 : 2013);
   std::uniform_real_distribution<double> noise(-0.5, 0.5);
   QByteArray piece;
   piece.reserve(1 << 21);
@@ -66,10 +93,13 @@ inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& fil
   char line[96];
   for (int64_t i = 0; i < lines; ++i) {
     double v[3];
-    Flight_Position(i, lines, v[0], v[1], v[2]);
+    if (kind == Recording_Kind::Loiter)
+      Loiter_Position(i, v[0], v[1], v[2]);
+    else
+      Flight_Position(i, lines, v[0], v[1], v[2]);
     int n = 0;
     for (int k = 0; k < 3; ++k) {
-      if (kind == Recording_Kind::Noisy) v[k] += noise(random);
+      if (kind != Recording_Kind::Smooth) v[k] += noise(random);
       n += Write_Four_Decimals(line + n, v[k]);
       line[n++] = k < 2 ? ';' : '\r';
     }

@@ -1,6 +1,6 @@
-// One redraw of the 3D view on a long recording, noisy and smooth, read by the program's reader,
-// as every rotation tick does it: the picture as large as on a 1600 x 1000 screen, the scale the
-// window chooses when it opens.
+// One redraw of the 3D view on a long recording, noisy, smooth and loitering, read by the program's
+// reader, as every rotation tick does it: the picture as large as on a 1600 x 1000 screen, the
+// scale the window chooses when it opens.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -31,6 +31,13 @@ Main_Form* form = nullptr;
 
 Bench_Recordings* recordings = nullptr;
 
+// A benchmark's recording argument: 1 the noisy recording, 2 the loitering one, else the smooth.
+Recording_Kind Kind_Of(int64_t argument) {
+  return argument == 1 ? Recording_Kind::Noisy
+         : argument == 2 ? Recording_Kind::Loiter
+                         : Recording_Kind::Smooth;
+}
+
 // Loads the recording through "Загрузить файл" (with a reference as long, its axes exchanged, if
 // asked) and opens the 3D window on it.
 Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
@@ -55,7 +62,7 @@ Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
 }
 
 void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
-  const Recording_Kind kind = state.range(1) == 1 ? Recording_Kind::Noisy : Recording_Kind::Smooth;
+  const Recording_Kind kind = Kind_Of(state.range(1));
   Form_3D& view = Open(state.range(0), kind, with_reference);
   (isometric ? view.Option_IZO : view.Option_GV)->setChecked(true);
   Numeric_Field* angle = isometric ? view.Text_XYZ : view.Text_G_GV;
@@ -74,7 +81,7 @@ void Redraw(benchmark::State& state, bool isometric, bool with_reference) {
 // second per iteration while an input event arrives every 7 ms. Reports the frames drawn a second
 // and how long input waited for the loop, on average and at worst.
 void BM_Rotation_With_Input(benchmark::State& state) {
-  const Recording_Kind kind = state.range(1) == 1 ? Recording_Kind::Noisy : Recording_Kind::Smooth;
+  const Recording_Kind kind = Kind_Of(state.range(1));
   Form_3D& view = Open(state.range(0), kind, false);
   view.show();
   int frames = 0;
@@ -132,21 +139,21 @@ void BM_Spherical_Redraw(benchmark::State& state) { Redraw(state, false, false);
 void BM_Isometric_Redraw(benchmark::State& state) { Redraw(state, true, false); }
 void BM_Spherical_Redraw_With_Reference(benchmark::State& state) { Redraw(state, false, true); }
 
-// The last argument: 1 the noisy recording, 0 the smooth one.
+// The last argument: 1 the noisy recording, 0 the smooth one, 2 the loitering one.
 BENCHMARK(BM_Spherical_Redraw)
-    ->ArgsProduct({{3000, 1000000}, {1, 0}})
+    ->ArgsProduct({{3000, 1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Isometric_Redraw)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Spherical_Redraw_With_Reference)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Rotation_With_Input)
-    ->ArgsProduct({{1000000}, {1}})
+    ->ArgsProduct({{1000000}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

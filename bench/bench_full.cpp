@@ -1,6 +1,6 @@
-// The full-screen plot of a long recording, noisy (last argument 1) and smooth (0), read from its
-// file by the program's reader, on its 1244 x 895 canvas: a redraw, a step
-// of a scroll bar, a drag, and a fitting, each as the user triggers it.
+// The full-screen plot of a long recording, noisy (last argument 1), smooth (0) and loitering (2),
+// read from its file by the program's reader, on its 1244 x 895 canvas: a redraw, a step of a
+// scroll bar, a drag, and a fitting, each as the user triggers it.
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -23,10 +23,14 @@ Main_Form* form = nullptr;
 
 Bench_Recordings* recordings = nullptr;
 
-// The last argument of every benchmark: 0 the smooth recording, 1 the noisy one.
+// The last argument of every benchmark: 0 the smooth recording, 1 the noisy one, 2 the loitering
+// one.
 Recording_Kind Kind_Of(benchmark::State& state, int index) {
-  return state.range(index) == 1 ? Recording_Kind::Noisy
-                                                       : Recording_Kind::Smooth;
+  switch (state.range(index)) {
+    case 1: return Recording_Kind::Noisy;
+    case 2: return Recording_Kind::Loiter;
+    default: return Recording_Kind::Smooth;
+  }
 }
 
 // Loads count samples of the recording through "Загрузить файл" and opens plot k full-screen.
@@ -117,31 +121,31 @@ void BM_Find(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Refresh_2D_Full)
-    ->ArgsProduct({{1000000}, {0, 2, 5}, {1, 0}})
+    ->ArgsProduct({{1000000}, {0, 2, 5}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Refresh_2D_Full_Zoomed)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Refresh_2D_Full_Averaging)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Refresh_2D_Full_Thick)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Scroll_Step)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Drag)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Find)
-    ->ArgsProduct({{1000000}, {1, 0}})
+    ->ArgsProduct({{1000000}, {1, 0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,7 +1,8 @@
-// The six overview plots of a long recording, smooth and noisy, read from its file by the
-// program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
+// The six overview plots of a long recording, smooth, noisy and loitering, read from its file by
+// the program's own reader: the whole load as "Загрузить файл" runs it (reading, automatic scaling,
 // drawing) and the redraw alone, at 1 and 10 million samples; the filters and a thick line at 1
-// million. Afterwards the peak resident memory of one 10-million-sample load and draw.
+// million; the segments alone, and the ranges of the automatic scale, on 1 to all threads, to show
+// how they share out. Afterwards the peak resident memory of one 10-million-sample load and draw.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,9 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
+#include "compute/Ranges.h"
+#include "platform/Parallel.h"
+#include "plot2d/Overview_Segments.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -71,12 +75,54 @@ void BM_Refresh_2D_Thick(benchmark::State& state, Recording_Kind kind) {
   Report(state);
 }
 
+// The trajectory's segments on the six prepared plots, as the redraw draws them, on a given number
+// of threads: the part of the redraw that is shared out.
+void BM_Overview_Segments(benchmark::State& state, Recording_Kind kind, int64_t lines) {
+  if (!Load(kind, lines)) return Report(state);
+  Overview_Description d;
+  d.Scale_Factor = form->Session().Scale_Factor;
+  d.Origin_Left = form->Session().Origin_Left;
+  d.Origin_Top = form->Session().Origin_Top;
+  d.Picture_Width = form->Session().Picture_Width;
+  d.Picture_Height = form->Session().Picture_Height;
+  d.Deviation_Points = form->Session().Deviation_Points;
+  d.Last_Index = form->Session().Last_Index;
+  d.Aproximation_Coefficient = form->Session().Aproximation_Coefficient;
+  d.Color_Graph = form->Session().Color_Graph;
+  d.Threads = static_cast<int>(state.range(0));
+  std::array<Raster*, 6> pictures{};
+  for (int k = 0; k < 6; ++k) pictures[k] = form->Picture_2d[k];
+  std::array<bool, 6> marked;
+  marked.fill(true);
+  for (auto _ : state) {
+    Overview_Segments segments(d, form->Session().Data_X, form->Session().Data_Y, form->Session().Data_Z, form->Session().Standard_X,
+                               form->Session().Standard_Y, form->Session().Standard_Z);
+    segments.Draw_Trajectory(pictures, marked);
+  }
+  state.SetItemsProcessed(state.iterations() * lines);
+  Report(state);
+}
+
+// The ranges of the three series as the automatic scale takes them, on a given number of threads.
+void BM_Min_Max(benchmark::State& state, Recording_Kind kind, int64_t lines) {
+  if (!Load(kind, lines)) return Report(state);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    double low = 0, high = 0;
+    for (const Series* series : {&form->Session().Data_X, &form->Session().Data_Y, &form->Session().Data_Z})
+      Min_Max(*series, form->Session().Deviation_Points, low, high, threads);
+    benchmark::DoNotOptimize(low + high);
+  }
+  state.SetItemsProcessed(state.iterations() * lines * 3);
+  Report(state);
+}
+
 void Register_Benchmarks() {
   const auto timed = [](benchmark::internal::Benchmark* b, int64_t lines) {
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (lines > 1'000'000) b->Iterations(3);
   };
-  for (const Recording_Kind kind : {Recording_Kind::Noisy, Recording_Kind::Smooth}) {
+  for (const Recording_Kind kind : All_Recording_Kinds) {
     const std::string k = Recording_Name(kind);
     for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}}) {
       timed(benchmark::RegisterBenchmark(("Load_And_Draw/" + k + "/" + Lines_Name(lines)).c_str(),
@@ -96,6 +142,19 @@ void Register_Benchmarks() {
                                        BM_Refresh_2D_Thick, kind),
           1'000'000);
   }
+  const int processors = Usable_Processors();
+  for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}}) {
+    auto* b = benchmark::RegisterBenchmark(
+        ("Overview_Segments/loiter/" + std::string(Lines_Name(lines))).c_str(),
+        BM_Overview_Segments, Recording_Kind::Loiter, lines);
+    for (int threads = 1; threads < processors; threads *= 2) b->Arg(threads);
+    b->Arg(processors)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (lines > 1'000'000) b->MinTime(1.0);
+  }
+  auto* b = benchmark::RegisterBenchmark("Min_Max/loiter/10M", BM_Min_Max, Recording_Kind::Loiter,
+                                         int64_t{10'000'000});
+  for (const int threads : {1, processors}) b->Arg(threads);
+  b->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 // One load and draw of the 10-million-sample noisy recording and the memory it took; false when

@@ -2,7 +2,8 @@
 // and ten million lines; then the peak resident memory of a ten-million-sample load.
 //   bench_reader [benchmark options]        the benchmarks (also as the load command watches the
 //                                           read), then the memory figure
-//   bench_reader --write noisy|smooth LINES FILE   writes a recording, for timing whole processes
+//   bench_reader --write noisy|smooth|loiter LINES FILE   writes a recording, for timing whole
+//                                           processes
 //   bench_reader --load FILE                 one load as the load command runs it, and its memory
 #include <QCoreApplication>
 #include <QFile>
@@ -119,13 +120,15 @@ int main(int argc, char** argv) {
   Set_Platform(&silent);
   int status = 0;
   if (argc == 5 && std::strcmp(argv[1], "--write") == 0) {
-    const bool noisy = std::strcmp(argv[2], "noisy") == 0;
+    const std::optional<Recording_Kind> kind = Recording_Kind_Named(argv[2]);
+    if (!kind) {
+      std::fprintf(stderr, "unknown recording %s: noisy, smooth or loiter\n", argv[2]);
+      return 2;
+    }
     QFile file(QString::fromLocal8Bit(argv[4]));
-    status = file.open(QIODevice::WriteOnly) &&
-                     Write_Recording(noisy ? Recording_Kind::Noisy : Recording_Kind::Smooth,
-                                     std::atoll(argv[3]), file) >= 0
-                 ? 0
-                 : 1;
+    const bool written =
+        file.open(QIODevice::WriteOnly) && Write_Recording(*kind, std::atoll(argv[3]), file) >= 0;
+    status = written ? 0 : 1;
   } else if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
     status = Load_Once(QString::fromLocal8Bit(argv[2]), false);
   } else {

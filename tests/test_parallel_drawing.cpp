@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -173,6 +174,7 @@ struct Case {
   double fine_scale = 0;
   int64_t reference_present = -1;  // set: the reference has only this many samples
   bool error_expected = false;
+  bool nothing_drawn = false;  // the failure comes before the first segment
 };
 
 Overview_Description Description_For(const Case& c) {
@@ -304,6 +306,19 @@ const Case Cases[] = {
     // stops at the first missing sample.
     {.name = "reference_short_of_its_last_index", .reference = 300000, .k = 2,
      .average = true, .reference_present = 150001, .error_expected = true},
+    // Failures where only some parts are drawn when they are found: in the first segment, in the
+    // last sample, a NaN late on, and two plots that read every coordinate between them.
+    {.name = "overflow_in_the_first_segment", .spoilt = 1, .spoilt_series = 2,
+     .spoilt_value = 1e10, .error_expected = true, .nothing_drawn = true},
+    {.name = "overflow_in_the_last_sample", .spoilt = 249999, .spoilt_series = 0,
+     .spoilt_value = -3e9, .error_expected = true},
+    {.name = "nan_sample_late", .spoilt = 231000, .spoilt_series = 1,
+     .spoilt_value = std::numeric_limits<double>::quiet_NaN(), .error_expected = true},
+    {.name = "two_plots_reading_every_coordinate", .reference = 260000,
+     .marked = {true, true, false, false, false, false}, .spoilt = 201000, .spoilt_series = 3,
+     .spoilt_value = 2.5e9, .error_expected = true},
+    {.name = "pixel_overflow_late_on_a_time_plot", .spoilt = 244444, .spoilt_series = 0,
+     .spoilt_value = 4e8, .fine_scale_list = 8, .fine_scale = 9, .error_expected = true},
 };
 
 class Parallel_Overview : public testing::TestWithParam<Case> {};
@@ -311,38 +326,40 @@ class Parallel_Overview : public testing::TestWithParam<Case> {};
 TEST_P(Parallel_Overview, Pictures_Equal_The_Serial_Drawing_And_Stop_Where_It_Stops) {
   const Case& c = GetParam();
   const Outcome serial = Draw_Serially(c);
-  const Outcome parallel = Draw_In_Parallel(c, 0);
   const Outcome one_thread = Draw_In_Parallel(c, 1);
-
   ASSERT_EQ(serial.error.has_value(), c.error_expected);
-  ASSERT_EQ(parallel.error.has_value(), c.error_expected);
-  if (c.error_expected) {
-    EXPECT_EQ(parallel.error->number(), serial.error->number());
-    // The error the caller reports is the same, line and all, however many threads drew.
-    ASSERT_TRUE(one_thread.error.has_value());
-    EXPECT_EQ(Error_Message(QStringLiteral("Refresh_2D_All"), *parallel.error),
-              Error_Message(QStringLiteral("Refresh_2D_All"), *one_thread.error));
-  }
-  EXPECT_EQ(parallel.messages.size(), serial.messages.size());
-  if (!c.error_expected) {
-    EXPECT_EQ(parallel.markers, serial.markers);
-  }
-  EXPECT_EQ(parallel.messages, one_thread.messages);
-  for (int k = 0; k < 6; ++k) {
-    const auto difference = First_Difference(*serial.pictures[k], *parallel.pictures[k]);
-    EXPECT_FALSE(difference) << "plot " << k << " differs at " << difference->first << ", "
-                             << difference->second;
-    EXPECT_FALSE(First_Difference(*serial.pictures[k], *one_thread.pictures[k])) << "plot " << k;
-    if (c.marked[k]) {
-      EXPECT_GT(Lit_Pixels(*parallel.pictures[k]), 100) << "plot " << k;
+  // As many threads as help, and counts that cut the plots into other parts.
+  for (const int threads : {0, 1, 2, 5, 16}) {
+    SCOPED_TRACE(testing::Message() << threads << " threads");
+    const Outcome parallel = threads == 1 ? Draw_In_Parallel(c, 1) : Draw_In_Parallel(c, threads);
+    ASSERT_EQ(parallel.error.has_value(), c.error_expected);
+    if (c.error_expected) {
+      EXPECT_EQ(parallel.error->number(), serial.error->number());
+      // The error the caller reports is the same, line and all, however many threads drew.
+      ASSERT_TRUE(one_thread.error.has_value());
+      EXPECT_EQ(Error_Message(QStringLiteral("Refresh_2D_All"), *parallel.error),
+                Error_Message(QStringLiteral("Refresh_2D_All"), *one_thread.error));
     }
-    const Liner_Memo_Record& a = serial.pictures[k]->Memo();
-    const Liner_Memo_Record& b = parallel.pictures[k]->Memo();
-    EXPECT_EQ(a.valid, b.valid) << "plot " << k;
-    if (a.valid && b.valid) {
-      EXPECT_EQ(std::tie(a.X1, a.Y1, a.X2, a.Y2, a.Color),
-                std::tie(b.X1, b.Y1, b.X2, b.Y2, b.Color))
-          << "plot " << k;
+    EXPECT_EQ(parallel.messages.size(), serial.messages.size());
+    if (!c.error_expected) {
+      EXPECT_EQ(parallel.markers, serial.markers);
+    }
+    EXPECT_EQ(parallel.messages, one_thread.messages);
+    for (int k = 0; k < 6; ++k) {
+      const auto difference = First_Difference(*serial.pictures[k], *parallel.pictures[k]);
+      EXPECT_FALSE(difference) << "plot " << k << " differs at " << difference->first << ", "
+                               << difference->second;
+      if (c.marked[k] && !c.nothing_drawn) {
+        EXPECT_GT(Lit_Pixels(*parallel.pictures[k]), 100) << "plot " << k;
+      }
+      const Liner_Memo_Record& a = serial.pictures[k]->Memo();
+      const Liner_Memo_Record& b = parallel.pictures[k]->Memo();
+      EXPECT_EQ(a.valid, b.valid) << "plot " << k;
+      if (a.valid && b.valid) {
+        EXPECT_EQ(std::tie(a.X1, a.Y1, a.X2, a.Y2, a.Color),
+                  std::tie(b.X1, b.Y1, b.X2, b.Y2, b.Color))
+            << "plot " << k;
+      }
     }
   }
 }

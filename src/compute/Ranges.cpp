@@ -1,9 +1,16 @@
 #include "compute/Ranges.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "platform/Error_Guard.h"
+#include "platform/Parallel.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 
@@ -27,9 +34,110 @@ double Margin_Pixels(int16_t margin_percent, int32_t value) {
   return static_cast<double>(product) / 100.0;
 }
 
+// Samples below which one thread scans faster than several start.
+constexpr int64_t Parallel_Samples = 1 << 16;
+
+// The widening one sample after another, as it is specified.
+void Scan(const double* values, int64_t count, double& low, double& high) {
+  for (int64_t i = 0; i < count; ++i) {
+    const double v = values[i];
+    if (low > v) low = v;
+    if (high < v) high = v;
+  }
+}
+
+// The smallest and the largest value of a stretch (infinity and -infinity when it has none but
+// NaN), with several running extremes side by side: a single chain waits on each comparison.
+// Which of 0 and -0 they keep is left open; the caller settles it.
+struct Extremes {
+  double low = std::numeric_limits<double>::infinity();
+  double high = -std::numeric_limits<double>::infinity();
+};
+
+Extremes Extremes_Of(const double* values, int64_t count) {
+  Extremes all;
+  int64_t i = 0;
+#ifdef __SSE2__
+  // _mm_min_pd(v, m) is v < m ? v : m lane by lane: a NaN sample leaves m as it is.
+  __m128d low0 = _mm_set1_pd(all.low), low1 = low0, low2 = low0, low3 = low0;
+  __m128d high0 = _mm_set1_pd(all.high), high1 = high0, high2 = high0, high3 = high0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128d v0 = _mm_loadu_pd(values + i), v1 = _mm_loadu_pd(values + i + 2);
+    const __m128d v2 = _mm_loadu_pd(values + i + 4), v3 = _mm_loadu_pd(values + i + 6);
+    low0 = _mm_min_pd(v0, low0);
+    low1 = _mm_min_pd(v1, low1);
+    low2 = _mm_min_pd(v2, low2);
+    low3 = _mm_min_pd(v3, low3);
+    high0 = _mm_max_pd(v0, high0);
+    high1 = _mm_max_pd(v1, high1);
+    high2 = _mm_max_pd(v2, high2);
+    high3 = _mm_max_pd(v3, high3);
+  }
+  double lanes[16];
+  _mm_storeu_pd(lanes, low0);
+  _mm_storeu_pd(lanes + 2, low1);
+  _mm_storeu_pd(lanes + 4, low2);
+  _mm_storeu_pd(lanes + 6, low3);
+  _mm_storeu_pd(lanes + 8, high0);
+  _mm_storeu_pd(lanes + 10, high1);
+  _mm_storeu_pd(lanes + 12, high2);
+  _mm_storeu_pd(lanes + 14, high3);
+  for (int l = 0; l < 8; ++l) {
+    all.low = lanes[l] < all.low ? lanes[l] : all.low;
+    all.high = lanes[8 + l] > all.high ? lanes[8 + l] : all.high;
+  }
+#endif
+  for (; i < count; ++i) {
+    const double v = values[i];
+    all.low = v < all.low ? v : all.low;
+    all.high = v > all.high ? v : all.high;
+  }
+  return all;
+}
+
+// The first zero of a stretch that has one: the one the scan keeps, 0 or -0.
+double First_Zero(const double* values, int64_t count) {
+  for (int64_t i = 0; i < count; ++i)
+    if (values[i] == 0) return values[i];
+  return 0;
+}
+
+// The scan shared out: each stretch's extremes, then the stretches in order as the scan meets
+// them. Of equal values the scan keeps the first, so a new extreme comes from the first stretch
+// that has it; only a zero has two forms, and then that stretch's first zero is the one kept.
+void Scan_In_Stretches(const double* values, int64_t count, int threads, double& low,
+                       double& high) {
+  const int stretches = count < Parallel_Samples ? 1 : threads;
+  std::vector<Extremes> found(static_cast<size_t>(stretches));
+  const auto from = [&](int s) { return count * s / stretches; };
+  Run_Tasks(stretches, threads, [&](int s) {
+    found[static_cast<size_t>(s)] = Extremes_Of(values + from(s), from(s + 1) - from(s));
+  });
+  int low_from = -1, high_from = -1;
+  double new_low = low, new_high = high;
+  for (int s = 0; s < stretches; ++s) {
+    const Extremes& e = found[static_cast<size_t>(s)];
+    if (new_low > e.low) {
+      new_low = e.low;
+      low_from = s;
+    }
+    if (new_high < e.high) {
+      new_high = e.high;
+      high_from = s;
+    }
+  }
+  if (low_from >= 0 && new_low == 0)
+    new_low = First_Zero(values + from(low_from), from(low_from + 1) - from(low_from));
+  if (high_from >= 0 && new_high == 0)
+    new_high = First_Zero(values + from(high_from), from(high_from + 1) - from(high_from));
+  low = new_low;
+  high = new_high;
+}
+
 }  // namespace
 
-double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high) {
+double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high,
+               int threads) {
   double result = 0;
   Guarded(QStringLiteral("Min_Max"), [&] {
     if (low > high) std::swap(low, high);
@@ -39,11 +147,20 @@ double Min_Max(const Series& series, int32_t Deviation_Points, double& low, doub
       return;
     }
     if (Deviation_Points < 0) Raise(Error_Number::Subscript_Out_Of_Range);
-    for (int64_t i = Deviation_Points; i <= last; ++i) {
-      const double v = series[static_cast<size_t>(i)];
-      if (low > v) low = v;
-      if (high < v) high = v;
+    if (Deviation_Points > last) return;
+    const double* values = series.data() + Deviation_Points;
+    const int64_t count = static_cast<int64_t>(last) - Deviation_Points + 1;
+    // Where the range is one variable, or lies in the series itself, each step of the scan reads
+    // what the last one wrote: only the scan itself gives its result.
+    const std::less<const double*> before;
+    const auto inside = [&](const double* p) {
+      return !before(p, series.data()) && before(p, series.data() + series.size());
+    };
+    if (&low == &high || inside(&low) || inside(&high)) {
+      Scan(values, count, low, high);
+      return;
     }
+    Scan_In_Stretches(values, count, threads > 0 ? threads : Usable_Processors(), low, high);
   });
   return result;
 }

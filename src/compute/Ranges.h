@@ -9,7 +9,12 @@
 // last index is 0 is not scanned: the result is then the span of the range from zero,
 // max(high, 0) - min(low, 0). low and high are exchanged first when low > high. An empty series is
 // reported (error 9) and gives 0.
-double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high);
+//
+// A long series is scanned on up to `threads` threads (0 as many as help, 1 the calling thread
+// alone), with the result of the scan one sample after another, to the bit: of equal values (0
+// and -0) the first one met is kept, and a NaN, which no comparison takes, changes nothing.
+double Min_Max(const Series& series, int32_t Deviation_Points, double& low, double& high,
+               int threads = 0);
 
 // The span form of Min_Max, on values: what Min_Max returns for the one-element span array.
 double Span(double low, double high);

@@ -1,13 +1,19 @@
 #include "plot2d/Overview_Segments.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
 #include "plot2d/Public_Functions.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,6 +24,10 @@ inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; 
 inline int32_t Pixel_Unchecked(double value) {
   return static_cast<int32_t>((value + Shift) - Shift);
 }
+// Segments below which a part costs more in its layer than its drawing on a thread of its own
+// saves.
+constexpr int64_t Part_Segments = 16384;
+
 // What Round_To_Pixel takes without an overflow.
 inline bool Rounds_In_32_Bits(double value) {
   return value >= -2147483648.5 && value < 2147483647.5;
@@ -217,6 +227,258 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
   }
 }
 
+// Whether values[0], values[stride], ... values[count * stride] all round within 32 bits, and
+// their smallest and largest value then. The stripes of a proof are short and in the cache: the
+// comparisons, not the memory, are what it waits on, so two pairs of values go side by side.
+bool Values_Fit(const double* values, int64_t stride, int64_t count, double& low, double& high) {
+  low = high = values[0];
+  int64_t n = 0;
+  bool fits = true;
+#ifdef __SSE2__
+  if (stride == 1 && count >= 4) {
+    const __m128d below = _mm_set1_pd(-2147483648.5), above = _mm_set1_pd(2147483647.5);
+    __m128d low0 = _mm_set1_pd(low), low1 = low0, high0 = low0, high1 = low0;
+    __m128d inside = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; n + 4 <= count + 1; n += 4) {
+      const __m128d a = _mm_loadu_pd(values + n), b = _mm_loadu_pd(values + n + 2);
+      // A NaN fails both comparisons, as Round_To_Pixel's test fails it.
+      inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(a, below), _mm_cmplt_pd(a, above)));
+      inside = _mm_and_pd(inside, _mm_and_pd(_mm_cmpge_pd(b, below), _mm_cmplt_pd(b, above)));
+      low0 = _mm_min_pd(low0, a);
+      low1 = _mm_min_pd(low1, b);
+      high0 = _mm_max_pd(high0, a);
+      high1 = _mm_max_pd(high1, b);
+    }
+    fits = _mm_movemask_pd(inside) == 3;
+    double lanes[4];
+    _mm_storeu_pd(lanes, _mm_min_pd(low0, low1));
+    _mm_storeu_pd(lanes + 2, _mm_max_pd(high0, high1));
+    low = std::min(lanes[0], lanes[1]);
+    high = std::max(lanes[2], lanes[3]);
+  }
+#endif
+  for (; n <= count; ++n) {
+    const double v = values[n * stride];
+    fits &= (v >= -2147483648.5) & (v < 2147483647.5);
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  return fits;
+}
+
+// Whether the samples from to to (included) of a polyline round within 32 bits, and their pixels
+// on plot k: the proof of the whole drawing, for one stripe of one plot. The coordinates the plot
+// does not show are proved by the plots that show them.
+bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& line, int64_t from,
+                 int64_t to) {
+  const Plot_Map map = Map_Of(d, k);
+  const auto range = [&](int q, double& low, double& high) {
+    if (!Values_Fit(line.Values[q] + line.Offset + from * line.Stride, line.Stride, to - from, low,
+                    high))
+      return false;
+    low = Rounded_Unchecked(low);
+    high = Rounded_Unchecked(high);
+    return true;
+  };
+  double h_low, h_high, v_low, v_high;
+  if (map.horizontal == 3) {
+    const double time = static_cast<double>(line.First - d.Deviation_Points);
+    h_low = time + static_cast<double>(from * d.Aproximation_Coefficient);
+    h_high = time + static_cast<double>(to * d.Aproximation_Coefficient);
+  } else if (!range(map.horizontal, h_low, h_high)) {
+    return false;
+  }
+  return range(map.vertical, v_low, v_high) && Rounds_In_32_Bits(map.X(h_low)) &&
+         Rounds_In_32_Bits(map.X(h_high)) && Rounds_In_32_Bits(map.Y(v_low)) &&
+         Rounds_In_32_Bits(map.Y(v_high));
+}
+
+// The segments of one drawing cut into parts, each plot's parts in order: the first on the
+// picture, each later one on a layer laid over it.
+struct Part_Drawing {
+  const Overview_Description& d;
+  int threads;
+  const Overview_Polyline& first;
+  const Overview_Polyline& second;
+  int32_t color;
+  int64_t red;  // the leading segments drawn in the marked range's colour
+
+  // Draws up to the stop, if there is one. Checked, each stripe of a plot is proved before it is
+  // drawn; when one fails, the pictures are as they were and the result is false.
+  bool Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+            const Stop* stop, bool checked) const;
+
+private:
+  // Segments from to to - 1 of a plot, in stripes when checked: false at a stripe that fails.
+  bool Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to, const Stop* stop,
+                 bool checked, const std::atomic<bool>* failed) const;
+};
+
+bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to,
+                             const Stop* stop, bool checked,
+                             const std::atomic<bool>* failed) const {
+  const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
+  const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
+  const auto draw = [&](int64_t j_from, int64_t j_to) {
+    if (Overview_Horizontal_Of[plot] == 3)
+      Draw_Plot<true>(writer, d, plot, first, first_count, color, red, second, second_count, j_from,
+                      j_to);
+    else
+      Draw_Plot<false>(writer, d, plot, first, first_count, color, red, second, second_count,
+                       j_from, j_to);
+  };
+  if (!checked) {
+    draw(from, to);
+    return true;
+  }
+  // Stripes small enough to stay in the cache from their proof to their drawing.
+  constexpr int64_t Stripe = 4096;
+  for (int64_t j = from; j < to; j += Stripe) {
+    const int64_t end = std::min(to, j + Stripe);
+    // Another part failed: this one is drawn again anyway.
+    if (failed && failed->load(std::memory_order_relaxed)) return false;
+    if (j < first_count && !Stripe_Fits(d, plot, first, j, std::min(end, first_count)))
+      return false;
+    if (j < second_count && !Stripe_Fits(d, plot, second, j, std::min(end, second_count)))
+      return false;
+    draw(j, end);
+  }
+  return true;
+}
+
+bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+                        const Stop* stop, bool checked) const {
+  int plots[6], count = 0;
+  for (int plot = 0; plot < 6; ++plot)
+    if (marked[plot]) plots[count++] = plot;
+  // What a failed proof puts back.
+  std::vector<QImage> saved(static_cast<size_t>(checked ? count : 0));
+  const auto save = [&](int n) {
+    if (checked) saved[static_cast<size_t>(n)] = pictures[plots[n]]->Picture().copy();
+  };
+  const auto put_back = [&] {
+    for (int n = 0; n < count; ++n) {
+      QImage& picture = pictures[plots[n]]->Picture();
+      const QImage& before = saved[static_cast<size_t>(n)];
+      std::copy_n(before.constBits(), before.sizeInBytes(), picture.bits());
+    }
+    return false;
+  };
+
+  if (threads == 1) {
+    // One thread: the plots take turns over stripes of samples, so that each stripe is read from
+    // memory once for all of them.
+    constexpr int64_t Stripe = 4096;
+    std::vector<std::unique_ptr<Segment_Writer>> writers;
+    for (int n = 0; n < count; ++n) {
+      save(n);
+      writers.push_back(
+          std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width, d.Picture_Height));
+    }
+    for (int64_t from = 0; from < first.Count; from += Stripe)
+      for (int n = 0; n < count; ++n)
+        if (!Draw_Part(*writers[static_cast<size_t>(n)], plots[n], from,
+                       std::min(first.Count, from + Stripe), stop, checked, nullptr))
+          return put_back();
+    for (int n = 0; n < count; ++n)
+      pictures[plots[n]]->Memo() = writers[static_cast<size_t>(n)]->Memo();
+    return true;
+  }
+
+  // Every plot is cut into parts by samples, as many as there are threads. The tasks go part by
+  // part, every plot of a part before the next part, so that the threads at work read the same
+  // stretch of the samples; each thread takes the next task when it is done with one, so that
+  // the plots that cost more do not keep the others waiting.
+  const bool solid = [&] {
+    for (int n = 0; n < count; ++n)
+      if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
+    return true;
+  }();
+  const int parts =
+      count == 0 || !solid
+          ? 1
+          : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1, threads));
+  const int tasks = count * parts;
+  std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(tasks));
+  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(tasks));
+  // A part done is laid over its picture as soon as every part before it is, and its layer goes
+  // back for a later part: only the parts under way and those waiting for an earlier one hold a
+  // layer.
+  struct Plot_Progress {
+    std::mutex mutex;
+    int laid = 0;  // parts in the picture
+    std::vector<bool> done;
+  };
+  std::vector<Plot_Progress> progress(static_cast<size_t>(count));
+  for (Plot_Progress& plot : progress) plot.done.assign(static_cast<size_t>(parts), false);
+  std::mutex spare_mutex;
+  std::vector<std::unique_ptr<Raster_Layer>> spare;
+  const auto take_layer = [&](const Raster& picture) {
+    {
+      const std::lock_guard lock(spare_mutex);
+      for (auto& layer : spare)
+        if (layer->Sized(picture.Scale_Width(), picture.Scale_Height())) {
+          std::swap(layer, spare.back());
+          auto taken = std::move(spare.back());
+          spare.pop_back();
+          return taken;
+        }
+    }
+    return std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
+  };
+  const auto lay_done_parts = [&](int n, int part) {
+    Plot_Progress& plot = progress[static_cast<size_t>(n)];
+    const std::lock_guard lock(plot.mutex);
+    plot.done[static_cast<size_t>(part)] = true;
+    while (plot.laid < parts && plot.done[static_cast<size_t>(plot.laid)]) {
+      auto& layer = layers[static_cast<size_t>(plot.laid * count + n)];
+      if (layer) {
+        layer->Lay_Over(pictures[plots[n]]->Lines());
+        layer->Forget_Touched();
+        const std::lock_guard spare_lock(spare_mutex);
+        spare.push_back(std::move(layer));
+      }
+      ++plot.laid;
+    }
+  };
+  std::atomic<int> next_task = 0;
+  std::atomic<bool> failed = false;
+  const int workers = std::min(threads, tasks);
+  Run_Tasks(workers, workers, [&](int) {
+    for (int task; (task = next_task.fetch_add(1, std::memory_order_relaxed)) < tasks;) {
+      const int part = task / count, n = task % count;
+      const int plot = plots[n];
+      Raster& picture = *pictures[plot];
+      const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
+      std::optional<Segment_Writer> writer;
+      if (part == 0) {
+        save(n);
+        writer.emplace(picture, d.Picture_Width, d.Picture_Height);
+      } else {
+        auto& layer = layers[static_cast<size_t>(task)];
+        layer = take_layer(picture);
+        layer->Touch_All();
+        writer.emplace(layer->Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
+      }
+      if (!Draw_Part(*writer, plot, from, to, stop, checked, &failed))
+        failed.store(true, std::memory_order_relaxed);
+      memos[static_cast<size_t>(task)] = writer->Memo();
+      // What a failed proof leaves is put back whole.
+      if (!failed.load(std::memory_order_relaxed)) lay_done_parts(n, part);
+    }
+  });
+  if (failed.load()) return put_back();
+  for (int n = 0; n < count; ++n) {
+    // The picture remembers the segment drawn last, in whichever part that was.
+    Liner_Memo_Record memo = memos[static_cast<size_t>(n)];
+    for (int part = 1; part < parts; ++part)
+      if (memos[static_cast<size_t>(part * count + n)].valid)
+        memo = memos[static_cast<size_t>(part * count + n)];
+    pictures[plots[n]]->Memo() = memo;
+  }
+  return true;
+}
+
 }  // namespace
 
 Overview_Segments::Overview_Segments(const Overview_Description& description, const Series& x,
@@ -225,7 +487,7 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
     : d_(description),
       // At K = 1 the averaging filter changes nothing.
       averaging_(description.Average && description.Aproximation_Coefficient > 1),
-      threads_(description.Threads == 1 ? 1 : Usable_Processors()),
+      threads_(description.Threads > 0 ? description.Threads : Usable_Processors()),
       x_(x),
       y_(y),
       z_(z) {
@@ -262,7 +524,8 @@ double Overview_Segments::Drawn_Value(int quantity, int64_t index) const {
 
 // The averaging steps of one polyline: each block's mean, which the serial drawing writes over
 // the block's last sample (the blocks are apart, so they are shared out over threads), and the
-// ranges of the values the polyline is drawn through.
+// ranges of the values the polyline is drawn through. Without averaging only whether its samples
+// exist: the ranges are measured when a drawing needs them.
 void Overview_Segments::Average(Overview_Polyline& line,
                                 std::array<std::vector<double>, 3>& means,
                                 const Overview_Polyline* written_before,
@@ -272,19 +535,23 @@ void Overview_Segments::Average(Overview_Polyline& line,
   for (int q = 0; q < 3; ++q) line.Values[q] = Series_Of(line, q).data();
   line.Offset = line.First;
   line.Stride = k;
-  if (line.Count == 0) return;
+  if (line.Count == 0) {
+    ranges.measured = true;
+    return;
+  }
   const int64_t size = Smallest_Size(line);
   if (line.First < 0 || line.First >= size) {
     ranges.fits = false;
+    ranges.measured = true;
     return;
   }
   // Blocks whose samples all exist; a shorter series stops the drawing at the first one missing.
-  const int64_t present = std::min(line.Count, (size - 1 - line.First) / k);
-  if (present < line.Count) ranges.fits = false;
+  ranges.present = std::min(line.Count, (size - 1 - line.First) / k);
+  if (ranges.present < line.Count) ranges.fits = false;
 
   if (averaging_) {
     for (int q = 0; q < 3; ++q) {
-      means[q].resize(static_cast<size_t>(present + 1));
+      means[q].resize(static_cast<size_t>(ranges.present + 1));
       double start = Series_Of(line, q)[static_cast<size_t>(line.First)];
       // A polyline drawn before may have put a mean on this one's first sample.
       if (written_before) {
@@ -295,8 +562,16 @@ void Overview_Segments::Average(Overview_Polyline& line,
       }
       means[q][0] = start;
     }
+    Measure(line, means, ranges);
   }
+}
 
+void Overview_Segments::Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
+                                Ranges& ranges) {
+  // An empty polyline shares the ranges of the one it stands beside.
+  if (ranges.measured || line.Count == 0) return;
+  ranges.measured = true;
+  const int64_t k = d_.Aproximation_Coefficient, present = ranges.present;
   const int chunks = present < 65536 ? 1 : threads_;
   struct Slice_Range {
     bool fits = true;
@@ -364,7 +639,8 @@ void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictur
                                             const std::array<bool, 6>& marked) {
   Step_Of(d_);
   if (!(d_.Last_Index < d_.Standard_Last_Index && d_.Standard)) return;
-  Draw(pictures, marked, tail_, Overview_Polyline{tail_.x, tail_.y, tail_.z, 0, 0}, true);
+  Overview_Polyline none{tail_.x, tail_.y, tail_.z, 0, 0};
+  Draw(pictures, marked, tail_, none, true);
 }
 
 namespace {
@@ -386,12 +662,34 @@ void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first
 }  // namespace
 
 void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
-                             const std::array<bool, 6>& marked, const Overview_Polyline& first,
-                             const Overview_Polyline& second, bool tail) {
+                             const std::array<bool, 6>& marked, Overview_Polyline& first,
+                             Overview_Polyline& second, bool tail) {
   const int64_t k = d_.Aproximation_Coefficient;
-  const Ranges& first_ranges = tail ? tail_ranges_ : trajectory_ranges_;
-  const Ranges& second_ranges = reference_ranges_;
+  Ranges& first_ranges = tail ? tail_ranges_ : trajectory_ranges_;
+  Ranges& second_ranges = reference_ranges_;
+  std::array<std::vector<double>, 3>& first_means = tail ? tail_means_ : trajectory_means_;
 
+  // Only a leading run is red: from DP while C lies in the marked range.
+  int64_t red = 0;
+  if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
+    red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
+  const Part_Drawing drawing{d_, threads_, first, second, tail ? d_.Color_Standard : d_.Color_Graph,
+                             red};
+
+  // When every sample exists and the plots read each coordinate, the ranges need not be measured
+  // first: each stripe of a part is proved as it is drawn. A stripe that fails the proof means the
+  // drawing fails somewhere; the pictures are put back and drawn again as below, stopping there.
+  bool read[3] = {false, false, false};
+  for (int plot = 0; plot < 6; ++plot)
+    if (marked[plot])
+      for (const int q : {Overview_Horizontal_Of[plot], Overview_Vertical_Of[plot]})
+        if (q < 3) read[q] = true;
+  if (!averaging_ && read[0] && read[1] && read[2] && first_ranges.fits && second_ranges.fits &&
+      drawing.Draw(pictures, marked, nullptr, true))
+    return;
+
+  Measure(first, first_means, first_ranges);
+  Measure(second, reference_means_, second_ranges);
   // The proof: a map is monotone in each coordinate, so the corners of the ranges bound every
   // pixel of the plot.
   const auto fits = [&](const Overview_Polyline& line, const Ranges& ranges, int plot) {
@@ -414,91 +712,6 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
       proven = proven && fits(first, first_ranges, plot) && fits(second, second_ranges, plot);
   std::optional<Stop> stop;
   if (!proven) stop = Stop_Finder(d_, marked, averaging_).Find(first, second);
-
-  // Only a leading run is red: from DP while C lies in the marked range.
-  int64_t red = 0;
-  if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
-    red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
-  const int32_t color = tail ? d_.Color_Standard : d_.Color_Graph;
-
-  // Each plot is one task, cut into parts by samples when there are processors to spare: the
-  // first part draws on the picture, each later one on a layer laid over it in order.
-  int plots[6], count = 0;
-  for (int plot = 0; plot < 6; ++plot)
-    if (marked[plot]) plots[count++] = plot;
-  constexpr int64_t Slice_Segments = 100000;
-  const bool solid = [&] {
-    for (int n = 0; n < count; ++n)
-      if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
-    return true;
-  }();
-  const int parts = count == 0 || !solid || threads_ <= count
-                        ? 1
-                        : static_cast<int>(std::clamp<int64_t>(first.Count / Slice_Segments, 1,
-                                                               threads_ / count));
-  const auto draw_part = [&](Segment_Writer& writer, int plot, int64_t from, int64_t to) {
-    const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
-    const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
-    if (Overview_Horizontal_Of[plot] == 3)
-      Draw_Plot<true>(writer, d_, plot, first, first_count, color, red, second, second_count, from,
-                      to);
-    else
-      Draw_Plot<false>(writer, d_, plot, first, first_count, color, red, second, second_count,
-                       from, to);
-  };
-  if (threads_ == 1) {
-    // One thread: the plots take turns over stripes of samples, so that each stripe is read from
-    // memory once for all of them.
-    constexpr int64_t Stripe = 4096;
-    std::vector<std::unique_ptr<Segment_Writer>> writers;
-    for (int n = 0; n < count; ++n)
-      writers.push_back(std::make_unique<Segment_Writer>(*pictures[plots[n]], d_.Picture_Width,
-                                                         d_.Picture_Height));
-    for (int64_t from = 0; from < first.Count; from += Stripe)
-      for (int n = 0; n < count; ++n)
-        draw_part(*writers[static_cast<size_t>(n)], plots[n], from,
-                  std::min(first.Count, from + Stripe));
-    for (int n = 0; n < count; ++n)
-      pictures[plots[n]]->Memo() = writers[static_cast<size_t>(n)]->Memo();
-    return Report_Stop(stop, first, second, d_);
-  }
-
-  std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(count * parts));
-  std::vector<Liner_Memo_Record> memos(static_cast<size_t>(count * parts));
-  Run_Tasks(count * parts, threads_, [&](int task) {
-    const int n = task / parts, part = task % parts;
-    const int plot = plots[n];
-    Raster& picture = *pictures[plot];
-    const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
-    if (part == 0) {
-      Segment_Writer writer(picture, d_.Picture_Width, d_.Picture_Height);
-      draw_part(writer, plot, from, to);
-      memos[static_cast<size_t>(task)] = writer.Memo();
-    } else {
-      auto& layer = layers[static_cast<size_t>(task)];
-      layer = std::make_unique<Raster_Layer>(picture.Scale_Width(), picture.Scale_Height());
-      layer->Touch_All();
-      Segment_Writer writer(layer->Lines(), d_.Picture_Width, d_.Picture_Height,
-                            picture.Draw_Width());
-      draw_part(writer, plot, from, to);
-      memos[static_cast<size_t>(task)] = writer.Memo();
-    }
-  });
-  if (parts > 1)
-    Run_Tasks(count, threads_, [&](int n) {
-      Raster& picture = *pictures[plots[n]];
-      const Scan_Lines lines = picture.Lines();
-      Liner_Memo_Record memo = memos[static_cast<size_t>(n * parts)];
-      for (int part = 1; part < parts; ++part) {
-        const size_t task = static_cast<size_t>(n * parts + part);
-        layers[task]->Lay_Over(lines);
-        layers[task].reset();
-        // The picture remembers the segment drawn last, in whichever part that was.
-        if (memos[task].valid) memo = memos[task];
-      }
-      picture.Memo() = memo;
-    });
-  else
-    for (int n = 0; n < count; ++n) pictures[plots[n]]->Memo() = memos[static_cast<size_t>(n)];
+  drawing.Draw(pictures, marked, stop ? &*stop : nullptr, false);
   Report_Stop(stop, first, second, d_);
 }

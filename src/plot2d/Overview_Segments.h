@@ -21,7 +21,7 @@ struct Overview_Description {
   bool Standard = false;  // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
-  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread.
+  // Threads the drawing may use: 0 as many as help, 1 all on the calling thread, more that many.
   int Threads = 0;
 };
 
@@ -47,11 +47,12 @@ struct Overview_Polyline {
 // block means, which the markers sit on afterwards, are kept apart. Errors are run-time errors
 // for the caller to report.
 //
-// The plots are drawn in parallel, one task each, and every picture comes out as the drawing one
-// segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives it. The ranges
-// of the samples prove, once per drawing, that every coordinate fits 32 bits; then the tasks run
-// without a check. When the proof fails, a pass without drawing finds the first failure in that
-// order; each task draws what comes before it, and the failure is raised here after the join.
+// The plots are drawn in parallel, each cut into parts by samples, and every picture comes out as
+// the drawing one segment after another in the order C, plot 0 to 5, reference plot 0 to 5 gives
+// it. The ranges of the samples prove that every coordinate fits 32 bits, so the loops run without
+// a check; without averaging each stripe of a part is proved as it is drawn. When the proof fails,
+// the pictures are as they were, a pass without drawing finds the first failure in that order,
+// each task draws what comes before it, and the failure is raised here after the join.
 class Overview_Segments {
 public:
   Overview_Segments(const Overview_Description& description, const Series& x, const Series& y,
@@ -73,8 +74,9 @@ private:
   void Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
                const Overview_Polyline* written_before,
                const std::array<std::vector<double>, 3>* written_means, Ranges& ranges);
+  void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means, Ranges& ranges);
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
-            const Overview_Polyline& first, const Overview_Polyline& second, bool tail);
+            Overview_Polyline& first, Overview_Polyline& second, bool tail);
 
   Overview_Description d_;
   bool averaging_;
@@ -86,10 +88,12 @@ private:
   // The block means of each polyline, sample 0 first, when the averaging filter runs.
   std::array<std::vector<double>, 3> trajectory_means_, reference_means_, tail_means_;
   // Per polyline: whether every sample it reads exists and rounds within 32 bits, and the range
-  // of the rounded values of X, Y and Z.
+  // of the rounded values of X, Y and Z, once measured; the segments whose samples exist.
   struct Ranges {
     bool fits = true;
     double low[3] = {0, 0, 0}, high[3] = {0, 0, 0};
+    bool measured = false;
+    int64_t present = 0;
   };
   Ranges trajectory_ranges_, reference_ranges_, tail_ranges_;
 };
