@@ -28,8 +28,8 @@ TEST(Sample_Picking, Time_Picks_The_Nearest_Sample_And_The_Earlier_On_A_Tie) {
     double steps;
     int64_t expected;
   } cases[] = {
-      {0, 10}, {2.4, 12}, {2.6, 13}, {2.5, 12},   // half-way: the earlier
-      {-3, 10}, {1e9, 20}, {10, 20}, {9.5, 19}, {std::nan(""), 10},
+      {0, 10},  {2.4, 12}, {2.6, 13}, {2.5, 12},  // half-way: the earlier
+      {-3, 10}, {1e9, 20}, {10, 20},  {9.5, 19}, {std::nan(""), 10},
   };
   for (const Case& c : cases) EXPECT_EQ(Pick_By_Time(c.steps, 10, 20), c.expected) << c.steps;
   EXPECT_EQ(Pick_By_Time(1, 5, 4), -1);

@@ -92,9 +92,11 @@ int64_t Main_Form::Overview_Sample_At(int Index, double X, double Y) const {
   const Series* series[3] = {&s.Data_X, &s.Data_Y, &s.Data_Z};
   const Series& h = *series[across];
   const Series& v = *series[up];
-  const int64_t end = std::min<int64_t>(last, static_cast<int64_t>(std::min(h.size(), v.size())) - 1);
-  return Pick_Nearest(first, end, std::max<int64_t>(1, s.Aproximation_Coefficient), X, Y,
-                      [&](int64_t i) { return map.At(h[static_cast<size_t>(i)], v[static_cast<size_t>(i)]); });
+  const int64_t end =
+      std::min<int64_t>(last, static_cast<int64_t>(std::min(h.size(), v.size())) - 1);
+  return Pick_Nearest(
+      first, end, std::max<int64_t>(1, s.Aproximation_Coefficient), X, Y,
+      [&](int64_t i) { return map.At(h[static_cast<size_t>(i)], v[static_cast<size_t>(i)]); });
 }
 
 void Main_Form::Pick_Overview(int Index, double X, double Y) {

@@ -20,8 +20,7 @@ bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
   // A key reaches the window first and then its focused widget: act once, on the widget, and
   // only in a plot window (not in a message box, a dialog or the help window).
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || !widget->isEnabled() || !qobject_cast<Plot_Form*>(widget->window()))
-    return false;
+  if (!widget || !widget->isEnabled() || !qobject_cast<Plot_Form*>(widget->window())) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   if (modifiers != Qt::NoModifier) return false;
@@ -29,12 +28,8 @@ bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Space:
       if (!key->isAutoRepeat()) driver_.Toggle();
       return true;
-    case Step_Back_Key:
-      driver_.Step(-1);
-      return true;
-    case Step_Key:
-      driver_.Step(1);
-      return true;
+    case Step_Back_Key: driver_.Step(-1); return true;
+    case Step_Key: driver_.Step(1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // Space plays here, so Enter presses the focused button (a default button aside, a plain
@@ -44,8 +39,7 @@ bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 

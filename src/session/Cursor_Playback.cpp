@@ -11,8 +11,7 @@ void Cursor_Playback::Play(bool on, int64_t sample, int64_t first, int64_t last)
   Stand_At(sample);
 }
 
-int64_t Cursor_Playback::Advance(double elapsed_ms, double period_ms, int64_t first,
-                                 int64_t last) {
+int64_t Cursor_Playback::Advance(double elapsed_ms, double period_ms, int64_t first, int64_t last) {
   const double low = static_cast<double>(first), high = static_cast<double>(last);
   if (Playing && elapsed_ms > 0 && period_ms > 0) {
     const double samples = elapsed_ms * Speed / period_ms;

@@ -27,7 +27,7 @@ void Form_3D::Build_Cursor_Marker() {
 void Form_3D::Blink_Shape(bool visible) {
   Shape_3D->setVisible(visible && marker_placed_);
   Shape_3D->Set_Fill_Color(Shape_3D->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)
-                                                                     : Rgb(255, 0, 0));
+                                                                    : Rgb(255, 0, 0));
 }
 
 std::optional<Pick_Point> Form_3D::Drawn_Position(int64_t index) const {
@@ -53,9 +53,9 @@ void Form_3D::Show_Cursor(int32_t sample) {
 
 // After each drawing: where it put the samples, and the marker on them.
 void Form_3D::Keep_Drawn_Frame() {
-  marker_frame_ = Screen_Frame{static_cast<double>(Session().Picture_Width),
-                               static_cast<double>(Session().Picture_Height), Shift_Left,
-                               Shift_Top};
+  marker_frame_ =
+      Screen_Frame{static_cast<double>(Session().Picture_Width),
+                   static_cast<double>(Session().Picture_Height), Shift_Left, Shift_Top};
   Show_Cursor(Session().View_Index + 1);
 }
 
@@ -63,8 +63,8 @@ int64_t Form_3D::Sample_At(double X, double Y) const {
   const Trajectory_Session& s = Session();
   if (!marker_frame_ || s.Data_X.empty()) return -1;
   const int64_t last = std::min<int64_t>(s.Last_Index, static_cast<int64_t>(Projected.size()) - 1);
-  return Pick_Nearest(s.Deviation_Points, last, std::max<int64_t>(1, s.Aproximation_Coefficient),
-                      X, Y, [&](int64_t i) { return *Drawn_Position(i); });
+  return Pick_Nearest(s.Deviation_Points, last, std::max<int64_t>(1, s.Aproximation_Coefficient), X,
+                      Y, [&](int64_t i) { return *Drawn_Position(i); });
 }
 
 void Form_3D::Pick_3D(double X, double Y) {
