@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "frame/Cursor_Keys.h"
 #include "frame/Numeric_Input.h"
 #include "platform/Twips.h"
 #include "dialogs/Help_form.h"
@@ -75,6 +76,7 @@ Main_Form::Main_Form(QWidget* parent)
   });
   Build_Settings_Frame();
   Connect_Handlers();
+  Build_Cursor_Controls();
   setAcceptDrops(true);  // a trajectory file dropped from a file manager
 }
 
@@ -288,7 +290,10 @@ void Main_Form::Connect_Handlers() {
   for (int k = 0; k < 6; ++k) {
     connect(Command_full[k], &QPushButton::clicked, this, [this, k] { Command_full_Click(k); });
     connect(Picture_2d[k], &Canvas::Mouse_Down, this,
-            [this, k](int button, double, double) { Picture_2d_MouseDown(k, button); });
+            [this, k](int button, double x, double y) {
+              Picture_2d_MouseDown(k, button);
+              if (Picks_Sample(button)) Pick_Overview(k, x, y);
+            });
   }
   connect(Check_Standard_Graph, &QCheckBox::stateChanged, this,
           [this] { Check_Standard_Graph_Click(); });

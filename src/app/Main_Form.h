@@ -19,6 +19,9 @@
 #include "dialogs/Help_form.h"
 
 class Client_Area;
+class Playback_Bar;
+class Playback_Driver;
+struct Plot_Pixel_Map;
 struct Program_Dialogs;
 struct Trajectory_Session;
 class Form_3D;
@@ -77,6 +80,17 @@ public:
   void Timer_Color_Timer();
   void Timer_Shape_Timer();
   void Picture_2d_MouseDown(int Index, int Button);
+
+  // The shared cursor (Main_Form_Cursor.cpp): markers and coordinates moved to a sample without
+  // drawing the plots again; the sample a Ctrl+click at canvas pixels (X, Y) of plot Index picks
+  // (-1 none), and the pick itself.
+  void Show_Cursor(int32_t sample);
+  int64_t Overview_Sample_At(int Index, double X, double Y) const;
+  void Pick_Overview(int Index, double X, double Y);
+  Plot_Pixel_Map Overview_Pixel_Map(int k) const;
+  // The playback of the cursor, driven for every window of the run, and its controls.
+  Playback_Driver* Playback = nullptr;
+  Playback_Bar* Playback_Controls = nullptr;
 
   // Help window: shown with the main window disabled until it closes.
   Help_form* Help_Window() const { return help_window_; }
@@ -165,6 +179,8 @@ private:
   void Show_Loaded(const QString& file);
   void Show_Nothing_Loaded();
   void Set_Trajectory_Controls_Enabled(bool enabled);
+  void Build_Cursor_Controls();
+  bool Cursor_Needs_Redraw() const;
 
   Client_Area* client_ = nullptr;
   // Set while a file loads: the windows stay alive meanwhile, and a second load must wait.

@@ -1,5 +1,6 @@
 // The check boxes and buttons of the main window, the marker timer and clicks on the plots.
 #include "app/Main_Form.h"
+#include "view3d/Form_3D.h"
 #include "session/Trajectory_Session.h"
 #include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
@@ -123,6 +124,7 @@ void Main_Form::Timer_Shape_Timer() {
     };
     for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
     if (Session().Full_Form_Open) Blink_Full_Form_Shape();
+    if (Form_3D* view = The_Form_3D()) view->Blink_Shape(visible);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Client_Area.h"
 #include "platform/Colors.h"
 #include "platform/Command_Keys.h"
+#include "frame/Cursor_Keys.h"
 #include "platform/Fonts.h"
 #include "platform/Run_Error.h"
 
@@ -33,9 +34,13 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Build_Controls();
   Build_Settings_Frame();
   Connect_Handlers();
+  cursor_listener_ = Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
 }
 
-Full_Form::~Full_Form() { Disconnect_Children(this); }
+Full_Form::~Full_Form() {
+  Session().Unsubscribe_Cursor(cursor_listener_);
+  Disconnect_Children(this);
+}
 
 Plot_Form& Full_Form::Main() const {
   if (!main_) Raise(Error_Number::Invalid_Argument, QStringLiteral("The main window is gone"));
@@ -200,6 +205,7 @@ void Full_Form::Connect_Handlers() {
   connect(Picture_2d_Full, &Canvas::Mouse_Up, this, [this](int button, double x, double y) {
     Picture_2d_Full_MouseUp(6, button, Shift_State(), static_cast<float>(x),
                             static_cast<float>(y));
+    if (Picks_Sample(button)) Pick_Full(x, y);
   });
 
 

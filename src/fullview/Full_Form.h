@@ -17,6 +17,7 @@
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
 #include "session/Trajectory_Session.h"
+#include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
@@ -81,6 +82,14 @@ public:
   // The arrow keys pan one division as the scroll bars' arrows do; true when the key panned.
   bool Form_KeyDown(int Key_Code);
 
+  // The shared cursor (Full_Form_Cursor.cpp): the marker and coordinates moved without drawing
+  // again, the sample a Ctrl+click at canvas pixels picks (-1 none), and the pick.
+  void Show_Cursor(int32_t sample);
+  int64_t Full_Sample_At(double X, double Y) const;
+  void Pick_Full(double X, double Y);
+  // Where the last drawing put the samples, for the marker and the picking.
+  Plot_Pixel_Map Marker_Map;
+
   // Window-level state.
   Plot_Series Series_H;
   // The trajectory's layers, kept from one redraw to the next.
@@ -133,6 +142,7 @@ private:
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;
+  int cursor_listener_ = 0;
   Client_Area* client_ = nullptr;
   bool unloaded_ = false;
   int loaded_index_ = -1;

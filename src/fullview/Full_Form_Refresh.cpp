@@ -25,6 +25,7 @@ float To_Single(double value) {
 void Full_Form::Refresh_2D_Full(int16_t Index) {
   Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
     Session().Drawing = true;
+    Marker_Map.Drawn = false;
     Run_Field_Lost_Focus_Handlers();
     Session().Average_Checked = Value(Check_Aproximation_Average);
     Session().Standard_Checked = Value(Check_Standard_Graph);
@@ -55,6 +56,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     const int64_t view = Session().View_Index;
     Shape->Move_To(To_Single(Series_H.At(view) * s1 + ol - ox - 4),
                    To_Single(ph - Series_V.At(view) * s2 - ot - oy - 4));
+    Marker_Map = {s1, s2, ol, ot, ox, oy, ph, true};
     const auto coordinate = [view](const Series& series) {
       if (view < 0 || view >= static_cast<int64_t>(series.size()))
         Raise(Error_Number::Subscript_Out_Of_Range);

@@ -23,6 +23,7 @@
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Projection_Pictures.h"
 #include "plot2d/Public_Functions.h"
+#include "session/Cursor_Playback.h"
 #include "session/Frame_Values.h"
 
 // The overview plots' captions, which name their picture files too.
@@ -185,7 +186,33 @@ struct Trajectory_Session {
   void Command_Save_Full_Pictures_Click();
   Output_Sources Output_Sources_Now();
 
+  // ---- The cursor every window shows: the shown sample, 1-based as "Показать отсчет" has it
+  // (View_Index + 1). A window subscribes to hear of each move and draws its marker from there.
+  using Cursor_Listener = std::function<void(int32_t sample)>;
+  int Subscribe_Cursor(Cursor_Listener listener);  // returns the id to unsubscribe with
+  void Unsubscribe_Cursor(int id);
+  // The samples the cursor may stand on: the first drawn (after the time shift) to the last; an
+  // empty range (First > Last) while nothing is loaded.
+  int32_t Cursor_First() const { return Deviation_Points + 1; }
+  int32_t Cursor_Last() const { return Count_Max; }
+  // Moves the cursor to sample, kept within Cursor_First .. Cursor_Last, and tells every listener
+  // (also when it stays: a window may have drawn another). Returns where it went; 0 and nobody
+  // told while nothing is loaded.
+  int32_t Move_Cursor(int32_t sample);
+  // The sample nearest to a time in seconds from the first sample, samples period_ms apart.
+  int32_t Cursor_At_Time(double seconds, double period_ms) const;
+  // The cursor's time in seconds from the first sample.
+  double Cursor_Time(double period_ms) const;
+  // A period field's text as the playback takes it: 1000 ms when it does not read as at least 1.
+  static double Playback_Period_Ms(const QString& period_text);
+  // One playback frame: the cursor advanced by elapsed_ms at the playback's speed, the listeners
+  // told when it moved; false once playback has stopped (at an end, or never started).
+  bool Playback_Frame(double elapsed_ms, double period_ms);
+  Cursor_Playback Playback;
+
 private:
+  std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;
+  int next_cursor_listener_ = 1;
   // The files of the save under way, while they are written together.
   Picture_Batch* batch_ = nullptr;
   // Runs the save, its files written together when they are to be.

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
+#include "frame/Cursor_Keys.h"
 #include "frame/Plot_Drawing.h"
 #include "frame/Numeric_Input.h"
 #include "platform/Twips.h"
@@ -59,10 +60,12 @@ Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
   Connect_Handlers();
+  Build_Cursor_Marker();
   qApp->installEventFilter(this);
 }
 
 Form_3D::~Form_3D() {
+  Session().Unsubscribe_Cursor(cursor_listener_);
   Disconnect_Children(this);
 }
 
@@ -278,10 +281,23 @@ void Form_3D::Connect_Handlers() {
             [this, key_press = w.key_press] { (this->*key_press)(13); });
   }
 
-  connect(Picture_3D, &Canvas::Mouse_Down, this,
-          [this](int b, double x, double y) { Picture_3D_MouseDown(b, x, y); });
-  connect(Picture_3D, &Canvas::Mouse_Up, this,
-          [this](int b, double x, double y) { Picture_3D_MouseUp(b, x, y); });
+  // The right button turns the view; the others move the picture, and Ctrl with the left one
+  // also picks the sample under the pointer.
+  connect(Picture_3D, &Canvas::Mouse_Down, this, [this](int b, double x, double y) {
+    if (b == 2) {
+      Rotate_Start(x, y);
+      return;
+    }
+    Picture_3D_MouseDown(b, x, y);
+  });
+  connect(Picture_3D, &Canvas::Mouse_Up, this, [this](int b, double x, double y) {
+    if (b == 2) {
+      Rotate_End();
+      return;
+    }
+    Picture_3D_MouseUp(b, x, y);
+    if (Picks_Sample(b)) Pick_3D(x, y);
+  });
   connect(Timer_Refresh, &QTimer::timeout, this, [this] { Timer_Refresh_Timer(); });
   connect(Timer_Color, &QTimer::timeout, this, [this] { Timer_Color_Timer(); });
 
@@ -372,6 +388,7 @@ void Form_3D::Picture_3D_MouseWheel(int Delta) {
 
 // The window watches the application's events (its activation, below), the picture's wheel too.
 bool Form_3D::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Picture_3D && Cursor_Mouse_Event(event)) return true;
   if (watched == Picture_3D && event->type() == QEvent::Wheel) {
     const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
     Picture_3D_MouseWheel(delta.y() != 0 ? delta.y() : delta.x());

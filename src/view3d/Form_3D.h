@@ -13,18 +13,21 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "frame/Numeric_Field.h"
 #include "frame/Numeric_Input.h"
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
+#include "compute/Sample_Picking.h"
 #include "platform/Canvas.h"
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"
 
 class Client_Area;
+class Marker_Shape;
 
 // Texts of the window.
 extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
@@ -176,6 +179,27 @@ public:
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
+  // The shared cursor (Form_3D_Cursor.cpp): a marker over the picture at the cursor's sample as
+  // the last drawing projected it, blinking with the main window's markers and shown when its
+  // "Подсвечивать текущий отсчет" is; the drawn sample nearest to canvas pixels (X, Y) (-1 none)
+  // and a Ctrl+click's pick of it.
+  Marker_Shape* Shape_3D = nullptr;
+  void Show_Cursor(int32_t sample);
+  void Blink_Shape(bool visible);
+  int64_t Sample_At(double X, double Y) const;
+  void Pick_3D(double X, double Y);
+  std::optional<Pick_Point> Drawn_Position(int64_t index) const;
+  // Turning by dragging with the right button; while the button is down a frame slower than
+  // Drag_Frame_Ms makes the next ones draw every Preview_Step-th sample only, and the release
+  // draws the full picture.
+  static constexpr double Degrees_Per_Drag_Pixel = 0.5;
+  static constexpr double Drag_Frame_Ms = 16;
+  void Rotate_Start(double X, double Y);
+  void Rotate_Move(double X, double Y);
+  void Rotate_End();
+  bool Rotating() const { return rotating_; }
+  int64_t Preview_Step = 1;
+
   // True when the last drawing ended in an error message or an overflow it could not cure.
   bool Last_Drawing_Failed() const { return drawing_failed_; }
 
@@ -208,6 +232,16 @@ private:
   void Stop_After_Overflow();
   bool Scale_Can_Shrink() const;
   bool Shift_Beyond_Range() const;
+
+  void Build_Cursor_Marker();
+  void Keep_Drawn_Frame();
+  void Adapt_Preview(double frame_ms);
+  bool Cursor_Mouse_Event(QEvent* event);
+  std::optional<Screen_Frame> marker_frame_;
+  bool marker_placed_ = false;
+  int cursor_listener_ = 0;
+  bool rotating_ = false;
+  Pick_Point rotate_last_, rotate_rest_;
 
   Client_Area* client_ = nullptr;
   int wheel_rest_ = 0;  // a fine wheel's turn that has not yet made a notch

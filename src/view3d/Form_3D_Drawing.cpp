@@ -52,8 +52,11 @@ void Form_3D::Draw_GV(double G, double V) {
   Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
-  if (Draw_GV_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), G, V))
+  marker_frame_.reset();
+  if (Draw_GV_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), G, V)) {
+    Keep_Drawn_Frame();
     Picture_3D->Refresh();
+  }
 }
 
 void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
@@ -64,14 +67,22 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
+  marker_frame_.reset();
   if (Draw_IZO_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), Nos, Ang_X, Ang_Y,
-                       Ang_Z))
+                       Ang_Z)) {
+    Keep_Drawn_Frame();
     Picture_3D->Refresh();
+  }
 }
 
 Projection_Description Form_3D::Projection_Now() {
-  return Session().Projection_Description_For(Scale_3D, Shift_Left, Shift_Top,
-                                              {Color_X, Color_Y, Color_Z}, Liner_Frame_Now());
+  Projection_Description d = Session().Projection_Description_For(
+      Scale_3D, Shift_Left, Shift_Top, {Color_X, Color_Y, Color_Z}, Liner_Frame_Now());
+  // A drag's thinned preview: every Preview_Step-th sample of those the filter draws.
+  if (Preview_Step > 1)
+    d.Aproximation_Coefficient = static_cast<int16_t>(std::clamp<int64_t>(
+        d.Aproximation_Coefficient * Preview_Step, d.Aproximation_Coefficient, 32767));
+  return d;
 }
 
 Projection_Series Form_3D::Loaded_Series() const { return Session().Loaded_Series(); }

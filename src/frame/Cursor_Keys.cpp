@@ -1,0 +1,48 @@
+#include "frame/Cursor_Keys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include "frame/Playback_Driver.h"
+#include "frame/Plot_Form.h"
+
+Cursor_Keys::Cursor_Keys(Playback_Driver& driver, QObject* parent)
+    : QObject(parent), driver_(driver) {
+  qApp->installEventFilter(this);
+}
+
+Cursor_Keys::~Cursor_Keys() { qApp->removeEventFilter(this); }
+
+bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  // A key reaches the window first and then its focused widget: act once, on the widget, and
+  // only in a plot window (not in a message box, a dialog or the help window).
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || !widget->isEnabled() || !qobject_cast<Plot_Form*>(widget->window())) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_Space:
+      if (!key->isAutoRepeat()) driver_.Toggle();
+      return true;
+    case Step_Back_Key: driver_.Step(-1); return true;
+    case Step_Key: driver_.Step(1); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Space plays here, so Enter presses the focused button (a default button aside, a plain
+      // window's button takes no key but Space).
+      if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (!key->isAutoRepeat()) button->click();
+        return true;
+      }
+      return false;
+    default: return false;
+  }
+}
+
+bool Picks_Sample(int button) {
+  return button == 1 && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The cursor's keys in every window that shows it (the program's plot windows): Space plays and
+// pauses wherever the focus is, F7 and F8 step one sample back and forward. Space therefore no
+// longer presses a focused button or ticks a focused box; Enter (or Return) does that instead.
+#include <QObject>
+
+class Playback_Driver;
+
+class Cursor_Keys : public QObject {
+  Q_OBJECT
+public:
+  static constexpr int Step_Back_Key = Qt::Key_F7;
+  static constexpr int Step_Key = Qt::Key_F8;
+
+  // Watches the keys of the whole application while it lives.
+  Cursor_Keys(Playback_Driver& driver, QObject* parent);
+  ~Cursor_Keys() override;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  Playback_Driver& driver_;
+};
+
+// Whether a press of button (1 left, 2 right, 4 middle) on a picture picks a sample: Ctrl with
+// the left button, which no other action of the windows tells from a plain click.
+bool Picks_Sample(int button);
