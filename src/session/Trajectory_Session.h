@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "compute/Flight_Analysis.h"
 #include "compute/Limits_Record.h"
 #include "output/Picture_Files.h"
 #include "platform/Colors.h"
@@ -164,6 +165,28 @@ struct Trajectory_Session {
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   Output_Sources Output_Sources_Now();
+
+  // ---- The flight's analysis (Session_Analysis.cpp). The samples taken run from the time shift
+  // (Deviation_Points) to Last_Index; the reference, when asked for, to Standard_Last_Index.
+  // The analysis input from the state; raises 91 when no trajectory is loaded.
+  Flight_Input Analysis_Input(double period_ms, bool with_reference) const;
+  // The analysis as long work the user waits for: past half a second the same progress and
+  // "Отмена" as a long load. None when it was cancelled or failed (the failure reported under
+  // "Analyse_Flight"). trajectory names the file in the progress text.
+  std::optional<Flight_Analysis> Analyse_Trajectory(double period_ms, bool with_reference,
+                                                    const QString& trajectory);
+  // As a run without windows takes it: Main_Frame's period, the reference while
+  // Main_Frame.Standard_Graph is set and one is loaded, File_Name.
+  std::optional<Flight_Analysis> Analyse_Trajectory();
+  // Reads a reference as "Отображать эталонный график" does once its file is chosen, and redraws
+  // with it; false when none was loaded (a message said why).
+  bool Open_Reference(const QString& path);
+  // Where the per-sample file of the trajectory at this path goes: beside it.
+  static QString Sample_File_Path(const QString& trajectory);
+  // Writes the per-sample file of analysis, made from the loaded trajectory, asking before it
+  // replaces a file; a long write is waited for as a long load is. True when written; false when
+  // the user declined or cancelled, or on an error (reported under "Command_Save_Click").
+  bool Save_Analysis_Samples(const Flight_Analysis& analysis, const QString& path);
 
 private:
   // The files of the save under way, while they are written together.
