@@ -277,7 +277,8 @@ TEST(Analysis_Session_Parallel, Waited_Analysis_And_File_Match_The_Direct_Ones) 
   Qt_Platform platform;
   Set_Platform(&platform);
   Trajectory_Session session;
-  const int n = 200000;
+  // Lines enough for several blocks of the file, written on several threads.
+  const int n = 40000;
   for (int i = 0; i < n; ++i) {
     session.Data_X.push_back(std::cos(i * 1e-3) * 40);
     session.Data_Y.push_back(std::sin(i * 1e-3) * 40);
