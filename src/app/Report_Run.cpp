@@ -80,7 +80,8 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   if (!request.reference.isEmpty() &&
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
-  const std::optional<Flight_Analysis> analysis = session.Analyse_Trajectory();
+  // The per-sample arrays only for the file: at 10M samples they are 320 MB.
+  const std::optional<Flight_Analysis> analysis = session.Analyse_Trajectory(!samples.isEmpty());
   if (!analysis || platform.Failures() > 0) return Exit_Failed;
   if (!samples.isEmpty() &&
       (!session.Save_Analysis_Samples(*analysis, samples) || platform.Failures() > 0))

@@ -64,10 +64,12 @@ Flight_Input Trajectory_Session::Analysis_Input(double period_ms, bool with_refe
 
 std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory(double period_ms,
                                                                       bool with_reference,
-                                                                      const QString& trajectory) {
+                                                                      const QString& trajectory,
+                                                                      bool keep_samples) {
   std::optional<Flight_Analysis> result;
   Guarded(QStringLiteral("Analyse_Flight"), [&] {
     Flight_Input input = Analysis_Input(period_ms, with_reference);
+    input.Keep_Samples = keep_samples;
     Flight_Analysis analysis;
     Waited_Work work([&](const std::atomic<bool>& cancel,
                          const std::function<void(double)>& report) {
@@ -83,11 +85,11 @@ std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory(double per
   return result;
 }
 
-std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory() {
+std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory(bool keep_samples) {
   std::optional<double> period;
   Guarded(QStringLiteral("Analyse_Flight"), [&] { period = Text_To_Real(Main_Frame.Period); });
   if (!period) return std::nullopt;
-  return Analyse_Trajectory(*period, Main_Frame.Standard_Graph == 1, File_Name);
+  return Analyse_Trajectory(*period, Main_Frame.Standard_Graph == 1, File_Name, keep_samples);
 }
 
 bool Trajectory_Session::Open_Reference(const QString& path) {

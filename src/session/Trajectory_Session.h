@@ -172,12 +172,14 @@ struct Trajectory_Session {
   Flight_Input Analysis_Input(double period_ms, bool with_reference) const;
   // The analysis as long work the user waits for: past half a second the same progress and
   // "Отмена" as a long load. None when it was cancelled or failed (the failure reported under
-  // "Analyse_Flight"). trajectory names the file in the progress text.
+  // "Analyse_Flight"). trajectory names the file in the progress text. Without keep_samples
+  // only the figures are made (no plot, no per-sample file).
   std::optional<Flight_Analysis> Analyse_Trajectory(double period_ms, bool with_reference,
-                                                    const QString& trajectory);
+                                                    const QString& trajectory,
+                                                    bool keep_samples = true);
   // As a run without windows takes it: Main_Frame's period, the reference while
   // Main_Frame.Standard_Graph is set and one is loaded, File_Name.
-  std::optional<Flight_Analysis> Analyse_Trajectory();
+  std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
   // Reads a reference as "Отображать эталонный график" does once its file is chosen, and redraws
   // with it; false when none was loaded (a message said why).
   bool Open_Reference(const QString& path);
