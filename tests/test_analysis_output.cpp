@@ -94,8 +94,8 @@ TEST(Sample_File, Undefined_Quantities_Leave_Their_Fields_Empty) {
 }
 
 TEST(Sample_File, Numbers_Are_Written_As_The_Fields_Show_Them) {
-  const double values[] = {0.0,   -0.0,  0.1,     -2.5,   1e16,   1.5e-7,     123456.789,
-                           1e300, 7.0,   1.0 / 3, 2e-308, 1.7976931348623157e308};
+  const double values[] = {0.0,        -0.0,  0.1, -2.5,    1e16,   1.5e-7,
+                           123456.789, 1e300, 7.0, 1.0 / 3, 2e-308, 1.7976931348623157e308};
   for (const QLocale::Language language : {QLocale::Russian, QLocale::English}) {
     const Locale_Scope locale(language);
     for (const double v : values) {
@@ -210,8 +210,8 @@ TEST(Time_Plot, Grid_Steps_Are_One_Two_Or_Five_Times_A_Power_Of_Ten) {
     double range;
     int lines;
     double step;
-  } cases[] = {{10, 5, 2}, {1, 5, 0.2}, {7, 5, 2}, {2999, 10, 500}, {0.008976, 5, 0.002},
-               {0, 5, 1},  {-3, 5, 1},  {1e300, 4, 5e299}};
+  } cases[] = {{10, 5, 2},           {1, 5, 0.2}, {7, 5, 2},  {2999, 10, 500},
+               {0.008976, 5, 0.002}, {0, 5, 1},   {-3, 5, 1}, {1e300, 4, 5e299}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Grid_Step(c.range, c.lines), c.step) << c.range;
 }
 

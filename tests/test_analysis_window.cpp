@@ -82,7 +82,8 @@ protected:
     if (reference) own_reference = Read_Trajectory(Reference_File);
     Flight_Input input;
     input.Trajectory = {own.X, own.Y, own.Z};
-    if (reference) input.Reference = Flight_Track{own_reference.X, own_reference.Y, own_reference.Z};
+    if (reference)
+      input.Reference = Flight_Track{own_reference.X, own_reference.Y, own_reference.Z};
     input.First = first;
     input.Period_Ms = period_ms;
     return Analyse_Flight(input);
@@ -100,7 +101,8 @@ protected:
   }
   static QStringList Cells_Of(const std::vector<Analysis_Table_Row>& rows) {
     QStringList cells;
-    for (const Analysis_Table_Row& row : rows) cells << row.Caption << row.Value << row.Unit << row.Time;
+    for (const Analysis_Table_Row& row : rows)
+      cells << row.Caption << row.Value << row.Unit << row.Time;
     return cells;
   }
 
@@ -142,10 +144,11 @@ TEST_F(Analysis_Window_Test, A_Click_Opens_The_Plots_And_The_Table_Of_The_Loaded
   // The plots are drawn: black, with the white curve.
   const QImage& speed = window.Plots[0]->Picture();
   EXPECT_EQ(speed.pixel(speed.width() / 2, speed.height() / 3 + 1) & 0xFFFFFF, 0u);
-  EXPECT_GT(std::count(reinterpret_cast<const QRgb*>(speed.constBits()),
-                       reinterpret_cast<const QRgb*>(speed.constBits()) + speed.width() * speed.height(),
-                       qRgb(255, 255, 255)),
-            speed.width());
+  EXPECT_GT(
+      std::count(reinterpret_cast<const QRgb*>(speed.constBits()),
+                 reinterpret_cast<const QRgb*>(speed.constBits()) + speed.width() * speed.height(),
+                 qRgb(255, 255, 255)),
+      speed.width());
 }
 
 TEST_F(Analysis_Window_Test, Ctrl_C_Copies_The_Table_Tab_Separated_In_The_Regional_Format) {
@@ -175,7 +178,8 @@ TEST_F(Analysis_Window_Test, Save_Writes_The_File_Beside_The_Trajectory_And_Asks
   EXPECT_EQ(window.Sample_File(), path);
   platform.messages.clear();
   Key(&window, Qt::Key_S, Qt::ControlModifier);
-  ASSERT_EQ(platform.Message_Texts(), QStringList{QStringLiteral("Файл анализа сохранен: ") + path});
+  ASSERT_EQ(platform.Message_Texts(),
+            QStringList{QStringLiteral("Файл анализа сохранен: ") + path});
   const QByteArray saved = Read_All(path);
   const Flight_Analysis expected = Expected(1000, 0, false);
   QTemporaryDir other;
@@ -187,7 +191,8 @@ TEST_F(Analysis_Window_Test, Save_Writes_The_File_Beside_The_Trajectory_And_Asks
 
   // An existing file: asked first; No leaves it, Yes replaces it.
   Write(path, "old");
-  const QString question = QStringLiteral("Файл ") + path + QStringLiteral(" существует, заменить?");
+  const QString question =
+      QStringLiteral("Файл ") + path + QStringLiteral(" существует, заменить?");
   platform.messages.clear();
   platform.answers = {Message_Answer::No};
   Click(window.Command_Save);

@@ -36,8 +36,20 @@ TEST(Report_Command_Line, Reads_The_Options_As_Written) {
       {"all",
        {"--report=a b.csv", "--reference", "r.csv", "--period", "2.5", "--settings", "s.ini",
         "--report-samples", "o.csv", "--overwrite"},
-       A::Report, "a b.csv", "o.csv", "r.csv", "s.ini", 2.5, true},
-      {"period_exponent", {"--report", "a.csv", "--period", "1e3"}, A::Report, "a.csv", {}, {}, {},
+       A::Report,
+       "a b.csv",
+       "o.csv",
+       "r.csv",
+       "s.ini",
+       2.5,
+       true},
+      {"period_exponent",
+       {"--report", "a.csv", "--period", "1e3"},
+       A::Report,
+       "a.csv",
+       {},
+       {},
+       {},
        1000},
       {"period_comma", {"--report", "a.csv", "--period", "2,5"}, A::Error, {}, {}, {}, {}},
       {"period_below_one", {"--report", "a.csv", "--period", "0.5"}, A::Error, {}, {}, {}, {}},
@@ -45,7 +57,13 @@ TEST(Report_Command_Line, Reads_The_Options_As_Written) {
       {"period_words", {"--report", "a.csv", "--period", "10ms"}, A::Error, {}, {}, {}, {}},
       {"reference_alone", {"--reference", "r.csv", "a.csv"}, A::Error, {}, {}, {}, {}},
       {"samples_alone", {"--report-samples", "o.csv"}, A::Error, {}, {}, {}, {}},
-      {"with_pictures", {"--report", "a.csv", "--save-pictures", "a.csv"}, A::Error, {}, {}, {}, {}},
+      {"with_pictures",
+       {"--report", "a.csv", "--save-pictures", "a.csv"},
+       A::Error,
+       {},
+       {},
+       {},
+       {}},
       {"extra_file", {"--report", "a.csv", "b.csv"}, A::Error, {}, {}, {}, {}},
   };
   for (const Report_Parse_Case& c : cases) {
@@ -151,8 +169,8 @@ protected:
 
 TEST_F(Report_Run, Prints_Every_Figure_Of_An_Example_With_Its_Reference) {
   const QString samples = folder.filePath(QStringLiteral("samples.csv"));
-  const Run_Result run = Report({"--reference", Reference, "--period", "250", "--report-samples",
-                                 samples});
+  const Run_Result run =
+      Report({"--reference", Reference, "--period", "250", "--report-samples", samples});
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_EQ(run.err, QString());
 
@@ -220,9 +238,9 @@ TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_
        QStringLiteral("Ошибка функции Read_Data №53, 'File not found', строка ")},
   };
   for (const auto& c : cases) {
-    const Run_Result run = Run_Program(
-        c.arguments + QStringList{"--settings", settings, "--report-samples", samples},
-        folder.path());
+    const Run_Result run =
+        Run_Program(c.arguments + QStringList{"--settings", settings, "--report-samples", samples},
+                    folder.path());
     EXPECT_EQ(run.exit_code, 1) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.startsWith(c.message_start)) << run.err.toStdString();
@@ -251,7 +269,8 @@ TEST_F(Report_Run, A_Wrong_Line_Exits_2_With_The_Usage) {
   const Run_Result run = Report({"--period", "fast"});
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_TRUE(run.out.isEmpty());
-  EXPECT_TRUE(run.err.startsWith(QStringLiteral("trajelo: --period fast"))) << run.err.toStdString();
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("trajelo: --period fast")))
+      << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("--report-samples")));
 }
 

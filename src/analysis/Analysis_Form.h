@@ -25,8 +25,8 @@ public:
   // F5, and the main window's "Обновить": the analysis again with the main window's period,
   // shift and reference. False when it was cancelled or failed: what is shown stays.
   bool Command_Recompute_Click();
-  void Command_Copy_Click();   // Ctrl+C: the table, tab-separated
-  void Command_Save_Click();   // Ctrl+S: the per-sample file beside the trajectory
+  void Command_Copy_Click();  // Ctrl+C: the table, tab-separated
+  void Command_Save_Click();  // Ctrl+S: the per-sample file beside the trajectory
 
   const std::optional<Flight_Analysis>& Analysis() const { return analysis_; }
   // Where "Сохранить" writes.
@@ -45,6 +45,6 @@ private:
 
   Analysis_Links links_;
   std::optional<Flight_Analysis> analysis_;
-  QString trajectory_;     // the file analysed
+  QString trajectory_;      // the file analysed
   bool reference_ = false;  // whether the analysis measured against a reference
 };

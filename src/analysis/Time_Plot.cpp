@@ -91,7 +91,8 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   if (!std::isfinite(t0) || !std::isfinite(t1)) t0 = 0, t1 = 0;
   if (!(t1 > t0)) t1 = t0 + 1;
   const double value_step = Grid_Step(largest > 0 ? largest : 1, 5);
-  const double top_value = std::max(1.0, std::ceil(largest / value_step * (1 - 1e-12))) * value_step;
+  const double top_value =
+      std::max(1.0, std::ceil(largest / value_step * (1 - 1e-12))) * value_step;
 
   // The left margin fits the widest value number.
   int number_width = 0;

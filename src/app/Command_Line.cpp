@@ -48,9 +48,10 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("файл"));
   const QCommandLineOption report_samples(
       QStringLiteral("report-samples"),
-      QStringLiteral("Вместе с --report: записать в <файл> значения по отсчетам "
-                     "t;X;Y;Z;v;a;d;e в региональном формате; существующий файл заменяется только с "
-                     "--overwrite."),
+      QStringLiteral(
+          "Вместе с --report: записать в <файл> значения по отсчетам "
+          "t;X;Y;Z;v;a;d;e в региональном формате; существующий файл заменяется только с "
+          "--overwrite."),
       QStringLiteral("файл"));
   const QCommandLineOption reference(
       QStringLiteral("reference"),
@@ -93,8 +94,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
   if (parser.isSet(report)) {
     if (batch)
-      return fail(QStringLiteral("--report не сочетается с --save-pictures и "
-                                 "--save-full-pictures."));
+      return fail(
+          QStringLiteral("--report не сочетается с --save-pictures и "
+                         "--save-full-pictures."));
     if (!files.isEmpty())
       return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --report).")
                       .arg(files.front()));
@@ -122,8 +124,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return result;
   }
   if (parser.isSet(report_samples) || parser.isSet(reference) || parser.isSet(period))
-    return fail(QStringLiteral("--report-samples, --reference и --period действуют только "
-                               "вместе с --report."));
+    return fail(
+        QStringLiteral("--report-samples, --reference и --period действуют только "
+                       "вместе с --report."));
   if (batch) {
     if (!files.isEmpty())
       return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "

@@ -31,8 +31,7 @@ void Main_Form::Command_Analysis_Click() {
       Analysis_Choice choice;
       choice.Trajectory = Dialogs().Open.FileName();
       choice.Period_Text = Text_Period->text();
-      choice.Reference =
-          Value(Check_Standard_Graph) == 1 && Check_Standard_Graph_Tag == Loaded_Tag;
+      choice.Reference = Value(Check_Standard_Graph) == 1 && Check_Standard_Graph_Tag == Loaded_Tag;
       return choice;
     };
     auto* window = new Analysis_Form(std::move(links));

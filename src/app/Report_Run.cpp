@@ -38,7 +38,8 @@ QString Report_Text(const Flight_Figures& figures) {
     const Figure_Row& row = Row_Of(figure);
     text += QString::fromLatin1(Figure_Key(figure)) + QLatin1Char('\t') + Exact_Text(value.Value) +
             QLatin1Char('\t') + row.Report_Unit;
-    if (row.Has_Time) text += QLatin1Char('\t') + Exact_Text(value.Value ? value.Time : std::nullopt);
+    if (row.Has_Time)
+      text += QLatin1Char('\t') + Exact_Text(value.Value ? value.Time : std::nullopt);
     text += QLatin1Char('\n');
   }
   return text;
@@ -51,8 +52,9 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     errors << QStringLiteral("Не указан файл траектории.") << Qt::endl;
     return Exit_Failed;
   }
-  const QString samples =
-      request.report_samples.isEmpty() ? QString() : File_System::Absolute_Path(request.report_samples);
+  const QString samples = request.report_samples.isEmpty()
+                              ? QString()
+                              : File_System::Absolute_Path(request.report_samples);
   // Refused before any work: nothing is written over a file unasked.
   if (!samples.isEmpty() && !request.overwrite && Target_Taken(QFileInfo(samples))) {
     errors << QStringLiteral(

@@ -66,8 +66,10 @@ void Append_Real(double value, char decimal, std::string& out) {
   const auto written =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
   for (char* c = buffer; c < written.ptr; ++c) {
-    if (*c == '.') *c = decimal;
-    else if (*c == 'e') *c = 'E';
+    if (*c == '.')
+      *c = decimal;
+    else if (*c == 'e')
+      *c = 'E';
   }
   out.append(buffer, written.ptr);
 }
@@ -82,8 +84,7 @@ void Append_Sample_Lines(const Flight_Analysis& analysis, const Flight_Track& tr
       out += ';';
       Append_Real(coordinate, decimal, out);
     }
-    for (const Sample_Array* array :
-         {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation}) {
+    for (const Sample_Array* array : {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation}) {
       out += ';';
       Append_Optional(Element(*array, k), decimal, out);
     }
@@ -132,8 +133,8 @@ bool Write_Sample_File(const Flight_Analysis& analysis, const Flight_Track& trac
       std::string& text = texts[size_t(b)];
       text.clear();
       const int64_t begin = (wave + b) * Lines_Per_Block;
-      Append_Sample_Lines(analysis, track, begin, std::min(count, begin + Lines_Per_Block),
-                          decimal, text);
+      Append_Sample_Lines(analysis, track, begin, std::min(count, begin + Lines_Per_Block), decimal,
+                          text);
     });
     for (int b = 0; b < in_wave; ++b) write(texts[size_t(b)]);
     if (control && control->progress)

@@ -6,9 +6,9 @@
 #include "compute/Flight_Figures.h"
 
 struct Figure_Row {
-  QString Caption;     // the table's, in Russian
-  QString Unit;        // the table's: "м", "м/с", "м/с²", "с"
-  QString Report_Unit; // the report's, plain ASCII SI: "m", "m/s", "m/s^2", "s"
+  QString Caption;      // the table's, in Russian
+  QString Unit;         // the table's: "м", "м/с", "м/с²", "с"
+  QString Report_Unit;  // the report's, plain ASCII SI: "m", "m/s", "m/s^2", "s"
   bool Has_Time = false;
   // From the reference: left out of the window's table when no reference is analysed.
   bool Needs_Reference = false;

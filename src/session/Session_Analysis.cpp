@@ -24,7 +24,8 @@ public:
 
   void Run(const std::function<void(double)>& report) override {
     try {
-      body_(cancel_, report ? report : [](double) {});
+      body_(
+          cancel_, report ? report : [](double) {});
     } catch (...) {
       failure_ = std::current_exception();
     }
@@ -52,8 +53,7 @@ Flight_Input Trajectory_Session::Analysis_Input(double period_ms, bool with_refe
   input.Trajectory = {First_Of(Data_X, count), First_Of(Data_Y, count), First_Of(Data_Z, count)};
   if (with_reference && !Standard_X.empty()) {
     const int64_t reference = int64_t(Standard_Last_Index) + 1;
-    input.Reference = Flight_Track{First_Of(Standard_X, reference),
-                                   First_Of(Standard_Y, reference),
+    input.Reference = Flight_Track{First_Of(Standard_X, reference), First_Of(Standard_Y, reference),
                                    First_Of(Standard_Z, reference)};
   }
   input.First = Deviation_Points;
@@ -71,14 +71,14 @@ std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory(double per
     Flight_Input input = Analysis_Input(period_ms, with_reference);
     input.Keep_Samples = keep_samples;
     Flight_Analysis analysis;
-    Waited_Work work([&](const std::atomic<bool>& cancel,
-                         const std::function<void(double)>& report) {
-      input.Cancel = &cancel;
-      input.Progress = report;
-      analysis = Analyse_Flight(input);
-    });
-    The_Platform().Wait_For(work, QStringLiteral("Анализ траектории \"") + trajectory +
-                                      QLatin1Char('"'));
+    Waited_Work work(
+        [&](const std::atomic<bool>& cancel, const std::function<void(double)>& report) {
+          input.Cancel = &cancel;
+          input.Progress = report;
+          analysis = Analyse_Flight(input);
+        });
+    The_Platform().Wait_For(work,
+                            QStringLiteral("Анализ траектории \"") + trajectory + QLatin1Char('"'));
     work.Rethrow_Failure();
     if (!analysis.Cancelled) result = std::move(analysis);
   });
@@ -144,13 +144,12 @@ bool Trajectory_Session::Save_Analysis_Samples(const Flight_Analysis& analysis,
     const Flight_Track track{Data_X, Data_Y, Data_Z};
     // Taken here: the regional format belongs to the caller's thread.
     const char decimal = Regional_Decimal_Separator();
-    Waited_Work work([&](const std::atomic<bool>& cancel,
-                         const std::function<void(double)>& report) {
-      const Sample_File_Control control{&cancel, report};
-      written = Write_Sample_File(analysis, track, path, decimal, &control);
-    });
-    The_Platform().Wait_For(work, QStringLiteral("Сохранение файла \"") + path +
-                                      QLatin1Char('"'));
+    Waited_Work work(
+        [&](const std::atomic<bool>& cancel, const std::function<void(double)>& report) {
+          const Sample_File_Control control{&cancel, report};
+          written = Write_Sample_File(analysis, track, path, decimal, &control);
+        });
+    The_Platform().Wait_For(work, QStringLiteral("Сохранение файла \"") + path + QLatin1Char('"'));
     work.Rethrow_Failure();
   });
   return written;
