@@ -33,33 +33,49 @@ int Row(double v, double top_value, const Area& a) {
 }
 
 // The curve: consecutive samples are joined; within one pixel column only the extent is drawn.
+// The column of a sample is a product, and rows are worked out once per column: a plot of ten
+// million samples is drawn in the time of one pass over them.
 void Draw_Curve(Raster& picture, const Time_Plot_Description& d, double t0, double t1,
                 double top_value, const Area& a) {
   const int64_t n = static_cast<int64_t>(d.Values.size());
+  const double* const values = d.Values.data();
+  const double per_sample = d.Step_S / (t1 - t0) * (a.width - 1);
+  const int last_column = a.width - 1;
   bool have = false;  // the previous sample was present
-  int column = 0, low = 0, high = 0, last_row = 0;
+  int column = 0;
+  double low = 0, high = 0, first = 0, last = 0;
+  bool joined = false;  // the column's first sample continues the previous column's last
+  double before = 0;    // that last value
+  int before_column = 0;
   const auto flush = [&] {
-    if (have) picture.Line(column, low, column, high, Curve_Color);
+    if (!have) return;
+    const int x = a.left + column;
+    if (joined)
+      picture.Line(a.left + before_column, Row(before, top_value, a), x, Row(first, top_value, a),
+                   Curve_Color);
+    picture.Line(x, Row(high, top_value, a), x, Row(low, top_value, a), Curve_Color);
   };
   for (int64_t k = 0; k < n; ++k) {
-    const double v = d.Values[static_cast<size_t>(k)];
+    const double v = values[k];
     if (!std::isfinite(v)) {
       flush();
       have = false;
       continue;
     }
-    const int x = Column(double(d.First + k) * d.Step_S, t0, t1, a);
-    const int y = Row(v, top_value, a);
+    const double place = double(k) * per_sample;
+    const int x = place <= 0 ? 0 : place >= last_column ? last_column : int(std::lround(place));
     if (have && x == column) {
-      low = std::min(low, y);
-      high = std::max(high, y);
+      low = std::min(low, v);
+      high = std::max(high, v);
     } else {
       flush();
-      if (have) picture.Line(column, last_row, x, y, Curve_Color);
+      joined = have;
+      before = last;
+      before_column = column;
       column = x;
-      low = high = y;
+      low = high = first = v;
     }
-    last_row = y;
+    last = v;
     have = true;
   }
   flush();
