@@ -13,6 +13,7 @@
 #include "app/Command_Line.h"
 #include "app/Main_Form.h"
 #include "app/Qt_Translation.h"
+#include "app/Report_Run.h"
 #include "platform/Qt_Platform.h"
 
 namespace {
@@ -62,6 +63,16 @@ int main(int argc, char** argv) {
   if (line.action == Command_Line::Action::Help || line.action == Command_Line::Action::Version ||
       line.action == Command_Line::Action::Error)
     return Print_Only(argc, argv);
+
+  if (line.action == Command_Line::Action::Report) {
+    // As the picture runs: no window, no display; the session's pictures need fonts only.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    Install_Qt_Translation(app);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return Run_Report(line, out, err);
+  }
 
   if (line.action == Command_Line::Action::Batch) {
     // No window is ever shown, so none is needed: the run works without any display.

@@ -479,6 +479,12 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("a.csv");
       else if (word == QStringLiteral("path") || word == QStringLiteral("путь"))
         tokens << QStringLiteral("a.ini");
+      else if (word == QStringLiteral("ref") || word == QStringLiteral("эталон"))
+        tokens << QStringLiteral("ref.csv");
+      else if (word == QStringLiteral("ms") || word == QStringLiteral("мс"))
+        tokens << QStringLiteral("100");
+      else if (word == QStringLiteral("out") || word == QStringLiteral("выход"))
+        tokens << QStringLiteral("out.csv");
       else
         tokens << word;
     }

@@ -3,7 +3,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QFile>
+#include <charconv>
+#include <cmath>
 
+#include "compute/Flight_Figures.h"
 #include "platform/File_System.h"
 
 QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
@@ -33,10 +36,38 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Взять настройки из файла <путь> вместо Settings.ini; файл не изменяется."),
       QStringLiteral("путь"));
 
+  QStringList figure_names;
+  for (int f = 0; f < Figure_Count; ++f) figure_names << Figure_Key(static_cast<Figure>(f));
+  const QCommandLineOption report(
+      QStringLiteral("report"),
+      QStringLiteral("Вывести показатели полета по траектории из <файла>, по одному в строке: "
+                     "имя<TAB>значение<TAB>единица[<TAB>время, с], числа с десятичной точкой; "
+                     "показатель, который не определен, выводится с пустым значением. Имена: "
+                     "%1. Окон не открывает.")
+          .arg(figure_names.join(QStringLiteral(", "))),
+      QStringLiteral("файл"));
+  const QCommandLineOption report_samples(
+      QStringLiteral("report-samples"),
+      QStringLiteral(
+          "Вместе с --report: записать в <файл> значения по отсчетам "
+          "t;X;Y;Z;v;a;d;e в региональном формате; существующий файл заменяется только с "
+          "--overwrite."),
+      QStringLiteral("файл"));
+  const QCommandLineOption reference(
+      QStringLiteral("reference"),
+      QStringLiteral("Вместе с --report: сравнить с эталонной траекторией из <файла>."),
+      QStringLiteral("файл"));
+  const QCommandLineOption period(
+      QStringLiteral("period"),
+      QStringLiteral("Вместе с --report: период измерений в миллисекундах (не меньше 1) вместо "
+                     "заданного в настройках."),
+      QStringLiteral("мс"));
+
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
   parser.addOptions({help, version, save_pictures, save_full_pictures, overwrite, settings});
+  parser.addOptions({report, report_samples, reference, period});
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске."),
                                QStringLiteral("[файл]"));
@@ -61,6 +92,41 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
 
   const QStringList files = parser.positionalArguments();
   const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
+  if (parser.isSet(report)) {
+    if (batch)
+      return fail(
+          QStringLiteral("--report не сочетается с --save-pictures и "
+                         "--save-full-pictures."));
+    if (!files.isEmpty())
+      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --report).")
+                      .arg(files.front()));
+    const auto last = [&](const QCommandLineOption& option) {
+      return parser.isSet(option) ? parser.values(option).last() : QString();
+    };
+    result.report = last(report);
+    result.report_samples = last(report_samples);
+    result.reference = last(reference);
+    result.settings = last(settings);
+    result.overwrite = parser.isSet(overwrite);
+    if (parser.isSet(period)) {
+      // Strictly a number with a decimal point: the same line must mean the same in any locale.
+      const QByteArray text = last(period).toLatin1();
+      double ms = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+      if (error != std::errc() || end != text.data() + text.size() || !(ms >= 1) ||
+          !std::isfinite(ms))
+        return fail(QStringLiteral("--period %1: нужно число миллисекунд не меньше 1 с "
+                                   "десятичной точкой.")
+                        .arg(last(period)));
+      result.period = ms;
+    }
+    result.action = Command_Line::Action::Report;
+    return result;
+  }
+  if (parser.isSet(report_samples) || parser.isSet(reference) || parser.isSet(period))
+    return fail(
+        QStringLiteral("--report-samples, --reference и --period действуют только "
+                       "вместе с --report."));
   if (batch) {
     if (!files.isEmpty())
       return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "

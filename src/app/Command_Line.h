@@ -6,13 +6,17 @@
 #include <QStringList>
 
 struct Command_Line {
-  enum class Action { Start, Help, Version, Batch, Error };
+  enum class Action { Start, Help, Version, Batch, Report, Error };
   Action action = Action::Start;
   QString file;                // Start: loaded once the window is up (empty: none)
   QString save_pictures;       // Batch: the trajectory whose six plots are saved
   QString save_full_pictures;  // Batch: the trajectory whose six full-screen plots are saved
-  bool overwrite = false;      // Batch: existing pictures are replaced
-  QString settings;            // Batch: the settings file read instead of Settings.ini
+  bool overwrite = false;      // Batch, Report: existing files are replaced
+  QString settings;            // Batch, Report: the settings file read instead of Settings.ini
+  QString report;              // Report: the trajectory whose figures are printed
+  QString report_samples;      // Report: where its per-sample file goes (empty: nowhere)
+  QString reference;           // Report: the reference it is measured against (empty: none)
+  double period = 0;           // Report: the period in ms instead of the settings' (0: theirs)
   QString error;               // Error: what was wrong, one line
   QString usage;               // Help and Error: the option table
 };

@@ -209,6 +209,9 @@ void Main_Form::Build_Controls() {
       button(QStringLiteral("Сохранить полноэкранные графики"), 4680, 12360, 3015, 375, false);
   Command_Print_Pictures = button(QStringLiteral("Печать графиков"), 7800, 12360, 1575, 375, false);
   Command_Help = button(QStringLiteral("Справка"), 11160, 12360, 975, 375, true);
+  // In the free row right of "Справка".
+  Command_Analysis = button(QStringLiteral("Анализ"), 12240, 12360, 975, 375, false);
+  Command_Analysis->setObjectName(QStringLiteral("Command_Analysis"));
 
   Picture_Print = new Canvas(-1, area);
   Picture_Print->setObjectName(QStringLiteral("Picture_Print"));
@@ -273,6 +276,9 @@ void Main_Form::Build_Settings_Frame() {
 void Main_Form::Connect_Handlers() {
   connect(Command_Load, &QPushButton::clicked, this, [this] { Command_Load_Click(); });
   connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
+  connect(Command_Analysis, &QPushButton::clicked, this, [this] { Command_Analysis_Click(); });
+  // After the refresh itself: an open analysis window then follows what it set.
+  connect(Command_Refresh, &QPushButton::clicked, this, [this] { Follow_Analysis(); });
   connect(Command_Auto_Scale, &QPushButton::clicked, this, [this] { Command_Auto_Scale_Click(); });
   connect(Command_Help, &QPushButton::clicked, this, [this] { Command_Help_Click(); });
   connect(Command_3d, &QPushButton::clicked, this, [this] { Command_3d_Click(); });

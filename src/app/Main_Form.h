@@ -26,6 +26,7 @@ struct Program_Dialogs;
 struct Trajectory_Session;
 class Form_3D;
 struct Full_Form_Links;
+class Analysis_Form;
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -117,6 +118,7 @@ public:
   QPushButton* Command_Save_Full_Pictures = nullptr;
   QPushButton* Command_Print_Pictures = nullptr;
   QPushButton* Command_Help = nullptr;
+  QPushButton* Command_Analysis = nullptr;
   Canvas* Picture_Print = nullptr;
   QTimer* Timer_Shape = nullptr;
   QTimer* Timer_Color = nullptr;
@@ -135,6 +137,14 @@ public:
 
   // What the full-screen window takes from this one.
   Full_Form_Links Full_Links();
+
+  // The analysis window (Main_Form_Analysis.cpp): opened, or brought up to date, by "Анализ";
+  // it follows "Обновить"; a new load closes it.
+  void Command_Analysis_Click();
+  void Close_Analysis_Form();
+  // "Обновить" done: an open analysis window analyses again with the period, shift and reference.
+  void Follow_Analysis();
+  Analysis_Form* Analysis_Window() const;
 
   // The 3D window (Main_Form_3D_View.cpp).
   void Open_Form_3D();

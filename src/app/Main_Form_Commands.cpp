@@ -107,6 +107,7 @@ void Main_Form::Drop_Window_References() {
   // Windows showing the old trajectory would go on drawing stale state: close them.
   Close_Full_Form();
   Close_Form_3D();
+  Close_Analysis_Form();
 }
 
 void Main_Form::Close_Other_Windows() {

@@ -51,6 +51,7 @@ Full_Form_Links Main_Form::Full_Links() {
 void Main_Form::Delete_Other_Windows() {
   delete full_form.data();
   Close_Form_3D();
+  Close_Analysis_Form();
 }
 
 void Main_Form::Close_Full_Form() {

@@ -197,6 +197,7 @@ void Main_Form::Set_Trajectory_Controls_Enabled(bool enabled) {
   Command_Save_Pictures->setEnabled(enabled);
   Command_Print_Pictures->setEnabled(enabled);
   Command_Save_Full_Pictures->setEnabled(enabled);
+  Command_Analysis->setEnabled(enabled);
   for (int k = 0; k < 6; ++k) {
     Command_full[k]->setEnabled(enabled);
     Combo_Scale[k + 1]->setEnabled(enabled);

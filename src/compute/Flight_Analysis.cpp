@@ -1,6 +1,7 @@
 #include "compute/Flight_Analysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -17,6 +18,8 @@ namespace {
 constexpr int64_t Motion_Block = 1 << 16;
 // Queries of the path cost far more per sample: smaller blocks share them out evenly.
 constexpr int64_t Path_Block = 1 << 12;
+// What a sample's query of the path costs against its motion, roughly, for the progress shown.
+constexpr int64_t Path_Weight = 8;
 
 constexpr double Absent = std::numeric_limits<double>::quiet_NaN();
 
@@ -167,6 +170,29 @@ private:
   void Motion();
   void Motion_Block_At(int b, Motion_Result& result);
   void Path_Deviation();
+  // Whether the caller asked to stop; a block not started is then skipped.
+  bool Stop_Asked() const {
+    return input_.Cancel && input_.Cancel->load(std::memory_order_relaxed);
+  }
+  // Skips a block when asked to stop, else runs it and reports the progress it makes.
+  template <class Block>
+  void Block_Or_Skip(int64_t units, Block&& block) {
+    if (Stop_Asked()) {
+      skipped_.store(true, std::memory_order_relaxed);
+      return;
+    }
+    block();
+    if (!input_.Progress) return;
+    const int64_t done = done_.fetch_add(units, std::memory_order_relaxed) + units;
+    input_.Progress(std::min(1.0, double(done) / double(std::max<int64_t>(1, total_))));
+  }
+  // True when a block was skipped: the result is cancelled, with no figure left.
+  bool Cancelled_Now() {
+    if (!skipped_.load(std::memory_order_relaxed)) return false;
+    out_.Cancelled = true;
+    out_.Figures = Flight_Figures{};
+    return true;
+  }
 
   const Flight_Input& input_;
   Flight_Analysis& out_;
@@ -178,6 +204,9 @@ private:
   const double *rx_ = nullptr, *ry_ = nullptr, *rz_ = nullptr;
   bool reference_ = false;
   double largest_coordinate_ = 0;
+  int64_t total_ = 0;  // units of progress: one a sample's motion, Path_Weight its query
+  std::atomic<int64_t> done_{0};
+  std::atomic<bool> skipped_{false};
 };
 
 void Analysis_Run::Run() {
@@ -208,8 +237,11 @@ void Analysis_Run::Run() {
       rz_ = in.Reference->Z.data() + in.First;
     }
   }
+  const bool path = reference_ && in.Path_Deviation;
+  total_ = count_ * (path ? 1 + Path_Weight : 1);
   Motion();
-  if (reference_ && in.Path_Deviation) Path_Deviation();
+  if (out_.Cancelled) return;
+  if (path) Path_Deviation();
 }
 
 void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
@@ -282,7 +314,11 @@ void Analysis_Run::Motion() {
   s.Deviation.Reset(keep && shared_ > 0 ? n : 0);
   const int blocks = static_cast<int>((count_ + Motion_Block - 1) / Motion_Block);
   std::vector<Motion_Result> results(static_cast<size_t>(blocks));
-  Run_Tasks(blocks, threads_, [&](int b) { Motion_Block_At(b, results[size_t(b)]); });
+  Run_Tasks(blocks, threads_, [&](int b) {
+    const int64_t units = std::min(Motion_Block, count_ - b * Motion_Block);
+    Block_Or_Skip(units, [&] { Motion_Block_At(b, results[size_t(b)]); });
+  });
+  if (Cancelled_Now()) return;
   Motion_Result all;
   for (const Motion_Result& r : results) all.Merge(r);
   if (all.bad) Raise(Error_Number::Overflow);
@@ -338,15 +374,18 @@ void Analysis_Run::Path_Deviation() {
   Run_Tasks(blocks, threads_, [&](int b) {
     Quantity& q = results[size_t(b)];
     const int64_t begin = b * Path_Block, end = std::min(count_, begin + Path_Block);
-    // The reference segment at the same time is a good start; after it, the previous sample's.
-    int64_t hint = std::min(first + begin, segments - 1);
-    for (int64_t k = begin; k < end; ++k) {
-      double v = index.Distance(x_[k], y_[k], z_[k], hint);
-      if (!std::isfinite(v)) v = Absent;
-      e[size_t(k)] = v;
-      q.Add(v, first + k);
-    }
+    Block_Or_Skip((end - begin) * Path_Weight, [&] {
+      // The reference segment at the same time is a good start; after it, the previous sample's.
+      int64_t hint = std::min(first + begin, segments - 1);
+      for (int64_t k = begin; k < end; ++k) {
+        double v = index.Distance(x_[k], y_[k], z_[k], hint);
+        if (!std::isfinite(v)) v = Absent;
+        e[size_t(k)] = v;
+        q.Add(v, first + k);
+      }
+    });
   });
+  if (Cancelled_Now()) return;
   Quantity all;
   for (const Quantity& q : results) all.Merge(q);
   if (!all.absent) {

@@ -5,7 +5,9 @@
 //
 // Sample i is at t_i = i * D with D = Period_Ms / 1000 s. The samples taken run from First (the
 // time shift, Deviation_Points) to the trajectory's last index L.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -27,6 +29,12 @@ struct Flight_Input {
   bool Keep_Samples = true;
   // Off: no e. Its index and queries cost several times the rest together.
   bool Path_Deviation = true;
+  // Set: the analysis stops soon after it turns true, and the result says it was cancelled. A
+  // window's long analysis is waited for with "Отмена".
+  const std::atomic<bool>* Cancel = nullptr;
+  // Set: called with the fraction done (0 to 1) from whichever thread finished a block; it must
+  // not throw.
+  std::function<void(double)> Progress;
 };
 
 // Per sample taken, element k is sample First + k, for the plots over time and the export
@@ -49,6 +57,8 @@ struct Flight_Analysis {
   int64_t First = 0, Last = -1;  // the samples taken; none when Last < First
   Flight_Figures Figures;
   Flight_Samples Samples;
+  // Stopped by Flight_Input::Cancel: every figure is absent and the arrays are not to be read.
+  bool Cancelled = false;
 
   int64_t Count() const { return Last >= First ? Last - First + 1 : 0; }
 };

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "compute/Flight_Analysis.h"
 #include "compute/Limits_Record.h"
 #include "output/Picture_Files.h"
 #include "platform/Colors.h"
@@ -209,6 +210,30 @@ struct Trajectory_Session {
   // told when it moved; false once playback has stopped (at an end, or never started).
   bool Playback_Frame(double elapsed_ms, double period_ms);
   Cursor_Playback Playback;
+
+  // ---- The flight's analysis (Session_Analysis.cpp). The samples taken run from the time shift
+  // (Deviation_Points) to Last_Index; the reference, when asked for, to Standard_Last_Index.
+  // The analysis input from the state; raises 91 when no trajectory is loaded.
+  Flight_Input Analysis_Input(double period_ms, bool with_reference) const;
+  // The analysis as long work the user waits for: past half a second the same progress and
+  // "Отмена" as a long load. None when it was cancelled or failed (the failure reported under
+  // "Analyse_Flight"). trajectory names the file in the progress text. Without keep_samples
+  // only the figures are made (no plot, no per-sample file).
+  std::optional<Flight_Analysis> Analyse_Trajectory(double period_ms, bool with_reference,
+                                                    const QString& trajectory,
+                                                    bool keep_samples = true);
+  // As a run without windows takes it: Main_Frame's period, the reference while
+  // Main_Frame.Standard_Graph is set and one is loaded, File_Name.
+  std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
+  // Reads a reference as "Отображать эталонный график" does once its file is chosen, and redraws
+  // with it; false when none was loaded (a message said why).
+  bool Open_Reference(const QString& path);
+  // Where the per-sample file of the trajectory at this path goes: beside it.
+  static QString Sample_File_Path(const QString& trajectory);
+  // Writes the per-sample file of analysis, made from the loaded trajectory, asking before it
+  // replaces a file; a long write is waited for as a long load is. True when written; false when
+  // the user declined or cancelled, or on an error (reported under "Command_Save_Click").
+  bool Save_Analysis_Samples(const Flight_Analysis& analysis, const QString& path);
 
 private:
   std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;

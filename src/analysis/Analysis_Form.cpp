@@ -1,0 +1,162 @@
+#include "analysis/Analysis_Form.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "analysis/Analysis_Plot.h"
+#include "analysis/Analysis_Table.h"
+#include "platform/Client_Area.h"
+#include "platform/Command_Keys.h"
+#include "platform/Error_Guard.h"
+#include "platform/Fonts.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "session/Trajectory_Session.h"
+
+const QString Analysis_Title_Prefix = QStringLiteral("Анализ траектории - ");
+const QString Analysis_Saved_Message = QStringLiteral("Файл анализа сохранен: ");
+
+namespace {
+const char* const Plot_Captions[4] = {"Скорость v, м/с", "Ускорение a, м/с²",
+                                      "Отклонение от эталона d, м",
+                                      "Отклонение от пути эталона e, м"};
+}  // namespace
+
+Analysis_Form::Analysis_Form(Analysis_Links links) : links_(std::move(links)) {
+  if (!links_.Session || !links_.Choice) Raise(Error_Number::Object_Not_Set);
+  setObjectName(QStringLiteral("Analysis_Form"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
+  Build_Controls();
+}
+
+Analysis_Form::~Analysis_Form() = default;
+
+void Analysis_Form::Build_Controls() {
+  auto* plots = new QVBoxLayout;
+  for (int k = 0; k < 4; ++k) {
+    auto* plot = new Analysis_Plot(k, this);
+    plot->setObjectName(QStringLiteral("Picture_Analysis_%1").arg(k));
+    plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    plots->addWidget(plot);
+    Plots[size_t(k)] = plot;
+  }
+
+  Table_Figures = new QTableWidget(0, int(Analysis_Table_Headers.size()), this);
+  Table_Figures->setObjectName(QStringLiteral("Table_Figures"));
+  Table_Figures->setHorizontalHeaderLabels(Analysis_Table_Headers);
+  Table_Figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Table_Figures->verticalHeader()->hide();
+  Table_Figures->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < Table_Figures->columnCount(); ++c)
+    Table_Figures->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  // The window's Ctrl+C copies the whole table; the table's own would take one cell.
+  Table_Figures->setFocusPolicy(Qt::NoFocus);
+  Table_Figures->setMinimumWidth(480);
+
+  const auto button = [this](const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+  };
+  Command_Recompute = button("Command_Recompute", QStringLiteral("Пересчитать"));
+  Command_Copy = button("Command_Copy", QStringLiteral("Копировать"));
+  Command_Save = button("Command_Save", QStringLiteral("Сохранить"));
+  Command_Recompute->setToolTip(QStringLiteral("F5"));
+  Command_Copy->setToolTip(QStringLiteral("Ctrl+C"));
+  Command_Save->setToolTip(QStringLiteral("Ctrl+S"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Command_Recompute);
+  buttons->addWidget(Command_Copy);
+  buttons->addWidget(Command_Save);
+  buttons->addStretch();
+
+  auto* side = new QVBoxLayout;
+  side->addWidget(Table_Figures);
+  side->addLayout(buttons);
+  auto* all = new QHBoxLayout(this);
+  all->addLayout(plots, 3);
+  all->addLayout(side, 2);
+
+  connect(Command_Recompute, &QPushButton::clicked, this, [this] { Command_Recompute_Click(); });
+  connect(Command_Copy, &QPushButton::clicked, this, [this] { Command_Copy_Click(); });
+  connect(Command_Save, &QPushButton::clicked, this, [this] { Command_Save_Click(); });
+  Add_Command_Key(this, QKeySequence(Qt::Key_F5), Command_Recompute);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_C), Command_Copy);
+  Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_S), Command_Save);
+  Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
+
+  // Large enough for four plots and the table, never beyond the screen's free area.
+  QSize size(1200, 820);
+  const QRect area = Available_Geometry(this);
+  if (!area.isEmpty()) size = size.boundedTo(area.size() - QSize(40, 60));
+  resize(size);
+}
+
+bool Analysis_Form::Command_Recompute_Click() {
+  bool shown = false;
+  Guarded(QStringLiteral("Command_Recompute_Click"), [&] {
+    const Analysis_Choice choice = links_.Choice();
+    const double period = Text_To_Real(choice.Period_Text);
+    std::optional<Flight_Analysis> analysis =
+        links_.Session->Analyse_Trajectory(period, choice.Reference, choice.Trajectory);
+    if (!analysis) return;
+    analysis_ = std::move(analysis);
+    trajectory_ = choice.Trajectory;
+    reference_ = choice.Reference && !links_.Session->Standard_X.empty();
+    Show_Analysis();
+    shown = true;
+  });
+  return shown;
+}
+
+void Analysis_Form::Show_Analysis() {
+  setWindowTitle(Analysis_Title_Prefix + trajectory_);
+  const Flight_Samples& s = analysis_->Samples;
+  const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};
+  for (size_t k = 0; k < 4; ++k) {
+    Time_Plot_Description d;
+    d.Caption = QString::fromUtf8(Plot_Captions[k]);
+    d.Values = arrays[k]->View();
+    d.First = s.First;
+    d.Step_S = s.Step_S;
+    Plots[k]->Set_Description(d);
+    Plots[k]->setVisible(k < 2 || reference_);
+  }
+
+  const std::vector<Analysis_Table_Row> rows = Analysis_Table_Rows(analysis_->Figures, reference_);
+  Table_Figures->setRowCount(int(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const QString cells[4] = {rows[r].Caption, rows[r].Value, rows[r].Unit, rows[r].Time};
+    for (int c = 0; c < 4; ++c) {
+      auto* item = new QTableWidgetItem(cells[c]);
+      if (c == 1 || c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      Table_Figures->setItem(int(r), c, item);
+    }
+  }
+}
+
+void Analysis_Form::Command_Copy_Click() {
+  Guarded(QStringLiteral("Command_Copy_Click"), [&] {
+    if (!analysis_) return;
+    QGuiApplication::clipboard()->setText(
+        Analysis_Table_Text(Analysis_Table_Rows(analysis_->Figures, reference_)));
+  });
+}
+
+QString Analysis_Form::Sample_File() const {
+  return Trajectory_Session::Sample_File_Path(trajectory_);
+}
+
+void Analysis_Form::Command_Save_Click() {
+  Guarded(QStringLiteral("Command_Save_Click"), [&] {
+    if (!analysis_) return;
+    const QString path = Sample_File();
+    if (links_.Session->Save_Analysis_Samples(*analysis_, path))
+      Msg_Box(Analysis_Saved_Message + path);
+  });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The analysis window: the loaded trajectory's speed, acceleration and (with a reference) its
+// deviations over time, and the table of figures. A view: it keeps the last analysis it was
+// given to draw and save, and reads everything else from the session and the main window.
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+#include <array>
+#include <optional>
+
+#include "analysis/Analysis_Links.h"
+#include "compute/Flight_Analysis.h"
+
+class Analysis_Plot;
+
+extern const QString Analysis_Title_Prefix;   // "Анализ траектории - "
+extern const QString Analysis_Saved_Message;  // "Файл анализа сохранен: "
+
+class Analysis_Form : public QWidget {
+  Q_OBJECT
+public:
+  explicit Analysis_Form(Analysis_Links links);
+  ~Analysis_Form() override;
+
+  // F5, and the main window's "Обновить": the analysis again with the main window's period,
+  // shift and reference. False when it was cancelled or failed: what is shown stays.
+  bool Command_Recompute_Click();
+  void Command_Copy_Click();  // Ctrl+C: the table, tab-separated
+  void Command_Save_Click();  // Ctrl+S: the per-sample file beside the trajectory
+
+  const std::optional<Flight_Analysis>& Analysis() const { return analysis_; }
+  // Where "Сохранить" writes.
+  QString Sample_File() const;
+
+  // Speed, acceleration, deviation at equal time, deviation from the path.
+  std::array<Analysis_Plot*, 4> Plots{};
+  QTableWidget* Table_Figures = nullptr;
+  QPushButton* Command_Recompute = nullptr;
+  QPushButton* Command_Copy = nullptr;
+  QPushButton* Command_Save = nullptr;
+
+private:
+  void Build_Controls();
+  void Show_Analysis();
+
+  Analysis_Links links_;
+  std::optional<Flight_Analysis> analysis_;
+  QString trajectory_;      // the file analysed
+  bool reference_ = false;  // whether the analysis measured against a reference
+};

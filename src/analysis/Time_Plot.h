@@ -1,0 +1,23 @@
+#pragma once
+// A quantity of the flight's analysis over time, drawn in the program's plot style: black
+// background, a fine grid, the axes, their numbers in the regional format, the curve in white and
+// a white frame. Pure: it reads its description and writes the picture it is given.
+#include <QString>
+#include <cstdint>
+#include <span>
+
+class Raster;
+
+struct Time_Plot_Description {
+  QString Caption;                 // printed at the top left
+  std::span<const double> Values;  // element k at time (First + k) * Step_S; NaN: absent there
+  int64_t First = 0;
+  double Step_S = 0;
+};
+
+// The step between grid lines for a range, about `lines` of them: 1, 2 or 5 times a power of ten.
+double Grid_Step(double range, int lines);
+
+// Clears the picture and draws the plot. Absent values break the curve; a long series is drawn
+// as each pixel column's extent, so every value reached shows.
+void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& description);

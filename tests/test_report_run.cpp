@@ -1,0 +1,277 @@
+// The report from the command line: its options read on their own, and the real program run in a
+// child process without any display, its figures compared with the analysis made here.
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+
+#include "app/Command_Line.h"
+#include "compute/Flight_Analysis.h"
+#include "output/Sample_File.h"
+#include "reader/Trajectory_Reader.h"
+#include "support/Locale_Scope.h"
+
+namespace {
+
+const QString Example = QStringLiteral(TRAJELO_EXAMPLES "/helix.csv");
+const QString Reference = QStringLiteral(TRAJELO_RESOURCES "/Standards/helix_reference.csv");
+
+struct Report_Parse_Case {
+  const char* name;
+  QStringList arguments;
+  Command_Line::Action action;
+  QString report, samples, reference, settings;
+  double period = 0;
+  bool overwrite = false;
+};
+
+TEST(Report_Command_Line, Reads_The_Options_As_Written) {
+  using A = Command_Line::Action;
+  const Report_Parse_Case cases[] = {
+      {"report", {"--report", "a.csv"}, A::Report, "a.csv", {}, {}, {}},
+      {"all",
+       {"--report=a b.csv", "--reference", "r.csv", "--period", "2.5", "--settings", "s.ini",
+        "--report-samples", "o.csv", "--overwrite"},
+       A::Report,
+       "a b.csv",
+       "o.csv",
+       "r.csv",
+       "s.ini",
+       2.5,
+       true},
+      {"period_exponent",
+       {"--report", "a.csv", "--period", "1e3"},
+       A::Report,
+       "a.csv",
+       {},
+       {},
+       {},
+       1000},
+      {"period_comma", {"--report", "a.csv", "--period", "2,5"}, A::Error, {}, {}, {}, {}},
+      {"period_below_one", {"--report", "a.csv", "--period", "0.5"}, A::Error, {}, {}, {}, {}},
+      {"period_nan", {"--report", "a.csv", "--period", "nan"}, A::Error, {}, {}, {}, {}},
+      {"period_words", {"--report", "a.csv", "--period", "10ms"}, A::Error, {}, {}, {}, {}},
+      {"reference_alone", {"--reference", "r.csv", "a.csv"}, A::Error, {}, {}, {}, {}},
+      {"samples_alone", {"--report-samples", "o.csv"}, A::Error, {}, {}, {}, {}},
+      {"with_pictures",
+       {"--report", "a.csv", "--save-pictures", "a.csv"},
+       A::Error,
+       {},
+       {},
+       {},
+       {}},
+      {"extra_file", {"--report", "a.csv", "b.csv"}, A::Error, {}, {}, {}, {}},
+  };
+  for (const Report_Parse_Case& c : cases) {
+    const Command_Line line = Parse_Command_Line(QStringList{"trajelo"} + c.arguments);
+    EXPECT_EQ(line.action, c.action) << c.name << " " << line.error.toStdString();
+    if (c.action == A::Error) {
+      EXPECT_FALSE(line.error.isEmpty()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(line.report, c.report) << c.name;
+    EXPECT_EQ(line.report_samples, c.samples) << c.name;
+    EXPECT_EQ(line.reference, c.reference) << c.name;
+    EXPECT_EQ(line.settings, c.settings) << c.name;
+    EXPECT_EQ(line.period, c.period) << c.name;
+    EXPECT_EQ(line.overwrite, c.overwrite) << c.name;
+  }
+  // The help names every figure a script may read.
+  const QString usage = Parse_Command_Line({"trajelo", "--help"}).usage;
+  for (int f = 0; f < Figure_Count; ++f)
+    EXPECT_TRUE(usage.contains(QString::fromLatin1(Figure_Key(Figure(f))))) << f;
+}
+
+struct Run_Result {
+  int exit_code = -1;
+  QString out, err;
+};
+
+// No display of any kind and no platform chosen; the examples are written with a decimal comma.
+Run_Result Run_Program(const QStringList& arguments, const QString& folder) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.insert(QStringLiteral("DISPLAY"), QString());
+  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("HOME"), folder);
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
+  Run_Result result;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  QStringList errors;
+  // What Qt itself may say about its run-time folder is not the program's.
+  for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
+    if (!line.isEmpty() && !line.startsWith(QStringLiteral("QStandardPaths:"))) errors << line;
+  result.err = errors.join('\n');
+  return result;
+}
+
+QByteArray Read_All(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<double> Number(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  const QByteArray bytes = text.toLatin1();
+  double value = 0;
+  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+  EXPECT_TRUE(error == std::errc() && end == bytes.data() + bytes.size()) << bytes.data();
+  return value;
+}
+
+class Report_Run : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    trajectory = folder.filePath(QStringLiteral("run1.csv"));
+    ASSERT_TRUE(QFile::copy(Example, trajectory));
+    settings = folder.filePath(QStringLiteral("none.ini"));
+  }
+  Run_Result Report(const QStringList& extra) {
+    return Run_Program(QStringList{"--report", trajectory, "--settings", settings} + extra,
+                       folder.path());
+  }
+  // Every line against the analysis made here: the same numbers to the last bit.
+  void Expect_Report(const QString& out, const Flight_Analysis& expected) {
+    const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), Figure_Count) << out.toStdString();
+    for (int f = 0; f < Figure_Count; ++f) {
+      const QStringList fields = lines[f].split('\t');
+      ASSERT_GE(fields.size(), 3) << lines[f].toStdString();
+      EXPECT_EQ(fields[0], QString::fromLatin1(Figure_Key(Figure(f))));
+      const Figure_Value& value = expected.Figures.Rows[size_t(f)];
+      EXPECT_EQ(Number(fields[1]), value.Value) << lines[f].toStdString();
+      if (fields.size() == 4)
+        EXPECT_EQ(Number(fields[3]), value.Value ? value.Time : std::nullopt);
+      else
+        EXPECT_FALSE(value.Sample) << lines[f].toStdString();
+    }
+  }
+  QTemporaryDir folder;
+  QString trajectory, settings;
+};
+
+TEST_F(Report_Run, Prints_Every_Figure_Of_An_Example_With_Its_Reference) {
+  const QString samples = folder.filePath(QStringLiteral("samples.csv"));
+  const Run_Result run =
+      Report({"--reference", Reference, "--period", "250", "--report-samples", samples});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(run.err, QString());
+
+  const Read_Result own = Read_Trajectory(Example, nullptr, 1);
+  const Read_Result reference = Read_Trajectory(Reference, nullptr, 1);
+  Flight_Input input;
+  input.Trajectory = {own.X, own.Y, own.Z};
+  input.Reference = Flight_Track{reference.X, reference.Y, reference.Z};
+  input.Period_Ms = 250;
+  const Flight_Analysis expected = Analyse_Flight(input);
+  Expect_Report(run.out, expected);
+  EXPECT_TRUE(run.out.startsWith(QStringLiteral("Duration\t749.75\ts\n")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nMax_X\t45\tm\t0\n")));
+
+  // The per-sample file in the run's regional format (a decimal comma here).
+  QTemporaryDir other;
+  const QString mine = other.filePath(QStringLiteral("mine.csv"));
+  const Locale_Scope russian(QLocale::Russian);
+  ASSERT_TRUE(Write_Sample_File(expected, input.Trajectory, mine, ','));
+  EXPECT_EQ(Read_All(samples), Read_All(mine));
+}
+
+TEST_F(Report_Run, The_Settings_Give_The_Period_And_The_Shift) {
+  QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+  ASSERT_TRUE(ini.contains("Text_Deviation_Time=0"));
+  ini.replace("Text_Deviation_Time=0", "Text_Deviation_Time=30");
+  ini.replace("Text_Period=1000", "Text_Period=100");
+  QFile file(settings);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(ini);
+  file.close();
+  const Run_Result run = Report({});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const Read_Result own = Read_Trajectory(Example, nullptr, 1);
+  Flight_Input input;
+  input.Trajectory = {own.X, own.Y, own.Z};
+  input.Period_Ms = 100;
+  input.First = 300;  // 30 s at 100 ms
+  Expect_Report(run.out, Analyse_Flight(input));
+  EXPECT_EQ(Read_All(settings), ini) << "a report never writes the settings";
+}
+
+TEST_F(Report_Run, Absent_Figures_Have_Empty_Values) {
+  const QString one = folder.filePath(QStringLiteral("one.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/one_sample.csv"), one));
+  const Run_Result run = Run_Program({"--report", one, "--settings", settings}, folder.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nMax_Speed\t\tm/s\t\n")));
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nMean_Speed\t\tm/s\n")));
+  EXPECT_TRUE(run.out.startsWith(QStringLiteral("Duration\t0\ts\n")));
+}
+
+TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_1) {
+  const QString damaged = folder.filePath(QStringLiteral("damaged.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv"), damaged));
+  const QString samples = folder.filePath(QStringLiteral("samples.csv"));
+  const struct {
+    QStringList arguments;
+    QString message_start;
+  } cases[] = {
+      {{"--report", damaged}, QStringLiteral("Файл \"%1\" поврежден в строке 17: ").arg(damaged)},
+      {{"--report", trajectory, "--reference", damaged},
+       QStringLiteral("Файл \"%1\" поврежден в строке 17: ").arg(damaged)},
+      {{"--report", folder.filePath("absent.csv")},
+       QStringLiteral("Ошибка функции Read_Data №53, 'File not found', строка ")},
+  };
+  for (const auto& c : cases) {
+    const Run_Result run =
+        Run_Program(c.arguments + QStringList{"--settings", settings, "--report-samples", samples},
+                    folder.path());
+    EXPECT_EQ(run.exit_code, 1) << c.arguments.join(' ').toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.startsWith(c.message_start)) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(samples));
+  }
+}
+
+TEST_F(Report_Run, An_Existing_Samples_File_Is_Replaced_Only_With_Overwrite) {
+  const QString samples = folder.filePath(QStringLiteral("samples.csv"));
+  QFile file(samples);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("old");
+  file.close();
+  const Run_Result refused = Report({"--report-samples", samples});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.out.isEmpty());
+  EXPECT_TRUE(refused.err.contains(samples)) << refused.err.toStdString();
+  EXPECT_EQ(Read_All(samples), QByteArray("old"));
+
+  const Run_Result replaced = Report({"--report-samples", samples, "--overwrite"});
+  ASSERT_EQ(replaced.exit_code, 0) << replaced.err.toStdString();
+  EXPECT_TRUE(Read_All(samples).startsWith("t;X;Y;Z;v;a;d;e\r\n0;45;0;0;"));
+}
+
+TEST_F(Report_Run, A_Wrong_Line_Exits_2_With_The_Usage) {
+  const Run_Result run = Report({"--period", "fast"});
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_TRUE(run.out.isEmpty());
+  EXPECT_TRUE(run.err.startsWith(QStringLiteral("trajelo: --period fast")))
+      << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("--report-samples")));
+}
+
+}  // namespace
