@@ -1,6 +1,7 @@
 // The 2D drawing routines on canvases of their own: the line primitive, canvas preparation, the
 // segment routine and the approximation filters.
 #include <QCheckBox>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -18,6 +19,7 @@
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
 #include "platform/Marker_Shape.h"
+#include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
 #include "plot2d/Public_Functions.h"
@@ -58,6 +60,31 @@ void Make_Canvas(Canvas& canvas, int width, int height) {
 }
 
 // The 1-pixel primitive.
+
+// A picture's new size keeps what was drawn where both sizes overlap, as the painter laid the old
+// picture over the new one, and the back colour elsewhere.
+TEST(Raster_Size, Keeps_The_Overlap_As_The_Painter_Does_And_Fills_The_Rest) {
+  Raster picture(0);
+  picture.Set_Back_Color(Rgb(10, 20, 30));
+  picture.Set_Picture_Size(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x)
+      picture.Picture().setPixel(x, y, 0xff000000u | static_cast<quint32>(x * 31 + y * 7));
+  const struct {
+    int width, height;
+  } sizes[] = {{9, 8}, {3, 2}, {7, 9}, {12, 1}};
+  for (const auto& size : sizes) {
+    const QImage before = picture.Picture().copy();
+    QImage expected(size.width, size.height, QImage::Format_RGB32);
+    expected.fill(QColor(10, 20, 30));
+    {
+      QPainter painter(&expected);
+      painter.drawImage(0, 0, before);
+    }
+    picture.Set_Picture_Size(size.width, size.height);
+    EXPECT_TRUE(picture.Picture() == expected) << size.width << "x" << size.height;
+  }
+}
 
 TEST(Canvas_Line, One_Pixel_Lines_Include_Both_Ends) {
   const struct {

@@ -37,6 +37,9 @@ std::unique_ptr<QTemporaryFile>& Temporary_Picture() {
 
 QByteArray Bmp_Bytes(const QImage& image) {
   QByteArray bytes;
+  // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
+  // room for it at once spares the buffer's growing copies.
+  bytes.reserve(static_cast<qsizetype>(image.height()) * ((image.width() * 3 + 3) & ~3) + 1024);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "BMP")) Raise(Error_Number::Out_Of_Memory);

@@ -1,5 +1,7 @@
 #include "platform/Raster.h"
 
+#include <cstring>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -21,9 +23,16 @@ void Raster::Set_Picture_Size(int width, int height) {
   if (image_.width() == width && image_.height() == height) return;
   QImage grown(width, height, QImage::Format_RGB32);
   grown.fill(To_QRgb(back_color_));
-  QPainter painter(&grown);
-  painter.drawImage(0, 0, image_);
-  painter.end();
+  if (image_.format() == QImage::Format_RGB32) {
+    // What the painter does with an opaque picture of the same format: the overlap copied.
+    const int columns = std::min(width, image_.width()), rows = std::min(height, image_.height());
+    for (int row = 0; row < rows; ++row)
+      std::memcpy(grown.scanLine(row), image_.constScanLine(row),
+                  static_cast<size_t>(columns) * sizeof(quint32));
+  } else {
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, image_);
+  }
   image_ = std::move(grown);
 }
 

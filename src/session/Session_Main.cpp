@@ -84,7 +84,8 @@ Trajectory_Session::Trajectory_Session() {
     picture.Set_Picture_Size(Overview_Width, Overview_Height);
     picture.Cls();
   }
-  Pictures.push_back(Fresh_Full_Picture());
+  // The full-screen picture is made anew for each full-screen save.
+  Pictures.emplace_back(6);
   Print_Picture.Set_Back_Color(Rgb(255, 255, 255));
   Print_Picture.Set_Fore_Color(Rgb(0, 0, 0));
   Print_Picture.Set_Canvas_Font(plot_font);
