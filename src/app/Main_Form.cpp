@@ -83,8 +83,18 @@ Main_Form::Main_Form(QWidget* parent)
 Main_Form::~Main_Form() {
   Disconnect_Children(this);
   if (help_window_) delete help_window_.data();
-  // They draw from this window's session, which goes with it.
+  // They draw from this window's session, which goes with it: also those closed and waiting for
+  // their deletion.
   Delete_Other_Windows();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* plot_window = qobject_cast<Plot_Form*>(window);
+    if (plot_window && plot_window != this && &plot_window->Session() == session_.get())
+      delete plot_window;
+  }
+  // So do this window's own controls (the playback bar listens to the session's cursor): they go
+  // now, before the session, rather than after it with the widget's children.
+  const QObjectList controls = children();
+  for (QObject* control : controls) delete control;
   if (main_form_instance == this) {
     main_form_instance = nullptr;
     Set_Bad_Number_Follow_Up({});
