@@ -4,8 +4,8 @@
 #                                   package built and checked by lintian
 #   ./scripts/test.sh --sanitize    the library and every test under AddressSanitizer and
 #                                   UndefinedBehaviorSanitizer, stopping at the first error (build-asan/)
-#   ./scripts/test.sh --tsan        the tests of parallel code under ThreadSanitizer, stopping at the
-#                                   first report (build-tsan/); TRAJELO_TSAN_FILTER picks the tests
+#   ./scripts/test.sh --tsan        the tests of parallel code under ThreadSanitizer, each in a process
+#                                   of its own (build-tsan/); TRAJELO_TSAN_PATTERN picks the tests
 #   ./scripts/test.sh --fuzz [S] [TARGET=S2 ...]
 #                                   the fuzz targets (clang, build-fuzz/): their corpora replayed,
 #                                   then S seconds of fuzzing each (60 by default), S2 for a target
@@ -54,10 +54,13 @@ case "$mode" in
     "$root/scripts/build.sh" "$root/build-tsan" -DTRAJELO_TSAN=ON -DTRAJELO_BENCH=OFF
     stage "thread sanitizer tests"
     # Every test of code that runs on several threads has "Reader" or "Parallel" in its name, or
-    # changes a file while it is read.
-    filter="${TRAJELO_TSAN_FILTER:-*Reader*:*Parallel*:*While_Read*:*Pipe_Swapped*}"
+    # changes a file while it is read. Each runs in a process of its own: some start the program
+    # as a child, and after a fork in a process with helper threads running the sanitizer loses
+    # track of their mutexes and reports races that are none.
+    pattern="${TRAJELO_TSAN_PATTERN:-Reader|Parallel|While_Read|Pipe_Swapped}"
     TSAN_OPTIONS="halt_on_error=1:abort_on_error=1:second_deadlock_stack=1" \
-      "$root/build-tsan/tests/trajelo_tests" --gtest_filter="$filter"
+      ctest --test-dir "$root/build-tsan" -R "$pattern" --output-on-failure --parallel 4 \
+        --timeout 1200
     ;;
 
   --fuzz)
