@@ -40,7 +40,8 @@ inline bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 
 // The picture files the saves write for a trajectory (at its absolute path): the overview's, or
 // the full-screen window's.
-QStringList Picture_Names(const QString& trajectory, bool full);
+QStringList Picture_Names(const QString& trajectory, bool full,
+                          Picture_Format format = Picture_Format::Bmp);
 
 // A scroll bar as plain values, with what a change of its value sets going.
 struct Scroll_State {
@@ -184,6 +185,18 @@ struct Trajectory_Session {
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   Output_Sources Output_Sources_Now();
+
+  // ---- Picture formats (session/Session_Formats.cpp).
+  // The kind of file every save writes; Settings.ini keeps it.
+  Picture_Format Save_Format = Picture_Format::Bmp;
+  // Set while vector pictures are drawn: every description asks for one thread, so that the
+  // pictures record the whole of their drawing.
+  bool Drawing_Serially = false;
+  // Runs draw_and_save with the pictures keeping a record of what is drawn on them and every
+  // drawing on one thread when the saves write a vector format (draw_and_save draws them again,
+  // for the record); otherwise it runs alone. The records are dropped afterwards.
+  void Recording_Pictures(const std::vector<Raster*>& pictures,
+                          const std::function<void()>& draw_and_save);
 
 private:
   // The files of the save under way, while they are written together.
