@@ -13,6 +13,8 @@ struct Command_Line {
   QString save_full_pictures;  // Batch: the trajectory whose six full-screen plots are saved
   bool overwrite = false;      // Batch: existing pictures are replaced
   QString settings;            // Batch: the settings file read instead of Settings.ini
+  QString format;              // Batch: "bmp", "png", "svg" or "pdf" (empty: Settings.ini's)
+  bool follow = false;         // Start: the file is followed as it grows (--follow FILE)
   QString error;               // Error: what was wrong, one line
   QString usage;               // Help and Error: the option table
 };

@@ -93,6 +93,7 @@ Trajectory_Session::Trajectory_Session() {
 void Trajectory_Session::Form_Load(const QString& settings_file) {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Settings_File = settings_file;
+    Read_Save_Format();
     Guarded(QStringLiteral("Settings"), [&] {
       const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
       if (!values) return;

@@ -17,6 +17,7 @@
 #include "compute/Limits_Record.h"
 #include "output/Picture_Files.h"
 #include "platform/Colors.h"
+#include "reader/Appended_Lines.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "plot2d/Full_Picture.h"
@@ -197,8 +198,44 @@ struct Trajectory_Session {
   // for the record); otherwise it runs alone. The records are dropped afterwards.
   void Recording_Pictures(const std::vector<Raster*>& pictures,
                           const std::function<void()>& draw_and_save);
+  // The format Settings.ini keeps (BMP when it keeps none); a word there that names no format
+  // gets one message and BMP.
+  void Read_Save_Format();
+  // A format chosen in the window: used from now on and kept in Settings.ini.
+  void Choose_Save_Format(Picture_Format format);
+
+  // ---- Following a file that grows (session/Session_Follow.cpp).
+  struct Follow_Step {
+    enum class Kind { Nothing, Grew, Read_Again, Stopped } Kind = Kind::Nothing;
+    // A new sample falls outside the ranges the scales were chosen for: choose them again.
+    bool Rescale = false;
+    // For the title after a read from the start ("" otherwise).
+    QString Notice;
+  };
+  // Takes up the trajectory just loaded from path (its Data_X/Y/Z): from here on Follow_Read
+  // reads what is added to it. False, said in a message, when the file cannot be looked at.
+  bool Start_Following(const QString& path);
+  void Stop_Following();
+  bool Following() const { return follow_ && follow_->Started(); }
+  // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
+  // Count_Max, Time_Max follow); a file that shrank or was replaced is read again from the start,
+  // once; one that is gone, or a damaged new line, stops the following with one message, keeping
+  // what was read.
+  Follow_Step Follow_Read();
+
+  // ---- Recent files (session/Session_Recent.cpp), newest first, as Settings.ini keeps them.
+  QStringList Recent_Files;
+  void Read_Recent_Files_List();
+  // After a load of path: first in the list, which Settings.ini keeps at once.
+  void Remember_Recent_File(const QString& path);
+  // An entry chosen from the list: false when its file is gone, which is said once and the
+  // entry dropped.
+  bool Recent_File_Present(const QString& path);
 
 private:
+  std::shared_ptr<Appended_Lines> follow_;
+  // Whether Settings.ini is there to be read (a file that is not was reported already).
+  bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
   Picture_Batch* batch_ = nullptr;
   // Runs the save, its files written together when they are to be.
