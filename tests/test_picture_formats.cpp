@@ -182,6 +182,31 @@ TEST_F(Picture_Formats, Png_Holds_The_Bmp_Pixels_And_Vectors_Draw_The_Same_Pictu
   }
 }
 
+// The picture runs encode and write their six files together on several threads.
+TEST_F(Picture_Formats, Parallel_Writes_Encode_Each_Format_As_Alone) {
+  const QString trajectory = Write_Helix(QDir(folder.path()), QStringLiteral("run.csv"), 3000);
+  for (Picture_Format format : {Picture_Format::Bmp, Picture_Format::Png, Picture_Format::Svg}) {
+    Trajectory_Session session;
+    session.Write_Pictures_Together = true;
+    session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
+    session.Save_Format = format;
+    ASSERT_TRUE(session.Open_Trajectory(trajectory));
+    session.Command_Save_Pictures_Click();
+    session.Command_Save_Full_Pictures_Click();
+  }
+  for (const bool full : {false, true}) {
+    const QStringList bmps = Picture_Names(trajectory, full, Picture_Format::Bmp);
+    const QStringList pngs = Picture_Names(trajectory, full, Picture_Format::Png);
+    const QStringList svgs = Picture_Names(trajectory, full, Picture_Format::Svg);
+    for (int k = 0; k < 6; ++k) {
+      const QImage bmp = QImage(bmps[k]).convertToFormat(QImage::Format_RGB32);
+      ASSERT_FALSE(bmp.isNull());
+      EXPECT_EQ(QImage(pngs[k]).convertToFormat(QImage::Format_RGB32), bmp);
+      EXPECT_TRUE(QSvgRenderer(svgs[k]).isValid());
+    }
+  }
+}
+
 TEST_F(Picture_Formats, A_Vector_Save_Asks_Before_Replacing_And_A_No_Keeps_The_File) {
   const QString trajectory = Write_Helix(QDir(folder.path()), QStringLiteral("run.csv"), 500);
   for (Picture_Format format : {Picture_Format::Png, Picture_Format::Svg, Picture_Format::Pdf}) {

@@ -46,7 +46,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   const Append_Result read = follow_->Read_New(Regional_Decimal_Separator());
   const auto stop = [&] {
     Stop_Following();
-    step.Kind = Follow_Step::Kind::Stopped;
+    step.Kind = Follow_Step::Step_Kind::Stopped;
   };
   switch (read.status) {
     case Append_Status::Nothing_New: return step;
@@ -77,7 +77,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       Data_X = std::move(whole.X);
       Data_Y = std::move(whole.Y);
       Data_Z = std::move(whole.Z);
-      step.Kind = Follow_Step::Kind::Read_Again;
+      step.Kind = Follow_Step::Step_Kind::Read_Again;
       step.Rescale = true;
       step.Notice = Read_Again_Notice;
       if (whole.status == Read_Status::Damaged) {
@@ -104,11 +104,11 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       Append(Data_X, read.X, read.Replace_Last);
       Append(Data_Y, read.Y, read.Replace_Last);
       Append(Data_Z, read.Z, read.Replace_Last);
-      step.Kind = Follow_Step::Kind::Grew;
+      step.Kind = Follow_Step::Step_Kind::Grew;
       if (read.status == Append_Status::Damaged) {
         Stop_Following();
         Msg_Box(read.Message, Message_Buttons::Ok);
-        if (read.X.empty() && !drop_last) step.Kind = Follow_Step::Kind::Stopped;
+        if (read.X.empty() && !drop_last) step.Kind = Follow_Step::Step_Kind::Stopped;
       }
       break;
     }

@@ -206,7 +206,8 @@ struct Trajectory_Session {
 
   // ---- Following a file that grows (session/Session_Follow.cpp).
   struct Follow_Step {
-    enum class Kind { Nothing, Grew, Read_Again, Stopped } Kind = Kind::Nothing;
+    enum class Step_Kind { Nothing, Grew, Read_Again, Stopped };
+    Step_Kind Kind = Step_Kind::Nothing;
     // A new sample falls outside the ranges the scales were chosen for: choose them again.
     bool Rescale = false;
     // For the title after a read from the start ("" otherwise).
