@@ -1,6 +1,7 @@
 // Following a trajectory file that is still being written.
 #include <algorithm>
 
+#include "compute/Ranges.h"
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
@@ -117,9 +118,13 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   Last_Index = static_cast<int32_t>(Data_X.size() - 1);
   Count_Max = Last_Index + 1;
   Time_Max = Last_Index;
-  // The time plots run out of room as the recording grows.
-  const double last_across =
-      (Last_Index - Deviation_Points) * Scale_Factor[7] + Origin_Left[3];
-  if (Picture_Width > 0 && last_across > Picture_Width) step.Rescale = true;
+  // The time plots need a coarser entry of their lists once the recording outgrows the one
+  // chosen (a recording too long for every entry keeps the last).
+  if (Fitted_Time_Max > 0)
+    for (size_t k = 3; k <= 5 && !step.Rescale; ++k) {
+      const double needed = Limits.Width_Units[k] * Time_Max / Fitted_Time_Max;
+      step.Rescale = Scale_Index_For(Scale_Entries[2 * k + 1], needed) !=
+                     static_cast<int>(Limits.Width_Index[k]);
+    }
   return step;
 }

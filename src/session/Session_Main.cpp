@@ -299,6 +299,7 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
   }
   const double period = Text_To_Real(frame.Period);
+  Fitted_Time_Max = Time_Max;
   for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
     const int k = Counter_2;
     const auto kk = static_cast<size_t>(k);

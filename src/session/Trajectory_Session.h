@@ -218,6 +218,8 @@ struct Trajectory_Session {
   bool Start_Following(const QString& path);
   void Stop_Following();
   bool Following() const { return follow_ && follow_->Started(); }
+  // Time_Max as the scales were last chosen for it (Fit_Scales).
+  double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
   // Count_Max, Time_Max follow); a file that shrank or was replaced is read again from the start,
   // once; one that is gone, or a damaged new line, stops the following with one message, keeping
