@@ -479,6 +479,8 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("a.csv");
       else if (word == QStringLiteral("path") || word == QStringLiteral("путь"))
         tokens << QStringLiteral("a.ini");
+      else if (word == QStringLiteral("format") || word == QStringLiteral("формат"))
+        tokens << QStringLiteral("png");
       else
         tokens << word;
     }

@@ -27,8 +27,11 @@ QStringList Read_Recent_Files(const QString& settings_file) {
 void Write_Recent_Files(const QString& settings_file, const QStringList& files) {
   std::vector<Ini_Entry> entries;
   const QStringList keys = Recent_Keys();
+  // Keys past the list are emptied only where the file has them: a short list adds no empty lines.
+  const QStringList kept = Read_Ini_Values(settings_file, Recent_Files_Section, keys);
   for (int i = 0; i < Recent_Files_Limit; ++i)
-    entries.push_back({Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString()});
+    if (i < files.size() || !kept[i].isEmpty())
+      entries.push_back({Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString()});
   Write_Ini_Entries(settings_file, entries);
 }
 
