@@ -194,6 +194,24 @@ TEST_P(Follow, A_Damaged_Appended_Line_Gives_The_Readers_Message_Once_And_Stops)
   EXPECT_EQ(platform.messages.size(), 1u);
 }
 
+TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Following_Starts) {
+  Write(Lines(0, 10));
+  session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
+  ASSERT_TRUE(session.Open_Trajectory(path));
+  Append(Lines(10, 15));  // after the load, before the following
+  ASSERT_TRUE(session.Start_Following(path));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(15);
+  session.Stop_Following();
+  Append(Lines(15, 18));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  Expect_Samples(15);
+  ASSERT_TRUE(session.Start_Following(path));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(18);
+  EXPECT_DOUBLE_EQ(session.Data_Z[17], 8.5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Follow,
                          ::testing::Values(QLocale::Russian, QLocale::English));
 
@@ -233,6 +251,10 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   QTest::qWait(1200);  // past the watcher's notices and two polls
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("130"));
   EXPECT_EQ(Session().Data_X.size(), 130u);
+  // On again: what was written meanwhile is read at once.
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+  QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QStringLiteral("150"), 5000);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[149], 74.5);
   EXPECT_TRUE(platform.messages.empty());
 }
 }  // namespace

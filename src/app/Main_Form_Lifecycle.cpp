@@ -174,6 +174,8 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     Session().Data_X = std::move(read.X);
     Session().Data_Y = std::move(read.Y);
     Session().Data_Z = std::move(read.Z);
+    // Where the file ended as it was read, before the drawing lets time pass.
+    Session().Note_Loaded(file);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
     const bool shown = read.status == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });

@@ -81,7 +81,8 @@ void Main_Form::Check_Follow_File_Click() {
   Guarded(QStringLiteral("Check_Follow_File_Click"), [&] {
     file_watch_->Stop();
     Session().Stop_Following();
-    // Checked with nothing shown: the next load is followed.
+    // Checked with nothing shown: the next load is followed. Checked again later: what was
+    // added meanwhile is read now.
     if (!Check_Follow_File->isChecked() || followed_file_.isEmpty()) return;
     if (!Session().Start_Following(followed_file_)) {
       Check_Follow_File->setChecked(false);

@@ -42,6 +42,8 @@ public:
   Append_Result Read_New(char decimal);
 
   bool Started() const { return started_; }
+  // Samples the series holds by this reader's count: the complete lines and an unfinished one.
+  int64_t Samples() const { return lines_ + (partial_loaded_ ? 1 : 0); }
   const QString& Path() const { return path_; }
   // Bytes taken up as complete lines so far.
   int64_t Consumed() const { return consumed_; }

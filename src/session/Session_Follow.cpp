@@ -22,23 +22,35 @@ void Append(Series& to, const Series& from, bool replace_last) {
 }
 }  // namespace
 
-bool Trajectory_Session::Start_Following(const QString& path) {
+void Trajectory_Session::Note_Loaded(const QString& path) {
+  following_ = false;
   auto follow = std::make_shared<Appended_Lines>();
   std::optional<Run_Error> error;
-  if (!follow->Start(path, static_cast<int64_t>(Data_X.size()), error)) {
-    Report_Error(QStringLiteral("Start_Following"), *error);
-    follow_.reset();
-    return false;
+  // A file that cannot be looked at now is reported when following is asked for.
+  follow_ = follow->Start(path, static_cast<int64_t>(Data_X.size()), error) ? follow : nullptr;
+}
+
+bool Trajectory_Session::Start_Following(const QString& path) {
+  // Where the load or the last following left off, while the series are what it counts.
+  if (!follow_ || !follow_->Started() || follow_->Path() != path ||
+      follow_->Samples() != static_cast<int64_t>(Data_X.size())) {
+    auto follow = std::make_shared<Appended_Lines>();
+    std::optional<Run_Error> error;
+    if (!follow->Start(path, static_cast<int64_t>(Data_X.size()), error)) {
+      Report_Error(QStringLiteral("Start_Following"), *error);
+      follow_.reset();
+      following_ = false;
+      return false;
+    }
+    follow_ = std::move(follow);
   }
-  follow_ = std::move(follow);
+  following_ = true;
   // Room to grow into, so that an append seldom has to move a long series.
   const size_t room = Data_X.size() + Data_X.size() / 4 + (size_t(1) << 16);
   for (Series* series : {&Data_X, &Data_Y, &Data_Z})
     if (series->capacity() < room) series->reserve(room);
   return true;
 }
-
-void Trajectory_Session::Stop_Following() { follow_.reset(); }
 
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   Follow_Step step;
@@ -71,9 +83,11 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
         Report_Error(QStringLiteral("Read_Data"), *whole.error);
         return step;
       }
-      if (whole.X.empty()) {
+      if (whole.X.empty() && whole.status == Read_Status::Whole) {
         // Nothing to show yet: the file is looked at again when it grows.
-        if (whole.status == Read_Status::Whole && Start_Following(path)) return step;
+        Note_Loaded(path);
+        Start_Following(path);
+        return step;
       }
       Data_X = std::move(whole.X);
       Data_Y = std::move(whole.Y);
@@ -81,12 +95,11 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       step.Kind = Follow_Step::Step_Kind::Read_Again;
       step.Rescale = true;
       step.Notice = Read_Again_Notice;
-      if (whole.status == Read_Status::Damaged) {
-        Stop_Following();
+      Note_Loaded(path);
+      if (whole.status == Read_Status::Damaged)
         Msg_Box(whole.message, Message_Buttons::Ok);
-      } else if (!Start_Following(path)) {
-        Stop_Following();
-      }
+      else
+        Start_Following(path);
       break;
     }
     case Append_Status::Appended:

@@ -186,6 +186,8 @@ bool Trajectory_Session::Open_Trajectory(const QString& path) {
     Data_X = std::move(read.X);
     Data_Y = std::move(read.Y);
     Data_Z = std::move(read.Z);
+    // Where the file ended as it was read, before the drawing lets time pass.
+    Note_Loaded(file);
     Loaded = read.status == Read_Status::Whole &&
              Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
   });

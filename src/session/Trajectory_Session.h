@@ -213,11 +213,16 @@ struct Trajectory_Session {
     // For the title after a read from the start ("" otherwise).
     QString Notice;
   };
-  // Takes up the trajectory just loaded from path (its Data_X/Y/Z): from here on Follow_Read
-  // reads what is added to it. False, said in a message, when the file cannot be looked at.
+  // Notes where the trajectory just loaded from path ends in its file, so that following it,
+  // later too, takes up every line added after the load.
+  void Note_Loaded(const QString& path);
+  // From here on Follow_Read reads what is added to path after the samples held (from where the
+  // load, or the last following, left off). False, said in a message, when the file cannot be
+  // looked at.
   bool Start_Following(const QString& path);
-  void Stop_Following();
-  bool Following() const { return follow_ && follow_->Started(); }
+  // Pauses: what is added meanwhile is read when the following starts again.
+  void Stop_Following() { following_ = false; }
+  bool Following() const { return following_ && follow_ && follow_->Started(); }
   // Time_Max as the scales were last chosen for it (Fit_Scales).
   double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
@@ -237,6 +242,7 @@ struct Trajectory_Session {
 
 private:
   std::shared_ptr<Appended_Lines> follow_;
+  bool following_ = false;
   // Whether Settings.ini is there to be read (a file that is not was reported already).
   bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
