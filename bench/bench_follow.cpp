@@ -237,8 +237,7 @@ void Register_Benchmarks() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Svg_Of_Plot/" + k + "/1M").c_str(), BM_Vector_Plot, kind, true)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Pdf_Of_Plot/" + k + "/1M").c_str(), BM_Vector_Plot, kind,
-                                 false)
+    benchmark::RegisterBenchmark(("Pdf_Of_Plot/" + k + "/1M").c_str(), BM_Vector_Plot, kind, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Bmp_Of_Plot/" + k + "/1M").c_str(), BM_Bmp_Plot, kind)
         ->Unit(benchmark::kMillisecond);

@@ -148,8 +148,8 @@ TEST_P(Follow, A_Truncated_Or_Replaced_File_Is_Read_Again_From_The_Start) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(Lines(200, 240));
   }
-  ASSERT_EQ(std::rename(QFile::encodeName(other).constData(),
-                        QFile::encodeName(path).constData()), 0);
+  ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+            0);
   step = session.Follow_Read();
   EXPECT_EQ(step.Kind, Kind::Read_Again);
   Expect_Samples(40);

@@ -41,7 +41,8 @@ TEST(Live_Command_Line, Follow_And_Format_Are_Read_Where_They_Apply) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.join(' ').toStdString());
-    const Command_Line line = Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
+    const Command_Line line =
+        Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
     EXPECT_EQ(line.action, c.action) << line.error.toStdString();
     EXPECT_EQ(line.error.isEmpty(), c.action != A::Error);
     if (c.action == A::Error) continue;
@@ -72,22 +73,24 @@ TEST(Live_Command_Line, The_Picture_Run_Writes_The_Format_Asked_For) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
     environment.insert(QStringLiteral("HOME"), folder.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       folder.filePath(QStringLiteral("config")));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TRAJELO_EXECUTABLE),
-                  QStringList{QStringLiteral("--save-pictures"), trajectory,
-                              QStringLiteral("--overwrite")} + extra);
+    process.start(
+        QStringLiteral(TRAJELO_EXECUTABLE),
+        QStringList{QStringLiteral("--save-pictures"), trajectory, QStringLiteral("--overwrite")} +
+            extra);
     EXPECT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   };
   const QString none = folder.filePath(QStringLiteral("none.ini"));
   const QStringList bmp = run({QStringLiteral("--settings"), none});
-  const QStringList png = run({QStringLiteral("--settings"), none, QStringLiteral("--format"),
-                               QStringLiteral("png")});
+  const QStringList png =
+      run({QStringLiteral("--settings"), none, QStringLiteral("--format"), QStringLiteral("png")});
   const QStringList svg = run({QStringLiteral("--settings"), settings});
-  const QStringList pdf = run({QStringLiteral("--settings"), settings, QStringLiteral("--format"),
-                               QStringLiteral("pdf")});
+  const QStringList pdf = run(
+      {QStringLiteral("--settings"), settings, QStringLiteral("--format"), QStringLiteral("pdf")});
   ASSERT_EQ(bmp.size(), 6);
   ASSERT_EQ(png.size(), 6);
   ASSERT_EQ(svg.size(), 6);

@@ -1,5 +1,6 @@
 // Picture files in PNG, SVG and PDF beside the BMP: the PNG holds the BMP's pixels, the vector
 // files are valid and draw the same picture, and every write still asks before replacing.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -8,14 +9,19 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "app/Main_Form.h"
+#include "fullview/Full_Form.h"
 #include "output/Picture_Files.h"
 #include "platform/Drawing_Record.h"
 #include "session/Trajectory_Session.h"
+#include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
+#include "view3d/Form_3D.h"
 
 namespace {
 QByteArray Bytes_Of(const QString& path) {
@@ -82,7 +88,8 @@ double Blurred_Difference(const QImage& a, const QImage& b) {
   double total = 0;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
-      for (int shift : {0, 8, 16}) total += std::fabs(blurred(a, x, y, shift) - blurred(b, x, y, shift));
+      for (int shift : {0, 8, 16})
+        total += std::fabs(blurred(a, x, y, shift) - blurred(b, x, y, shift));
   return total / (3.0 * 255.0 * a.width() * a.height());
 }
 
@@ -101,10 +108,10 @@ QImage Rendered_Pdf(const QString& path, const QDir& folder) {
   const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
   EXPECT_FALSE(pdftoppm.isEmpty()) << "poppler-utils (scripts/install-deps.sh) is missing";
   const QString out = folder.filePath(QStringLiteral("rendered"));
-  QProcess::execute(pdftoppm, {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                               QStringLiteral("-aa"), QStringLiteral("no"),
-                               QStringLiteral("-aaVector"), QStringLiteral("no"),
-                               QStringLiteral("-singlefile"), path, out});
+  QProcess::execute(pdftoppm,
+                    {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                     QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                     QStringLiteral("no"), QStringLiteral("-singlefile"), path, out});
   return QImage(out + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -142,12 +149,12 @@ TEST_F(Picture_Formats, Png_Holds_The_Bmp_Pixels_And_Vectors_Draw_The_Same_Pictu
     SCOPED_TRACE(samples);
     const QString trajectory =
         Write_Helix(QDir(folder.path()), QStringLiteral("run%1.csv").arg(samples), samples);
-    for (Picture_Format format : {Picture_Format::Bmp, Picture_Format::Png, Picture_Format::Svg,
-                                  Picture_Format::Pdf})
+    for (Picture_Format format :
+         {Picture_Format::Bmp, Picture_Format::Png, Picture_Format::Svg, Picture_Format::Pdf})
       Save(trajectory, format);
-    EXPECT_TRUE(std::none_of(platform.messages.begin(), platform.messages.end(),
-                             [](const auto& m) { return m.text.contains(QStringLiteral("Ошибка")) ||
-                                                        m.text.contains(QStringLiteral("error")); }));
+    EXPECT_TRUE(std::none_of(platform.messages.begin(), platform.messages.end(), [](const auto& m) {
+      return m.text.contains(QStringLiteral("Ошибка")) || m.text.contains(QStringLiteral("error"));
+    }));
     for (const bool full : {false, true}) {
       const QStringList bmps = Picture_Names(trajectory, full, Picture_Format::Bmp);
       const QStringList pngs = Picture_Names(trajectory, full, Picture_Format::Png);
@@ -248,9 +255,9 @@ TEST_F(Picture_Formats, A_Picture_Without_Its_Whole_Record_Writes_No_Vector_File
   picture.Line(0, 0, 10, 10, 0xFFFFFF);
   picture.Lines();
   EXPECT_TRUE(Save_Picture(picture, sources, QString(), false).isEmpty());
-  EXPECT_FALSE(QFile::exists(Picture_File_Name(trajectory, QStringLiteral("run.csv"),
-                                               QStringLiteral("X-Y"), QString(),
-                                               Picture_Format::Svg)));
+  EXPECT_FALSE(
+      QFile::exists(Picture_File_Name(trajectory, QStringLiteral("run.csv"), QStringLiteral("X-Y"),
+                                      QString(), Picture_Format::Svg)));
   ASSERT_FALSE(platform.messages.empty());
   EXPECT_TRUE(platform.messages.back().text.contains(QStringLiteral("Векторный рисунок")));
 }
@@ -271,12 +278,75 @@ TEST(Drawing_Record, Keeps_Every_Extreme_And_Drops_Only_Harmless_Repeats) {
 
   record.Clear(100, 100, 0);
   record.Segment(1, 1, 5, 5, 0xFF, 1, false);
-  record.Segment(1, 1, 5, 5, 0xFF, 1, false);   // changes no pixel
+  record.Segment(1, 1, 5, 5, 0xFF, 1, false);  // changes no pixel
   record.Segment(1, 1, 5, 5, 0xFF00, 1, false);
-  record.Segment(1, 1, 5, 5, 0xFF, 1, false);   // covers the other colour again
+  record.Segment(1, 1, 5, 5, 0xFF, 1, false);          // covers the other colour again
   record.Segment(500, 500, 600, 600, 0xFF, 1, false);  // beside the picture
   int strokes = 0;
   for (const auto& item : record.Items()) strokes += std::holds_alternative<Recorded_Stroke>(item);
   EXPECT_EQ(strokes, 3);
+}
+}  // namespace
+
+// The windows: the format is chosen on the main window's list with the keyboard, and each
+// window's Ctrl+S then writes that format (drawn again for the record), as close to its BMP as
+// the renderer allows.
+namespace {
+class Picture_Formats_Window : public Main_Form_Fixture {};
+
+TEST_F(Picture_Formats_Window, Each_Windows_Save_Writes_The_Chosen_Format) {
+  const QString trajectory = folder.filePath(QStringLiteral("helix.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), trajectory));
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Load(trajectory);
+  ASSERT_GT(Session().Last_Index, 0);
+  const auto save_all = [&](QWidget& target) {
+    platform.messages.clear();
+    QTest::keyClick(target.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message});
+  };
+  // BMP first, then SVG: two steps down the list (PNG, SVG).
+  save_all(window);
+  window.Combo_Picture_Format->setFocus();
+  QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+  QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+  ASSERT_EQ(Session().Save_Format, Picture_Format::Svg);
+  save_all(window);
+  const QStringList bmps = Picture_Names(trajectory, false, Picture_Format::Bmp);
+  const QStringList svgs = Picture_Names(trajectory, false, Picture_Format::Svg);
+  for (int k = 0; k < 6; ++k) {
+    const QImage bmp = QImage(bmps[k]).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(bmp.isNull());
+    EXPECT_LT(Blurred_Difference(bmp, Rendered_Svg(svgs[k], bmp.size())), 0.02) << k;
+  }
+
+  // The full-screen window of the first plot, and the 3D window: their own Ctrl+S.
+  window.Open_Full_Form();
+  Full_Form* full = window.findChild<Full_Form*>();
+  if (!full)
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<Full_Form*>(top)) full = f;
+  ASSERT_NE(full, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(full));
+  save_all(*full);
+  const QString full_svg =
+      Picture_File_Name(trajectory, QStringLiteral("helix.csv"), Overview_Tags[0],
+                        QStringLiteral(" (FULL)"), Picture_Format::Svg);
+  EXPECT_TRUE(QSvgRenderer(full_svg).isValid()) << full_svg.toStdString();
+  full->close();
+
+  window.Open_Form_3D();
+  Form_3D* view = The_Form_3D();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+  save_all(*view);
+  const QString view_svg =
+      Picture_File_Name(trajectory, QStringLiteral("helix.csv"), view->Picture_3D->Tag(),
+                        QStringLiteral(" (3D)"), Picture_Format::Svg);
+  EXPECT_TRUE(QSvgRenderer(view_svg).isValid()) << view_svg.toStdString();
+  window.Close_Form_3D();
 }
 }  // namespace

@@ -36,8 +36,8 @@ void Main_Form::Build_Live_Controls(QWidget* area) {
   Combo_Picture_Format = new QComboBox(area);
   Combo_Picture_Format->setObjectName(QStringLiteral("Combo_Picture_Format"));
   // In the order of Picture_Format.
-  Combo_Picture_Format->addItems({QStringLiteral("BMP"), QStringLiteral("PNG"),
-                                  QStringLiteral("SVG"), QStringLiteral("PDF")});
+  Combo_Picture_Format->addItems(
+      {QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("SVG"), QStringLiteral("PDF")});
   Place(Combo_Picture_Format, 10680, 11865, 960, 315);
   connect(Combo_Picture_Format, &QComboBox::currentIndexChanged, this,
           [this] { Combo_Picture_Format_Click(); });
@@ -63,8 +63,10 @@ void Main_Form::Command_Recent_Files_Click() {
       entry->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
       connect(entry, &QAction::triggered, this, [this, path] { Recent_File_Click(path); });
     }
-    if (Session().Recent_Files.isEmpty()) recent_menu_->addAction(No_Recent_Files)->setEnabled(false);
-    recent_menu_->popup(Command_Recent_Files->mapToGlobal(QPoint(0, Command_Recent_Files->height())));
+    if (Session().Recent_Files.isEmpty())
+      recent_menu_->addAction(No_Recent_Files)->setEnabled(false);
+    recent_menu_->popup(
+        Command_Recent_Files->mapToGlobal(QPoint(0, Command_Recent_Files->height())));
   });
 }
 
@@ -111,7 +113,8 @@ void Main_Form::Follow_File_Changed() {
   Guarded(QStringLiteral("Follow_File_Changed"), [&] {
     if (!Session().Following()) return;
     const Trajectory_Session::Follow_Step step = Session().Follow_Read();
-    if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing && !Session().Data_X.empty()) {
+    if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing &&
+        !Session().Data_X.empty()) {
       Text_Count_Max->setText(QString::number(Session().Count_Max));
       setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + followed_file_ +
                      step.Notice);

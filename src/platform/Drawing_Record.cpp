@@ -59,14 +59,16 @@ void Drawing_Record::Clear(int width, int height, QRgb background) {
 void Drawing_Record::Resize(int width, int height, QRgb background) {
   Finish_Stroke();
   // What lay beyond the old edges is the background colour now.
-  if (width > width_) items_.emplace_back(Recorded_Fill{QRect(width_, 0, width - width_, height), background});
-  if (height > height_) items_.emplace_back(Recorded_Fill{QRect(0, height_, width, height - height_), background});
+  if (width > width_)
+    items_.emplace_back(Recorded_Fill{QRect(width_, 0, width - width_, height), background});
+  if (height > height_)
+    items_.emplace_back(Recorded_Fill{QRect(0, height_, width, height - height_), background});
   width_ = width;
   height_ = height;
 }
 
-void Drawing_Record::Segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb color,
-                             int width, bool dotted) {
+void Drawing_Record::Segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb color, int width,
+                             bool dotted) {
   if (!pen_set_ || color != pen_color_ || width != pen_width_ || dotted != pen_dotted_) {
     Finish_Stroke();
     drawn_.clear();
@@ -126,7 +128,8 @@ const std::vector<Drawing_Record::Item>& Drawing_Record::Items() {
 int64_t Drawing_Record::Points() {
   int64_t points = 0;
   for (const Item& item : Items())
-    if (const auto* stroke = std::get_if<Recorded_Stroke>(&item)) points += static_cast<int64_t>(stroke->points.size());
+    if (const auto* stroke = std::get_if<Recorded_Stroke>(&item))
+      points += static_cast<int64_t>(stroke->points.size());
   return points;
 }
 

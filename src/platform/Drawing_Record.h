@@ -42,8 +42,7 @@ public:
   void Clear(int width, int height, QRgb background);
   // The picture grew to this size, the new part in the background colour.
   void Resize(int width, int height, QRgb background);
-  void Segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb color, int width,
-               bool dotted);
+  void Segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, QRgb color, int width, bool dotted);
   void Text(QPointF baseline, const QString& text, const QFont& font, QRgb color);
   // Pixels were written that the record does not hold: it no longer stands for the picture.
   void Mark_Incomplete() { complete_ = false; }

@@ -24,8 +24,9 @@ struct Descriptor {
 QString Bad_Line_Text(const QString& file_name, int64_t line) {
   return QStringLiteral("Файл \"") + file_name + QStringLiteral("\" поврежден в строке ") +
          QString::number(line) +
-         QStringLiteral(": неверно указанные данные или данные отсутствуют. Для анализа файла "
-                        "желательно использовать Notepad++.");
+         QStringLiteral(
+             ": неверно указанные данные или данные отсутствуют. Для анализа файла "
+             "желательно использовать Notepad++.");
 }
 
 // Reads size bytes at offset, however many calls the system needs.
@@ -100,8 +101,8 @@ Append_Result Appended_Lines::Read_New(char decimal) {
   Append_Result result;
   struct stat named {};
   if (::stat(QFile::encodeName(path_).constData(), &named) != 0) {
-    result.status = errno == ENOENT || errno == ENOTDIR ? Append_Status::Vanished
-                                                         : Append_Status::Failed;
+    result.status =
+        errno == ENOENT || errno == ENOTDIR ? Append_Status::Vanished : Append_Status::Failed;
     if (result.status == Append_Status::Failed) result.Error = Run_Error(Error_Number::Device_Io);
     return result;
   }

@@ -27,8 +27,8 @@ struct Append_Result {
   // that line turned out bad, and the last sample goes).
   Series X, Y, Z;
   bool Replace_Last = false;
-  int64_t Bad_Line = 0;  // Damaged: its 1-based number in the whole file
-  QString Message;       // Damaged: the reader's text for it
+  int64_t Bad_Line = 0;            // Damaged: its 1-based number in the whole file
+  QString Message;                 // Damaged: the reader's text for it
   std::optional<Run_Error> Error;  // Failed
 };
 
@@ -52,9 +52,9 @@ private:
   QString path_;
   bool started_ = false;
   uint64_t device_ = 0, inode_ = 0;
-  int64_t consumed_ = 0;  // bytes up to the end of the last complete line
-  int64_t size_seen_ = 0; // the file's size at the last look
-  int64_t lines_ = 0;     // complete lines up to consumed_
+  int64_t consumed_ = 0;   // bytes up to the end of the last complete line
+  int64_t size_seen_ = 0;  // the file's size at the last look
+  int64_t lines_ = 0;      // complete lines up to consumed_
   // The series holds a sample for the unfinished line after consumed_.
   bool partial_loaded_ = false;
   // The last complete line ended in a CR, which an LF may still follow.
