@@ -218,4 +218,14 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
   EXPECT_EQ(next.Text_Count_Max->text(), QStringLiteral("2"));
   EXPECT_EQ(Read_Recent_Files(ini).front(), kept[3]);
 }
+TEST_F(Recent_Files_Window, A_First_Start_Writes_Them_When_It_Closes_Not_Before) {
+  const QString path = Write_File(QStringLiteral("run.csv"), "1;2;3\n4;5;6\n");
+  const QString ini = folder.filePath(QStringLiteral("Settings.ini"));
+  Main_Form& window = Start();
+  window.Open_Trajectory(path);
+  // Its absence still shows the help at the first activation.
+  EXPECT_FALSE(QFile::exists(ini));
+  window.Form_Unload();
+  EXPECT_EQ(Read_Recent_Files(ini), QStringList{path});
+}
 }  // namespace

@@ -98,6 +98,7 @@ void Main_Form::Form_Activate() {
 void Main_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     Settings(1, *this, Session().Settings_File, Dialogs().Open);
+    Session().Save_Recent_Files();
     if (help_window_) help_window_->close();
     Close_Other_Windows();
   });

@@ -12,13 +12,19 @@ void Trajectory_Session::Remember_Recent_File(const QString& path) {
   const QStringList updated = With_Recent_File(Recent_Files, path);
   if (updated == Recent_Files) return;
   Recent_Files = updated;
-  if (!Settings_File.isEmpty()) Write_Recent_Files(Settings_File, Recent_Files);
+  // A first start makes no Settings.ini before it closes: its absence is what shows the help.
+  if (File_System::File_Exists(Settings_File)) Write_Recent_Files(Settings_File, Recent_Files);
+}
+
+void Trajectory_Session::Save_Recent_Files() {
+  if (!Settings_File.isEmpty() && !Recent_Files.isEmpty())
+    Write_Recent_Files(Settings_File, Recent_Files);
 }
 
 bool Trajectory_Session::Recent_File_Present(const QString& path) {
   if (File_System::File_Exists(path)) return true;
   Recent_Files.removeAll(path);
-  if (!Settings_File.isEmpty()) Write_Recent_Files(Settings_File, Recent_Files);
+  if (File_System::File_Exists(Settings_File)) Write_Recent_Files(Settings_File, Recent_Files);
   Msg_Box(QStringLiteral("Файл ") + path +
           QStringLiteral(" не найден и убран из списка недавних файлов."));
   return false;

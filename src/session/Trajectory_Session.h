@@ -234,8 +234,10 @@ struct Trajectory_Session {
   // ---- Recent files (session/Session_Recent.cpp), newest first, as Settings.ini keeps them.
   QStringList Recent_Files;
   void Read_Recent_Files_List();
-  // After a load of path: first in the list, which Settings.ini keeps at once.
+  // After a load of path: first in the list, which Settings.ini keeps at once (once there is
+  // one: a first start writes it when the window closes, through Save_Recent_Files).
   void Remember_Recent_File(const QString& path);
+  void Save_Recent_Files();
   // An entry chosen from the list: false when its file is gone, which is said once and the
   // entry dropped.
   bool Recent_File_Present(const QString& path);
