@@ -11,6 +11,8 @@ program_packages=(
   libfast-float-dev
   # Qt's own dialogs in Russian, and the engine that draws the SVG window icon.
   qt6-translations-l10n libqt6svg6
+  # SVG pictures written through QPainter (QSvgGenerator).
+  qt6-svg-dev
   fonts-liberation fonts-dejavu-core
 )
 
@@ -32,6 +34,8 @@ other_packages=(
   # A yardstick for the whole-process timings: the same six plots drawn by a general plotting
   # library from the same file (bench/six_plots_matplotlib.py).
   python3-matplotlib python3-pandas python3-pil
+  # A PDF reader for the tests of the PDF pictures: pdfinfo and pdftoppm.
+  poppler-utils
 )
 
 case "${1:-}" in

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   Main_Form window;
   window.Start();
   if (!line.file.isEmpty()) window.Open_Trajectory(line.file);
+  if (line.follow) window.Follow_File(true);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

@@ -485,6 +485,8 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("100");
       else if (word == QStringLiteral("out") || word == QStringLiteral("выход"))
         tokens << QStringLiteral("out.csv");
+      else if (word == QStringLiteral("format") || word == QStringLiteral("формат"))
+        tokens << QStringLiteral("png");
       else
         tokens << word;
     }

@@ -31,6 +31,7 @@
 #include "platform/Run_Error.h"
 #include "app/Frame_Settings.h"
 #include "settings/INI_Functions.h"
+#include "settings/Recent_Files.h"
 #include "settings/Ini_Text.h"
 #include "support/Fifo_Watchdog.h"
 #include "support/Main_Form_Fixture.h"
@@ -932,7 +933,11 @@ TEST_F(Settings_Run_Test, Lines_Of_Other_Programs_Keep_Their_Bytes_In_Any_Mix_Of
     expected.replace("InitDir=C:\\" + Cp1251("Привет") + "\n",
                      "InitDir=" + Cp1251(QDir::cleanPath(c.data_folder).toUtf8().constData()) +
                          "\n");
-    EXPECT_EQ(Bytes_Of(folder.filePath("Settings.ini")), expected);
+    // Then the loaded file, first of the recent files, in a section of its own.
+    const QByteArray written = Bytes_Of(folder.filePath("Settings.ini"));
+    EXPECT_EQ(written.left(expected.size()), expected);
+    EXPECT_TRUE(written.mid(expected.size()).startsWith("[Recent_Files]\n"));
+    EXPECT_EQ(Read_Recent_Files(folder.filePath("Settings.ini")), QStringList{data});
     EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   }
 }

@@ -76,13 +76,16 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   session.Write_Pictures_Together = true;
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
+  // The command line's format before Settings.ini's.
+  if (!request.format.isEmpty()) session.Save_Format = *Format_Named(request.format);
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();
 
   // All names first: without --overwrite, one existing picture means none is written.
   QStringList all_names;
-  for (const Batch_Job& job : jobs) all_names << Picture_Names(job.trajectory, job.full);
+  for (const Batch_Job& job : jobs)
+    all_names << Picture_Names(job.trajectory, job.full, session.Save_Format);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
       if (Target_Taken(QFileInfo(name))) {

@@ -62,11 +62,22 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Вместе с --report: период измерений в миллисекундах (не меньше 1) вместо "
                      "заданного в настройках."),
       QStringLiteral("мс"));
+  const QCommandLineOption format(
+      QStringLiteral("format"),
+      QStringLiteral("Формат картинок: bmp, png, svg или pdf (без этого параметра - заданный в "
+                     "окне программы, BMP, если он не задан)."),
+      QStringLiteral("формат"));
+  const QCommandLineOption follow(
+      QStringLiteral("follow"),
+      QStringLiteral("Загрузить <файл> и следить за ним: дописанные в него строки добавляются к "
+                     "графикам, как при включённом \"Следить за файлом\"."),
+      QStringLiteral("файл"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
-  parser.addOptions({help, version, save_pictures, save_full_pictures, overwrite, settings});
+  parser.addOptions(
+      {help, version, save_pictures, save_full_pictures, overwrite, settings, format, follow});
   parser.addOptions({report, report_samples, reference, period});
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске."),
@@ -128,6 +139,16 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
         QStringLiteral("--report-samples, --reference и --period действуют только "
                        "вместе с --report."));
   if (batch) {
+    if (parser.isSet(follow))
+      return fail(QStringLiteral("--follow открывает окно программы и не действует вместе с "
+                                 "--save-pictures или --save-full-pictures."));
+    if (parser.isSet(format)) {
+      result.format = parser.values(format).last().toLower();
+      if (!QStringList{"bmp", "png", "svg", "pdf"}.contains(result.format))
+        return fail(QStringLiteral("Неизвестный формат картинок: %1 (можно bmp, png, svg или "
+                                   "pdf).")
+                        .arg(parser.values(format).last()));
+    }
     if (!files.isEmpty())
       return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "
                                  "или --save-full-pictures).")
@@ -145,6 +166,17 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return fail(
         QStringLiteral("--overwrite и --settings действуют только вместе с "
                        "--save-pictures или --save-full-pictures."));
+  if (parser.isSet(format))
+    return fail(QStringLiteral("--format действует только вместе с --save-pictures или "
+                               "--save-full-pictures."));
+  if (parser.isSet(follow)) {
+    if (!files.isEmpty())
+      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --follow).")
+                      .arg(files.front()));
+    result.file = parser.values(follow).last();
+    result.follow = true;
+    return result;
+  }
   if (files.size() > 1)
     return fail(
         QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));

@@ -17,6 +17,8 @@ struct Command_Line {
   QString report_samples;      // Report: where its per-sample file goes (empty: nowhere)
   QString reference;           // Report: the reference it is measured against (empty: none)
   double period = 0;           // Report: the period in ms instead of the settings' (0: theirs)
+  QString format;              // Batch: "bmp", "png", "svg" or "pdf" (empty: Settings.ini's)
+  bool follow = false;         // Start: the file is followed as it grows (--follow FILE)
   QString error;               // Error: what was wrong, one line
   QString usage;               // Help and Error: the option table
 };

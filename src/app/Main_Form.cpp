@@ -235,6 +235,7 @@ void Main_Form::Build_Controls() {
   Timer_Shape->setInterval(200);
   Timer_Color = new QTimer(this);
   Timer_Color->setInterval(1000);
+  Build_Live_Controls(area);
 }
 
 void Main_Form::Build_Settings_Frame() {

@@ -15,6 +15,7 @@
 #include "output/Picture_Files.h"
 #include "platform/Canvas.h"
 #include "platform/Marker_Shape.h"
+#include "session/File_Watch.h"
 
 #include "dialogs/Help_form.h"
 
@@ -22,6 +23,8 @@ class Client_Area;
 class Playback_Bar;
 class Playback_Driver;
 struct Plot_Pixel_Map;
+class QCheckBox;
+class QMenu;
 struct Program_Dialogs;
 struct Trajectory_Session;
 class Form_3D;
@@ -166,6 +169,23 @@ public:
   // Set: the settings file read at start-up instead of the usual one.
   static inline QString Settings_File_Override;
 
+  // Following the loaded file, the recent files and the picture format (Main_Form_Live.cpp),
+  // in the free strip between the settings frame and the commands.
+  QCheckBox* Check_Follow_File = nullptr;       // "Следить за файлом"
+  QPushButton* Command_Recent_Files = nullptr;  // its menu: the trajectories loaded last
+  QLabel* Label_Picture_Format = nullptr;
+  QComboBox* Combo_Picture_Format = nullptr;   // BMP, PNG, SVG, PDF
+  // Turns following on or off as the check box does (the command line's --follow).
+  void Follow_File(bool on);
+  void Check_Follow_File_Click();
+  // The followed file may have changed: what was added is read and every window follows.
+  void Follow_File_Changed();
+  void Combo_Picture_Format_Click();
+  // An entry of the recent files' menu: loads it as the command line's FILE does.
+  void Recent_File_Click(const QString& path);
+  // Opens the recent files' menu below its button.
+  void Command_Recent_Files_Click();
+
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
@@ -191,6 +211,16 @@ private:
   void Set_Trajectory_Controls_Enabled(bool enabled);
   void Build_Cursor_Controls();
   bool Cursor_Needs_Redraw() const;
+  void Build_Live_Controls(QWidget* area);
+  // After a load that showed its file: remembered, and followed while the box is checked.
+  void After_Load(const QString& file);
+  // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.
+  void Redraw_Other_Windows();
+  std::unique_ptr<File_Watch> file_watch_;
+  QMenu* recent_menu_ = nullptr;
+  // The file the window shows, as the last load left it ("" when nothing is shown).
+  QString followed_file_;
+  bool follow_busy_ = false;
 
   Client_Area* client_ = nullptr;
   // Set while a file loads: the windows stay alive meanwhile, and a second load must wait.

@@ -4,6 +4,7 @@
 #include "session/Trajectory_Session.h"
 #include "app/Main_Form.h"
 #include "fullview/Full_Form.h"
+#include "view3d/Form_3D.h"
 #include "platform/Colors.h"
 #include "platform/Maximised.h"
 
@@ -73,4 +74,9 @@ bool Main_Form::Whiten_Full_Form_Fields() {
   for (Numeric_Field* field : open->findChildren<Numeric_Field*>())
     field->Set_Back_Color(Rgb(255, 255, 255));
   return true;
+}
+
+void Main_Form::Redraw_Other_Windows() {
+  if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(Session().Full_Picture_Index);
+  if (Form_3D* view = The_Form_3D()) view->Command_Refresh_Click();
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
@@ -44,6 +45,12 @@ void Main_Form::Form_Load() {
     Session().Settings_File = Settings_File_Override.isEmpty() ? Find_Settings_File(Program_Folder())
                                                           : Settings_File_Override;
     Settings(0, *this, Session().Settings_File, Dialogs().Open);
+    Session().Read_Save_Format();
+    Session().Read_Recent_Files_List();
+    {
+      const QSignalBlocker quiet(Combo_Picture_Format);  // what the file holds is no choice
+      Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
+    }
 
     // A missing help file leaves the help empty; the program itself must still start.
     const auto read_help = [&] {
@@ -91,6 +98,7 @@ void Main_Form::Form_Activate() {
 void Main_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     Settings(1, *this, Session().Settings_File, Dialogs().Open);
+    Session().Save_Recent_Files();
     if (help_window_) help_window_->close();
     Close_Other_Windows();
   });
@@ -167,10 +175,13 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     Session().Data_X = std::move(read.X);
     Session().Data_Y = std::move(read.Y);
     Session().Data_Z = std::move(read.Z);
+    // Where the file ended as it was read, before the drawing lets time pass.
+    Session().Note_Loaded(file);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
     const bool shown = read.status == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
+    After_Load(shown ? file : QString());
   });
 }
 

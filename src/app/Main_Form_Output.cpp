@@ -14,13 +14,19 @@ Output_Sources Main_Form::Output_Sources_Now() const {
   sources.Trajectory = Trajectory_Name{Dialogs().Open.FileName(), Dialogs().Open.FileTitle()};
   for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
   sources.Division_Pixels = Session().Division_Pixels;
+  sources.Format = Session().Save_Format;
   return sources;
 }
 
 void Main_Form::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.
-    for (int k = 0; k < 6; ++k) Save_Picture(*Picture_2d[k], Output_Sources_Now(), QString(), false);
+    const std::vector<Raster*> pictures(Picture_2d.begin(), Picture_2d.end());
+    Session().Recording_Pictures(pictures, [&] {
+      if (Is_Vector(Session().Save_Format)) Refresh_2D(7);
+      for (int k = 0; k < 6; ++k)
+        Save_Picture(*Picture_2d[k], Output_Sources_Now(), QString(), false);
+    });
     Msg_Box(Pictures_Saved_Message);
   });
 }

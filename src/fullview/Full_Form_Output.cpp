@@ -13,7 +13,7 @@ const QString Full_Suffix = QStringLiteral("FULL");
 void Full_Form::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
     // The message follows also an error or a declined replacement: the save reported those.
-    Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
+    Save_Full_Picture();
     Msg_Box(Pictures_Saved_Message);
   });
 }
@@ -26,5 +26,9 @@ void Full_Form::Command_Print_Picture_Click() {
 }
 
 void Full_Form::Save_Full_Picture() {
-  Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
+  // A vector file is drawn from the record of a drawing made for it.
+  Session().Recording_Pictures({Picture_2d_Full}, [&] {
+    if (Is_Vector(Session().Save_Format)) Refresh_2D_Full(Session().Full_Picture_Index);
+    Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
+  });
 }

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "output/Vector_Picture.h"
+#include "platform/Drawing_Record.h"
 #include "platform/Raster.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -35,16 +37,7 @@ std::unique_ptr<QTemporaryFile>& Temporary_Picture() {
   return file;
 }
 
-QByteArray Bmp_Bytes(const QImage& image) {
-  QByteArray bytes;
-  // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
-  // room for it at once spares the buffer's growing copies.
-  bytes.reserve(static_cast<qsizetype>(image.height()) * ((image.width() * 3 + 3) & ~3) + 1024);
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "BMP")) Raise(Error_Number::Out_Of_Memory);
-  return bytes;
-}
+QByteArray Bmp_Bytes(const QImage& image) { return Raster_Picture_Bytes(image, Picture_Format::Bmp); }
 
 // Why a picture file could not be created in its folder: no such folder, a name too long for
 // the file system, a file system with no room for a new file (no blocks, no inodes, no quota),
@@ -67,8 +60,7 @@ QByteArray Bmp_Bytes(const QImage& image) {
 
 // Writes crash-safely: the bytes go to a new file in the same folder that replaces the target only
 // once complete, so an old picture is never left half-overwritten and a failure leaves nothing.
-void Write_Picture_File(const QImage& image, const QString& path) {
-  const QByteArray bytes = Bmp_Bytes(image);
+void Write_Picture_Bytes(const QByteArray& bytes, const QString& path) {
   const QFileInfo target(path);
   // Writing through a link would land wherever it points; the link itself is what gets replaced.
   if (target.isSymLink() && !QFile::remove(path)) Raise(Error_Number::Permission_Denied);
@@ -100,16 +92,35 @@ QString Write_Temporary_Picture(const QImage& image) {
 }
 }  // namespace
 
-void Picture_Batch::Add(const QImage& image, const QString& path) {
-  entries_.emplace_back(image, path);
+QByteArray Raster_Picture_Bytes(const QImage& image, Picture_Format format) {
+  QByteArray bytes;
+  // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
+  // room for it at once spares the buffer's growing copies.
+  if (format == Picture_Format::Bmp)
+    bytes.reserve(static_cast<qsizetype>(image.height()) * ((image.width() * 3 + 3) & ~3) + 1024);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  const char* kind = format == Picture_Format::Png ? "PNG" : "BMP";
+  if (!image.save(&buffer, kind)) Raise(Error_Number::Out_Of_Memory);
+  return bytes;
+}
+
+void Picture_Batch::Add(const QImage& image, const QString& path, Picture_Format format) {
+  entries_.push_back(Entry{image, {}, format, path});
+}
+
+void Picture_Batch::Add_Bytes(const QByteArray& bytes, const QString& path) {
+  entries_.push_back(Entry{{}, bytes, Picture_Format::Bmp, path});
 }
 
 void Picture_Batch::Write_All() {
   std::vector<std::exception_ptr> failures(entries_.size());
   Run_Tasks(static_cast<int>(entries_.size()), Usable_Processors(), [&](int i) {
-    const auto& [image, path] = entries_[static_cast<size_t>(i)];
+    const Entry& entry = entries_[static_cast<size_t>(i)];
     try {
-      Write_Picture_File(image, path);
+      Write_Picture_Bytes(entry.image.isNull() ? entry.bytes
+                                               : Raster_Picture_Bytes(entry.image, entry.format),
+                          entry.path);
     } catch (...) {
       failures[static_cast<size_t>(i)] = std::current_exception();
     }
@@ -122,13 +133,14 @@ void Picture_Batch::Write_All() {
 bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
 
 QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
-                          const QString& tag, const QString& bracketed_suffix) {
+                          const QString& tag, const QString& bracketed_suffix,
+                          Picture_Format format) {
   const QString folder = File_System::Get_Parent_Folder_Name(trajectory_path);
   if (folder.isEmpty()) Raise(Path_Not_Found);
   const QString name =
       trajectory_title.isEmpty() ? QFileInfo(trajectory_path).fileName() : trajectory_title;
   return File_System::Join(folder, name + QStringLiteral(" - ") + tag + bracketed_suffix +
-                                       QStringLiteral(".bmp"));
+                                       QLatin1Char('.') + Format_Extension(format));
 }
 
 void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
@@ -174,6 +186,13 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
   const bool completed = Guarded(QStringLiteral("Save_Picture"), [&] {
     if (!Suffix_Text.isEmpty()) Suffix_Text = QStringLiteral(" (") + Suffix_Text + QLatin1Char(')');
     Raster& print = Main_Picture_Print(Sources);
+    const Picture_Format format = To_Temp ? Picture_Format::Bmp : Sources.Format;
+    // A vector file is drawn from what the picture recorded; without the whole record there is no
+    // such file to write, and saying so beats writing a different picture.
+    Drawing_Record* record = Picture.Record();
+    if (Is_Vector(format) && (!record || !record->Complete()))
+      Raise(Error_Number::Invalid_Argument,
+            QStringLiteral("Векторный рисунок графика не записан: ") + Picture.Tag());
     if (&Picture != &print) {
       // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
       print.Cls();
@@ -186,7 +205,8 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
     }
     if (!Sources.Trajectory) Raise_Not_Set();
     const Trajectory_Name& trajectory = *Sources.Trajectory;
-    path = Picture_File_Name(trajectory.Path, trajectory.Title, Picture.Tag(), Suffix_Text);
+    path = Picture_File_Name(trajectory.Path, trajectory.Title, Picture.Tag(), Suffix_Text,
+                             format);
     const QFileInfo target(path);
     // Refused before any question: a name too long for the file system, or a folder in the way.
     if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
@@ -198,10 +218,21 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
           Message_Answer::Yes)
         return;
     }
-    if (Sources.Batch)
-      Sources.Batch->Add(print.Picture().copy(), path);
-    else
-      Write_Picture_File(print.Picture(), path);
+    if (Is_Vector(format)) {
+      // Exclusive-or onto white inverts every colour, as for the BMP; a picture composed on the
+      // canvas itself keeps its colours.
+      const QRgb mask = &Picture != &print ? 0xFFFFFFu : 0u;
+      const QByteArray bytes = format == Picture_Format::Svg ? Svg_Bytes(*record, mask)
+                                                             : Pdf_Bytes(*record, mask);
+      if (Sources.Batch)
+        Sources.Batch->Add_Bytes(bytes, path);
+      else
+        Write_Picture_Bytes(bytes, path);
+    } else if (Sources.Batch) {
+      Sources.Batch->Add(print.Picture().copy(), path, format);
+    } else {
+      Write_Picture_Bytes(Raster_Picture_Bytes(print.Picture(), format), path);
+    }
   });
   return completed ? path : QString();
 }

@@ -12,6 +12,8 @@
 
 #include <QImage>
 
+#include "output/Picture_Format.h"
+
 class Raster;
 
 // The trajectory whose name the picture files and printed headings carry: its path, and its listed
@@ -30,11 +32,20 @@ struct Trajectory_Name {
 // "Save_Picture" as a save reports them.
 class Picture_Batch {
 public:
-  void Add(const QImage& image, const QString& path);
+  // A raster picture, encoded in the format when written.
+  void Add(const QImage& image, const QString& path, Picture_Format format = Picture_Format::Bmp);
+  // A file already encoded.
+  void Add_Bytes(const QByteArray& bytes, const QString& path);
   void Write_All();
 
 private:
-  std::vector<std::pair<QImage, QString>> entries_;
+  struct Entry {
+    QImage image;
+    QByteArray bytes;  // when encoded already
+    Picture_Format format = Picture_Format::Bmp;
+    QString path;
+  };
+  std::vector<Entry> entries_;
 };
 
 struct Output_Sources {
@@ -44,6 +55,9 @@ struct Output_Sources {
   int16_t Division_Pixels = 0;
   // Set: the saves queue their files there instead of writing them at once.
   Picture_Batch* Batch = nullptr;
+  // The kind of file the saves write. SVG and PDF are drawn from the picture's record
+  // (Raster::Record), which must hold the whole picture.
+  Picture_Format Format = Picture_Format::Bmp;
 };
 
 // The sources a window's source function gives; none (error 91 when used) without a function.
@@ -62,10 +76,15 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
 QString Save_Picture(Raster& Picture, const Output_Sources& Sources, const QString& Suffix_Text,
                      bool To_Temp);
 
-// "<folder>/<trajectory name with extension> - <tag><bracketed suffix>.bmp". The name is the
+// "<folder>/<trajectory name with extension> - <tag><bracketed suffix>.bmp" (or the format's
+// extension). The name is the
 // listed name of the trajectory file, or the last part of its path when it is no longer listed.
 QString Picture_File_Name(const QString& trajectory_path, const QString& trajectory_title,
-                          const QString& tag, const QString& bracketed_suffix);
+                          const QString& tag, const QString& bracketed_suffix,
+                          Picture_Format format = Picture_Format::Bmp);
+
+// The file's bytes for a composed (already colour-inverted) raster picture in a raster format.
+QByteArray Raster_Picture_Bytes(const QImage& image, Picture_Format format);
 
 // Whether a picture would replace something at its path. A symbolic link counts as taken even
 // when it dangles: it is never written through unasked.

@@ -21,6 +21,10 @@ void Raster::Set_Picture_Size(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   if (image_.width() == width && image_.height() == height) return;
+  if (Drawing_Record* record = Record()) {
+    // Shrinking keeps the top left corner only: the record is cut by the replay's clip.
+    record->Resize(width, height, To_QRgb(back_color_));
+  }
   QImage grown(width, height, QImage::Format_RGB32);
   grown.fill(To_QRgb(back_color_));
   if (image_.format() == QImage::Format_RGB32) {
@@ -38,6 +42,8 @@ void Raster::Set_Picture_Size(int width, int height) {
 
 void Raster::Cls() {
   image_.fill(To_QRgb(back_color_));
+  if (Drawing_Record* record = Record())
+    record->Clear(image_.width(), image_.height(), To_QRgb(back_color_));
   current_x_ = 0;
   current_y_ = 0;
   memo_ = Liner_Memo_Record{};
@@ -188,6 +194,15 @@ void Thin_Line_Clipped(const Scan_Lines& lines, int32_t x1, int32_t y1, int32_t 
 }
 
 Scan_Lines Raster::Lines() {
+  if (Drawing_Record* record = Record()) record->Mark_Incomplete();
+  return Recorded_Lines();
+}
+
+void Raster::Start_Recording() {
+  record_.record = std::make_unique<Drawing_Record>();
+}
+
+Scan_Lines Raster::Recorded_Lines() {
   return {reinterpret_cast<QRgb*>(image_.bits()),
           image_.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb)), image_.width(),
           image_.height()};
@@ -272,11 +287,14 @@ void Raster::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
   if (std::max(x1, x2) < -beside || std::min(x1, x2) > image_.width() + beside ||
       std::max(y1, y2) < -beside || std::min(y1, y2) > image_.height() + beside)
     return;
+  if (Drawing_Record* record = Record())
+    record->Segment(x1, y1, x2, y2, To_QRgb(color), draw_width_,
+                    draw_style_ != Line_Style::Solid);
   if (draw_style_ == Line_Style::Solid) {
     if (draw_width_ <= 1)
-      Thin_Line(Lines(), x1, y1, x2, y2, To_QRgb(color));
+      Thin_Line(Recorded_Lines(), x1, y1, x2, y2, To_QRgb(color));
     else
-      Wide_Line(Lines(), draw_width_, x1, y1, x2, y2, To_QRgb(color));
+      Wide_Line(Recorded_Lines(), draw_width_, x1, y1, x2, y2, To_QRgb(color));
     return;
   }
   // Dotted lines go through the painter; clip first so huge coordinates stay exact, and shift the
@@ -306,7 +324,10 @@ void Raster::Print(const QString& text) {
   painter.setFont(font_);
   painter.setPen(To_QColor(fore_color_));
   const QFontMetrics metrics(font_);
-  painter.drawText(QPointF(current_x_, current_y_ + metrics.ascent()), text);
+  const QPointF baseline(current_x_, current_y_ + metrics.ascent());
+  painter.drawText(baseline, text);
+  if (Drawing_Record* record = Record())
+    record->Text(baseline, text, font_, To_QRgb(fore_color_));
   current_x_ = 0;
   current_y_ += metrics.height();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/Drawing_Record.h"
+
 enum class Line_Style { Solid, Dot };
 
 // A picture's scan lines, for loops that draw many segments: looked up once, written directly.
@@ -107,8 +109,18 @@ public:
   // the next text line.
   void Print(const QString& text);
 
-  // The scan lines to draw on directly; valid until the picture is resized or replaced.
+  // The scan lines to draw on directly; valid until the picture is resized or replaced. What is
+  // written there escapes a record: one being kept stops standing for the picture.
   Scan_Lines Lines();
+  // The scan lines for a writer that hands every segment it draws to Record() itself.
+  Scan_Lines Recorded_Lines();
+
+  // Keeps, from the next Cls on, what is drawn as primitives (platform/Drawing_Record.h), for a
+  // vector copy of the picture; only what is drawn through Line, Print and Recorded_Lines' writers
+  // is held. Null when no record is kept.
+  void Start_Recording();
+  void Stop_Recording() { record_.record.reset(); }
+  Drawing_Record* Record() const { return record_.record.get(); }
 
   const QImage& Picture() const { return image_; }
   QImage& Picture() { return image_; }
@@ -127,4 +139,5 @@ private:
   double current_x_ = 0;
   double current_y_ = 0;
   Liner_Memo_Record memo_;
+  Record_Slot record_;
 };

@@ -85,9 +85,9 @@ inline bool Repeats_Last_Segment(Raster& Picture, int32_t X1, int32_t Y1, int32_
 class Segment_Writer {
 public:
   Segment_Writer(Raster& picture, int32_t picture_width, int32_t picture_height)
-      : picture_(&picture), lines_(picture.Lines()), memo_(picture.Memo()), pw_(picture_width),
-        ph_(picture_height), width_(picture.Draw_Width()),
-        solid_(picture.Draw_Style() == Line_Style::Solid) {}
+      : picture_(&picture), record_(picture.Record()), lines_(picture.Recorded_Lines()),
+        memo_(picture.Memo()), pw_(picture_width), ph_(picture_height),
+        width_(picture.Draw_Width()), solid_(picture.Draw_Style() == Line_Style::Solid) {}
   // On a layer, in solid lines of the given width, starting with no memory: a repeat of the
   // segment drawn last before it is drawn again, which changes no pixel.
   Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height,
@@ -103,10 +103,13 @@ public:
     if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 &&
         X2 == memo_.X2 && Y2 == memo_.Y2)
       return;
-    if (width_ <= 1 && solid_)
+    if (width_ <= 1 && solid_) {
+      if (record_) [[unlikely]]
+        record_->Segment(X1, Y1, X2, Y2, To_QRgb(Color), 1, false);
       Thin_Line(lines_, X1, Y1, X2, Y2, To_QRgb(Color));
-    else
+    } else {
       Draw_Other(X1, Y1, X2, Y2, Color);
+    }
     memo_ = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
   }
 
@@ -115,13 +118,15 @@ public:
 private:
   [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
                                     int32_t Color) {
-    if (solid_)
+    if (solid_) {
+      if (record_) record_->Segment(X1, Y1, X2, Y2, To_QRgb(Color), width_, false);
       Wide_Line(lines_, width_, X1, Y1, X2, Y2, To_QRgb(Color));
-    else
+    } else
       picture_->Line(X1, Y1, X2, Y2, Color);  // dotted: through the painter
   }
 
   Raster* picture_ = nullptr;
+  Drawing_Record* record_ = nullptr;  // the picture's, when it keeps one
   Scan_Lines lines_;
   Liner_Memo_Record memo_;
   int32_t pw_, ph_;

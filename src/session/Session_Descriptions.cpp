@@ -103,7 +103,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Graph = Color_Graph;
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
-  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 
@@ -137,7 +137,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
   d.Thickness_Text = main_thickness;
-  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 
@@ -160,7 +160,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Color_Y = axis_colors[1];
   d.Color_Z = axis_colors[2];
   d.Liner = std::move(liner);
-  d.Threads = Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   return d;
 }
 

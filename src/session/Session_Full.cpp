@@ -202,10 +202,11 @@ void Trajectory_Session::Command_Save_Full_Pictures_Click() {
       Saving_Together([&] {
         for (int k = 0; k < 6; ++k) {
           Full_Picture_Index = static_cast<int16_t>(k);
-          // Each plot gets a window of its own, with a new picture.
+          // Each plot gets a window of its own, with a new picture; drawn as its window loads,
+          // it records then what a vector file is drawn from.
           Full_View_State full;
           Pictures[6] = Fresh_Full_Picture();
-          Full_Form_Load(full);
+          Recording_Pictures({&Pictures[6]}, [&] { Full_Form_Load(full); });
         }
       });
     }

@@ -94,6 +94,7 @@ Trajectory_Session::Trajectory_Session() {
 void Trajectory_Session::Form_Load(const QString& settings_file) {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Settings_File = settings_file;
+    Read_Save_Format();
     Guarded(QStringLiteral("Settings"), [&] {
       const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
       if (!values) return;
@@ -186,6 +187,8 @@ bool Trajectory_Session::Open_Trajectory(const QString& path) {
     Data_X = std::move(read.X);
     Data_Y = std::move(read.Y);
     Data_Z = std::move(read.Z);
+    // Where the file ended as it was read, before the drawing lets time pass.
+    Note_Loaded(file);
     Loaded = read.status == Read_Status::Whole &&
              Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
   });
@@ -299,6 +302,7 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
   }
   const double period = Text_To_Real(frame.Period);
+  Fitted_Time_Max = Time_Max;
   for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
     const int k = Counter_2;
     const auto kk = static_cast<size_t>(k);

@@ -15,6 +15,7 @@ Output_Sources Trajectory_Session::Output_Sources_Now() {
   for (size_t k = 0; k < 6; ++k) sources.Overview[k] = &Pictures[k];
   sources.Division_Pixels = Division_Pixels;
   sources.Batch = batch_;
+  sources.Format = Save_Format;
   return sources;
 }
 
@@ -37,20 +38,25 @@ void Trajectory_Session::Saving_Together(const std::function<void()>& save) {
 void Trajectory_Session::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.
-    Saving_Together([&] {
-      for (size_t k = 0; k < 6; ++k)
-        Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+    std::vector<Raster*> pictures;
+    for (size_t k = 0; k < 6; ++k) pictures.push_back(&Pictures[k]);
+    Recording_Pictures(pictures, [&] {
+      if (Is_Vector(Save_Format)) Refresh_2D(7);
+      Saving_Together([&] {
+        for (size_t k = 0; k < 6; ++k)
+          Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+      });
     });
     Msg_Box(Pictures_Saved_Message);
   });
 }
 
-QStringList Picture_Names(const QString& trajectory, bool full) {
+QStringList Picture_Names(const QString& trajectory, bool full, Picture_Format format) {
   QStringList names;
   const QString title = File_System::File_Title_Of(trajectory);
   const QString suffix =
       full ? QStringLiteral(" (") + Full_Picture_Suffix + QLatin1Char(')') : QString();
   for (const QString& tag : Overview_Tags)
-    names << Picture_File_Name(trajectory, title, tag, suffix);
+    names << Picture_File_Name(trajectory, title, tag, suffix, format);
   return names;
 }

@@ -18,6 +18,7 @@
 #include "compute/Limits_Record.h"
 #include "output/Picture_Files.h"
 #include "platform/Colors.h"
+#include "reader/Appended_Lines.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "plot2d/Full_Picture.h"
@@ -42,7 +43,8 @@ inline bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 
 // The picture files the saves write for a trajectory (at its absolute path): the overview's, or
 // the full-screen window's.
-QStringList Picture_Names(const QString& trajectory, bool full);
+QStringList Picture_Names(const QString& trajectory, bool full,
+                          Picture_Format format = Picture_Format::Bmp);
 
 // A scroll bar as plain values, with what a change of its value sets going.
 struct Scroll_State {
@@ -235,9 +237,68 @@ struct Trajectory_Session {
   // the user declined or cancelled, or on an error (reported under "Command_Save_Click").
   bool Save_Analysis_Samples(const Flight_Analysis& analysis, const QString& path);
 
+  // ---- Picture formats (session/Session_Formats.cpp).
+  // The kind of file every save writes; Settings.ini keeps it.
+  Picture_Format Save_Format = Picture_Format::Bmp;
+  // Set while vector pictures are drawn: every description asks for one thread, so that the
+  // pictures record the whole of their drawing.
+  bool Drawing_Serially = false;
+  // Runs draw_and_save with the pictures keeping a record of what is drawn on them and every
+  // drawing on one thread when the saves write a vector format (draw_and_save draws them again,
+  // for the record); otherwise it runs alone. The records are dropped afterwards.
+  void Recording_Pictures(const std::vector<Raster*>& pictures,
+                          const std::function<void()>& draw_and_save);
+  // The format Settings.ini keeps (BMP when it keeps none); a word there that names no format
+  // gets one message and BMP.
+  void Read_Save_Format();
+  // A format chosen in the window: used from now on and kept in Settings.ini.
+  void Choose_Save_Format(Picture_Format format);
+
+  // ---- Following a file that grows (session/Session_Follow.cpp).
+  struct Follow_Step {
+    enum class Step_Kind { Nothing, Grew, Read_Again, Stopped };
+    Step_Kind Kind = Step_Kind::Nothing;
+    // A new sample falls outside the ranges the scales were chosen for: choose them again.
+    bool Rescale = false;
+    // For the title after a read from the start ("" otherwise).
+    QString Notice;
+  };
+  // Notes where the trajectory just loaded from path ends in its file, so that following it,
+  // later too, takes up every line added after the load.
+  void Note_Loaded(const QString& path);
+  // From here on Follow_Read reads what is added to path after the samples held (from where the
+  // load, or the last following, left off). False, said in a message, when the file cannot be
+  // looked at.
+  bool Start_Following(const QString& path);
+  // Pauses: what is added meanwhile is read when the following starts again.
+  void Stop_Following() { following_ = false; }
+  bool Following() const { return following_ && follow_ && follow_->Started(); }
+  // Time_Max as the scales were last chosen for it (Fit_Scales).
+  double Fitted_Time_Max = 0;
+  // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
+  // Count_Max, Time_Max follow); a file that shrank or was replaced is read again from the start,
+  // once; one that is gone, or a damaged new line, stops the following with one message, keeping
+  // what was read.
+  Follow_Step Follow_Read();
+
+  // ---- Recent files (session/Session_Recent.cpp), newest first, as Settings.ini keeps them.
+  QStringList Recent_Files;
+  void Read_Recent_Files_List();
+  // After a load of path: first in the list, which Settings.ini keeps at once (once there is
+  // one: a first start writes it when the window closes, through Save_Recent_Files).
+  void Remember_Recent_File(const QString& path);
+  void Save_Recent_Files();
+  // An entry chosen from the list: false when its file is gone, which is said once and the
+  // entry dropped.
+  bool Recent_File_Present(const QString& path);
+
 private:
   std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;
   int next_cursor_listener_ = 1;
+  std::shared_ptr<Appended_Lines> follow_;
+  bool following_ = false;
+  // Whether Settings.ini is there to be read (a file that is not was reported already).
+  bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
   Picture_Batch* batch_ = nullptr;
   // Runs the save, its files written together when they are to be.

@@ -227,6 +227,17 @@ QString Read_Ini(const QString& file, const QString& section, const QString& key
   return result;
 }
 
+QStringList Read_Ini_Values(const QString& file, const QString& section, const QStringList& keys) {
+  QStringList values;
+  for (qsizetype i = 0; i < keys.size(); ++i) values << QString();
+  Guarded(QStringLiteral("Read_Ini"), [&] {
+    if (const std::optional<Ini_Text> ini = Load_Ini(file))
+      for (qsizetype i = 0; i < keys.size(); ++i)
+        values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
+  });
+  return values;
+}
+
 void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries) {
   Guarded(QStringLiteral("Write_Ini"), [&] {
     Refuse_Link(file);

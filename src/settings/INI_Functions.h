@@ -4,6 +4,7 @@
 // (settings/Ini_Text.h), so whatever else a user or another program put into it survives our
 // writes.
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,10 @@ QString User_Settings_File();
 // The value of the key, or "" when the file, the section or the key is missing. A file that cannot
 // be read is reported naming "Read_Ini" and gives "".
 QString Read_Ini(const QString& file, const QString& section, const QString& key);
+
+// The values of several keys of one section, read with one look at the file; "" for each key
+// that is missing, or for all of them when the file is (reported as Read_Ini reports it).
+QStringList Read_Ini_Values(const QString& file, const QString& section, const QStringList& keys);
 
 // Sets the key, creating the file, the section or the key as needed and keeping every other line.
 // The file is replaced as a whole or not at all; a symbolic link at the path is never written

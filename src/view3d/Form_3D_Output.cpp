@@ -8,7 +8,11 @@
 
 void Form_3D::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
-    Save_Picture(*Picture_3D, Sources_Of(output_), QStringLiteral("3D"), false);
+    // A vector file is drawn from the record of a drawing made for it.
+    Session().Recording_Pictures({Picture_3D}, [&] {
+      if (Is_Vector(Session().Save_Format)) Command_Refresh_Click();
+      Save_Picture(*Picture_3D, Sources_Of(output_), QStringLiteral("3D"), false);
+    });
     Msg_Box(Pictures_Saved_Message);
   });
 }

@@ -1,0 +1,263 @@
+// A recording still being written, and its pictures as vector files. Side by side in one run:
+// - reading 10 000 appended lines of a 10-million-sample recording, against reading the whole
+//   file again;
+// - from an append to the redrawn overview in the main window while another thread appends ten
+//   times a second, at 1 and 10 million samples;
+// - the SVG (and PDF) of a 1-million-sample plot from its record, with its size, against the
+//   BMP of the same plot, and the drawing on one thread that makes the record.
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "Bench_Recording.h"
+#include "Bench_Support.h"
+#include "app/Main_Form.h"
+#include "output/Picture_Files.h"
+#include "output/Vector_Picture.h"
+#include "reader/Appended_Lines.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+Quiet_Platform quiet;
+Main_Form* form = nullptr;
+Bench_Recordings* recordings = nullptr;
+QString folder;
+
+const char* Lines_Name(int64_t lines) { return lines == 1'000'000 ? "1M" : "10M"; }
+
+// A private copy of a recording, to be appended to.
+QString Copy_Of(Recording_Kind kind, int64_t lines, const QString& name) {
+  const QString path = folder + QLatin1Char('/') + name;
+  QFile::remove(path);
+  if (!QFile::copy(recordings->File(kind, lines), path)) std::exit(1);
+  return path;
+}
+
+// Lines of the recording's own kind, as a writer would append them.
+QByteArray Appended_Lines_Bytes(int64_t count) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  Write_Recording(Recording_Kind::Noisy, count, buffer);
+  return bytes;
+}
+
+void Append_To(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::Append) || file.write(bytes) != bytes.size()) std::exit(1);
+}
+
+void BM_Read_Appended(benchmark::State& state) {
+  const QString path = Copy_Of(Recording_Kind::Noisy, 10'000'000, QStringLiteral("grow.csv"));
+  const QByteArray bytes = Appended_Lines_Bytes(10'000);
+  Appended_Lines follow;
+  std::optional<Run_Error> error;
+  if (!follow.Start(path, 10'000'000, error)) return state.SkipWithError("start");
+  Series x(10'000'000), y(10'000'000), z(10'000'000);
+  x.reserve(20'000'000);
+  y.reserve(20'000'000);
+  z.reserve(20'000'000);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Append_To(path, bytes);
+    state.ResumeTiming();
+    const Append_Result read = follow.Read_New(',');
+    if (read.status != Append_Status::Appended || read.X.size() != 10'000)
+      return state.SkipWithError("not appended");
+    x.insert(x.end(), read.X.begin(), read.X.end());
+    y.insert(y.end(), read.Y.begin(), read.Y.end());
+    z.insert(z.end(), read.Z.begin(), read.Z.end());
+  }
+  state.SetItemsProcessed(state.iterations() * 10'000);
+}
+
+void BM_Read_Whole_Again(benchmark::State& state) {
+  const QString& path = recordings->File(Recording_Kind::Noisy, 10'000'000);
+  for (auto _ : state) {
+    const Read_Result read = Read_Trajectory(path);
+    if (read.status != Read_Status::Whole) return state.SkipWithError("not whole");
+    benchmark::DoNotOptimize(read.X.data());
+  }
+}
+
+// Each iteration: one append by the writer thread, timed from the write to the moment the main
+// window has redrawn its overview for it (the watcher's notice, the read and the redraw).
+void BM_Append_To_Redrawn_Overview(benchmark::State& state, int64_t lines) {
+  const QString path = Copy_Of(Recording_Kind::Noisy, lines, QStringLiteral("live.csv"));
+  quiet.file = path;
+  quiet.messages = 0;
+  form->Command_Load_Click();
+  form->Follow_File(true);
+  if (!form->Check_Follow_File->isChecked()) return state.SkipWithError("not following");
+  const QByteArray ten = Appended_Lines_Bytes(10);
+
+  std::mutex mutex;
+  std::deque<std::chrono::steady_clock::time_point> written;
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) return;
+    while (!stop) {
+      {
+        std::lock_guard lock(mutex);
+        file.write(ten);
+        file.flush();
+        written.push_back(std::chrono::steady_clock::now());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  // Redrawn for every append written before the count was read.
+  size_t seen = form->Session().Data_X.size();
+  for (auto _ : state) {
+    QElapsedTimer guard;
+    guard.start();
+    while (form->Session().Data_X.size() == seen && guard.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const auto redrawn = std::chrono::steady_clock::now();
+    const size_t now = form->Session().Data_X.size();
+    std::chrono::steady_clock::time_point first;
+    {
+      std::lock_guard lock(mutex);
+      const size_t appends = (now - seen) / 10;
+      if (appends == 0 || written.size() < appends) {
+        stop = true;
+        writer.join();
+        return state.SkipWithError("no append seen");
+      }
+      first = written.front();
+      for (size_t i = 0; i < appends; ++i) written.pop_front();
+    }
+    seen = now;
+    state.SetIterationTime(std::chrono::duration<double>(redrawn - first).count());
+  }
+  stop = true;
+  writer.join();
+  form->Follow_File(false);
+  state.counters["samples"] = static_cast<double>(seen);
+  if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
+}
+
+// The redraw alone, for the figures above.
+void BM_Refresh_2D(benchmark::State& state, int64_t lines) {
+  quiet.file = Copy_Of(Recording_Kind::Noisy, lines, QStringLiteral("still.csv"));
+  quiet.messages = 0;
+  form->Command_Load_Click();
+  for (auto _ : state) form->Refresh_2D(7);
+  if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
+}
+
+// The record is made by one drawing on one thread; the SVG and PDF are drawn from it.
+Trajectory_Session* vector_session = nullptr;
+
+void Load_For_Vectors(Recording_Kind kind) {
+  static Trajectory_Session session;
+  static std::optional<Recording_Kind> loaded;
+  vector_session = &session;
+  if (loaded == kind) return;
+  session.Form_Load(folder + QStringLiteral("/none.ini"));
+  if (!session.Open_Trajectory(recordings->File(kind, 1'000'000))) std::exit(1);
+  loaded = kind;
+}
+
+void Record_Overview() {
+  Trajectory_Session& s = *vector_session;
+  s.Drawing_Serially = true;
+  for (Raster& picture : s.Pictures) picture.Start_Recording();
+  s.Refresh_2D(7);
+  s.Drawing_Serially = false;
+}
+
+void BM_Record_Overview(benchmark::State& state, Recording_Kind kind) {
+  Load_For_Vectors(kind);
+  for (auto _ : state) Record_Overview();
+}
+
+void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
+  Load_For_Vectors(kind);
+  Record_Overview();
+  Drawing_Record& record = *vector_session->Pictures[0].Record();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    const QByteArray file = svg ? Svg_Bytes(record, 0xFFFFFF) : Pdf_Bytes(record, 0xFFFFFF);
+    bytes = file.size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["points"] = static_cast<double>(record.Points());
+  // The largest of the six plots' files.
+  int64_t largest = 0;
+  for (Raster& picture : vector_session->Pictures)
+    if (Drawing_Record* r = picture.Record())
+      largest = std::max<int64_t>(largest, Svg_Bytes(*r, 0xFFFFFF).size());
+  state.counters["largest_svg_of_six"] = static_cast<double>(largest);
+}
+
+void BM_Bmp_Plot(benchmark::State& state, Recording_Kind kind) {
+  Load_For_Vectors(kind);
+  const QImage& image = vector_session->Pictures[0].Picture();
+  int64_t bytes = 0;
+  for (auto _ : state) bytes = Raster_Picture_Bytes(image, Picture_Format::Bmp).size();
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void Register_Benchmarks() {
+  benchmark::RegisterBenchmark("Read_Appended/10k_lines/of_10M", BM_Read_Appended)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
+  benchmark::RegisterBenchmark("Read_Whole_Again/10M", BM_Read_Whole_Again)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(3);
+  for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}})
+    benchmark::RegisterBenchmark(
+        (std::string("Append_To_Redrawn_Overview/10_per_s/") + Lines_Name(lines)).c_str(),
+        BM_Append_To_Redrawn_Overview, lines)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(20);
+  for (const int64_t lines : {int64_t{1'000'000}, int64_t{10'000'000}})
+    benchmark::RegisterBenchmark((std::string("Refresh_2D/") + Lines_Name(lines)).c_str(),
+                                 BM_Refresh_2D, lines)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  for (const Recording_Kind kind : {Recording_Kind::Noisy, Recording_Kind::Smooth}) {
+    const std::string k = Recording_Name(kind);
+    benchmark::RegisterBenchmark(("Record_Overview_One_Thread/" + k + "/1M").c_str(),
+                                 BM_Record_Overview, kind)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Svg_Of_Plot/" + k + "/1M").c_str(), BM_Vector_Plot, kind, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Pdf_Of_Plot/" + k + "/1M").c_str(), BM_Vector_Plot, kind, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Bmp_Of_Plot/" + k + "/1M").c_str(), BM_Bmp_Plot, kind)
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Use_Offscreen_Platform();
+  QApplication app(argc, argv);
+  // The scale lists' entries are written in the regional format when the window is built.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  Bench_Main_Window window(quiet);
+  form = &window.form;
+  folder = window.folder.path();
+  Bench_Recordings files;
+  recordings = &files;
+  Register_Benchmarks();
+  const int code = Run_Registered_Benchmarks(argc, argv);
+  recordings = nullptr;
+  form = nullptr;
+  return code;
+}

@@ -1,0 +1,173 @@
+#include "reader/Appended_Lines.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "reader/Trajectory_Reader.h"
+
+namespace {
+// The file's own descriptor, closed on every path out.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The reader's own text for a damaged line (Trajectory_Reader.cpp words it the same).
+QString Bad_Line_Text(const QString& file_name, int64_t line) {
+  return QStringLiteral("Файл \"") + file_name + QStringLiteral("\" поврежден в строке ") +
+         QString::number(line) +
+         QStringLiteral(
+             ": неверно указанные данные или данные отсутствуют. Для анализа файла "
+             "желательно использовать Notepad++.");
+}
+
+// Reads size bytes at offset, however many calls the system needs.
+bool Read_At(int fd, int64_t offset, char* out, int64_t size) {
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, out, static_cast<size_t>(size), offset);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out += got;
+    offset += got;
+    size -= got;
+  }
+  return true;
+}
+
+int Open_Read_Only(const QString& path) {
+  return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+}  // namespace
+
+bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<Run_Error>& error) {
+  started_ = false;
+  path_ = path;
+  Descriptor file{Open_Read_Only(path)};
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = Run_Error(Error_Number::File_Not_Found);
+    return false;
+  }
+  device_ = info.st_dev;
+  inode_ = info.st_ino;
+  size_seen_ = info.st_size;
+  consumed_ = info.st_size;
+  lines_ = samples;
+  partial_loaded_ = false;
+  after_cr_ = false;
+  if (info.st_size > 0) {
+    // Back from the end to the last line end: what follows it is an unfinished line, loaded as a
+    // sample, which the writer may still complete.
+    constexpr int64_t Step = 4096;
+    std::vector<char> buffer(Step);
+    int64_t end = info.st_size;
+    bool found = false;
+    while (end > 0 && !found) {
+      const int64_t from = std::max<int64_t>(0, end - Step);
+      if (!Read_At(file.fd, from, buffer.data(), end - from)) {
+        error = Run_Error(Error_Number::Device_Io);
+        return false;
+      }
+      for (int64_t i = end - from - 1; i >= 0; --i) {
+        const char c = buffer[static_cast<size_t>(i)];
+        if (c == '\n' || c == '\r') {
+          consumed_ = from + i + 1;
+          after_cr_ = c == '\r';
+          found = true;
+          break;
+        }
+      }
+      end = from;
+    }
+    if (!found) consumed_ = 0;
+    if (consumed_ < info.st_size) {
+      partial_loaded_ = samples > 0;
+      if (partial_loaded_) --lines_;
+    }
+  }
+  started_ = true;
+  return true;
+}
+
+Append_Result Appended_Lines::Read_New(char decimal) {
+  Append_Result result;
+  struct stat named {};
+  if (::stat(QFile::encodeName(path_).constData(), &named) != 0) {
+    result.status =
+        errno == ENOENT || errno == ENOTDIR ? Append_Status::Vanished : Append_Status::Failed;
+    if (result.status == Append_Status::Failed) result.Error = Run_Error(Error_Number::Device_Io);
+    return result;
+  }
+  if (named.st_dev != device_ || named.st_ino != inode_ || named.st_size < size_seen_) {
+    result.status = Append_Status::Restart;
+    return result;
+  }
+  if (named.st_size == size_seen_) return result;
+
+  Descriptor file{Open_Read_Only(path_)};
+  struct stat info {};
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
+    result.status = Append_Status::Failed;
+    result.Error = Run_Error(Error_Number::Device_Io);
+    return result;
+  }
+  // Replaced between the two looks: the next look sees the new file.
+  if (info.st_dev != device_ || info.st_ino != inode_ || info.st_size < size_seen_) {
+    result.status = Append_Status::Restart;
+    return result;
+  }
+  const int64_t size = info.st_size;
+  QByteArray bytes(static_cast<qsizetype>(size - consumed_), Qt::Uninitialized);
+  if (!Read_At(file.fd, consumed_, bytes.data(), bytes.size())) {
+    // Shorter than it said: cut meanwhile.
+    result.status = Append_Status::Restart;
+    return result;
+  }
+  size_seen_ = size;
+  int64_t skip = 0;
+  // The LF of a CR LF whose CR ended the last complete line.
+  if (after_cr_ && !bytes.isEmpty() && bytes.front() == '\n') skip = 1;
+  const char* const raw = bytes.constData();
+  int64_t last_end = -1;
+  for (int64_t i = bytes.size() - 1; i >= skip; --i)
+    if (raw[i] == '\n' || raw[i] == '\r') {
+      last_end = i;
+      break;
+    }
+  if (last_end < 0) {
+    consumed_ += skip;
+    after_cr_ = after_cr_ && skip == 0;
+    return result;
+  }
+  // A CR at the very end may be the first half of a CR LF still to come: the line is complete
+  // either way, and a following LF is skipped next time.
+  const char* const data = raw + skip;
+  const auto length = static_cast<size_t>(last_end + 1 - skip);
+  const Parse_Outcome outcome =
+      Parse_Trajectory_In_Pieces(data, length, decimal, result.X, result.Y, result.Z, 1);
+  result.Replace_Last = partial_loaded_;
+  if (outcome.bad_line != 0) {
+    result.status = Append_Status::Damaged;
+    result.Bad_Line = lines_ + outcome.bad_line;
+    result.Message = Bad_Line_Text(path_, result.Bad_Line);
+    const std::string_view rest(data + outcome.bad_line_start, length - outcome.bad_line_start);
+    const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
+    if (const char other = Other_Decimal_Separator_Of(line, decimal))
+      result.Message += QLatin1Char(' ') + Separator_Hint(other, decimal);
+    return result;
+  }
+  lines_ += outcome.good_lines;
+  consumed_ += last_end + 1;
+  after_cr_ = raw[last_end] == '\r';
+  partial_loaded_ = false;
+  result.status = outcome.good_lines > 0 ? Append_Status::Appended : Append_Status::Nothing_New;
+  return result;
+}

@@ -1,0 +1,143 @@
+// Following a trajectory file that is still being written.
+#include <algorithm>
+
+#include "compute/Ranges.h"
+#include "platform/Error_Guard.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "reader/Trajectory_Reader.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+const QString Read_Again_Notice = QStringLiteral(" (файл перечитан с начала)");
+
+QString Vanished_Message(const QString& path) {
+  return QStringLiteral("Файл ") + path +
+         QStringLiteral(" больше не найден; слежение за файлом остановлено.");
+}
+
+void Append(Series& to, const Series& from, bool replace_last) {
+  if (replace_last && !to.empty()) to.pop_back();
+  to.insert(to.end(), from.begin(), from.end());
+}
+}  // namespace
+
+void Trajectory_Session::Note_Loaded(const QString& path) {
+  following_ = false;
+  auto follow = std::make_shared<Appended_Lines>();
+  std::optional<Run_Error> error;
+  // A file that cannot be looked at now is reported when following is asked for.
+  follow_ = follow->Start(path, static_cast<int64_t>(Data_X.size()), error) ? follow : nullptr;
+}
+
+bool Trajectory_Session::Start_Following(const QString& path) {
+  // Where the load or the last following left off, while the series are what it counts.
+  if (!follow_ || !follow_->Started() || follow_->Path() != path ||
+      follow_->Samples() != static_cast<int64_t>(Data_X.size())) {
+    auto follow = std::make_shared<Appended_Lines>();
+    std::optional<Run_Error> error;
+    if (!follow->Start(path, static_cast<int64_t>(Data_X.size()), error)) {
+      Report_Error(QStringLiteral("Start_Following"), *error);
+      follow_.reset();
+      following_ = false;
+      return false;
+    }
+    follow_ = std::move(follow);
+  }
+  following_ = true;
+  // Room to grow into, so that an append seldom has to move a long series.
+  const size_t room = Data_X.size() + Data_X.size() / 4 + (size_t(1) << 16);
+  for (Series* series : {&Data_X, &Data_Y, &Data_Z})
+    if (series->capacity() < room) series->reserve(room);
+  return true;
+}
+
+Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
+  Follow_Step step;
+  if (!Following()) return step;
+  const QString path = follow_->Path();
+  const Append_Result read = follow_->Read_New(Regional_Decimal_Separator());
+  const auto stop = [&] {
+    Stop_Following();
+    step.Kind = Follow_Step::Step_Kind::Stopped;
+  };
+  switch (read.status) {
+    case Append_Status::Nothing_New: return step;
+    case Append_Status::Vanished:
+      stop();
+      Msg_Box(Vanished_Message(path));
+      return step;
+    case Append_Status::Failed:
+      stop();
+      Report_Error(QStringLiteral("Read_Data"), *read.Error);
+      return step;
+    case Append_Status::Restart: {
+      // Shrunk or replaced: what it holds now is read from the start, once.
+      Read_Result whole = Read_Trajectory_Waiting(path);
+      if (whole.status == Read_Status::Cancelled) {
+        stop();
+        return step;
+      }
+      if (whole.status == Read_Status::Failed) {
+        stop();
+        Report_Error(QStringLiteral("Read_Data"), *whole.error);
+        return step;
+      }
+      if (whole.X.empty() && whole.status == Read_Status::Whole) {
+        // Nothing to show yet: the file is looked at again when it grows.
+        Note_Loaded(path);
+        Start_Following(path);
+        return step;
+      }
+      Data_X = std::move(whole.X);
+      Data_Y = std::move(whole.Y);
+      Data_Z = std::move(whole.Z);
+      step.Kind = Follow_Step::Step_Kind::Read_Again;
+      step.Rescale = true;
+      step.Notice = Read_Again_Notice;
+      Note_Loaded(path);
+      if (whole.status == Read_Status::Damaged)
+        Msg_Box(whole.message, Message_Buttons::Ok);
+      else
+        Start_Following(path);
+      break;
+    }
+    case Append_Status::Appended:
+    case Append_Status::Damaged: {
+      // Whether the scales still hold every new sample.
+      const Limits_Record& lim = Limits;
+      for (size_t i = 0; i < read.X.size() && !step.Rescale; ++i)
+        step.Rescale = read.X[i] < lim.Min_X || read.X[i] > lim.Max_X || read.Y[i] < lim.Min_Y ||
+                       read.Y[i] > lim.Max_Y || read.Z[i] < lim.Min_Z || read.Z[i] > lim.Max_Z;
+      const bool drop_last = read.Replace_Last && read.X.empty();
+      if (drop_last && !Data_X.empty()) {
+        Data_X.pop_back();
+        Data_Y.pop_back();
+        Data_Z.pop_back();
+      }
+      Append(Data_X, read.X, read.Replace_Last);
+      Append(Data_Y, read.Y, read.Replace_Last);
+      Append(Data_Z, read.Z, read.Replace_Last);
+      step.Kind = Follow_Step::Step_Kind::Grew;
+      if (read.status == Append_Status::Damaged) {
+        Stop_Following();
+        Msg_Box(read.Message, Message_Buttons::Ok);
+        if (read.X.empty() && !drop_last) step.Kind = Follow_Step::Step_Kind::Stopped;
+      }
+      break;
+    }
+  }
+  if (Data_X.empty()) return step;
+  Last_Index = static_cast<int32_t>(Data_X.size() - 1);
+  Count_Max = Last_Index + 1;
+  Time_Max = Last_Index;
+  // The time plots need a coarser entry of their lists once the recording outgrows the one
+  // chosen (a recording too long for every entry keeps the last).
+  if (Fitted_Time_Max > 0)
+    for (size_t k = 3; k <= 5 && !step.Rescale; ++k) {
+      const double needed = Limits.Width_Units[k] * Time_Max / Fitted_Time_Max;
+      step.Rescale = Scale_Index_For(Scale_Entries[2 * k + 1], needed) !=
+                     static_cast<int>(Limits.Width_Index[k]);
+    }
+  return step;
+}

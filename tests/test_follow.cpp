@@ -1,0 +1,260 @@
+// Following a trajectory file that is still being written: only what is appended is read, a last
+// line waits for its end, a file that shrinks or is replaced is read again, one that vanishes or
+// gets a damaged line stops the following, keeping what was read.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/Main_Form.h"
+#include "reader/Trajectory_Reader.h"
+#include "session/Trajectory_Session.h"
+#include "support/Locale_Scope.h"
+#include "support/Main_Form_Fixture.h"
+#include "support/Scripted_Platform.h"
+
+namespace {
+using Kind = Trajectory_Session::Follow_Step::Step_Kind;
+
+// "x;y;z" in the regional format of the test.
+QByteArray Line(double x, double y, double z, const char* end = "\n") {
+  const QLocale locale;
+  const auto number = [&](double v) {
+    return locale.toString(v, 'f', 1).remove(locale.groupSeparator()).toUtf8();
+  };
+  return number(x) + ';' + number(y) + ';' + number(z) + end;
+}
+
+QByteArray Lines(int from, int to, const char* end = "\n") {
+  QByteArray bytes;
+  for (int i = from; i < to; ++i) bytes += Line(i % 50, (i * 7) % 40, i * 0.5, end);
+  return bytes;
+}
+
+class Follow : public ::testing::TestWithParam<QLocale::Language> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    path = folder.filePath(QStringLiteral("live.csv"));
+  }
+  void Write(const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  void Append(const QByteArray& bytes) { Write(bytes, QIODevice::Append); }
+  // Loads the file as the window's load does and starts following it.
+  void Load_And_Follow() {
+    session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
+    ASSERT_TRUE(session.Open_Trajectory(path));
+    ASSERT_TRUE(session.Start_Following(path));
+  }
+  void Expect_Samples(int count) {
+    EXPECT_EQ(static_cast<int>(session.Data_X.size()), count);
+    EXPECT_EQ(static_cast<int>(session.Data_Y.size()), count);
+    EXPECT_EQ(static_cast<int>(session.Data_Z.size()), count);
+    EXPECT_EQ(session.Count_Max, count);
+    EXPECT_EQ(session.Last_Index, count - 1);
+  }
+
+  Locale_Scope locale{GetParam()};
+  QTemporaryDir folder;
+  QString path;
+  Scripted_Platform_Scope platform_scope;
+  Scripted_Platform& platform = platform_scope.platform;
+  Trajectory_Session session;
+};
+
+TEST_P(Follow, Whole_And_Partial_Appended_Lines_Join_The_Series) {
+  Write(Lines(0, 20));
+  Load_And_Follow();
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+
+  Append(Lines(20, 23));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(23);
+  EXPECT_DOUBLE_EQ(session.Data_Z[22], 11.0);
+
+  // Half a line waits for its end; the rest of it, with a CR LF split over two writes, makes one
+  // sample and no empty line.
+  Append(QByteArray(Line(1, 2, 3)).chopped(3));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  Expect_Samples(23);
+  Append(QByteArray(Line(1, 2, 3)).right(3).chopped(1) + "\r");
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Append("\n" + Line(4, 5, 6.5, "\r\n"));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(25);
+  EXPECT_DOUBLE_EQ(session.Data_X[23], 1.0);
+  EXPECT_DOUBLE_EQ(session.Data_Z[23], 3.0);
+  EXPECT_DOUBLE_EQ(session.Data_Z[24], 6.5);
+  EXPECT_TRUE(session.Following());
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_Is_Replaced_When_It_Is_Finished) {
+  Write(Lines(0, 10) + Line(7, 8, 1).chopped(1));  // the last line without its LF
+  Load_And_Follow();
+  Expect_Samples(11);
+  // The writer finishes the number the loaded line ended with.
+  Append(QByteArray("5\n"));
+  const auto step = session.Follow_Read();
+  EXPECT_EQ(step.Kind, Kind::Grew);
+  Expect_Samples(11);
+  EXPECT_DOUBLE_EQ(session.Data_Z[10], 1.05);
+}
+
+TEST_P(Follow, A_Burst_Of_A_Hundred_Thousand_Lines_Is_Read_At_Once) {
+  Write(Lines(0, 1000));
+  Load_And_Follow();
+  Append(Lines(1000, 101000));
+  const auto step = session.Follow_Read();
+  EXPECT_EQ(step.Kind, Kind::Grew);
+  Expect_Samples(101000);
+  EXPECT_DOUBLE_EQ(session.Data_Z[100999], 100999 * 0.5);
+  // The time plots ran out of room.
+  EXPECT_TRUE(step.Rescale);
+}
+
+TEST_P(Follow, A_New_Sample_Outside_The_Ranges_Asks_For_New_Scales) {
+  Write(Lines(0, 2000));
+  Load_And_Follow();
+  Append(Line(10, 10, 10));
+  EXPECT_FALSE(session.Follow_Read().Rescale);
+  Append(Line(5000, 10, 10));
+  EXPECT_TRUE(session.Follow_Read().Rescale);
+}
+
+TEST_P(Follow, A_Truncated_Or_Replaced_File_Is_Read_Again_From_The_Start) {
+  Write(Lines(0, 30));
+  Load_And_Follow();
+  // Rewritten shorter in place.
+  Write(Lines(100, 105), QIODevice::WriteOnly | QIODevice::Truncate);
+  auto step = session.Follow_Read();
+  EXPECT_EQ(step.Kind, Kind::Read_Again);
+  EXPECT_FALSE(step.Notice.isEmpty());
+  EXPECT_TRUE(step.Rescale);
+  Expect_Samples(5);
+  EXPECT_DOUBLE_EQ(session.Data_Z[0], 50.0);
+  EXPECT_TRUE(session.Following());
+
+  // Replaced by a rename, as editors and loggers do: another inode, longer than before.
+  const QString other = folder.filePath(QStringLiteral("new.csv"));
+  {
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Lines(200, 240));
+  }
+  ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()),
+            0);
+  step = session.Follow_Read();
+  EXPECT_EQ(step.Kind, Kind::Read_Again);
+  Expect_Samples(40);
+  EXPECT_DOUBLE_EQ(session.Data_Z[0], 100.0);
+  // Followed on from there.
+  Append(Lines(240, 242));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(42);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_P(Follow, A_Vanished_File_Stops_With_One_Message_And_Keeps_The_Series) {
+  Write(Lines(0, 12));
+  Load_And_Follow();
+  ASSERT_TRUE(QFile::remove(path));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Stopped);
+  EXPECT_FALSE(session.Following());
+  Expect_Samples(12);
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, QStringLiteral("Файл ") + path +
+                                           QStringLiteral(" больше не найден; слежение за файлом "
+                                                          "остановлено."));
+}
+
+TEST_P(Follow, A_Damaged_Appended_Line_Gives_The_Readers_Message_Once_And_Stops) {
+  Write(Lines(0, 8));
+  Load_And_Follow();
+  Append(Lines(8, 10) + "1;2\n" + Lines(10, 12));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  EXPECT_FALSE(session.Following());
+  Expect_Samples(10);
+  // The reader's own message for the same file read whole.
+  const Read_Result whole = Read_Trajectory(path);
+  ASSERT_EQ(whole.status, Read_Status::Damaged);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, whole.message);
+  EXPECT_EQ(whole.bad_line, 11);
+  Append(Lines(12, 14));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  Expect_Samples(10);
+  EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Following_Starts) {
+  Write(Lines(0, 10));
+  session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
+  ASSERT_TRUE(session.Open_Trajectory(path));
+  Append(Lines(10, 15));  // after the load, before the following
+  ASSERT_TRUE(session.Start_Following(path));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(15);
+  session.Stop_Following();
+  Append(Lines(15, 18));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  Expect_Samples(15);
+  ASSERT_TRUE(session.Start_Following(path));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  Expect_Samples(18);
+  EXPECT_DOUBLE_EQ(session.Data_Z[17], 8.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both_Formats, Follow,
+                         ::testing::Values(QLocale::Russian, QLocale::English));
+
+// The window: a writer appends while "Следить за файлом" is on, and the count and the title
+// follow through the file system's notices; turned off, the window keeps what it has.
+class Follow_Window : public Main_Form_Fixture {};
+
+TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
+  const QString path = Write_File(QStringLiteral("live.csv"), Lines(0, 100));
+  // A first start (no Settings.ini) opens the help over a disabled window.
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Load(path);
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("100"));
+  QCheckBox* box = window.Check_Follow_File;
+  const QPoint at = box->mapTo(&window, QPoint(8, box->height() / 2));
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(box->isChecked());
+
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::Append));
+  for (int round = 0; round < 3; ++round) {
+    file.write(Lines(100 + round * 10, 110 + round * 10));
+    file.flush();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QString::number(110 + round * 10),
+                              5000);
+  }
+  EXPECT_EQ(window.windowTitle(), Session().Program_Title + QStringLiteral(" - ") + path);
+  EXPECT_EQ(Session().Data_X.size(), 130u);
+
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+  ASSERT_FALSE(box->isChecked());
+  file.write(Lines(130, 150));
+  file.flush();
+  QTest::qWait(1200);  // past the watcher's notices and two polls
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("130"));
+  EXPECT_EQ(Session().Data_X.size(), 130u);
+  // On again: what was written meanwhile is read at once.
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
+  QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QStringLiteral("150"), 5000);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[149], 74.5);
+  EXPECT_TRUE(platform.messages.empty());
+}
+}  // namespace
