@@ -121,9 +121,8 @@ public:
   const QString& File(Recording_Kind kind, int64_t lines) {
     auto found = files_.find({kind, lines});
     if (found != files_.end()) return found->second;
-    const QString path = folder_.filePath(QStringLiteral("%1_%2.csv")
-                                              .arg(QString::fromLatin1(Recording_Name(kind)))
-                                              .arg(lines));
+    const QString path = folder_.filePath(
+        QStringLiteral("%1_%2.csv").arg(QString::fromLatin1(Recording_Name(kind))).arg(lines));
     QFile file(path);
     const qint64 size = file.open(QIODevice::WriteOnly) ? Write_Recording(kind, lines, file) : -1;
     if (size < 0) {
@@ -150,7 +149,10 @@ inline std::optional<double> Status_Bytes(const char* field) {
   if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
   for (const QByteArray& line : status.readAll().split('\n'))
     if (line.startsWith(field))
-      return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ')[0].toDouble() *
+      return line.mid(static_cast<qsizetype>(std::strlen(field)))
+                 .trimmed()
+                 .split(' ')[0]
+                 .toDouble() *
              1024.0;
   return std::nullopt;
 }

@@ -33,7 +33,7 @@ Bench_Recordings* recordings = nullptr;
 
 // A benchmark's recording argument: 1 the noisy recording, 2 the loitering one, else the smooth.
 Recording_Kind Kind_Of(int64_t argument) {
-  return argument == 1 ? Recording_Kind::Noisy
+  return argument == 1   ? Recording_Kind::Noisy
          : argument == 2 ? Recording_Kind::Loiter
                          : Recording_Kind::Smooth;
 }

@@ -95,7 +95,8 @@ void BM_Overview_Segments(benchmark::State& state, Recording_Kind kind, int64_t 
   std::array<bool, 6> marked;
   marked.fill(true);
   for (auto _ : state) {
-    Overview_Segments segments(d, form->Session().Data_X, form->Session().Data_Y, form->Session().Data_Z, form->Session().Standard_X,
+    Overview_Segments segments(d, form->Session().Data_X, form->Session().Data_Y,
+                               form->Session().Data_Z, form->Session().Standard_X,
                                form->Session().Standard_Y, form->Session().Standard_Z);
     segments.Draw_Trajectory(pictures, marked);
   }
@@ -109,7 +110,8 @@ void BM_Min_Max(benchmark::State& state, Recording_Kind kind, int64_t lines) {
   const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     double low = 0, high = 0;
-    for (const Series* series : {&form->Session().Data_X, &form->Session().Data_Y, &form->Session().Data_Z})
+    for (const Series* series :
+         {&form->Session().Data_X, &form->Session().Data_Y, &form->Session().Data_Z})
       Min_Max(*series, form->Session().Deviation_Points, low, high, threads);
     benchmark::DoNotOptimize(low + high);
   }
@@ -172,12 +174,13 @@ bool Report_Peak_Memory() {
   form->Command_Load_Click();
   const double peak = Status_Bytes("VmHWM:").value_or(0);
   const double series = 3.0 * sizeof(double) * static_cast<double>(form->Session().Data_X.size());
-  std::printf("\nPeak resident memory of one load and draw of 10M noisy samples:\n"
-              "  series %.1f MB; resident before %.1f MB, peak %.1f MB%s; growth %.1f MB "
-              "(%.2f x the series)\n",
-              series / MB, before / MB, peak / MB,
-              reset ? "" : " (since start: the kernel cannot restart the count)",
-              (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
+  std::printf(
+      "\nPeak resident memory of one load and draw of 10M noisy samples:\n"
+      "  series %.1f MB; resident before %.1f MB, peak %.1f MB%s; growth %.1f MB "
+      "(%.2f x the series)\n",
+      series / MB, before / MB, peak / MB,
+      reset ? "" : " (since start: the kernel cannot restart the count)", (peak - before) / MB,
+      series > 0 ? (peak - before) / series : 0.0);
   return quiet.messages == 0 && form->Session().Data_X.size() == 10'000'000;
 }
 

@@ -100,11 +100,12 @@ int Load_Once(const QString& path, bool print_header) {
   const double peak = Status_Bytes("VmHWM:").value_or(0);
   const double series = 3.0 * sizeof(double) * static_cast<double>(read.X.size());
   if (print_header) std::printf("\nPeak resident memory of one load as the load command reads:\n");
-  std::printf("  %zu samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
-              "(%.2f x the series)\n",
-              read.X.size(), series / MB, before / MB, peak / MB,
-              reset ? "" : " (since start: the kernel cannot restart the count)",
-              (peak - before) / MB, series > 0 ? (peak - before) / series : 0.0);
+  std::printf(
+      "  %zu samples: series %.1f MB; resident before %.1f MB, peak %.1f MB%s, growth %.1f MB "
+      "(%.2f x the series)\n",
+      read.X.size(), series / MB, before / MB, peak / MB,
+      reset ? "" : " (since start: the kernel cannot restart the count)", (peak - before) / MB,
+      series > 0 ? (peak - before) / series : 0.0);
   const bool whole = read.status == Read_Status::Whole;
   read = Read_Result{};
   std::printf("  after the series are let go: resident %.1f MB\n",

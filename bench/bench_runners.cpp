@@ -34,7 +34,8 @@ constexpr auto Frame = std::chrono::microseconds(16'667);
 const char* Pool_Name(Helper_Pool pool) { return pool == Helper_Pool::Own ? "own" : "qt_pool"; }
 
 bool Load(Recording_Kind kind, int64_t lines) {
-  if (form->Session().Last_Index + 1 == lines && quiet.file == recordings->File(kind, lines)) return true;
+  if (form->Session().Last_Index + 1 == lines && quiet.file == recordings->File(kind, lines))
+    return true;
   form->Close_Form_3D();
   quiet.file = recordings->File(kind, lines);
   quiet.messages = 0;

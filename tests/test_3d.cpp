@@ -81,12 +81,12 @@ TEST(Projection_GV, Which_Half_Axes_Are_Drawn) {
     bool negative, positive;
   };
   const Case cases[] = {
-      {5, -3, true, true},   // both sides
-      {5, 0, false, true},   // positive only
-      {0, -3, true, true},   // negative only: Max = 0 still draws the positive half (zero long)
-      {0, 0, true, true},    // all at the origin: both, with zero length
-      {5, 2, false, true},   // wholly positive
-      {-5, -2, true, false}, // wholly negative
+      {5, -3, true, true},    // both sides
+      {5, 0, false, true},    // positive only
+      {0, -3, true, true},    // negative only: Max = 0 still draws the positive half (zero long)
+      {0, 0, true, true},     // all at the origin: both, with zero length
+      {5, 2, false, true},    // wholly positive
+      {-5, -2, true, false},  // wholly negative
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Negative_Half_Axis_Drawn(c.max, c.min), c.negative) << c.max << " " << c.min;
@@ -189,15 +189,16 @@ TEST(Projection_Pictures, Drawn_From_The_Description_On_Any_Thread) {
                              {out.projected, out.projected_standard, out.axis_ends}, 0.7, 0.4);
     out.gv_image = out.picture.Picture().copy();
     out.picture.Cls();
-    out.izo = Draw_IZO_Picture(out.picture, d, series,
-                               {out.projected, out.projected_standard, out.axis_ends}, 1, 0.3,
-                               0, 0);
+    out.izo =
+        Draw_IZO_Picture(out.picture, d, series,
+                         {out.projected, out.projected_standard, out.axis_ends}, 1, 0.3, 0, 0);
   };
   Drawn here, there;
   draw(here);
   std::thread worker([&] { draw(there); });
   worker.join();
-  EXPECT_TRUE(scope.platform.messages.empty()) << scope.platform.Message_Texts().join("\n").toStdString();
+  EXPECT_TRUE(scope.platform.messages.empty())
+      << scope.platform.Message_Texts().join("\n").toStdString();
   EXPECT_TRUE(here.gv && here.izo && there.gv && there.izo);
   EXPECT_EQ(here.gv_image, there.gv_image);
   EXPECT_EQ(here.picture.Picture(), there.picture.Picture());
@@ -258,7 +259,8 @@ protected:
   }
 
   // A scene of my own: the samples, the ranges, a small picture, scale in percent, no shift.
-  void Scene(Series x, Series y, Series z, const Limits_Record& limits, const char* scale = "1000") {
+  void Scene(Series x, Series y, Series z, const Limits_Record& limits,
+             const char* scale = "1000") {
     Session().Data_X = std::move(x);
     Session().Data_Y = std::move(y);
     Session().Data_Z = std::move(z);
@@ -288,7 +290,9 @@ protected:
         if (is(Image().pixel(x, y))) ++n;
     return n;
   }
-  bool Near(int x, int y, bool (*is)(QRgb)) const { return Count(QRect(x - 1, y - 1, 3, 3), is) > 0; }
+  bool Near(int x, int y, bool (*is)(QRgb)) const {
+    return Count(QRect(x - 1, y - 1, 3, 3), is) > 0;
+  }
   void Enter(Numeric_Field* field, const QString& text) {
     field->setText(text);
     QTest::keyClick(field, Qt::Key_Return);
@@ -343,7 +347,8 @@ TEST_F(Form_3D_Test, Spherical_Negative_Half_Axes_Are_Dotted_And_Mirrored_Labels
   // Both sides of X: the -X half is dotted, the +X half solid.
   Scene(Far_X(), Far_Y(), Zeros(2), Ranges(60, 0, 0, -60));
   w->PX3D_GV(0, 0);
-  const int left = Count(QRect(141, 150, 58, 1), Is_Red), right = Count(QRect(201, 150, 58, 1), Is_Red);
+  const int left = Count(QRect(141, 150, 58, 1), Is_Red),
+            right = Count(QRect(201, 150, 58, 1), Is_Red);
   EXPECT_EQ(right, 58);
   EXPECT_GT(left, 10);
   EXPECT_LT(left, 40);
@@ -402,7 +407,7 @@ TEST_F(Form_3D_Test, Isometric_Picture_Axes_Are_As_Long_As_The_Last_Index) {
     w->PX3D_IZO(c.nos, c.a * Deg, c.a * Deg, c.a * Deg);
     const QPoint centre(200, 150);
     for (const auto& [end, is] : {std::pair{c.plus_x, &Is_Red}, std::pair{c.plus_y, &Is_Green},
-                                 std::pair{c.plus_z, &Is_Blue}}) {
+                                  std::pair{c.plus_z, &Is_Blue}}) {
       const QPoint along = centre + (end - centre) * 3 / 4;
       EXPECT_TRUE(Near(along.x(), along.y(), is)) << along.x() << "," << along.y();
       EXPECT_GT(Count(QRect(end.x() + 1, end.y() + 1, 25, 14), is), 3);
@@ -538,16 +543,26 @@ TEST_F(Form_3D_Test, Controls_Stand_Where_The_Window_Was_Designed) {
     int left, top, width, height;
   };
   const Place_Case places[] = {
-      {w->Option_GV, 120, 120, 1920, 225},       {w->Option_IZO, 120, 360, 1320, 225},
-      {w->Frame_GV, 0, 720, 1875, 3240},         {w->Text_G_GV, 360, 240, 600, 288},
-      {w->Text_V_GV, 1200, 240, 600, 288},       {w->Label_G_gv, 240, 303, 195, 225},
-      {w->Label_V_gv, 1080, 303, 195, 225},      {w->Scroll_G, 300, 615, 255, 2550},
-      {w->Scroll_V, 1200, 600, 255, 2550},       {w->Label_X, 720, 2160, 255, 255},
-      {w->Label1, 720, 2520, 255, 255},          {w->Label2, 720, 2880, 255, 255},
-      {w->Frame_IZO, 0, 720, 1635, 3240},        {w->Text_XYZ, 360, 240, 600, 288},
-      {w->Scroll_XYZ, 360, 600, 255, 2550},      {w->Option_X, 720, 2160, 645, 225},
-      {w->Option_Y, 720, 2520, 645, 225},        {w->Option_Z, 720, 2880, 645, 225},
-      {w->Check_Rotate, 120, 4080, 1875, 255},   {w->Command_Refresh, 120, 4440, 1635, 420},
+      {w->Option_GV, 120, 120, 1920, 225},
+      {w->Option_IZO, 120, 360, 1320, 225},
+      {w->Frame_GV, 0, 720, 1875, 3240},
+      {w->Text_G_GV, 360, 240, 600, 288},
+      {w->Text_V_GV, 1200, 240, 600, 288},
+      {w->Label_G_gv, 240, 303, 195, 225},
+      {w->Label_V_gv, 1080, 303, 195, 225},
+      {w->Scroll_G, 300, 615, 255, 2550},
+      {w->Scroll_V, 1200, 600, 255, 2550},
+      {w->Label_X, 720, 2160, 255, 255},
+      {w->Label1, 720, 2520, 255, 255},
+      {w->Label2, 720, 2880, 255, 255},
+      {w->Frame_IZO, 0, 720, 1635, 3240},
+      {w->Text_XYZ, 360, 240, 600, 288},
+      {w->Scroll_XYZ, 360, 600, 255, 2550},
+      {w->Option_X, 720, 2160, 645, 225},
+      {w->Option_Y, 720, 2520, 645, 225},
+      {w->Option_Z, 720, 2880, 645, 225},
+      {w->Check_Rotate, 120, 4080, 1875, 255},
+      {w->Command_Refresh, 120, 4440, 1635, 420},
       {w->Label_Deviation_Left, 120, 5160, 1665, 435},
       {w->Text_Deviation_Left, 120, 5520, 1695, 285},
       {w->Command_Deviation_Left_Minus, 120, 5880, 255, 255},
@@ -556,7 +571,8 @@ TEST_F(Form_3D_Test, Controls_Stand_Where_The_Window_Was_Designed) {
       {w->Text_Deviation_Top, 120, 6720, 1695, 285},
       {w->Command_Deviation_Top_Minus, 120, 7080, 255, 255},
       {w->Command_Deviation_Top_Plus, 480, 7080, 255, 255},
-      {w->Label_Scale, 120, 7440, 972, 228},     {w->Text_Scale, 120, 7680, 1095, 285},
+      {w->Label_Scale, 120, 7440, 972, 228},
+      {w->Text_Scale, 120, 7680, 1095, 285},
       {w->Command_Scale_Minus, 120, 8040, 255, 255},
       {w->Command_Scale_Plus, 480, 8040, 255, 255},
       {w->Command_Print_Picture, 120, 8520, 1635, 420},
@@ -589,7 +605,8 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
   EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_White), 500);
   // The scale fits the largest range into half the designed picture height, in twips.
   ASSERT_GT(Session().Limits.Max_Radius, 0);
-  EXPECT_EQ(w->Text_Scale->text(), Real_To_Text(std::trunc(10620 / 2 * 100 / Session().Limits.Max_Radius)));
+  EXPECT_EQ(w->Text_Scale->text(),
+            Real_To_Text(std::trunc(10620 / 2 * 100 / Session().Limits.Max_Radius)));
   EXPECT_TRUE(Session().Ready);
 
   // Opening again while it rotates stops the rotation, box included.
@@ -611,7 +628,8 @@ TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Rea
   form->Open_Form_3D();
   w = The_Form_3D();
   ASSERT_FALSE(platform.messages.empty());
-  EXPECT_TRUE(platform.messages.front().text.startsWith(QStringLiteral("Ошибка функции Form_Load №11")))
+  EXPECT_TRUE(
+      platform.messages.front().text.startsWith(QStringLiteral("Ошибка функции Form_Load №11")))
       << platform.messages.front().text.toStdString();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(w->Scale_3D, 0.1);
@@ -629,7 +647,8 @@ TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
       {&Form_3D::Text_G_GV, "400", "360", true},
       {&Form_3D::Text_G_GV, "abc", "0", false},
       {&Form_3D::Text_V_GV, "-5", "0", true},
-      {&Form_3D::Text_XYZ, "12.5", "12", false},  // "12,5" is read again at once: the comma stops it
+      {&Form_3D::Text_XYZ, "12.5", "12",
+       false},  // "12,5" is read again at once: the comma stops it
       {&Form_3D::Text_Scale, "", "1", true},
       {&Form_3D::Text_Scale, "250", "250", false},
       {&Form_3D::Text_Deviation_Left, "-", "0", false},
@@ -793,8 +812,8 @@ TEST_F(Form_3D_Test, Timer_Draws_Then_Advances_The_Angle) {
     const char* before;
     const char* after;
   };
-  const Case cases[] = {{false, "357", "358"}, {false, "359", "0"}, {true, "10", "11"},
-                        {true, "359", "0"}};
+  const Case cases[] = {
+      {false, "357", "358"}, {false, "359", "0"}, {true, "10", "11"}, {true, "359", "0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.izo ? "izo " : "gv ") + c.before);
     (c.izo ? w->Option_IZO : w->Option_GV)->setChecked(true);

@@ -49,8 +49,7 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   const QString reference = Write_File("ref.csv", Samples(25, 2.0));
   Choose_Reference(reference);
   ASSERT_EQ(platform.open_requests.size(), 2u);
-  EXPECT_EQ(platform.open_requests[1].initial_folder,
-            folder.path() + QStringLiteral("/Standards"));
+  EXPECT_EQ(platform.open_requests[1].initial_folder, folder.path() + QStringLiteral("/Standards"));
   EXPECT_EQ(platform.open_requests[1].title, QStringLiteral("Открыть файл .CSV"));
   EXPECT_EQ(form->Check_Standard_Graph_Tag, "Loaded");
   EXPECT_EQ(Session().Standard_Last_Index, 24);
@@ -116,7 +115,8 @@ TEST_F(Commands_Test, The_Label_Opens_The_Programs_Page) {
   platform.open_url_result = false;
   form->Label_URL_Click();
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_TRUE(platform.messages[0].text.startsWith(QStringLiteral("Ошибка функции Label_URL_Click №")));
+  EXPECT_TRUE(
+      platform.messages[0].text.startsWith(QStringLiteral("Ошибка функции Label_URL_Click №")));
 }
 
 TEST_F(Commands_Test, Markers_Blink_Whether_Shown_Or_Not) {

@@ -45,13 +45,13 @@ TEST_F(Ranges_Test, Min_Max_Widens_From_The_Time_Shift_On) {
     double low, high;  // before
     double new_low, new_high;
   } cases[] = {
-      {{12, -4, 9}, 1, 0, 0, -4, 9},        // the first sample is skipped
+      {{12, -4, 9}, 1, 0, 0, -4, 9},  // the first sample is skipped
       {{12, -4, 9}, 0, 0, 0, -4, 12},
-      {{3, 7, 5, 4}, 0, 0, 0, 0, 7},        // all positive: the range keeps its 0
-      {{-5, -1, -3}, 0, 0, 0, -5, 0},       // all negative
-      {{1, 2, 3}, 5, -1, 1, -1, 1},         // the shift lies beyond the series
-      {{8}, 0, 0, 0, 0, 0},                 // one sample: ignored
-      {{1, 2}, 0, 6, -6, -6, 6},            // exchanged first, then widened by nothing
+      {{3, 7, 5, 4}, 0, 0, 0, 0, 7},   // all positive: the range keeps its 0
+      {{-5, -1, -3}, 0, 0, 0, -5, 0},  // all negative
+      {{1, 2, 3}, 5, -1, 1, -1, 1},    // the shift lies beyond the series
+      {{8}, 0, 0, 0, 0, 0},            // one sample: ignored
+      {{1, 2}, 0, 6, -6, -6, 6},       // exchanged first, then widened by nothing
   };
   for (const auto& c : cases) {
     double low = c.low, high = c.high;
@@ -225,13 +225,11 @@ TEST_F(Ranges_Test, Axis_Origin_Keeps_The_Margin) {
     int32_t value;
     double origin;
   } cases[] = {
-      {0, 50, 400, 8},      // all non-negative: 2 % in from the low end
-      {0, 0, 400, 8},
-      {-50, 0, 400, 392},   // lands on the far edge: pulled 2 % back inside
-      {-10, 30, 400, 100},  // proportional
-      {-50, -10, 400, 392}, // all negative: 2 % in from the high end
-      {-10, 30, 300, 75},
-      {0, 5, 300, 6},
+      {0, 50, 400, 8},                           // all non-negative: 2 % in from the low end
+      {0, 0, 400, 8},       {-50, 0, 400, 392},  // lands on the far edge: pulled 2 % back inside
+      {-10, 30, 400, 100},                       // proportional
+      {-50, -10, 400, 392},                      // all negative: 2 % in from the high end
+      {-10, 30, 300, 75},   {0, 5, 300, 6},
       {-1, 1, 399, 199.5},  // the caller rounds half to even
   };
   for (const auto& c : cases)
@@ -247,11 +245,10 @@ TEST_F(Ranges_Test, Axis_Origin_Follows_The_Margin_It_Is_Given) {
     int16_t margin;
     double origin;
   } cases[] = {
-      {0, 50, 400, 0, 0},      // no margin: the axis on the edge
-      {0, 50, 400, 10, 40},
-      {-50, -10, 400, 10, 360},
-      {-50, 0, 400, 10, 360},  // the far edge, pulled 10 % back
-      {-10, 30, 400, 10, 100}, // proportional: the margin plays no part
+      {0, 50, 400, 0, 0},  // no margin: the axis on the edge
+      {0, 50, 400, 10, 40},    {-50, -10, 400, 10, 360},
+      {-50, 0, 400, 10, 360},   // the far edge, pulled 10 % back
+      {-10, 30, 400, 10, 100},  // proportional: the margin plays no part
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(Deviation_Calculation(c.min, c.max, c.value, c.margin), c.origin)
@@ -277,8 +274,8 @@ TEST(Scale_Search, The_Coarsest_Listed_Scale_That_Fits) {
     double needed;
     int index;
   } cases[] = {
-      {0, 0},      {0.1, 0}, {0.10001, 1}, {1, 1}, {1.5, 2},
-      {5, 3},      {6, 4},   {10, 4},      {1e9, 4},  // too large for every entry: the last
+      {0, 0},  {0.1, 0}, {0.10001, 1}, {1, 1},   {1.5, 2},
+      {5, 3},  {6, 4},   {10, 4},      {1e9, 4},  // too large for every entry: the last
       {-3, 0},
   };
   {

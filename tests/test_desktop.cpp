@@ -202,8 +202,7 @@ TEST_F(Drop_On_Window, A_File_That_Cannot_Be_Read_Says_So_And_Keeps_The_Loaded_T
     QString path;
     QString message_start;
   } cases[] = {
-      {"damaged", Write_File(QStringLiteral("README.csv"), "1;2;3\r\nnot a sample\r\n"),
-       QString()},
+      {"damaged", Write_File(QStringLiteral("README.csv"), "1;2;3\r\nnot a sample\r\n"), QString()},
       {"empty", Write_File(QStringLiteral("empty.csv"), ""),
        QStringLiteral("Ошибка функции Command_Load_Click №9")},
       {"unreadable", folder.filePath(QStringLiteral("gone.csv")),

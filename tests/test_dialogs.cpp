@@ -47,7 +47,8 @@ TEST(CommonDialog, Cancel_Leaves_A_Blank_Buffer_And_Empty_Filter_Gives_No_Pairs)
 TEST(CommonDialog, Nul_Characters_Are_Removed_And_A_Blank_Choice_Is_A_Cancel) {
   Scripted_Platform_Scope scope;
   CommonDialog dialog;
-  scope.platform.open_answers.push_back(QStringLiteral("/data/a") + QChar(0) + QStringLiteral(".csv"));
+  scope.platform.open_answers.push_back(QStringLiteral("/data/a") + QChar(0) +
+                                        QStringLiteral(".csv"));
   EXPECT_EQ(dialog.ShowOpen(), 0);
   EXPECT_EQ(dialog.FileName(), QStringLiteral("/data/a.csv"));
   scope.platform.open_answers.push_back(QStringLiteral("   "));

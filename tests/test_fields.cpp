@@ -44,7 +44,7 @@ TEST_F(Field_Test, Thickness_Is_Clamped_With_A_Flash_And_A_Beep) {
     const char* shown;
     bool flashed;
   };
-  const Case cases[] = {{"15", "10", true}, {"0", "1", true}, {"5", "5", false},
+  const Case cases[] = {{"15", "10", true}, {"0", "1", true},     {"5", "5", false},
                         {"abc", "1", true}, {"1e30", "10", true}, {"007", "7", false}};
   for (const auto& c : cases) {
     platform.tones.clear();

@@ -26,10 +26,10 @@ TEST(Full_View_Math, Step_Counts_Reach_The_Farther_End_Of_The_Range) {
     int32_t steps;
   };
   const Case cases[] = {
-      {-20, 50, 10, 5},    // 50 is farther than -20
-      {-45, 10, 2, 22},    // 22.5 rounds to even
-      {-35, 10, 2, 18},    // 17.5 rounds to even
-      {0, 0, 10, 0},       // a range of one point: no pan
+      {-20, 50, 10, 5},  // 50 is farther than -20
+      {-45, 10, 2, 22},  // 22.5 rounds to even
+      {-35, 10, 2, 18},  // 17.5 rounds to even
+      {0, 0, 10, 0},     // a range of one point: no pan
       {-7, 3, 0.5, 14},
   };
   for (const Case& c : cases)
@@ -45,11 +45,11 @@ TEST(Full_View_Math, A_Bar_Keeps_Its_Relative_Place_When_Its_Range_Changes) {
     int value, old_maximum, new_maximum, kept;
   };
   const Case cases[] = {
-      {15, 20, 40, 30},         // three quarters stays three quarters
-      {16383, 32766, 10, 5},    // the designed middle becomes the new middle
-      {0, 0, 10, 5},            // no range yet: the middle
-      {1, 3, 10, 3},            // 3.33
-      {1, 4, 10, 2},            // 2.5 rounds to even
+      {15, 20, 40, 30},       // three quarters stays three quarters
+      {16383, 32766, 10, 5},  // the designed middle becomes the new middle
+      {0, 0, 10, 5},          // no range yet: the middle
+      {1, 3, 10, 3},          // 3.33
+      {1, 4, 10, 2},          // 2.5 rounds to even
       {20, 20, 0, 0},
   };
   for (const Case& c : cases)
@@ -80,13 +80,13 @@ TEST(Full_View_Math, Drags_Move_By_Whole_Divisions) {
     int16_t divisions;
   };
   const Case cases[] = {
-      {114, 100, 0},   // 14 pixels: nothing
-      {115, 100, 0},   // half a division rounds to even
-      {144, 100, 1},   // 1.47
-      {145, 100, 2},   // 1.5 rounds to 2
-      {55, 100, -2},   // to the left
-      {175, 100, 2},   // 2.5 rounds to even
-      {205, 100, 4},   // 3.5 rounds to even
+      {114, 100, 0},  // 14 pixels: nothing
+      {115, 100, 0},  // half a division rounds to even
+      {144, 100, 1},  // 1.47
+      {145, 100, 2},  // 1.5 rounds to 2
+      {55, 100, -2},  // to the left
+      {175, 100, 2},  // 2.5 rounds to even
+      {205, 100, 4},  // 3.5 rounds to even
   };
   for (const Case& c : cases)
     EXPECT_EQ(Full_View::Drag_Divisions(c.up, c.down, 30), c.divisions) << c.up - c.down;
@@ -120,8 +120,8 @@ TEST(Full_View_Math, Numbers_Read_With_One_Decimal_Then_Round_Half_To_Even) {
   struct Case {
     double value, tenths;
   };
-  const Case cases[] = {{1.45, 1.5},  {0.25, 0.3},  {-0.25, -0.3}, {0.04, 0},
-                        {0.05, 0.1},  {2.5, 2.5},   {0, 0},        {123456.789, 123456.8},
+  const Case cases[] = {{1.45, 1.5}, {0.25, 0.3}, {-0.25, -0.3}, {0.04, 0},
+                        {0.05, 0.1}, {2.5, 2.5},  {0, 0},        {123456.789, 123456.8},
                         {-7.96, -8}, {1e20, 1e20}};
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(Full_View::Tenths(c.value), c.tenths) << c.value;
 
@@ -207,8 +207,8 @@ protected:
   QString Write_Samples(const QString& name, const std::vector<Sample>& samples) {
     QByteArray bytes;
     for (const Sample& s : samples)
-      bytes += (Real_To_Text(s.x) + ";" + Real_To_Text(s.y) + ";" + Real_To_Text(s.z) + "\r\n")
-                   .toUtf8();
+      bytes +=
+          (Real_To_Text(s.x) + ";" + Real_To_Text(s.y) + ";" + Real_To_Text(s.z) + "\r\n").toUtf8();
     return Write_File(name, bytes);
   }
 
@@ -301,9 +301,10 @@ TEST_F(Full_Form_Test, Opens_From_Each_Plot_With_The_Main_Windows_Settings) {
         std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y)),
         std::max(std::fabs(Session().Limits.Max_Z), std::fabs(Session().Limits.Min_Z))};
     const double horizontal_far =
-        k == 0 || k == 1 ? std::max(std::fabs(Session().Limits.Max_X), std::fabs(Session().Limits.Min_X))
-        : k == 2         ? std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y))
-                         : Session().Time_Max * 1000 / 1000.0;
+        k == 0 || k == 1
+            ? std::max(std::fabs(Session().Limits.Max_X), std::fabs(Session().Limits.Min_X))
+        : k == 2 ? std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y))
+                 : Session().Time_Max * 1000 / 1000.0;
     const int v = static_cast<int>(std::nearbyint(vertical_far[k] / u2));
     const int h = static_cast<int>(std::nearbyint(horizontal_far / u1));
     EXPECT_EQ(full.Scroll_Y->maximum(), 2 * v);
@@ -349,8 +350,10 @@ TEST_F(Full_Form_Test, Start_Up_Copies_The_Settings_By_Name) {
   EXPECT_EQ(full.Combo_Scale[2]->currentIndex(), 0);
   // The marker is thickness + 6 pixels square, 4 pixels up and left of sample 2 (-20, -10).
   EXPECT_EQ(full.Shape->width(), 9);
-  EXPECT_FLOAT_EQ(full.Shape->Left(), Session().Origin_Left[6] - 20 * full.Full_Scale_Factor[1] - 4);
-  EXPECT_FLOAT_EQ(full.Shape->Top(), 895 - Session().Origin_Top[6] + 10 * full.Full_Scale_Factor[2] - 4);
+  EXPECT_FLOAT_EQ(full.Shape->Left(),
+                  Session().Origin_Left[6] - 20 * full.Full_Scale_Factor[1] - 4);
+  EXPECT_FLOAT_EQ(full.Shape->Top(),
+                  895 - Session().Origin_Top[6] + 10 * full.Full_Scale_Factor[2] - 4);
   EXPECT_EQ(full.Text_Y->text(), QStringLiteral("Y: -10"));
 }
 
@@ -455,12 +458,12 @@ TEST_F(Full_Form_Test, Dragging_Moves_The_Plot_By_Whole_Divisions) {
     int x_value, y_value;
   };
   const Case cases[] = {
-      {14, 0, 10, 10},     // less than half a division: nothing
-      {44, 0, 9, 10},      // one division right
-      {45, 0, 8, 10},      // 1.5 rounds to 2
-      {0, 45, 10, 8},      // two divisions down
-      {-44, -14, 11, 10},  // one division left
-      {-1200, 600, 20, 0}, // beyond the bars' ranges: held at their ends
+      {14, 0, 10, 10},      // less than half a division: nothing
+      {44, 0, 9, 10},       // one division right
+      {45, 0, 8, 10},       // 1.5 rounds to 2
+      {0, 45, 10, 8},       // two divisions down
+      {-44, -14, 11, 10},   // one division left
+      {-1200, 600, 20, 0},  // beyond the bars' ranges: held at their ends
   };
   Canvas* canvas = full.Picture_2d_Full;
   for (const Case& c : cases) {
@@ -595,8 +598,9 @@ TEST_F(Full_Form_Test, Closing_Puts_The_Pan_Back_And_Reopening_Starts_Afresh) {
   EXPECT_EQ(Full(), nullptr);
   // The overview plots drawn next are not panned.
   form->Command_Refresh_Click();
-  EXPECT_GT(Count_In_Column(form->Picture_2d[0]->Picture(), Session().Origin_Left[0] - 1, Axis_Color),
-            200);
+  EXPECT_GT(
+      Count_In_Column(form->Picture_2d[0]->Picture(), Session().Origin_Left[0] - 1, Axis_Color),
+      200);
 
   Full_Form& again = Open(0);
   EXPECT_NE(&again, full);

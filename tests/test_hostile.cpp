@@ -55,7 +55,7 @@ constexpr bool Sanitized = false;
 // Peak resident memory of this process since the last reset: the kernel restarts the count on
 // request, so each case measures only itself. Nothing when this kernel cannot do that.
 class Peak_Memory {
- public:
+public:
   Peak_Memory() {
     const int fd = ::open("/proc/self/clear_refs", O_WRONLY);
     available_ = fd >= 0 && ::write(fd, "5", 1) == 1;
@@ -70,7 +70,7 @@ class Peak_Memory {
     return *peak > *start_ ? *peak - *start_ : 0;
   }
 
- private:
+private:
   static std::optional<size_t> Resident(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -90,7 +90,7 @@ class Peak_Memory {
 
 // Writes a file in pieces, so the test itself never holds it whole.
 class File_Writer {
- public:
+public:
   explicit File_Writer(const QString& path) : file_(path) {
     EXPECT_TRUE(file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
   }
@@ -106,15 +106,13 @@ class File_Writer {
   }
   void Write(const QByteArray& bytes) { ASSERT_EQ(file_.write(bytes), bytes.size()); }
 
- private:
+private:
   QFile file_;
 };
 
 class Hostile_File : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-  }
+protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   // Where the reads put their samples, as the main window keeps them.
   Trajectory_Session session;
 
@@ -364,22 +362,20 @@ TEST_F(Hostile_File, A_File_Cut_Or_Rewritten_While_Read_Is_Read_Again_As_It_Now_
     // The change then falls in a later tick of the file clock than the writing.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::atomic<bool> changed{false};
-    const Read_Control control{nullptr, [&](double) {
-                                 if (changed.exchange(true)) return;
-                                 const int fd = ::open(path_bytes.constData(), O_WRONLY);
-                                 if (fd < 0) return;
-                                 const auto size = static_cast<off_t>(c.now.size());
-                                 if (c.change != Change::Overwrite) {
-                                   EXPECT_EQ(::ftruncate(fd, c.change == Change::Cut ? size : 0),
-                                             0);
-                                 }
-                                 if (c.change != Change::Cut) {
-                                   EXPECT_EQ(::pwrite(fd, c.now.constData(),
-                                                      static_cast<size_t>(size), 0),
-                                             size);
-                                 }
-                                 ::close(fd);
-                               }};
+    const Read_Control control{
+        nullptr, [&](double) {
+          if (changed.exchange(true)) return;
+          const int fd = ::open(path_bytes.constData(), O_WRONLY);
+          if (fd < 0) return;
+          const auto size = static_cast<off_t>(c.now.size());
+          if (c.change != Change::Overwrite) {
+            EXPECT_EQ(::ftruncate(fd, c.change == Change::Cut ? size : 0), 0);
+          }
+          if (c.change != Change::Cut) {
+            EXPECT_EQ(::pwrite(fd, c.now.constData(), static_cast<size_t>(size), 0), size);
+          }
+          ::close(fd);
+        }};
     const Read_Result read = Read_Trajectory(path, &control, 0);
     ASSERT_TRUE(changed);
     ASSERT_EQ(read.status, Read_Status::Whole)
@@ -582,7 +578,8 @@ TEST_F(Hostile_File, A_Read_Keeps_Only_Its_Good_Samples_In_Memory) {
   const struct {
     const char* what;
     int64_t bad_line;  // 0: none
-  } cases[] = {{"whole", 0}, {"damaged after a million lines", 1'000'001}, {"damaged at line 2", 2}};
+  } cases[] = {
+      {"whole", 0}, {"damaged after a million lines", 1'000'001}, {"damaged at line 2", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     {
@@ -623,7 +620,8 @@ struct Program_Run {
 // Runs the program with these argument bytes as given (no text round trip) in folder.
 Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder) {
   Program_Run run;
-  const QString out_path = folder + QStringLiteral("/.out"), err_path = folder + QStringLiteral("/.err");
+  const QString out_path = folder + QStringLiteral("/.out"),
+                err_path = folder + QStringLiteral("/.err");
   const QByteArray out_name = QFile::encodeName(out_path), err_name = QFile::encodeName(err_path);
   const QByteArray folder_name = QFile::encodeName(folder);
   std::vector<QByteArray> all{QByteArray(TRAJELO_EXECUTABLE)};
@@ -667,8 +665,8 @@ TEST_F(Hostile_File, One_Good_Line_And_A_Hundred_Million_Empty_Ones_Take_Little_
     file.Write(QByteArray(100'000'000 % (8 * MB), '\n'));
   }
   ASSERT_EQ(QFileInfo(path).size(), qint64(100'000'006));
-  const Program_Run run = Run_Program({"--save-pictures", QFile::encodeName(path), "--overwrite"},
-                                      dir.path());
+  const Program_Run run =
+      Run_Program({"--save-pictures", QFile::encodeName(path), "--overwrite"}, dir.path());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(QString::fromUtf8(run.err).contains(Damaged(path, 2))) << run.err.toStdString();
   EXPECT_TRUE(run.out.isEmpty());
@@ -694,8 +692,7 @@ TEST_F(Hostile_File, A_Path_Is_Read_As_The_System_Opens_It) {
       QString::fromUtf8(through_link.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   EXPECT_EQ(written.size(), 6);
   for (const QString& picture : written) {
-    EXPECT_TRUE(picture.startsWith(dir.filePath(QStringLiteral("B/t"))))
-        << picture.toStdString();
+    EXPECT_TRUE(picture.startsWith(dir.filePath(QStringLiteral("B/t")))) << picture.toStdString();
     EXPECT_TRUE(QFileInfo::exists(picture)) << picture.toStdString();
   }
   EXPECT_EQ(QDir(dir.filePath(QStringLiteral("A"))).entryList(QDir::Files),
@@ -723,7 +720,8 @@ TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Re
     File_Writer file(look_alike);
     file.Write("7;8;9\n");
   }
-  for (const QByteArray& option : {QByteArray("--save-pictures"), QByteArray("--save-full-pictures")}) {
+  for (const QByteArray& option :
+       {QByteArray("--save-pictures"), QByteArray("--save-full-pictures")}) {
     SCOPED_TRACE(option.toStdString());
     const Program_Run run = Run_Program({option, bad, "--overwrite"}, dir.path());
     EXPECT_EQ(run.exit_code, 2);
@@ -751,7 +749,10 @@ TEST_F(Hostile_File, A_Read_That_Does_Not_Finish_Gives_Its_Memory_Back) {
     Read_Status status;
   } cases[] = {
       // The last quarter of the work moves the samples into the series.
-      {"cancelled while the series fill", [&](double f) { if (f > 0.8) cancel = true; },
+      {"cancelled while the series fill",
+       [&](double f) {
+         if (f > 0.8) cancel = true;
+       },
        Read_Status::Cancelled},
       {"changed through every reading",
        [&](double) {
@@ -770,7 +771,8 @@ TEST_F(Hostile_File, A_Read_That_Does_Not_Finish_Gives_Its_Memory_Back) {
       QFile status(QStringLiteral("/proc/self/status"));
       if (!status.open(QIODevice::ReadOnly)) return size_t{0};
       for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return size_t(line.mid(6).trimmed().split(' ')[0].toULongLong()) * 1024;
+        if (line.startsWith("VmRSS:"))
+          return size_t(line.mid(6).trimmed().split(' ')[0].toULongLong()) * 1024;
       return size_t{0};
     };
     const size_t before = resident();

@@ -72,8 +72,13 @@ protected:
     Series x;
   };
   Screen Now() const {
-    Screen s{form->windowTitle(), form->Text_Count_Max->text(), Dialogs().Open.FileName(),
-             Dialogs().Open.InitDir(), {}, {}, Session().Data_X};
+    Screen s{form->windowTitle(),
+             form->Text_Count_Max->text(),
+             Dialogs().Open.FileName(),
+             Dialogs().Open.InitDir(),
+             {},
+             {},
+             Session().Data_X};
     for (const Canvas* plot : form->Picture_2d) s.plots.push_back(plot->Picture().copy());
     for (QWidget* w : Trajectory_Commands()) s.enabled.push_back(w->isEnabled());
     return s;
@@ -124,19 +129,16 @@ protected:
     }
     f.Command_Help->click();
     if (f.Help_Window()) f.Help_Window()->close();
-    for (QAbstractButton* box :
-         std::initializer_list<QAbstractButton*>{f.Check_Full_Axes, f.Check_Fine_Axes,
-                                                 f.Check_Aproximation_Delete,
-                                                 f.Check_Aproximation_Average,
-                                                 f.Check_Shape_Visible,
-                                                 f.Check_Thickness_Graphics_Axes,
-                                                 f.Check_Standard_Graph}) {
+    for (QAbstractButton* box : std::initializer_list<QAbstractButton*>{
+             f.Check_Full_Axes, f.Check_Fine_Axes, f.Check_Aproximation_Delete,
+             f.Check_Aproximation_Average, f.Check_Shape_Visible, f.Check_Thickness_Graphics_Axes,
+             f.Check_Standard_Graph}) {
       click(box);  // the reference chooser, if it opens, is cancelled
       click(box);
     }
-    for (Numeric_Field* field : {f.Text_Deviation_Time, f.Text_Period, f.Text_Thickness_Graphics,
-                                 f.Text_View_Value, f.Text_Color_Values_Begin,
-                                 f.Text_Color_Values_End})
+    for (Numeric_Field* field :
+         {f.Text_Deviation_Time, f.Text_Period, f.Text_Thickness_Graphics, f.Text_View_Value,
+          f.Text_Color_Values_Begin, f.Text_Color_Values_End})
       if (field->isEnabled()) QTest::keyClick(field, Qt::Key_Return);
     for (int i = 1; i <= 12; ++i)
       if (f.Combo_Scale[i]->isEnabled())
@@ -359,8 +361,8 @@ TEST(Qt_Waiting, Parallel_Work_Under_Half_A_Second_Runs_Apart_And_Shows_No_Dialo
   bool wait_cursor = false;
   bool dialog = false;
   QTimer::singleShot(200, [&] {
-    wait_cursor = QApplication::overrideCursor() &&
-                  QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    wait_cursor =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
     for (QWidget* top : QApplication::topLevelWidgets())
       dialog = dialog || qobject_cast<QProgressDialog*>(top) != nullptr;
     work.Cancel();

@@ -33,8 +33,10 @@ TEST_F(Main_Form_Start_Without_Help, Start_Up_Messages_Carry_The_Program_Title) 
   Start();
   const QStringList texts = platform.Message_Texts();
   ASSERT_EQ(platform.messages.size(), 2u) << texts.join("\n").toStdString();
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Ошибка функции Settings №13"))) << texts[0].toStdString();
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Ошибка функции Form_Load №53"))) << texts[1].toStdString();
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Ошибка функции Settings №13")))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Ошибка функции Form_Load №53")))
+      << texts[1].toStdString();
   for (const auto& message : platform.messages) EXPECT_EQ(message.title, Title);
   EXPECT_EQ(Program_Title(), Title);
   // And every later message box, whichever window raises it.
@@ -55,7 +57,9 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   for (int i = 1; i <= 12; ++i) {
     const bool time_list = i == 7 || i == 9 || i == 11;
     EXPECT_EQ(f.Combo_Scale[i]->count(), 31) << i;
-    EXPECT_EQ(f.Combo_Scale[i]->currentText(), time_list ? QStringLiteral("1") : QStringLiteral("10")) << i;
+    EXPECT_EQ(f.Combo_Scale[i]->currentText(),
+              time_list ? QStringLiteral("1") : QStringLiteral("10"))
+        << i;
     EXPECT_DOUBLE_EQ(Session().Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
     EXPECT_FALSE(f.Combo_Scale[i]->isEnabled());
   }
@@ -89,7 +93,8 @@ TEST_F(Main_Form_Start, Help_Text_Is_Indented_And_Joined_With_Crlf) {
   Start();
   const QStringList lines = Session().Help_Text.split(QStringLiteral("\r\n"));
   ASSERT_GT(lines.size(), 5);
-  for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QStringLiteral("     "))) << line.toStdString();
+  for (const QString& line : lines)
+    EXPECT_TRUE(line.startsWith(QStringLiteral("     "))) << line.toStdString();
   EXPECT_FALSE(Session().Help_Text.endsWith(QStringLiteral("\r\n")));
 }
 
@@ -168,10 +173,11 @@ TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
   const QString path = Write_File("bad.csv", "1;2;3\r\n4;5\r\n");
   Load(path);
   ASSERT_EQ(platform.messages.size(), 1u);
-  EXPECT_EQ(platform.messages[0].text,
-            QStringLiteral("Файл \"") + path +
-                QStringLiteral("\" поврежден в строке 2: неверно указанные данные или данные "
-                               "отсутствуют. Для анализа файла желательно использовать Notepad++."));
+  EXPECT_EQ(
+      platform.messages[0].text,
+      QStringLiteral("Файл \"") + path +
+          QStringLiteral("\" поврежден в строке 2: неверно указанные данные или данные "
+                         "отсутствуют. Для анализа файла желательно использовать Notepad++."));
   EXPECT_EQ(platform.messages[0].title, Title);
   EXPECT_EQ(Session().Last_Index, 0);
   EXPECT_EQ(Session().Count_Max, 0);
@@ -288,15 +294,28 @@ TEST_F(Main_Form_Floods, Each_Message_Shows_Once_Per_User_Action) {
       // Values no scaling can use are not taken from the file: one message at start-up, and the
       // designed value works from then on.
       {"period 1e308 in Settings.ini",
-       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")}, plain,
-       {error("Settings", overflow)}, {}, {refresh, {}}},
+       std::pair{QByteArray("Text_Period=1000"), QByteArray("Text_Period=1e308")},
+       plain,
+       {error("Settings", overflow)},
+       {},
+       {refresh, {}}},
       {"shift 1e308 in Settings.ini",
        std::pair{QByteArray("Text_Deviation_Time=0"), QByteArray("Text_Deviation_Time=1e308")},
-       plain, {error("Settings", overflow)}, {}, {refresh, {}}},
+       plain,
+       {error("Settings", overflow)},
+       {},
+       {refresh, {}}},
       // A missing key keeps the designed period: nothing to report at all.
       {"Settings.ini without the period",
-       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()}, plain, {}, {}, {refresh, {}}},
-      {"values near 1e300", std::nullopt, Huge_Values(), {},
+       std::pair{QByteArray("Text_Period=1000\n"), QByteArray()},
+       plain,
+       {},
+       {},
+       {refresh, {}}},
+      {"values near 1e300",
+       std::nullopt,
+       Huge_Values(),
+       {},
        {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)},
        {refresh, {error("Prepare_Picture", overflow), error("Refresh_2D_All", overflow)}}},
       {"a period of 1e308 typed", std::nullopt, plain, {}, {}, {enter_huge_period, period_faults}},

@@ -53,8 +53,8 @@ QByteArray Read_All(const QString& path) {
 
 // Everything in a folder, hidden files included: a half-written or temporary file would show.
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                QDir::Name);
+  return QDir(folder).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QImage Inverted(const QImage& image) {
@@ -171,13 +171,13 @@ TEST_F(Output, Each_Plot_Colour_Becomes_Its_Inverse_In_The_File) {
     QRgb in_file;
   };
   const Case cases[] = {
-      {Rgb(0, 0, 0), qRgb(255, 255, 255)},        // background
-      {Rgb(255, 255, 255), qRgb(0, 0, 0)},        // trajectory, caption, frame
-      {Rgb(255, 0, 0), qRgb(0, 255, 255)},        // time segment
-      {Rgb(255, 255, 0), qRgb(0, 0, 255)},        // reference
-      {Rgb(0, 255, 0), qRgb(255, 0, 255)},        // division marks
-      {Rgb(64, 64, 50), qRgb(191, 191, 205)},     // grid
-      {Rgb(100, 100, 50), qRgb(155, 155, 205)},   // axis lines
+      {Rgb(0, 0, 0), qRgb(255, 255, 255)},       // background
+      {Rgb(255, 255, 255), qRgb(0, 0, 0)},       // trajectory, caption, frame
+      {Rgb(255, 0, 0), qRgb(0, 255, 255)},       // time segment
+      {Rgb(255, 255, 0), qRgb(0, 0, 255)},       // reference
+      {Rgb(0, 255, 0), qRgb(255, 0, 255)},       // division marks
+      {Rgb(64, 64, 50), qRgb(191, 191, 205)},    // grid
+      {Rgb(100, 100, 50), qRgb(155, 155, 205)},  // axis lines
   };
   Canvas& plot = *form->Picture_2d[0];
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
@@ -196,7 +196,8 @@ TEST_F(Output, A_Second_Save_Asks_For_Each_File_And_No_Keeps_The_Old_Bytes) {
   for (int k = 0; k < 6; ++k) form->Picture_2d[k]->Picture().setPixel(5, 5, qRgb(255, 0, 0));
   platform.messages.clear();
   const bool replace[6] = {true, false, true, false, false, true};
-  for (bool yes : replace) platform.answers.push_back(yes ? Message_Answer::Yes : Message_Answer::No);
+  for (bool yes : replace)
+    platform.answers.push_back(yes ? Message_Answer::Yes : Message_Answer::No);
 
   form->Command_Save_Pictures_Click();
   ASSERT_EQ(platform.messages.size(), 7u);
@@ -277,7 +278,8 @@ TEST_F(Output, The_Suffix_Comes_Back_Bracketed_And_Names_The_File) {
   EXPECT_EQ(path, Picture_Path(QStringLiteral("Z от Y"), QStringLiteral(" (3D)")));
   EXPECT_TRUE(QFileInfo(path).isFile());
   QString empty;
-  EXPECT_EQ(Save_Picture(plot, form->Output_Sources_Now(), empty, false), Picture_Path(QStringLiteral("Z от Y")));
+  EXPECT_EQ(Save_Picture(plot, form->Output_Sources_Now(), empty, false),
+            Picture_Path(QStringLiteral("Z от Y")));
   EXPECT_TRUE(empty.isEmpty());
 }
 
@@ -286,8 +288,10 @@ TEST_F(Output, A_Link_At_The_Target_Is_Asked_About_And_Never_Written_Through) {
     bool dangling;
     Message_Answer answer;
   };
-  const Case cases[] = {{true, Message_Answer::No}, {true, Message_Answer::Yes},
-                        {false, Message_Answer::No}, {false, Message_Answer::Yes}};
+  const Case cases[] = {{true, Message_Answer::No},
+                        {true, Message_Answer::Yes},
+                        {false, Message_Answer::No},
+                        {false, Message_Answer::Yes}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dangling ? "dangling" : "live") +
                  (c.answer == Message_Answer::Yes ? ", Yes" : ", No"));
@@ -304,7 +308,8 @@ TEST_F(Output, A_Link_At_The_Target_Is_Asked_About_And_Never_Written_Through) {
     platform.messages.clear();
     platform.answers = {c.answer};
 
-    EXPECT_EQ(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false), path);
+    EXPECT_EQ(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false),
+              path);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, Question(path));
     // Whatever the answer, nothing arrives where the link points.
@@ -392,7 +397,8 @@ TEST_F(Output, A_Write_That_Fails_Midway_Keeps_The_Old_Picture_Byte_For_Byte) {
   platform.answers = {Message_Answer::Yes};
   {
     File_Size_Limit full_disk(4096);
-    EXPECT_TRUE(Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false).isEmpty());
+    EXPECT_TRUE(
+        Save_Picture(*form->Picture_2d[0], form->Output_Sources_Now(), QString(), false).isEmpty());
   }
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_EQ(platform.messages[0].text, Question(path));
@@ -452,8 +458,8 @@ TEST_F(Output, The_Temporary_Picture_Is_A_Private_New_File_Replaced_Without_Aski
   }
   EXPECT_FALSE(QFileInfo::exists(first));  // the one before goes
   EXPECT_EQ(Temporary_Picture_Path(), second);
-  EXPECT_EQ(QFileInfo(second).permissions() & (QFile::ReadGroup | QFile::WriteGroup |
-                                               QFile::ReadOther | QFile::WriteOther),
+  EXPECT_EQ(QFileInfo(second).permissions() &
+                (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
             QFile::Permissions{});
   // Picture_Print itself goes in unchanged, not inverted.
   EXPECT_EQ(Read_Bmp(second), print.Picture());
@@ -498,8 +504,9 @@ TEST_F(Output, The_Overview_Prints_On_Two_Portrait_Pages) {
     EXPECT_EQ(All_White(image, QRect(0, 0, 400, page == 0 ? heading : 30)), page == 1);
   }
   // The last plot of page 2 starts at 710: its last 10 rows are cut off.
-  EXPECT_EQ(platform.printed_pages[1][0].copy(0, 710, 400, 290).convertToFormat(QImage::Format_RGB32),
-            Inverted(form->Picture_2d[5]->Picture()).copy(0, 0, 400, 290));
+  EXPECT_EQ(
+      platform.printed_pages[1][0].copy(0, 710, 400, 290).convertToFormat(QImage::Format_RGB32),
+      Inverted(form->Picture_2d[5]->Picture()).copy(0, 0, 400, 290));
 
   const Pdf_Facts facts = Read_Pdf(pdf);
   EXPECT_EQ(facts.pages, 2);
@@ -649,17 +656,15 @@ TEST_F(Output, The_Printer_Choice_Becomes_The_Programs_Printer_With_Its_Seven_Se
 }
 
 TEST_F(Output, A_Failing_Printer_Chooser_Is_Reported_And_Counts_As_A_Cancel) {
-  platform.printer_answers.push_back([](QPrinter&) -> bool {
-    throw Run_Error(Error_Number::Out_Of_Memory);
-  });
+  platform.printer_answers.push_back(
+      [](QPrinter&) -> bool { throw Run_Error(Error_Number::Out_Of_Memory); });
   EXPECT_EQ(Dialogs().Print.ShowPrinter(), -1);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции ShowPrinter класса CommonDialog №7, 'Out of memory'")));
   // Printing stops there: nothing goes to the printer.
-  platform.printer_answers.push_back([](QPrinter&) -> bool {
-    throw Run_Error(Error_Number::Out_Of_Memory);
-  });
+  platform.printer_answers.push_back(
+      [](QPrinter&) -> bool { throw Run_Error(Error_Number::Out_Of_Memory); });
   form->Command_Print_Pictures_Click();
   EXPECT_EQ(platform.documents_begun, 0);
   EXPECT_EQ(platform.messages.size(), 2u);

@@ -29,7 +29,8 @@ protected:
       Session().Origin_Left[k] = Origin;
       Session().Origin_Top[k] = Origin;
     }
-    for (int i = 1; i <= 12; ++i) Session().Scale_Factor[i] = (i == 7 || i == 9 || i == 11) ? Step : 1;
+    for (int i = 1; i <= 12; ++i)
+      Session().Scale_Factor[i] = (i == 7 || i == 9 || i == 11) ? Step : 1;
     Session().Limits.Max_Radius = 0;
   }
 

@@ -66,7 +66,7 @@ std::array<Raster*, 6> Pointers(const Pictures& pictures) {
 struct Outcome {
   Pictures pictures;
   std::optional<Run_Error> error;
-  QStringList messages;  // reported by the routines themselves on the way
+  QStringList messages;         // reported by the routines themselves on the way
   std::vector<double> markers;  // the values the markers sit on, at Marker_Samples
 };
 
@@ -145,8 +145,8 @@ private:
                               d_.Origin_Left[k]);
       };
       const auto py = [&](const std::array<double, 4>& s) {
-        return Round_To_Pixel(d_.Picture_Height - s[Overview_Vertical_Of[k]] *
-                                                      d_.Scale_Factor[2 * k + 2] -
+        return Round_To_Pixel(d_.Picture_Height -
+                              s[Overview_Vertical_Of[k]] * d_.Scale_Factor[2 * k + 2] -
                               d_.Origin_Top[k]);
       };
       const int32_t x1 = px(a), y1 = py(a), x2 = px(b), y2 = py(b);
@@ -210,8 +210,10 @@ void Prepare_Data(const Case& c, Trajectory& t, Trajectory& s) {
     for (double& v : s.x) v = -v;  // apart from the trajectory, crossing it
   }
   if (c.spoilt >= 0) {
-    Series& target = c.spoilt_series == 0 ? t.x : c.spoilt_series == 1 ? t.y
-                   : c.spoilt_series == 2 ? t.z : s.x;
+    Series& target = c.spoilt_series == 0   ? t.x
+                     : c.spoilt_series == 1 ? t.y
+                     : c.spoilt_series == 2 ? t.z
+                                            : s.x;
     target[static_cast<size_t>(c.spoilt)] = c.spoilt_value;
   }
   if (c.reference_present >= 0) {
@@ -288,37 +290,82 @@ const Case Cases[] = {
     {.name = "longer_reference_averaged", .reference = 650000, .k = 3, .average = true},
     {.name = "thick_lines", .samples = 40000, .reference = 50000, .width = 3},
     // A sample beyond 32 bits midway: nothing after it is drawn, on any plot.
-    {.name = "sample_overflow_midway", .spoilt = 120000, .spoilt_series = 1,
-     .spoilt_value = 3e9, .error_expected = true},
-    {.name = "reference_overflow_midway", .reference = 250000, .spoilt = 130001,
-     .spoilt_series = 3, .spoilt_value = -5e9, .error_expected = true},
+    {.name = "sample_overflow_midway",
+     .spoilt = 120000,
+     .spoilt_series = 1,
+     .spoilt_value = 3e9,
+     .error_expected = true},
+    {.name = "reference_overflow_midway",
+     .reference = 250000,
+     .spoilt = 130001,
+     .spoilt_series = 3,
+     .spoilt_value = -5e9,
+     .error_expected = true},
     // No plot marked: the samples are still read, and the spoilt one still stops the drawing.
-    {.name = "no_plot_marked", .marked = {}, .spoilt = 1000, .spoilt_series = 0,
-     .spoilt_value = -4e9, .error_expected = true},
+    {.name = "no_plot_marked",
+     .marked = {},
+     .spoilt = 1000,
+     .spoilt_series = 0,
+     .spoilt_value = -4e9,
+     .error_expected = true},
     // A pixel beyond 32 bits on "Z от Y" alone: plots 0 and 1 draw that segment, the rest stop
     // before it.
-    {.name = "pixel_overflow_midway", .spoilt = 90000, .spoilt_series = 2,
-     .spoilt_value = 2e9, .fine_scale_list = 6, .fine_scale = 1.2, .error_expected = true},
-    {.name = "pixel_overflow_in_the_tail", .samples = 100000, .reference = 300000,
-     .spoilt = 200000, .spoilt_series = 3, .spoilt_value = -2.1e9, .fine_scale_list = 1,
-     .fine_scale = 1.5, .error_expected = true},
+    {.name = "pixel_overflow_midway",
+     .spoilt = 90000,
+     .spoilt_series = 2,
+     .spoilt_value = 2e9,
+     .fine_scale_list = 6,
+     .fine_scale = 1.2,
+     .error_expected = true},
+    {.name = "pixel_overflow_in_the_tail",
+     .samples = 100000,
+     .reference = 300000,
+     .spoilt = 200000,
+     .spoilt_series = 3,
+     .spoilt_value = -2.1e9,
+     .fine_scale_list = 1,
+     .fine_scale = 1.5,
+     .error_expected = true},
     // A reference read short of its last index: the averaging step says so, then the drawing
     // stops at the first missing sample.
-    {.name = "reference_short_of_its_last_index", .reference = 300000, .k = 2,
-     .average = true, .reference_present = 150001, .error_expected = true},
+    {.name = "reference_short_of_its_last_index",
+     .reference = 300000,
+     .k = 2,
+     .average = true,
+     .reference_present = 150001,
+     .error_expected = true},
     // Failures where only some parts are drawn when they are found: in the first segment, in the
     // last sample, a NaN late on, and two plots that read every coordinate between them.
-    {.name = "overflow_in_the_first_segment", .spoilt = 1, .spoilt_series = 2,
-     .spoilt_value = 1e10, .error_expected = true, .nothing_drawn = true},
-    {.name = "overflow_in_the_last_sample", .spoilt = 249999, .spoilt_series = 0,
-     .spoilt_value = -3e9, .error_expected = true},
-    {.name = "nan_sample_late", .spoilt = 231000, .spoilt_series = 1,
-     .spoilt_value = std::numeric_limits<double>::quiet_NaN(), .error_expected = true},
-    {.name = "two_plots_reading_every_coordinate", .reference = 260000,
-     .marked = {true, true, false, false, false, false}, .spoilt = 201000, .spoilt_series = 3,
-     .spoilt_value = 2.5e9, .error_expected = true},
-    {.name = "pixel_overflow_late_on_a_time_plot", .spoilt = 244444, .spoilt_series = 0,
-     .spoilt_value = 4e8, .fine_scale_list = 8, .fine_scale = 9, .error_expected = true},
+    {.name = "overflow_in_the_first_segment",
+     .spoilt = 1,
+     .spoilt_series = 2,
+     .spoilt_value = 1e10,
+     .error_expected = true,
+     .nothing_drawn = true},
+    {.name = "overflow_in_the_last_sample",
+     .spoilt = 249999,
+     .spoilt_series = 0,
+     .spoilt_value = -3e9,
+     .error_expected = true},
+    {.name = "nan_sample_late",
+     .spoilt = 231000,
+     .spoilt_series = 1,
+     .spoilt_value = std::numeric_limits<double>::quiet_NaN(),
+     .error_expected = true},
+    {.name = "two_plots_reading_every_coordinate",
+     .reference = 260000,
+     .marked = {true, true, false, false, false, false},
+     .spoilt = 201000,
+     .spoilt_series = 3,
+     .spoilt_value = 2.5e9,
+     .error_expected = true},
+    {.name = "pixel_overflow_late_on_a_time_plot",
+     .spoilt = 244444,
+     .spoilt_series = 0,
+     .spoilt_value = 4e8,
+     .fine_scale_list = 8,
+     .fine_scale = 9,
+     .error_expected = true},
 };
 
 class Parallel_Overview : public testing::TestWithParam<Case> {};
@@ -602,9 +649,7 @@ TEST(Parallel_Tasks, Each_Task_Runs_Once_And_The_First_Failure_In_Task_Order_Com
 TEST(Parallel_Tasks, Callers_On_Several_Threads_And_Tasks_That_Share_Out_Again_All_Finish) {
   std::atomic<int64_t> sum = 0;
   const auto nested = [&] {
-    Run_Tasks(8, 8, [&](int i) {
-      Run_Tasks(8, 8, [&](int j) { sum += i * 8 + j; });
-    });
+    Run_Tasks(8, 8, [&](int i) { Run_Tasks(8, 8, [&](int j) { sum += i * 8 + j; }); });
   };
   {
     std::vector<std::jthread> callers;

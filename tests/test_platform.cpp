@@ -35,12 +35,17 @@ TEST(Real_To_Text, Shortest_Form_In_Both_Formats) {
     const char* english;
   };
   const Case cases[] = {
-      {0.1, "0,1", "0.1"},       {12.5, "12,5", "12.5"},
-      {7.0, "7", "7"},           {-3.25, "-3,25", "-3.25"},
-      {0.0, "0", "0"},           {-0.0, "0", "0"},
-      {1e16, "1E+16", "1E+16"},  {1234567.0, "1234567", "1234567"},
+      {0.1, "0,1", "0.1"},
+      {12.5, "12,5", "12.5"},
+      {7.0, "7", "7"},
+      {-3.25, "-3,25", "-3.25"},
+      {0.0, "0", "0"},
+      {-0.0, "0", "0"},
+      {1e16, "1E+16", "1E+16"},
+      {1234567.0, "1234567", "1234567"},
       {1.0 / 3.0, "0,333333333333333", "0.333333333333333"},
-      {0.00001, "1E-05", "1E-05"}, {100000, "100000", "100000"},
+      {0.00001, "1E-05", "1E-05"},
+      {100000, "100000", "100000"},
   };
   for (const auto& c : cases) {
     {
@@ -63,17 +68,17 @@ TEST(Text_To_Real, Accepts_Only_Plain_Numbers_Of_The_Regional_Format) {
     double english_value;
   };
   const Case cases[] = {
-      {"1,5", true, 1.5, false, 0},     {"1.5", false, 0, true, 1.5},
-      {"-2", true, -2, true, -2},       {"+3", true, 3, true, 3},
-      {" 4 ", true, 4, true, 4},        {"\t5\t", true, 5, true, 5},
-      {"1e3", true, 1000, true, 1000},  {"-2,5E-1", true, -0.25, false, 0},
-      {"", false, 0, false, 0},         {"   ", false, 0, false, 0},
-      {"nan", false, 0, false, 0},      {"inf", false, 0, false, 0},
+      {"1,5", true, 1.5, false, 0},      {"1.5", false, 0, true, 1.5},
+      {"-2", true, -2, true, -2},        {"+3", true, 3, true, 3},
+      {" 4 ", true, 4, true, 4},         {"\t5\t", true, 5, true, 5},
+      {"1e3", true, 1000, true, 1000},   {"-2,5E-1", true, -0.25, false, 0},
+      {"", false, 0, false, 0},          {"   ", false, 0, false, 0},
+      {"nan", false, 0, false, 0},       {"inf", false, 0, false, 0},
       {"-Infinity", false, 0, false, 0}, {"1e400", false, 0, false, 0},
-      {"1 000", false, 0, false, 0},    {"1,000.5", false, 0, false, 0},
-      {"1,5,5", false, 0, false, 0},    {"abc", false, 0, false, 0},
-      {"--1", false, 0, false, 0},      {"+-1", false, 0, false, 0},
-      {"12abc", false, 0, false, 0},    {"1e", false, 0, false, 0},
+      {"1 000", false, 0, false, 0},     {"1,000.5", false, 0, false, 0},
+      {"1,5,5", false, 0, false, 0},     {"abc", false, 0, false, 0},
+      {"--1", false, 0, false, 0},       {"+-1", false, 0, false, 0},
+      {"12abc", false, 0, false, 0},     {"1e", false, 0, false, 0},
       {"0x10", false, 0, false, 0},
   };
   for (const auto& c : cases) {
@@ -107,9 +112,9 @@ TEST(Text_To_Real, Not_A_Number_Is_A_Type_Mismatch) {
 }
 
 TEST(Whole_Numbers, Round_Half_To_Even_And_Overflow_Outside_The_Range) {
-  const std::pair<double, int> to_even[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},   {-0.5, 0},
-                                            {-1.5, -2}, {7.5, 8},   {2.4999, 2}, {-2.6, -3},
-                                            {32767.4, 32767}, {-32768.0, -32768}};
+  const std::pair<double, int> to_even[] = {
+      {0.5, 0}, {1.5, 2},    {2.5, 2},   {-0.5, 0},        {-1.5, -2},
+      {7.5, 8}, {2.4999, 2}, {-2.6, -3}, {32767.4, 32767}, {-32768.0, -32768}};
   for (const auto& [value, expected] : to_even) EXPECT_EQ(To_Int16(value), expected) << value;
   EXPECT_EQ(To_Int32(2147483647.0), 2147483647);
   EXPECT_EQ(To_Int32(-2147483648.4), std::numeric_limits<int32_t>::min());
@@ -147,8 +152,8 @@ TEST(Error_Convention, One_Message_With_Name_Number_Description_And_Line) {
   Guarded_In_Class(QStringLiteral("Get FileTitle"), QStringLiteral("CommonDialog"),
                    [] { Raise(Error_Number::File_Not_Found); });
   ASSERT_EQ(scope.platform.messages.size(), 2u);
-  EXPECT_TRUE(scope.platform.messages[1].text.startsWith(
-      QStringLiteral("Ошибка функции Get FileTitle класса CommonDialog №53, 'File not found', строка ")));
+  EXPECT_TRUE(scope.platform.messages[1].text.startsWith(QStringLiteral(
+      "Ошибка функции Get FileTitle класса CommonDialog №53, 'File not found', строка ")));
 }
 
 TEST(Error_Convention, Within_One_Action_The_Same_Message_Shows_Once) {
@@ -220,7 +225,9 @@ TEST(Error_Convention, Out_Of_Memory_And_Other_Exceptions_Are_Reported_Not_Throw
 TEST(Ansi_Text, Utf8_When_Valid_Else_Windows_1251) {
   EXPECT_EQ(Decode_Ansi(QByteArray("\xd0\x9f\xd1\x80\xd0\xb8")), QStringLiteral("При"));
   EXPECT_EQ(Decode_Ansi(QByteArray("\xcf\xf0\xe8")), QStringLiteral("При"));
-  EXPECT_EQ(Decode_Ansi(QByteArray("\xef\xbb\xbf" "abc")), QStringLiteral("abc"));
+  EXPECT_EQ(Decode_Ansi(QByteArray("\xef\xbb\xbf"
+                                   "abc")),
+            QStringLiteral("abc"));
   EXPECT_EQ(Decode_Ansi(QByteArray()), QString());
 }
 

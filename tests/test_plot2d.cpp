@@ -70,9 +70,7 @@ TEST(Raster_Size, Keeps_The_Overlap_As_The_Painter_Does_And_Fills_The_Rest) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x)
       picture.Picture().setPixel(x, y, 0xff000000u | static_cast<quint32>(x * 31 + y * 7));
-  const struct {
-    int width, height;
-  } sizes[] = {{9, 8}, {3, 2}, {7, 9}, {12, 1}};
+  const struct { int width, height; } sizes[] = {{9, 8}, {3, 2}, {7, 9}, {12, 1}};
   for (const auto& size : sizes) {
     const QImage before = picture.Picture().copy();
     QImage expected(size.width, size.height, QImage::Format_RGB32);
@@ -122,8 +120,7 @@ TEST(Canvas_Line, Clipping_Keeps_The_Pixels_Of_The_Whole_Segment) {
     large.Cls();
     small.Line(x1, y1, x2, y2, White);
     large.Line(x1 + Pad, y1 + Pad, x2 + Pad, y2 + Pad, White);
-    ASSERT_EQ(Lit(small), Lit(large, Pad, Pad, W, H))
-        << x1 << "," << y1 << " " << x2 << "," << y2;
+    ASSERT_EQ(Lit(small), Lit(large, Pad, Pad, W, H)) << x1 << "," << y1 << " " << x2 << "," << y2;
   }
 }
 
@@ -228,11 +225,24 @@ TEST(Canvas_Line, Wide_And_Dotted_Lines_Take_Extreme_Coordinates) {
 
 // The drawing loops' rounding is the program's whole-number conversion, only inline.
 TEST(Round_To_Pixel, Rounds_And_Overflows_As_To_Int32_Does) {
-  const double values[] = {0.5,           1.5,           2.5,           -0.5,
-                           -2.5,          -3.5,          12.49999999,   1e9 + 0.5,
-                           2147483647.0,  2147483647.4,  2147483647.5,  2147483648.0,
-                           -2147483648.0, -2147483648.5, -2147483648.6, 1e300,
-                           -1e300,        std::numeric_limits<double>::infinity(),
+  const double values[] = {0.5,
+                           1.5,
+                           2.5,
+                           -0.5,
+                           -2.5,
+                           -3.5,
+                           12.49999999,
+                           1e9 + 0.5,
+                           2147483647.0,
+                           2147483647.4,
+                           2147483647.5,
+                           2147483648.0,
+                           -2147483648.0,
+                           -2147483648.5,
+                           -2147483648.6,
+                           1e300,
+                           -1e300,
+                           std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
   for (const double v : values) {
     std::optional<int32_t> expected, actual;
@@ -400,7 +410,7 @@ TEST_F(Plot_Test, Line_Widths_Follow_The_Thickness_And_The_Same_Width_Box) {
     EXPECT_EQ(Run(100, 60, true, {Grid}), c.grid) << c.same_width;
     EXPECT_EQ(Run(60, 200, false, {Axis, Grid}), c.axis) << c.same_width;
     EXPECT_EQ(Run(250, 60, true, {Grid}), c.grid) << c.same_width;  // sparse line at 100 + 150
-    EXPECT_EQ(Run(0, 60, true, {White}), 1);                         // frame
+    EXPECT_EQ(Run(0, 60, true, {White}), 1);                        // frame
     EXPECT_EQ(Run(399, 60, true, {White}), 1);
     EXPECT_EQ(canvas.Draw_Width(), 4);  // left for the trajectory
     EXPECT_EQ(form.marker->size(), QSize(10, 10));
@@ -479,10 +489,8 @@ TEST_F(Plot_Test, Fields_Are_Read_In_The_Users_Regional_Format) {
     int marker;  // T + 6, or 0 for a refused text
   } cases[] = {
       {QLocale::Russian, "2,5", 8},  // 2.5 to even
-      {QLocale::Russian, "3,5", 10},
-      {QLocale::English, "2.5", 8},
-      {QLocale::Russian, "2.5", 0},
-      {QLocale::English, "2,5", 0},
+      {QLocale::Russian, "3,5", 10}, {QLocale::English, "2.5", 8},
+      {QLocale::Russian, "2.5", 0},  {QLocale::English, "2,5", 0},
   };
   for (const auto& c : cases) {
     Locale_Scope locale(c.language);
@@ -616,7 +624,7 @@ TEST_F(Liner_Test, Right_And_Bottom_Edges_Drop_Segments_Differently) {
       {10, 310, 10, 320, false},  // both ends below
       {10, 250, 10, 320, true},   // one end below is enough to draw
       {10, 300, 10, 300, true},
-      {10, -20, 10, -10, true},   // nothing visible, but drawn
+      {10, -20, 10, -10, true},  // nothing visible, but drawn
       {Int_Min, Int_Min, Int_Min, Int_Max, true},
   };
   for (const auto& c : cases) {
@@ -672,11 +680,11 @@ TEST_F(Aproximation_Test, Coefficient_And_Boxes_From_The_Series_Lengths) {
     bool enabled;
     Box checked_after;
   } cases[] = {
-      {2 * B, 0, Average, 2, true, Average},              // 2B + 1 samples
-      {2 * B - 1, 0, Average, 1, false, None},            // 2B samples: no filter
+      {2 * B, 0, Average, 2, true, Average},    // 2B + 1 samples
+      {2 * B - 1, 0, Average, 1, false, None},  // 2B samples: no filter
       {2 * B - 1, 0, Delete, 1, false, None},
       {3 * B / 2 - 1, 3 * B / 2 - 1, Delete, 1, false, None},  // equal lengths, K below 2
-      {9999, 9999, None, 1, true, None},                  // equal lengths: boxes stay usable
+      {9999, 9999, None, 1, true, None},                       // equal lengths: boxes stay usable
       {9999, 9999, Average, 1, false, None},
       {5 * B / 2 - 1, 9 * B / 2 - 1, Delete, 4, true, Delete},
       {9 * B / 2 - 1, 5 * B / 2 - 1, Average, 4, true, Average},

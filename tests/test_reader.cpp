@@ -29,8 +29,9 @@ using Sample = std::array<double, 3>;
 QString Damaged_Message(const QString& path, int64_t line) {
   return QStringLiteral("Файл \"") + path + QStringLiteral("\" поврежден в строке ") +
          QString::number(line) +
-         QStringLiteral(": неверно указанные данные или данные отсутствуют. Для анализа файла "
-                        "желательно использовать Notepad++.");
+         QStringLiteral(
+             ": неверно указанные данные или данные отсутствуют. Для анализа файла "
+             "желательно использовать Notepad++.");
 }
 
 // Bit-exact comparison, so that -0 and 0 differ and no rounding slips through.
@@ -39,13 +40,12 @@ bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_ca
 testing::AssertionResult Series_Hold(const Series& x, const Series& y, const Series& z,
                                      const std::vector<Sample>& expected) {
   if (x.size() != expected.size() || y.size() != expected.size() || z.size() != expected.size())
-    return testing::AssertionFailure() << "sizes " << x.size() << "/" << y.size() << "/"
-                                       << z.size() << ", expected " << expected.size();
+    return testing::AssertionFailure() << "sizes " << x.size() << "/" << y.size() << "/" << z.size()
+                                       << ", expected " << expected.size();
   for (size_t i = 0; i < expected.size(); ++i) {
-    if (!Same(x[i], expected[i][0]) || !Same(y[i], expected[i][1]) ||
-        !Same(z[i], expected[i][2]))
-      return testing::AssertionFailure() << "sample " << i << ": " << x[i] << ";" << y[i] << ";"
-                                         << z[i];
+    if (!Same(x[i], expected[i][0]) || !Same(y[i], expected[i][1]) || !Same(z[i], expected[i][2]))
+      return testing::AssertionFailure()
+             << "sample " << i << ": " << x[i] << ";" << y[i] << ";" << z[i];
   }
   return testing::AssertionSuccess();
 }
@@ -68,9 +68,7 @@ protected:
     ASSERT_TRUE(dir.isValid());
     QLocale::setDefault(GetParam().locale);
   }
-  void TearDown() override {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  }
+  void TearDown() override { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
   // Where the reads put their samples, as the main window keeps them.
   Trajectory_Session session;
 
@@ -105,9 +103,9 @@ protected:
 
 struct File_Case {
   const char* name;
-  QByteArray text;  // '#': the regional decimal separator, '~': the wrong one
-  std::vector<Sample> samples;  // the good samples, kept also when a line is bad
-  int64_t bad_line;             // 0: the whole file is good
+  QByteArray text;               // '#': the regional decimal separator, '~': the wrong one
+  std::vector<Sample> samples;   // the good samples, kept also when a line is bad
+  int64_t bad_line;              // 0: the whole file is good
   bool other_separator = false;  // the bad line reads with the other format's separator
 };
 
@@ -144,7 +142,11 @@ const std::vector<File_Case> File_Cases = {
      {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}},
      0},
     {"byte-order mark skipped", "\xEF\xBB\xBF-1#5;2;3\r\n", {{-1.5, 2, 3}}, 0},
-    {"byte-order mark inside is damage", "1;2;3\r\n\xEF\xBB\xBF" "4;5;6", {{1, 2, 3}}, 2},
+    {"byte-order mark inside is damage",
+     "1;2;3\r\n\xEF\xBB\xBF"
+     "4;5;6",
+     {{1, 2, 3}},
+     2},
     {"NUL inside a field", QByteArray("1;2\0;3", 6), {}, 1},
     {"NUL line", QByteArray("1;2;3\r\n\0\r\n", 10), {{1, 2, 3}}, 2},
     {"nan", "nan;1;2", {}, 1},
@@ -240,8 +242,7 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
       {"missing file", dir.filePath(QStringLiteral("missing.csv")), 53, "File not found"},
       {"empty name", QString(), 53, "File not found"},
       {"missing folder", dir.filePath(QStringLiteral("no/such.csv")), 53, "File not found"},
-      {"a file as a folder", dir.filePath(QStringLiteral("plain.csv/x.csv")), 53,
-       "File not found"},
+      {"a file as a folder", dir.filePath(QStringLiteral("plain.csv/x.csv")), 53, "File not found"},
       {"a folder", dir.path(), 75, "Path/File access error"},
       // Reading a pipe could wait for ever.
       {"a pipe", fifo, 75, "Path/File access error"},
@@ -305,8 +306,8 @@ TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
 // Lines of exactly representable values, so expected samples need no parser.
 QByteArray Generated_Line(int i, char decimal) {
   char line[64];
-  const int n = std::snprintf(line, sizeof line, "%.2f;%.1f;%d\r\n", i * 0.25 - 1000.0,
-                              -(i % 1000) * 0.5, i);
+  const int n =
+      std::snprintf(line, sizeof line, "%.2f;%.1f;%d\r\n", i * 0.25 - 1000.0, -(i % 1000) * 0.5, i);
   QByteArray bytes(line, n);
   bytes.replace('.', decimal);
   return bytes;
@@ -346,7 +347,8 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
 
     EXPECT_EQ(Read(path), c.reported == 0);
     EXPECT_EQ(session.Data_X.size(), static_cast<size_t>(good));
-    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, Generated_Samples(good)));
+    EXPECT_TRUE(
+        Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, Generated_Samples(good)));
     if (c.reported != 0) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.reported));
@@ -375,7 +377,8 @@ TEST_P(Reader_Test, Every_Bad_Line_Position_Against_Every_Cut) {
   for (int bad = 1; bad <= Lines + 1; ++bad) {
     QByteArray text;
     for (int i = 0; i < Lines; ++i) {
-      QByteArray line = i + 1 == bad ? QByteArray("1;x;3\r\n") : Generated_Line(i, GetParam().decimal);
+      QByteArray line =
+          i + 1 == bad ? QByteArray("1;x;3\r\n") : Generated_Line(i, GetParam().decimal);
       line.chop(2);  // its own line end
       text += line + ends[i % 3];
     }
@@ -429,11 +432,30 @@ INSTANTIATE_TEST_SUITE_P(Formats, Reader_Test, testing::Values(Russian, English)
 TEST(Reader_Field, Agrees_With_Parse_Real_Bit_For_Bit) {
   std::mt19937_64 random(20130501);
   std::vector<std::string> fields = {
-      "9007199254740992", "9007199254740993", "-9007199254740993e-5", "18446744073709551615",
-      "18446744073709551616", "1e22", "1e23", "123456789012345678e-22", "4,9e-324", "2,5e-324",
-      "1,7976931348623157e308", "1,7976931348623159e308", "0,000000000000000000001",
-      "00000000000000000000001", "1" + std::string(64, '0'), "1" + std::string(64, '0') + "e-64",
-      ",5", "5,", ",", "+,5", "-,e1", "1,e1", "0e-99999999999999", " \t 3,25 \t",
+      "9007199254740992",
+      "9007199254740993",
+      "-9007199254740993e-5",
+      "18446744073709551615",
+      "18446744073709551616",
+      "1e22",
+      "1e23",
+      "123456789012345678e-22",
+      "4,9e-324",
+      "2,5e-324",
+      "1,7976931348623157e308",
+      "1,7976931348623159e308",
+      "0,000000000000000000001",
+      "00000000000000000000001",
+      "1" + std::string(64, '0'),
+      "1" + std::string(64, '0') + "e-64",
+      ",5",
+      "5,",
+      ",",
+      "+,5",
+      "-,e1",
+      "1,e1",
+      "0e-99999999999999",
+      " \t 3,25 \t",
   };
   const std::string alphabet = "0123456789,.eE+- \t;x";
   for (int i = 0; i < 200000; ++i) {
@@ -505,8 +527,24 @@ Parse_Outcome Model_Parse(const std::string& text, char decimal, std::vector<Sam
 
 TEST(Reader_Random_Text, Agrees_With_A_Plain_Model_Of_The_Format) {
   std::mt19937_64 random(1995);
-  const std::string alphabet[] = {"1", "2", "0", "-", "+", ",", ".", ";", ";", ";", "\r\n",
-                                  "\r\n", "\n", "\r", " ", "e", std::string(1, '\0'), "x"};
+  const std::string alphabet[] = {"1",
+                                  "2",
+                                  "0",
+                                  "-",
+                                  "+",
+                                  ",",
+                                  ".",
+                                  ";",
+                                  ";",
+                                  ";",
+                                  "\r\n",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  " ",
+                                  "e",
+                                  std::string(1, '\0'),
+                                  "x"};
   for (int round = 0; round < 3000; ++round) {
     std::string text;
     // Mostly well-formed lines, so that damage comes late as often as early.
@@ -545,13 +583,13 @@ TEST(Reader_Separator_Hint, Names_The_Separator_Of_A_Line_Written_In_The_Other_F
       {"1.5;2;3", ',', '.'},
       {"1,5;2;3", '.', ','},
       {" -0.25 ;1e3; .5", ',', '.'},
-      {"1,5;-2;0,25", ',', 0},   // good in its own format: nothing to suggest
-      {"1;-2;3", ',', 0},        // good in both formats
+      {"1,5;-2;0,25", ',', 0},  // good in its own format: nothing to suggest
+      {"1;-2;3", ',', 0},       // good in both formats
       {"1;-2;3", '.', 0},
-      {"1.5;2", ',', 0},         // two fields
-      {"1.5;2;3;", ',', 0},      // four fields
-      {"1.5;abc;3", ',', 0},     // not a number in either format
-      {"1.000,5;2;3", ',', 0},   // both separators
+      {"1.5;2", ',', 0},        // two fields
+      {"1.5;2;3;", ',', 0},     // four fields
+      {"1.5;abc;3", ',', 0},    // not a number in either format
+      {"1.000,5;2;3", ',', 0},  // both separators
       {"", ',', 0},
       {"1.5;;3", ',', 0},
   };
@@ -609,7 +647,8 @@ TEST(Reader_Examples, Both_Formats_Read_Alike_And_Each_Hints_Under_The_Other_Set
     scope.platform.messages.clear();
     Series x, y, z;
     const QString damaged = QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv");
-    const QString damaged_point = QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/damaged_line_17.csv");
+    const QString damaged_point =
+        QStringLiteral(TRAJELO_EXAMPLES "/decimal-point/damaged_line_17.csv");
     EXPECT_FALSE(load(settings == &Russian ? damaged : damaged_point, settings->locale, x, y, z));
     ASSERT_EQ(scope.platform.messages.size(), 1u);
     EXPECT_EQ(scope.platform.messages[0].text,

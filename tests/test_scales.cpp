@@ -72,8 +72,10 @@ TEST_F(Scales_Test, Auto_Scale_Button_Returns_To_The_Automatic_Choice) {
   form->Combo_Scale[8]->setCurrentIndex(0);
   form->Command_Auto_Scale_Click();
   EXPECT_EQ(form->Combo_Scale[1]->currentIndex(), chosen);
-  EXPECT_EQ(form->Combo_Scale[8]->currentIndex(), static_cast<int>(Session().Limits.Height_Index[3]));
-  EXPECT_DOUBLE_EQ(Session().Scale_Factor[1], 30.0 / form->Combo_Scale[1]->currentText().toDouble());
+  EXPECT_EQ(form->Combo_Scale[8]->currentIndex(),
+            static_cast<int>(Session().Limits.Height_Index[3]));
+  EXPECT_DOUBLE_EQ(Session().Scale_Factor[1],
+                   30.0 / form->Combo_Scale[1]->currentText().toDouble());
 }
 
 TEST_F(Scales_Test, A_Scale_List_Redraws_Only_Its_Own_Plot) {

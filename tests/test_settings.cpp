@@ -153,12 +153,12 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
        "[A]\nk=" + Cp1251("При") + "\n", "A", "j", QStringLiteral("中"),
        "[A]\nk=" + Cp1251("При") + "\nj=" + QStringLiteral("中").toUtf8() + "\n"},
       {"mixed file: a windows-1251 value is changed in windows-1251",
-       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n",
-       "P", "InitDir", QStringLiteral("Папка"),
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n", "P", "InitDir",
+       QStringLiteral("Папка"),
        "[P]\nInitDir=" + Cp1251("Папка") + "\n[O]\nNote=" + Utf8("Привет") + "\n"},
       {"mixed file: a UTF-8 value is changed in UTF-8",
-       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n", "O",
-       "Note", QStringLiteral("Пока"),
+       "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Привет") + "\n", "O", "Note",
+       QStringLiteral("Пока"),
        "[P]\nInitDir=" + Cp1251("Привет") + "\n[O]\nNote=" + Utf8("Пока") + "\n"},
       {"an ASCII line takes the main encoding, windows-1251 here",
        "[A]\na=" + Cp1251("Да") + "\nk=1\n", "A", "k", QStringLiteral("Нет"),
@@ -166,22 +166,21 @@ TEST(Ini_Text_Edit, Changes_Only_The_Line_Of_The_Key) {
       {"a new line in the main encoding, windows-1251",
        "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\n", "B",
        "d", QStringLiteral("Папка"),
-       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") + "\nd=" +
-           Cp1251("Папка") + "\n"},
+       "[A]\na=" + Cp1251("Да") + "\nb=" + Cp1251("Нет") + "\n[B]\nc=" + Utf8("Да") +
+           "\nd=" + Cp1251("Папка") + "\n"},
       {"a new line in the main encoding, UTF-8",
-       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\n", "B",
-       "d", QStringLiteral("Папка"),
-       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\nd=" +
-           Utf8("Папка") + "\n"},
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") + "\n", "B", "d",
+       QStringLiteral("Папка"),
+       "[A]\na=" + Utf8("Да") + "\nb=" + Utf8("Нет") + "\n[B]\nc=" + Cp1251("Да") +
+           "\nd=" + Utf8("Папка") + "\n"},
       {"code-page bytes that would read as UTF-8 are written in UTF-8",
        "[A]\nk=" + Cp1251("Привет") + "\n", "A", "k", QStringLiteral("Рё"),
        "[A]\nk=" + Utf8("Рё") + "\n"},
       {"a windows-1251 key with a value the code page lacks: the whole line in UTF-8",
        "[A]\n" + Cp1251("Ключ") + "=1\n", "A", QStringLiteral("ключ"), QStringLiteral("中"),
        "[A]\n" + Utf8("Ключ=中") + "\n"},
-      {"a byte-order mark stays before the first line",
-       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Да") + "\n", "A", "k", QStringLiteral("Нет"),
-       "\xEF\xBB\xBF[A]\nk=" + Cp1251("Нет") + "\n"},
+      {"a byte-order mark stays before the first line", "\xEF\xBB\xBF[A]\nk=" + Cp1251("Да") + "\n",
+       "A", "k", QStringLiteral("Нет"), "\xEF\xBB\xBF[A]\nk=" + Cp1251("Нет") + "\n"},
   };
   for (const Edit_Case& c : cases) {
     Ini_Text ini(c.before);
@@ -215,10 +214,8 @@ TEST(Ini_Text_Edit, Refuses_What_Would_Not_Stay_One_Line_Of_Its_Kind) {
 // Read_Ini and Write_Ini on real files.
 
 class Settings_File_Test : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-  }
+protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   QStringList Messages() const { return platform.Message_Texts(); }
 
   QTemporaryDir dir;
@@ -252,10 +249,9 @@ TEST_F(Settings_File_Test, A_Fifo_At_The_Path_Is_Refused_Without_Waiting_And_Kep
   EXPECT_EQ(value, QString());
   EXPECT_TRUE(Ends_Without_Waiting_On(
       path, [&] { Write_Ini(path, "Graph_Settings", "Text_Period", "500"); }));
-  const QStringList expected{"Ошибка функции Read_Ini №75, 'Не удалось открыть файл настроек: " +
-                                 path + "', строка ",
-                             "Ошибка функции Write_Ini №75, 'Не удалось открыть файл настроек: " +
-                                 path + "', строка "};
+  const QStringList expected{
+      "Ошибка функции Read_Ini №75, 'Не удалось открыть файл настроек: " + path + "', строка ",
+      "Ошибка функции Write_Ini №75, 'Не удалось открыть файл настроек: " + path + "', строка "};
   ASSERT_EQ(Messages().size(), 2) << Messages().join("\n").toStdString();
   for (int i = 0; i < 2; ++i)
     EXPECT_TRUE(Messages()[i].startsWith(expected[i])) << Messages()[i].toStdString();
@@ -304,7 +300,7 @@ TEST_F(Settings_File_Test, Write_Ini_Creates_The_File_And_Keeps_Other_Lines) {
 
 // Caps the size of files this process may write, as a full disk would.
 class File_Size_Limit {
- public:
+public:
   explicit File_Size_Limit(rlim_t bytes) {
     old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &old_);
@@ -317,7 +313,7 @@ class File_Size_Limit {
     std::signal(SIGXFSZ, old_handler_);
   }
 
- private:
+private:
   rlimit old_{};
   void (*old_handler_)(int) = nullptr;
 };
@@ -382,8 +378,8 @@ TEST_F(Settings_File_Test, A_Full_File_System_Is_Reported_As_A_Full_Disk) {
     Put(file, old);
     Write_Ini(file, "Program_Settings", "InitDir", c.value);
     const QByteArray after = Bytes_Of(file);
-    const QStringList left = QDir(mount_point.path()).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                 QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(mount_point.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     ::umount2(where.constData(), MNT_DETACH);
     ASSERT_EQ(Messages().size(), 1) << c.what;
     EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №61, '")))
@@ -460,8 +456,8 @@ TEST_F(Settings_File_Test, Under_A_File_Size_Limit_The_Program_Says_So_And_Keeps
   // The program beside its help text and a Settings.ini too large for the limit, which lacks the
   // shift, so that the exit has something to write.
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXECUTABLE), dir.filePath("trajelo")));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
-                          dir.filePath("Справка.txt")));
+  ASSERT_TRUE(
+      QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"), dir.filePath("Справка.txt")));
   QByteArray old = Fixture("example.ini");
   ASSERT_TRUE(old.contains("Text_Deviation_Time=0\n"));
   old.replace("Text_Deviation_Time=0\n", "");
@@ -561,7 +557,7 @@ TEST_F(Settings_File_Test, The_File_Lives_Beside_The_Program_Unless_That_Folder_
 // Settings(mode, form): the main window's controls and the file.
 
 class Settings_Form_Test : public Settings_File_Test {
- protected:
+protected:
   void SetUp() override {
     Settings_File_Test::SetUp();
     form = std::make_unique<Main_Form>();
@@ -864,9 +860,9 @@ TEST_F(Settings_Form_Test, Several_Bad_Field_Values_Give_One_Message_And_Are_Wri
   EXPECT_EQ(Value(form->Check_Shape_Visible), 0);
   form->Form_Unload();
   EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"), QStringLiteral("Text_Period")), "1");
-  EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"),
-                     QStringLiteral("Text_Thickness_Graphics")),
-            "10");
+  EXPECT_EQ(
+      Read_Ini(path, QStringLiteral("Graph_Settings"), QStringLiteral("Text_Thickness_Graphics")),
+      "10");
 }
 
 TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
@@ -930,9 +926,9 @@ TEST_F(Settings_Run_Test, Lines_Of_Other_Programs_Keep_Their_Bytes_In_Any_Mix_Of
 
     // Only the folder changed, and in the encoding its line had.
     QByteArray expected = original;
-    expected.replace("InitDir=C:\\" + Cp1251("Привет") + "\n",
-                     "InitDir=" + Cp1251(QDir::cleanPath(c.data_folder).toUtf8().constData()) +
-                         "\n");
+    expected.replace(
+        "InitDir=C:\\" + Cp1251("Привет") + "\n",
+        "InitDir=" + Cp1251(QDir::cleanPath(c.data_folder).toUtf8().constData()) + "\n");
     // Then the loaded file, first of the recent files, in a section of its own.
     const QByteArray written = Bytes_Of(folder.filePath("Settings.ini"));
     EXPECT_EQ(written.left(expected.size()), expected);

@@ -29,7 +29,8 @@ TEST_F(Time_Shift_Test, Shift_Becomes_Samples_Rounded_Half_To_Even) {
     const char* shift;
     const char* period;
     int expected;
-  } cases[] = {{"3", "400", 8}, {"1", "400", 2}, {"0", "1000", 0}, {"5", "1000", 5}, {"2", "300", 7}};
+  } cases[] = {
+      {"3", "400", 8}, {"1", "400", 2}, {"0", "1000", 0}, {"5", "1000", 5}, {"2", "300", 7}};
   for (const auto& c : cases) {
     form->Text_Deviation_Time->setText(c.shift);
     form->Text_Period->setText(c.period);
@@ -119,21 +120,21 @@ TEST(Time_Shift_Values, First_Sample_And_Refusal_From_The_Fields_And_The_Lengths
     bool reset;
     bool limits_message;
   } cases[] = {
-      {"400", "3", 100, 0, true, 8, false, false},       // 7.5 rounds half to even
+      {"400", "3", 100, 0, true, 8, false, false},  // 7.5 rounds half to even
       {"300", "2", 100, 0, true, 7, false, false},
-      {"1000", "50", 20, 0, true, 50, true, false},      // past the end of a new file: reset
-      {"1000", "50", 20, 0, false, 50, true, true},      // the same file again: the limits
-      {"1000", "50", 20, 60, true, 50, false, false},    // the longer reference still has it
-      {"1000", "70", 20, 60, true, 70, true, false},     // past the reference's end too
-      {"1000", "100", 0, 0, true, 100, false, false},    // nothing loaded: never refused
+      {"1000", "50", 20, 0, true, 50, true, false},         // past the end of a new file: reset
+      {"1000", "50", 20, 0, false, 50, true, true},         // the same file again: the limits
+      {"1000", "50", 20, 60, true, 50, false, false},       // the longer reference still has it
+      {"1000", "70", 20, 60, true, 70, true, false},        // past the reference's end too
+      {"1000", "100", 0, 0, true, 100, false, false},       // nothing loaded: never refused
       {"", "5", 100, 0, true, std::nullopt, false, false},  // an empty field changes nothing
       {"1000", "", 100, 0, true, std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     const Time_Shift_Outcome outcome = Deviation_Points_Calculation(
         Time_Shift_Input{c.period, c.shift, c.last, c.standard_last, c.new_file});
-    const auto where = ::testing::Message() << c.shift << " s at " << c.period << " ms, "
-                                            << c.last << "/" << c.standard_last;
+    const auto where = ::testing::Message() << c.shift << " s at " << c.period << " ms, " << c.last
+                                            << "/" << c.standard_last;
     EXPECT_EQ(outcome.Deviation_Points, c.points) << where;
     EXPECT_EQ(outcome.Reset, c.reset) << where;
     if (c.limits_message) {

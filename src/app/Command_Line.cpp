@@ -140,8 +140,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                        "вместе с --report."));
   if (batch) {
     if (parser.isSet(follow))
-      return fail(QStringLiteral("--follow открывает окно программы и не действует вместе с "
-                                 "--save-pictures или --save-full-pictures."));
+      return fail(
+          QStringLiteral("--follow открывает окно программы и не действует вместе с "
+                         "--save-pictures или --save-full-pictures."));
     if (parser.isSet(format)) {
       result.format = parser.values(format).last().toLower();
       if (!QStringList{"bmp", "png", "svg", "pdf"}.contains(result.format))
@@ -167,8 +168,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
         QStringLiteral("--overwrite и --settings действуют только вместе с "
                        "--save-pictures или --save-full-pictures."));
   if (parser.isSet(format))
-    return fail(QStringLiteral("--format действует только вместе с --save-pictures или "
-                               "--save-full-pictures."));
+    return fail(
+        QStringLiteral("--format действует только вместе с --save-pictures или "
+                       "--save-full-pictures."));
   if (parser.isSet(follow)) {
     if (!files.isEmpty())
       return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --follow).")

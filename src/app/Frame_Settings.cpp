@@ -13,8 +13,9 @@ std::array<QCheckBox*, Settings_Check_Count> Checks_Of(Plot_Form& form) {
           form.Check_Shape_Visible,       form.Check_Thickness_Graphics_Axes};
 }
 std::array<Numeric_Field*, Settings_Field_Count> Fields_Of(Plot_Form& form) {
-  return {form.Text_Period,           form.Text_Thickness_Graphics, form.Text_View_Value,
-          form.Text_Color_Values_Begin, form.Text_Color_Values_End,  form.Text_Deviation_Time};
+  return {form.Text_Period,           form.Text_Thickness_Graphics,
+          form.Text_View_Value,       form.Text_Color_Values_Begin,
+          form.Text_Color_Values_End, form.Text_Deviation_Time};
 }
 
 void Read_Into(Plot_Form& form, const QString& settings_file, CommonDialog& open_dialog) {

@@ -3,7 +3,6 @@
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
 
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -41,19 +40,18 @@ const int Combo_Places[13][2] = {{0, 0},       {3960, 4710},  {360, 4710},   {10
                                  {360, 9870},  {10440, 9870}, {6840, 9870},  {16920, 9885},
                                  {13320, 9840}};
 
-const int Height_Picture_Places[6][2] = {{120, 4740},  {6600, 4740}, {13080, 4740},
-                                         {120, 9885},  {6600, 9885}, {13080, 9885}};
+const int Height_Picture_Places[6][2] = {{120, 4740}, {6600, 4740}, {13080, 4740},
+                                         {120, 9885}, {6600, 9885}, {13080, 9885}};
 const int Height_Text_Places[6][2] = {{1200, 4800}, {7680, 4800}, {14160, 4800},
                                       {1200, 9960}, {7680, 9960}, {14160, 9960}};
-const int Width_Picture_Places[6][2] = {{3720, 4740},  {10200, 4740}, {16680, 4740},
-                                        {3720, 9915},  {10200, 9915}, {16680, 9915}};
-const int Width_Text_Places[6][2] = {{4800, 4800},  {11280, 4800}, {17760, 4800},
-                                     {4800, 9960},  {11280, 9960}, {17760, 9960}};
+const int Width_Picture_Places[6][2] = {{3720, 4740}, {10200, 4740}, {16680, 4740},
+                                        {3720, 9915}, {10200, 9915}, {16680, 9915}};
+const int Width_Text_Places[6][2] = {{4800, 4800}, {11280, 4800}, {17760, 4800},
+                                     {4800, 9960}, {11280, 9960}, {17760, 9960}};
 const int Width_Text_Widths[6] = {1440, 1410, 1455, 1410, 1395, 1410};
 // Command_full(0) sits on the window; the others inside the picture of the same number.
 const int Full_Button_Places[6][2] = {{5760, 120}, {5640, 0},  {5655, 0},
                                       {5640, 15},  {5655, 15}, {5640, 15}};
-
 
 Main_Form* main_form_instance = nullptr;
 
@@ -214,7 +212,8 @@ void Main_Form::Build_Controls() {
   Command_Load = button(QStringLiteral("Загрузить файл"), 120, 12360, 1455, 375, true);
   Command_3d = button(QStringLiteral("3D-вид"), 1680, 12360, 975, 375, false);
   Command_3d->setFont(bold_font);
-  Command_Save_Pictures = button(QStringLiteral("Сохранить графики"), 2760, 12360, 1815, 375, false);
+  Command_Save_Pictures =
+      button(QStringLiteral("Сохранить графики"), 2760, 12360, 1815, 375, false);
   Command_Save_Full_Pictures =
       button(QStringLiteral("Сохранить полноэкранные графики"), 4680, 12360, 3015, 375, false);
   Command_Print_Pictures = button(QStringLiteral("Печать графиков"), 7800, 12360, 1575, 375, false);
@@ -300,17 +299,15 @@ void Main_Form::Connect_Handlers() {
   connect(Command_Print_Pictures, &QPushButton::clicked, this,
           [this] { Command_Print_Pictures_Click(); });
   for (int i = 1; i <= 12; ++i)
-    connect(Combo_Scale[i], &QComboBox::currentIndexChanged, this,
-            [this, i](int position) {
-              if (position >= 0) Combo_Scale_Click(i);
-            });
+    connect(Combo_Scale[i], &QComboBox::currentIndexChanged, this, [this, i](int position) {
+      if (position >= 0) Combo_Scale_Click(i);
+    });
   for (int k = 0; k < 6; ++k) {
     connect(Command_full[k], &QPushButton::clicked, this, [this, k] { Command_full_Click(k); });
-    connect(Picture_2d[k], &Canvas::Mouse_Down, this,
-            [this, k](int button, double x, double y) {
-              Picture_2d_MouseDown(k, button);
-              if (Picks_Sample(button)) Pick_Overview(k, x, y);
-            });
+    connect(Picture_2d[k], &Canvas::Mouse_Down, this, [this, k](int button, double x, double y) {
+      Picture_2d_MouseDown(k, button);
+      if (Picks_Sample(button)) Pick_Overview(k, x, y);
+    });
   }
   connect(Check_Standard_Graph, &QCheckBox::stateChanged, this,
           [this] { Check_Standard_Graph_Click(); });

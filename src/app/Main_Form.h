@@ -174,7 +174,7 @@ public:
   QCheckBox* Check_Follow_File = nullptr;       // "Следить за файлом"
   QPushButton* Command_Recent_Files = nullptr;  // its menu: the trajectories loaded last
   QLabel* Label_Picture_Format = nullptr;
-  QComboBox* Combo_Picture_Format = nullptr;   // BMP, PNG, SVG, PDF
+  QComboBox* Combo_Picture_Format = nullptr;  // BMP, PNG, SVG, PDF
   // Turns following on or off as the check box does (the command line's --follow).
   void Follow_File(bool on);
   void Check_Follow_File_Click();

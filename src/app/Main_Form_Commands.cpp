@@ -63,7 +63,8 @@ void Main_Form::Check_Standard_Graph_Click() {
       return;
     }
     Session().Standard_Last_Index = Last_Index_Of(Session().Standard_X);
-    if (Session().Standard_Last_Index > Session().Time_Max) Session().Time_Max = Session().Standard_Last_Index;
+    if (Session().Standard_Last_Index > Session().Time_Max)
+      Session().Time_Max = Session().Standard_Last_Index;
     Check_Standard_Graph_Tag = Loaded_Tag;
     bool was_started = false;
     Auto_Scale(was_started);
@@ -78,9 +79,7 @@ void Main_Form::Command_full_Click(int Index) {
 }
 
 void Main_Form::Command_3d_Click() {
-  Guarded(QStringLiteral("Command_3D_Click"), [&] {
-    Open_Form_3D();
-  });
+  Guarded(QStringLiteral("Command_3D_Click"), [&] { Open_Form_3D(); });
 }
 
 void Main_Form::Command_Help_Click() {
@@ -90,7 +89,8 @@ void Main_Form::Command_Help_Click() {
       help_window_ = new Help_form(
           this, [this] { return Session().Help_Text; },
           [this] {
-            Print_To_Paper(Dialogs().Print, Output_Sources_Now(), Session().Help_Text, Print_Modes::Text);
+            Print_To_Paper(Dialogs().Print, Output_Sources_Now(), Session().Help_Text,
+                           Print_Modes::Text);
           });
     help_window_->Show_Over(this);
   });
@@ -121,7 +121,7 @@ void Main_Form::Timer_Shape_Timer() {
     const auto blink = [](Marker_Shape* marker, bool show) {
       marker->setVisible(show);
       marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)
-                                                                   : Rgb(255, 0, 0));
+                                                                    : Rgb(255, 0, 0));
     };
     for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
     if (Session().Full_Form_Open) Blink_Full_Form_Shape();

@@ -64,8 +64,7 @@ void Main_Form::Blink_Full_Form_Shape() {
   if (!open) return;
   Marker_Shape* marker = open->Shape;
   marker->setVisible(Value(open->Check_Shape_Visible) != 0);
-  marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)
-                                                               : Rgb(255, 0, 0));
+  marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0) : Rgb(255, 0, 0));
 }
 
 bool Main_Form::Whiten_Full_Form_Fields() {

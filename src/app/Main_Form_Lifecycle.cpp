@@ -27,7 +27,8 @@ const QString Open_Title = QStringLiteral("Открыть файл .CSV");
 }  // namespace
 
 QString Main_Form::Program_Folder() const {
-  return Program_Folder_Override.isEmpty() ? File_System::Program_Folder() : Program_Folder_Override;
+  return Program_Folder_Override.isEmpty() ? File_System::Program_Folder()
+                                           : Program_Folder_Override;
 }
 
 QString Main_Form::Data_Folder() const { return Find_Data_Folder(Program_Folder()); }
@@ -42,8 +43,9 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Session().Settings_File = Settings_File_Override.isEmpty() ? Find_Settings_File(Program_Folder())
-                                                          : Settings_File_Override;
+    Session().Settings_File = Settings_File_Override.isEmpty()
+                                  ? Find_Settings_File(Program_Folder())
+                                  : Settings_File_Override;
     Settings(0, *this, Session().Settings_File, Dialogs().Open);
     Session().Read_Save_Format();
     Session().Read_Recent_Files_List();
@@ -56,8 +58,7 @@ void Main_Form::Form_Load() {
     const auto read_help = [&] {
       Session().Help_Text = Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt"));
     };
-    if (!Guarded(QStringLiteral("Form_Load"), read_help))
-      Session().Help_Text.clear();
+    if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Help_Text.clear();
 
     Session().Ready = false;
     Session().Division_Pixels = 30;

@@ -55,6 +55,7 @@ void Main_Form::Command_Save_Full_Pictures_Click() {
 }
 
 void Main_Form::Command_Print_Pictures_Click() {
-  Guarded(QStringLiteral("Command_Print_Pictures_Click"),
-          [&] { Print_To_Paper(Dialogs().Print, Output_Sources_Now(), QString(), Print_Modes::Overview); });
+  Guarded(QStringLiteral("Command_Print_Pictures_Click"), [&] {
+    Print_To_Paper(Dialogs().Print, Output_Sources_Now(), QString(), Print_Modes::Overview);
+  });
 }

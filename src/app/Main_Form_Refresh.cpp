@@ -44,7 +44,8 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (Session().Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
-    Overview_Segments segments(Session().Overview_Description_Now(), Session().Data_X, Session().Data_Y, Session().Data_Z, Session().Standard_X,
+    Overview_Segments segments(Session().Overview_Description_Now(), Session().Data_X,
+                               Session().Data_Y, Session().Data_Z, Session().Standard_X,
                                Session().Standard_Y, Session().Standard_Z);
     std::array<Raster*, 6> pictures{};
     for (int k = 0; k < 6; ++k) pictures[k] = Picture_2d[k];
@@ -58,7 +59,8 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     for (int k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
       const double px = h * Session().Scale_Factor[2 * k + 1] + Session().Origin_Left[k];
-      const double py = Session().Picture_Height - v * Session().Scale_Factor[2 * k + 2] - Session().Origin_Top[k];
+      const double py = Session().Picture_Height - v * Session().Scale_Factor[2 * k + 2] -
+                        Session().Origin_Top[k];
       Shape[k]->Move_To(To_Single(px - 4), To_Single(py - 4));
     }
 

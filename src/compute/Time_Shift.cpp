@@ -25,9 +25,11 @@ QString Shift_Limits_Message(const QString& period_text, const QString& shift_te
   const double q = shift * 1000.0 / last_index;
   const double b = (q == std::trunc(q)) ? std::trunc(q) : std::trunc(q) + 1.0;
   return Shift_Refused_Head() +
-         QStringLiteral("\r\nМаксимальное значение Временного сдвига при данном Периоде измерений (") +
+         QStringLiteral(
+             "\r\nМаксимальное значение Временного сдвига при данном Периоде измерений (") +
          period_text + QStringLiteral("): ") + Real_To_Text(a) +
-         QStringLiteral(".\r\nМинимальное значение Периода измерений при данном Временном сдвиге (") +
+         QStringLiteral(
+             ".\r\nМинимальное значение Периода измерений при данном Временном сдвиге (") +
          shift_text + QStringLiteral("): ") + Real_To_Text(b) + QStringLiteral(".");
 }
 
@@ -53,8 +55,8 @@ Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input) {
 
     // Refused again for the same file, the user reads the limits; either way the shift goes back
     // to 0, since a first sample past the end leaves nothing to draw and no sample to show.
-    outcome.Message = input.New_File ? Shift_Reset_Message()
-                                     : Shift_Limits_Message(period_text, shift_text, l);
+    outcome.Message =
+        input.New_File ? Shift_Reset_Message() : Shift_Limits_Message(period_text, shift_text, l);
     outcome.Reset = true;
   });
   return outcome;

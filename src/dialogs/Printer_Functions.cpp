@@ -57,8 +57,7 @@ void Draw_Text(Raster& canvas, QString text, const QRect& rectangle) {
 }
 
 const Trajectory_Name& Trajectory_Of(const Output_Sources& sources) {
-  if (!sources.Trajectory)
-    Raise(Error_Number::Object_Not_Set);
+  if (!sources.Trajectory) Raise(Error_Number::Object_Not_Set);
   return *sources.Trajectory;
 }
 
@@ -69,13 +68,12 @@ void Print_Overview(const Output_Sources& sources, Raster& print, QPrinter& prin
   print.Set_Picture_Size(Overview_Page_Width, Overview_Page_Height);
   print.Print(Overview_Heading + Trajectory_Of(sources).Title);
   for (int k = 0; k < 6; ++k) {
-    if (!sources.Overview[k])
-      Raise(Error_Number::Object_Not_Set);
+    if (!sources.Overview[k]) Raise(Error_Number::Object_Not_Set);
     const Raster& plot = *sources.Overview[k];
     // Onto white, exclusive-or inverts: the plot prints dark on the paper.
     Copy_Xor(plot, print, To_Int32(print.Current_X()), To_Int32(print.Current_Y()));
-    print.Set_Current(print.Current_X(),
-                      print.Current_Y() + plot.Scale_Height() + Overview_Plot_Gap + sources.Division_Pixels);
+    print.Set_Current(print.Current_X(), print.Current_Y() + plot.Scale_Height() +
+                                             Overview_Plot_Gap + sources.Division_Pixels);
     if (k == 2 || k == 5) {
       pages.Paint_Picture(print.Picture());
       print.Cls();
@@ -131,11 +129,10 @@ void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
 
     if (Print_Mode == Print_Modes::Overview) Print_Overview(Sources, print, printer, *pages);
     if (Print_Mode == Print_Modes::Full_Screen || Print_Mode == Print_Modes::View_3D) {
-      if (!Picture)
-        Raise(Error_Number::Object_Not_Set);
-      Print_Preview_Picture(Sources, print, printer, *Picture,
-                            Print_Mode == Print_Modes::Full_Screen ? Full_Screen_Heading
-                                                                   : View_3D_Heading);
+      if (!Picture) Raise(Error_Number::Object_Not_Set);
+      Print_Preview_Picture(
+          Sources, print, printer, *Picture,
+          Print_Mode == Print_Modes::Full_Screen ? Full_Screen_Heading : View_3D_Heading);
     }
 
     if (!Print_Text.isEmpty()) Print_Text_Pages(print, Print_Text, *pages);

@@ -20,10 +20,10 @@ constexpr int16_t View_3D = 3;      // the 3D plot, previewed
 // Characters of a text on one printed page.
 constexpr int Text_Page_Characters = 5800;
 
-// Prints in one of the four modes, composing on the sources' Picture_Print. The text and overview modes go through Printer_Dialog's printer
-// chooser first (a cancel prints nothing); the picture modes compose Picture (the full-screen or
-// 3D canvas of the calling window) into the temporary picture and preview it. Errors are reported
-// under "Print_To_Paper".
+// Prints in one of the four modes, composing on the sources' Picture_Print. The text and overview
+// modes go through Printer_Dialog's printer chooser first (a cancel prints nothing); the picture
+// modes compose Picture (the full-screen or 3D canvas of the calling window) into the temporary
+// picture and preview it. Errors are reported under "Print_To_Paper".
 void Print_To_Paper(CommonDialog& Printer_Dialog, const Output_Sources& Sources,
                     const QString& Print_Text, int16_t Print_Mode, Raster* Picture = nullptr);
 

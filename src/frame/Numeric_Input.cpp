@@ -10,12 +10,9 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 
-
-
 void Select_Text(Numeric_Field* field) {
-  Guarded(QStringLiteral("Select_Text"), [&] {
-    field->setSelection(0, static_cast<int>(field->text().size()));
-  });
+  Guarded(QStringLiteral("Select_Text"),
+          [&] { field->setSelection(0, static_cast<int>(field->text().size())); });
 }
 
 bool Numeric(Numeric_Field* field, Limit low, Limit high, bool drawing) {

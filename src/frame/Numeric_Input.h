@@ -10,7 +10,6 @@
 
 class Numeric_Field;
 
-
 using Limit = std::optional<double>;
 
 void Select_Text(Numeric_Field* field);
@@ -21,4 +20,3 @@ void Bad_Number(Numeric_Field* field);
 // What a correction sets going besides the red flash and the tone: the main window hands in the
 // start of its colour timer, which whitens the fields again (nothing while none is handed in).
 void Set_Bad_Number_Follow_Up(std::function<void()> follow_up);
-

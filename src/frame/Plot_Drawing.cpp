@@ -28,8 +28,8 @@ void Step_Aproximation_Calculation(Plot_Form& Owner_Form) {
 void Step_Aproximation_Calculation(Trajectory_Session& session, QCheckBox* Average,
                                    QCheckBox* Delete, Canvas* Caption_Picture) {
   const Aproximation_Step step =
-      Aproximation_Step_For(session.Aproximation_Base, session.Last_Index, session.Standard_Last_Index,
-                            Value(Average), Value(Delete));
+      Aproximation_Step_For(session.Aproximation_Base, session.Last_Index,
+                            session.Standard_Last_Index, Value(Average), Value(Delete));
   if (step.Enable_Boxes) {
     Average->setEnabled(true);
     Delete->setEnabled(true);

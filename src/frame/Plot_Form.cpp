@@ -24,14 +24,14 @@ void Plot_Form::Build_Settings_Controls(QWidget* frame, const Settings_Frame_Lay
   };
   Check_Full_Axes = check("Check_Full_Axes", QStringLiteral("Полная сетка"), layout.full_axes);
   Check_Fine_Axes = check("Check_Fine_Axes", QStringLiteral("Редкая сетка"), layout.fine_axes);
-  Check_Aproximation_Delete = check("Check_Aproximation_Delete",
-                                    QStringLiteral("Исключающая аппроксимация"),
-                                    layout.aproximation_delete);
-  Check_Aproximation_Average = check("Check_Aproximation_Average",
-                                     QStringLiteral("Усредняющая аппроксимация"),
-                                     layout.aproximation_average);
-  Check_Standard_Graph = check("Check_Standard_Graph",
-                               QStringLiteral("Отображать эталонный график"), layout.standard_graph);
+  Check_Aproximation_Delete =
+      check("Check_Aproximation_Delete", QStringLiteral("Исключающая аппроксимация"),
+            layout.aproximation_delete);
+  Check_Aproximation_Average =
+      check("Check_Aproximation_Average", QStringLiteral("Усредняющая аппроксимация"),
+            layout.aproximation_average);
+  Check_Standard_Graph = check(
+      "Check_Standard_Graph", QStringLiteral("Отображать эталонный график"), layout.standard_graph);
   Check_Shape_Visible = check("Check_Shape_Visible", QStringLiteral("Подсвечивать текущий отсчет"),
                               layout.shape_visible);
   Check_Thickness_Graphics_Axes =

@@ -18,8 +18,8 @@ struct Settings_Frame_Layout {
   struct At {
     int left, top, width;
   };
-  At full_axes, fine_axes, aproximation_delete, aproximation_average, standard_graph,
-      shape_visible, thickness_axes;
+  At full_axes, fine_axes, aproximation_delete, aproximation_average, standard_graph, shape_visible,
+      thickness_axes;
   At label_deviation_time, deviation_time, label_period, period, label_thickness, thickness,
       label_view_value, view_value, label_color_values, color_values_begin, color_values_end;
   At text_x, text_y, text_z;

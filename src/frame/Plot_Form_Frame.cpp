@@ -119,9 +119,7 @@ void Plot_Form::Field_Key_Press(const char* name, Numeric_Field* field) {
 void Plot_Form::Text_Deviation_Time_KeyPress() {
   Field_Key_Press("Text_Deviation_Time_KeyPress", Text_Deviation_Time);
 }
-void Plot_Form::Text_Period_KeyPress() {
-  Field_Key_Press("Text_Period_KeyPress", Text_Period);
-}
+void Plot_Form::Text_Period_KeyPress() { Field_Key_Press("Text_Period_KeyPress", Text_Period); }
 void Plot_Form::Text_Thickness_Graphics_KeyPress() {
   Field_Key_Press("Text_Thickness_Graphics_KeyPress", Text_Thickness_Graphics);
 }
@@ -171,6 +169,7 @@ Frame_Values Plot_Form::Frame_Values_Now() const {
   check(Check_Standard_Graph, frame.Standard_Graph);
   check(Check_Shape_Visible, frame.Shape_Visible);
   check(Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
-  if (Check_Aproximation_Average) frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
+  if (Check_Aproximation_Average)
+    frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
   return frame;
 }

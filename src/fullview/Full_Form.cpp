@@ -30,7 +30,8 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Attach(links.Main_Frame->Session(), links.Main_Frame->Dialogs());
   setObjectName(QStringLiteral("Full_Form"));
   // A window of its own; closing the main window closes it, and it never outlives it.
-  if (links.Main_Frame) connect(links.Main_Frame, &QObject::destroyed, this, [this] { delete this; });
+  if (links.Main_Frame)
+    connect(links.Main_Frame, &QObject::destroyed, this, [this] { delete this; });
   Build_Controls();
   Build_Settings_Frame();
   Connect_Handlers();
@@ -130,8 +131,8 @@ void Full_Form::Build_Controls() {
   Command_Find = button("Command_Find", QStringLiteral("Найти график"), 120, 14280, 1395);
   Command_Save_Picture =
       button("Command_Save_Picture", QStringLiteral("Сохранить"), 1680, 14280, 1035);
-  Command_Print_Picture = button("Command_Print_Picture",
-                                 QStringLiteral("Печать (с препросмотром)"), 120, 14640, 2355);
+  Command_Print_Picture =
+      button("Command_Print_Picture", QStringLiteral("Печать (с препросмотром)"), 120, 14640, 2355);
 
   Frame_Settings = new QFrame(area);
   Frame_Settings->setObjectName(QStringLiteral("Frame_Settings"));
@@ -203,11 +204,9 @@ void Full_Form::Connect_Handlers() {
                               static_cast<float>(y));
   });
   connect(Picture_2d_Full, &Canvas::Mouse_Up, this, [this](int button, double x, double y) {
-    Picture_2d_Full_MouseUp(6, button, Shift_State(), static_cast<float>(x),
-                            static_cast<float>(y));
+    Picture_2d_Full_MouseUp(6, button, Shift_State(), static_cast<float>(x), static_cast<float>(y));
     if (Picks_Sample(button)) Pick_Full(x, y);
   });
-
 
   connect(Command_Refresh, &QPushButton::clicked, this, [this] { Command_Refresh_Click(); });
   connect(Command_Find, &QPushButton::clicked, this, [this] { Command_Find_Click(); });

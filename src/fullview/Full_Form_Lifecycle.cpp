@@ -44,10 +44,10 @@ void Full_Form::Form_Load() {
 
     if (!links_.Overview[k]) Raise(Error_Number::Invalid_Argument);
     const Canvas& overview = *links_.Overview[k];
-    Session().Origin_Left[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Width(),
-                                                   Session().Origin_Left[k], overview.Scale_Width());
-    Session().Origin_Top[6] = Full_View::Scaled_Origin(Picture_2d_Full->Scale_Height(),
-                                                  Session().Origin_Top[k], overview.Scale_Height());
+    Session().Origin_Left[6] = Full_View::Scaled_Origin(
+        Picture_2d_Full->Scale_Width(), Session().Origin_Left[k], overview.Scale_Width());
+    Session().Origin_Top[6] = Full_View::Scaled_Origin(
+        Picture_2d_Full->Scale_Height(), Session().Origin_Top[k], overview.Scale_Height());
 
     for (int e = 1; e <= 2; ++e) {
       const QComboBox* source = links_.Combo_Scale[2 * k + e];

@@ -20,8 +20,8 @@ void Full_Form::Command_Save_Picture_Click() {
 
 void Full_Form::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Dialogs().Print, Sources_Of(links_.Output), QString(),
-                   Print_Modes::Full_Screen, Picture_2d_Full);
+    Print_To_Paper(Dialogs().Print, Sources_Of(links_.Output), QString(), Print_Modes::Full_Screen,
+                   Picture_2d_Full);
   });
 }
 

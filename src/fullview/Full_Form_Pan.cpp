@@ -71,8 +71,8 @@ void Full_Form::Scroll_X_Change() {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_X =
-        Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(), Session().Division_Pixels);
+    Session().Offset_X = Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
+                                                     Session().Division_Pixels);
     if (!Session().Ready) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -85,8 +85,8 @@ void Full_Form::Scroll_Y_Change() {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_Y =
-        Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(), Session().Division_Pixels);
+    Session().Offset_Y = Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
+                                                     Session().Division_Pixels);
     if (!Session().Ready) return;
     if (by_user)
       Redraw_After_User_Scroll();

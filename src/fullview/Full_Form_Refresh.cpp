@@ -43,9 +43,9 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     Session().Full_Series_For(Index, copies, Series_H, Series_V, reference_h, reference_v);
 
     // The trajectory is drawn with the main window's thickness.
-    Full_Picture_Description d =
-        Session().Full_Description_For(Index, Frame_Values_Now(), Full_Scale_Factor[1],
-                                       Full_Scale_Factor[2], Main().Text_Thickness_Graphics->text());
+    Full_Picture_Description d = Session().Full_Description_For(
+        Index, Frame_Values_Now(), Full_Scale_Factor[1], Full_Scale_Factor[2],
+        Main().Text_Thickness_Graphics->text());
     d.Layers = &Layers_Full;
     Draw_Full_Numbers(picture, d);
     Draw_Full_Trajectory(picture, d, Series_H, Series_V, reference_h, reference_v);

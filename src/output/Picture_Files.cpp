@@ -37,7 +37,9 @@ std::unique_ptr<QTemporaryFile>& Temporary_Picture() {
   return file;
 }
 
-QByteArray Bmp_Bytes(const QImage& image) { return Raster_Picture_Bytes(image, Picture_Format::Bmp); }
+QByteArray Bmp_Bytes(const QImage& image) {
+  return Raster_Picture_Bytes(image, Picture_Format::Bmp);
+}
 
 // Why a picture file could not be created in its folder: no such folder, a name too long for
 // the file system, a file system with no room for a new file (no blocks, no inodes, no quota),
@@ -118,9 +120,9 @@ void Picture_Batch::Write_All() {
   Run_Tasks(static_cast<int>(entries_.size()), Usable_Processors(), [&](int i) {
     const Entry& entry = entries_[static_cast<size_t>(i)];
     try {
-      Write_Picture_Bytes(entry.image.isNull() ? entry.bytes
-                                               : Raster_Picture_Bytes(entry.image, entry.format),
-                          entry.path);
+      Write_Picture_Bytes(
+          entry.image.isNull() ? entry.bytes : Raster_Picture_Bytes(entry.image, entry.format),
+          entry.path);
     } catch (...) {
       failures[static_cast<size_t>(i)] = std::current_exception();
     }
@@ -165,9 +167,7 @@ void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
 }
 
 namespace {
-[[noreturn]] void Raise_Not_Set() {
-  Raise(Error_Number::Object_Not_Set);
-}
+[[noreturn]] void Raise_Not_Set() { Raise(Error_Number::Object_Not_Set); }
 }  // namespace
 
 Raster& Main_Picture_Print(const Output_Sources& Sources) {
@@ -205,8 +205,7 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
     }
     if (!Sources.Trajectory) Raise_Not_Set();
     const Trajectory_Name& trajectory = *Sources.Trajectory;
-    path = Picture_File_Name(trajectory.Path, trajectory.Title, Picture.Tag(), Suffix_Text,
-                             format);
+    path = Picture_File_Name(trajectory.Path, trajectory.Title, Picture.Tag(), Suffix_Text, format);
     const QFileInfo target(path);
     // Refused before any question: a name too long for the file system, or a folder in the way.
     if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
@@ -222,8 +221,8 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
       // Exclusive-or onto white inverts every colour, as for the BMP; a picture composed on the
       // canvas itself keeps its colours.
       const QRgb mask = &Picture != &print ? 0xFFFFFFu : 0u;
-      const QByteArray bytes = format == Picture_Format::Svg ? Svg_Bytes(*record, mask)
-                                                             : Pdf_Bytes(*record, mask);
+      const QByteArray bytes =
+          format == Picture_Format::Svg ? Svg_Bytes(*record, mask) : Pdf_Bytes(*record, mask);
       if (Sources.Batch)
         Sources.Batch->Add_Bytes(bytes, path);
       else

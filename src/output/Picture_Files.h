@@ -49,7 +49,7 @@ private:
 };
 
 struct Output_Sources {
-  Raster* Picture_Print = nullptr;  // null: error 91, as with no main window
+  Raster* Picture_Print = nullptr;            // null: error 91, as with no main window
   std::optional<Trajectory_Name> Trajectory;  // none: error 91
   std::array<const Raster*, 6> Overview{};
   int16_t Division_Pixels = 0;
@@ -100,6 +100,6 @@ Raster& Main_Picture_Print(const Output_Sources& Sources);
 // it or the program ends.
 QString Temporary_Picture_Path();
 
-extern const QString Replace_Question_Title;       // "Подтверждение замены файла"
-extern const QString Pictures_Saved_Message;       // "Процесс сохранения графиков завершен."
+extern const QString Replace_Question_Title;  // "Подтверждение замены файла"
+extern const QString Pictures_Saved_Message;  // "Процесс сохранения графиков завершен."
 extern const QString Full_Pictures_Saved_Message;  // "... полноэкранных графиков завершен."

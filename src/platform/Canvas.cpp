@@ -32,6 +32,5 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
-  emit Mouse_Up(Mouse_Button_Number(event->button()), event->position().x(),
-                event->position().y());
+  emit Mouse_Up(Mouse_Button_Number(event->button()), event->position().x(), event->position().y());
 }

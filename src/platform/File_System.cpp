@@ -45,13 +45,14 @@ QString Program_Folder() {
 
 QString Absolute_Path(const QString& path) {
   if (path.isEmpty()) return path;
-  const QString absolute =
-      QDir::isAbsolutePath(path) ? path : Join(QDir::currentPath(), path);
-  if (!absolute.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return QDir::cleanPath(absolute);
+  const QString absolute = QDir::isAbsolutePath(path) ? path : Join(QDir::currentPath(), path);
+  if (!absolute.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+    return QDir::cleanPath(absolute);
   const qsizetype slash = absolute.lastIndexOf(QLatin1Char('/'));
   const QString name = absolute.mid(slash + 1);
   if (name == QStringLiteral("..") || name == QStringLiteral(".")) return absolute;
-  const QByteArray folder = QFile::encodeName(slash == 0 ? QStringLiteral("/") : absolute.left(slash));
+  const QByteArray folder =
+      QFile::encodeName(slash == 0 ? QStringLiteral("/") : absolute.left(slash));
   char resolved[PATH_MAX];
   if (!::realpath(folder.constData(), resolved) || !Name_Round_Trips(resolved)) return absolute;
   return Join(QFile::decodeName(resolved), name);

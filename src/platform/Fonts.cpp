@@ -4,10 +4,12 @@
 #include <cmath>
 
 void Install_Font_Substitutes() {
-  QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
-                             QStringList() << QStringLiteral("Liberation Serif") << QStringLiteral("DejaVu Serif"));
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans"));
+  QFont::insertSubstitutions(
+      QStringLiteral("Times New Roman"),
+      QStringList() << QStringLiteral("Liberation Serif") << QStringLiteral("DejaVu Serif"));
+  QFont::insertSubstitutions(
+      QStringLiteral("MS Sans Serif"),
+      QStringList() << QStringLiteral("Liberation Sans") << QStringLiteral("DejaVu Sans"));
 }
 
 QFont Designed_Font(const QString& family, double points, bool bold) {

@@ -9,7 +9,7 @@ namespace {
 Platform* current_platform = nullptr;
 // Until the program names itself, a message still says whose it is.
 QString program_title = QStringLiteral("Trajelo");
-}
+}  // namespace
 
 Platform& The_Platform() {
   if (!current_platform) throw std::logic_error("no platform installed");
@@ -27,4 +27,3 @@ Message_Answer Msg_Box(const QString& text, Message_Buttons buttons) {
     return Message_Answer::Ok;
   return The_Platform().Message_Box(text, buttons, program_title);
 }
-

@@ -119,8 +119,9 @@ std::unique_ptr<Printer_Pages> Qt_Platform::Begin_Document(QPrinter& printer) {
 
 bool Qt_Platform::Preview_Picture(const QString& picture_path, QPrinter& printer) {
   QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                   [&picture_path](QPrinter* target) { Paint_Picture_File(*target, picture_path); });
+  QObject::connect(
+      &dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+      [&picture_path](QPrinter* target) { Paint_Picture_File(*target, picture_path); });
   return dialog.exec() == QDialog::Accepted;
 }
 

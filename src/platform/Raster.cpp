@@ -198,9 +198,7 @@ Scan_Lines Raster::Lines() {
   return Recorded_Lines();
 }
 
-void Raster::Start_Recording() {
-  record_.record = std::make_unique<Drawing_Record>();
-}
+void Raster::Start_Recording() { record_.record = std::make_unique<Drawing_Record>(); }
 
 Scan_Lines Raster::Recorded_Lines() {
   return {reinterpret_cast<QRgb*>(image_.bits()),
@@ -288,8 +286,7 @@ void Raster::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
       std::max(y1, y2) < -beside || std::min(y1, y2) > image_.height() + beside)
     return;
   if (Drawing_Record* record = Record())
-    record->Segment(x1, y1, x2, y2, To_QRgb(color), draw_width_,
-                    draw_style_ != Line_Style::Solid);
+    record->Segment(x1, y1, x2, y2, To_QRgb(color), draw_width_, draw_style_ != Line_Style::Solid);
   if (draw_style_ == Line_Style::Solid) {
     if (draw_width_ <= 1)
       Thin_Line(Recorded_Lines(), x1, y1, x2, y2, To_QRgb(color));
@@ -301,8 +298,8 @@ void Raster::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color)
   // dot pattern by what the clip cut off so dots stay where the whole line has them.
   double fx1 = x1, fy1 = y1, fx2 = x2, fy2 = y2, cut = 0;
   const double margin = draw_width_ + 2.0;
-  if (!Clip(fx1, fy1, fx2, fy2, -margin, -margin, image_.width() + margin,
-            image_.height() + margin, cut))
+  if (!Clip(fx1, fy1, fx2, fy2, -margin, -margin, image_.width() + margin, image_.height() + margin,
+            cut))
     return;
   QPainter painter(&image_);
   QPen pen(To_QColor(color));
@@ -326,8 +323,7 @@ void Raster::Print(const QString& text) {
   const QFontMetrics metrics(font_);
   const QPointF baseline(current_x_, current_y_ + metrics.ascent());
   painter.drawText(baseline, text);
-  if (Drawing_Record* record = Record())
-    record->Text(baseline, text, font_, To_QRgb(fore_color_));
+  if (Drawing_Record* record = Record()) record->Text(baseline, text, font_, To_QRgb(fore_color_));
   current_x_ = 0;
   current_y_ += metrics.height();
 }

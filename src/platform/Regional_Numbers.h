@@ -10,7 +10,8 @@
 char Regional_Decimal_Separator();
 
 // Shortest text of a real with at most 15 significant digits, no group separator, the regional
-// decimal separator: 0.1 -> "0,1", 12.5 -> "12,5", 7 -> "7", 1e16 -> "1E+16" under Russian settings.
+// decimal separator: 0.1 -> "0,1", 12.5 -> "12,5", 7 -> "7", 1e16 -> "1E+16" under Russian
+// settings.
 QString Real_To_Text(double value);
 
 // Strict reading of a field: blanks around it, an optional sign, digits with at most one regional

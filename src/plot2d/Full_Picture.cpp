@@ -89,11 +89,11 @@ private:
 }  // namespace
 
 void Draw_Full_Numbers(Raster& picture, const Full_Picture_Description& D) {
-const int d = D.Division_Pixels;
-const int32_t ol = D.Origin_Left, ot = D.Origin_Top;
-const int32_t ox = D.Offset_X, oy = D.Offset_Y;
-const int32_t ph = D.Picture_Height, pw = D.Picture_Width;
-const double s1 = D.Scale_Across, s2 = D.Scale_Up;
+  const int d = D.Division_Pixels;
+  const int32_t ol = D.Origin_Left, ot = D.Origin_Top;
+  const int32_t ox = D.Offset_X, oy = D.Offset_Y;
+  const int32_t ph = D.Picture_Height, pw = D.Picture_Width;
+  const double s1 = D.Scale_Across, s2 = D.Scale_Up;
 
   // A number at every fifth division along both axes.
   picture.Set_Fore_Color(Number_Color);
@@ -118,7 +118,6 @@ const double s1 = D.Scale_Across, s2 = D.Scale_Up;
 
   picture.Set_Draw_Width(To_Int16(Text_To_Real(D.Thickness_Text)));
   picture.Set_Fore_Color(Rgb(255, 255, 255));
-
 }
 
 namespace {
@@ -146,7 +145,10 @@ class Reference_Steps {
 public:
   Reference_Steps(const Full_Picture_Description& D, Plot_Series& reference_h,
                   Plot_Series& reference_v)
-      : D_(D), reference_h_(reference_h), reference_v_(reference_v), rh_(reference_h),
+      : D_(D),
+        reference_h_(reference_h),
+        reference_v_(reference_v),
+        rh_(reference_h),
         rv_(reference_v) {}
   void Begin_At(const Mapping& map, int64_t c) {
     rx1_ = map.X(rh_.At(c));
@@ -184,8 +186,7 @@ inline int32_t Pixel_Unchecked(double value) {
 
 // The smallest and largest value of a series from index `from` to `to`, on several threads;
 // false when one is not a number.
-bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& low,
-              double& high) {
+bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& low, double& high) {
   if (!axis.values) {
     // Time steps: 0 below the first drawn sample, counting up from it.
     const auto at = [&](int64_t n) {
@@ -230,9 +231,9 @@ bool Range_Of(const Axis& axis, int64_t from, int64_t to, int threads, double& l
 // the picture and on layers laid over it in order. It runs when every sample it reads exists and
 // the ranges prove every pixel fits 32 bits; false, with nothing drawn, otherwise.
 bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Description& D,
-                                   const Plot_Series& series_h, const Plot_Series& series_v,
-                                   const Plot_Series& reference_h,
-                                   const Plot_Series& reference_v) {
+                                    const Plot_Series& series_h, const Plot_Series& series_v,
+                                    const Plot_Series& reference_h,
+                                    const Plot_Series& reference_v) {
   const int64_t k = D.Aproximation_Coefficient;
   if (D.Threads == 1 || D.Copies || k < 1 || picture.Draw_Width() > 1 ||
       picture.Draw_Style() != Line_Style::Solid)
@@ -260,8 +261,7 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
            inside(map.ph - v_low * map.s2 - map.ot - map.oy) &&
            inside(map.ph - v_high * map.s2 - map.ot - map.oy);
   };
-  if (!fits(h, v, main_last) || (with_reference > 0 && !fits(rh, rv, reference_last)))
-    return false;
+  if (!fits(h, v, main_last) || (with_reference > 0 && !fits(rh, rv, reference_last))) return false;
 
   // Only a leading run is red: from DP while C lies in the marked range.
   int64_t red = 0;
@@ -280,17 +280,17 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
     if (!layer || !layer->Sized(w, hgt)) layer = std::make_unique<Raster_Layer>(w, hgt);
   }
   const auto x_of = [&](const Axis& a, int64_t n) {
-    return Pixel_Unchecked((a.values ? a.values[n]
-                                     : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
-                                                          : 0.0) *
+    return Pixel_Unchecked((a.values             ? a.values[n]
+                            : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
+                                                 : 0.0) *
                                map.s1 +
                            map.ol - map.ox);
   };
   const auto y_of = [&](const Axis& a, int64_t n) {
     return Pixel_Unchecked(map.ph -
-                           (a.values ? a.values[n]
-                                     : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
-                                                          : 0.0) *
+                           (a.values             ? a.values[n]
+                            : n >= a.first_drawn ? static_cast<double>(n - a.first_drawn)
+                                                 : 0.0) *
                                map.s2 -
                            map.ot - map.oy);
   };

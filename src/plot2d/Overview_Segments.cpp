@@ -526,8 +526,7 @@ double Overview_Segments::Drawn_Value(int quantity, int64_t index) const {
 // the block's last sample (the blocks are apart, so they are shared out over threads), and the
 // ranges of the values the polyline is drawn through. Without averaging only whether its samples
 // exist: the ranges are measured when a drawing needs them.
-void Overview_Segments::Average(Overview_Polyline& line,
-                                std::array<std::vector<double>, 3>& means,
+void Overview_Segments::Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
                                 const Overview_Polyline* written_before,
                                 const std::array<std::vector<double>, 3>* written_means,
                                 Ranges& ranges) {
@@ -705,8 +704,8 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
            Rounds_In_32_Bits(map.Y(ranges.high[map.vertical]));
   };
   // The samples are read and rounded whether or not a plot is marked.
-  bool proven = (first.Count == 0 || first_ranges.fits) &&
-                (second.Count == 0 || second_ranges.fits);
+  bool proven =
+      (first.Count == 0 || first_ranges.fits) && (second.Count == 0 || second_ranges.fits);
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot])
       proven = proven && fits(first, first_ranges, plot) && fits(second, second_ranges, plot);

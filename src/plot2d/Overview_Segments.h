@@ -17,8 +17,8 @@ struct Overview_Description {
   int32_t Deviation_Points = 0;
   int32_t Last_Index = 0, Standard_Last_Index = 0;
   int16_t Aproximation_Coefficient = 1;
-  bool Average = false;   // the averaging filter is checked
-  bool Standard = false;  // the reference is shown
+  bool Average = false;                                // the averaging filter is checked
+  bool Standard = false;                               // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
   // Threads the drawing may use: 0 as many as help, 1 all on the calling thread, more that many.

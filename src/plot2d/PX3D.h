@@ -67,8 +67,7 @@ inline Offset Project_IZO(const IZO_View& view, double x, double y, double z) {
       tx = view.cos_a * x - view.sin_a * y;
       ty = view.sin_a * x + view.cos_a * y;
       break;
-    default:
-      break;
+    default: break;
   }
   return {IZO_C * tx - IZO_S * ty, (IZO_C * tx + IZO_S * ty) * 0.5 + tz};
 }

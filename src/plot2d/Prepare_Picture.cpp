@@ -245,10 +245,8 @@ void Prepare_Picture(Raster& Picture, const Picture_Description& D, Prepared_Pic
     if (k == 1) {
       Picture.Print(head);
     } else {
-      if (D.Aproximation_Average == 1)
-        Picture.Print(head + Average_Caption + QString::number(k));
-      if (D.Aproximation_Delete == 1)
-        Picture.Print(head + Delete_Caption + QString::number(k));
+      if (D.Aproximation_Average == 1) Picture.Print(head + Average_Caption + QString::number(k));
+      if (D.Aproximation_Delete == 1) Picture.Print(head + Delete_Caption + QString::number(k));
     }
 
     Picture.Set_Draw_Width(1);

@@ -46,9 +46,9 @@ struct Extent {
 // reading failed keeps its box set with fewer samples than its last index says: only the samples
 // there are read.
 template <typename Project>
-Extent Project_Series(std::vector<Offset>& table, int64_t places, const Series& x,
-                      const Series& y, const Series& z, int64_t series_last, int64_t dp, double k,
-                      int threads, Project&& project) {
+Extent Project_Series(std::vector<Offset>& table, int64_t places, const Series& x, const Series& y,
+                      const Series& z, int64_t series_last, int64_t dp, double k, int threads,
+                      Project&& project) {
   table.resize(static_cast<size_t>(places));
   const int64_t present = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()})) - 1;
   const int64_t from = std::clamp<int64_t>(dp, 0, places);
@@ -82,7 +82,11 @@ class Segment_Drawer {
 public:
   Segment_Drawer(Raster& picture, const Liner_Frame& liner, const Screen_Frame& frame,
                  int32_t color)
-      : picture_(picture), liner_(liner), frame_(frame), color_(color), rgb_(To_QRgb(color)),
+      : picture_(picture),
+        liner_(liner),
+        frame_(frame),
+        color_(color),
+        rgb_(To_QRgb(color)),
         thin_(picture.Draw_Width() <= 1 && picture.Draw_Style() == Line_Style::Solid) {
     Look_At_Image();
   }
@@ -128,8 +132,8 @@ private:
   uint32_t width_ = 0, height_ = 0;
 };
 
-bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d,
-                              Projection_Tables t, const Screen_Frame& frame, bool izo) {
+bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, Projection_Tables t,
+                              const Screen_Frame& frame, bool izo) {
   const bool standard = d.Standard;
   const int64_t c = d.Aproximation_Coefficient;
   // A coefficient below 1 (the filter step failed) would never advance the loops.
@@ -175,10 +179,7 @@ bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d,
   return true;
 }
 
-
-int Threads_Of(const Projection_Description& d) {
-  return d.Threads == 1 ? 1 : Usable_Processors();
-}
+int Threads_Of(const Projection_Description& d) { return d.Threads == 1 ? 1 : Usable_Processors(); }
 
 // The segment drawing for pixels known to fit 32 bits: what Segment_Drawer and the segment
 // routine do, on the picture or on a layer, with the scan lines looked up once. The trajectory and
@@ -187,7 +188,12 @@ class Fast_Drawer {
 public:
   Fast_Drawer(const Scan_Lines& lines, int32_t pw, int32_t ph, Liner_Memo_Record& memo,
               Raster_Layer* layer, int32_t color)
-      : lines_(lines), pw_(pw), ph_(ph), memo_(memo), layer_(layer), color_(color),
+      : lines_(lines),
+        pw_(pw),
+        ph_(ph),
+        memo_(memo),
+        layer_(layer),
+        color_(color),
         rgb_(To_QRgb(color)) {}
 
   [[gnu::always_inline]] void Draw(Pixel a, Pixel b) {
@@ -257,8 +263,8 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
 
   const int threads = Threads_Of(d);
   constexpr int64_t Slice_Segments = 50000;
-  const int parts = static_cast<int>(std::clamp<int64_t>(count / Slice_Segments, 1,
-                                                         std::min(threads, 8)));
+  const int parts =
+      static_cast<int>(std::clamp<int64_t>(count / Slice_Segments, 1, std::min(threads, 8)));
   std::vector<std::unique_ptr<Raster_Layer>> own_layers;
   std::vector<std::unique_ptr<Raster_Layer>>& layers = t.Layers ? *t.Layers : own_layers;
   const int32_t w = picture.Scale_Width(), h = picture.Scale_Height();
@@ -331,8 +337,8 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
 
 }  // namespace
 
-bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
-                     const Projection_Series& s, Projection_Tables t, double G, double V) {
+bool Draw_GV_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
+                     Projection_Tables t, double G, double V) {
   const int64_t last = d.Last_Index, s_last = d.Standard_Last_Index;
   const bool standard = d.Standard;
   const int64_t dp = d.Deviation_Points;
@@ -340,8 +346,8 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
   const GV_View view = GV_View::From(G, V);
   const auto project = [&view](double x, double y, double z) { return Project_GV(view, x, y, z); };
   const int threads = Threads_Of(d);
-  Extent extent = Project_Series(t.Projected, last + 1, s.X, s.Y, s.Z, last, dp, k, threads,
-                                 project);
+  Extent extent =
+      Project_Series(t.Projected, last + 1, s.X, s.Y, s.Z, last, dp, k, threads, project);
   if (standard)
     extent.Take(Project_Series(t.Projected_Standard, s_last + 1, s.Standard_X, s.Standard_Y,
                                s.Standard_Z, s_last, dp, k, threads, project));
@@ -353,7 +359,7 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
   const auto axis = [&](Half_Axis half, int32_t color) {
     const Offset& end = t.Axis_Ends[half];
     picture.Line(Pixel_Of(cx), Pixel_Of(cy), Pixel_Of(frame.X(end.right)),
-                     Pixel_Of(frame.Y(end.up)), color);
+                 Pixel_Of(frame.Y(end.up)), color);
   };
   const Limits_Record& l = d.Limits;
   picture.Set_Draw_Style(Line_Style::Dot);
@@ -387,10 +393,8 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d,
   return true;
 }
 
-
-bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
-                      const Projection_Series& s, Projection_Tables t, int16_t Nos, double Ang_X,
-                      double Ang_Y, double Ang_Z) {
+bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
+                      Projection_Tables t, int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   const int64_t last = d.Last_Index, s_last = d.Standard_Last_Index;
   const bool standard = d.Standard;
   const int64_t dp = d.Deviation_Points;
@@ -403,11 +407,11 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
   Extent extent;
   const auto project_with_axes = [&](std::vector<Offset>& table, const Series& x, const Series& y,
                                      const Series& z, int64_t series_last) {
-    extent.Take(Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, threads,
-                               project));
+    extent.Take(
+        Project_Series(table, series_last + 5, x, y, z, series_last, dp, k, threads, project));
     const double length = static_cast<double>(series_last) * k;
-    const Offset axis_points[4] = {project(0, 0, 0), project(length, 0, 0),
-                                   project(0, length, 0), project(0, 0, length)};
+    const Offset axis_points[4] = {project(0, 0, 0), project(length, 0, 0), project(0, length, 0),
+                                   project(0, 0, length)};
     for (int n = 0; n < 4; ++n)
       if (series_last + 1 + n >= dp) table[series_last + 1 + n] = axis_points[n];
   };
@@ -474,4 +478,3 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
   picture.Set_Fore_Color(0xFFFFFF);
   return true;
 }
-

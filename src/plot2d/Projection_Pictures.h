@@ -16,7 +16,7 @@ struct Projection_Description {
   int32_t Last_Index = 0, Standard_Last_Index = 0, Deviation_Points = 0;
   bool Standard = false;  // the reference is shown
   int16_t Aproximation_Coefficient = 1;
-  double Scale = 0;       // data units to pixels
+  double Scale = 0;  // data units to pixels
   int32_t Shift_Left = 0, Shift_Top = 0;
   Limits_Record Limits;
   int32_t Color_Graph = 0, Color_Standard = 0, Color_X = 0, Color_Y = 0, Color_Z = 0;
@@ -50,6 +50,5 @@ struct Projection_Tables {
 bool Draw_GV_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
                      Projection_Tables t, double G, double V);
 // Isometry: Nos picks the axes' arrangement; angles in radians.
-bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d,
-                      const Projection_Series& s, Projection_Tables t, int16_t Nos, double Ang_X,
-                      double Ang_Y, double Ang_Z);
+bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
+                      Projection_Tables t, int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);

@@ -9,8 +9,8 @@
 const QString Scale_Limit_Message = QStringLiteral(
     "Достигнут предел масштаба для данного графика. Восстановлено предыдущее значение масштаба.");
 
-int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
-                      int32_t X2, int32_t Y2, int32_t Color) {
+int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1, int32_t X2,
+                      int32_t Y2, int32_t Color) {
   // The memory of the last segment belongs to the canvas and is forgotten when it is cleared, so a
   // repeat is skipped only where it really is already drawn.
   try {

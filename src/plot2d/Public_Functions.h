@@ -65,8 +65,8 @@ struct Liner_Frame {
 // Draws one segment unless it reaches past the right edge, lies wholly below the bottom edge, or
 // repeats the last segment drawn on this canvas since it was cleared. -1 after a normal run, 0
 // after a trapped error.
-int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1,
-                      int32_t X2, int32_t Y2, int32_t Color);
+int16_t Picture_Liner(Raster& Picture, const Liner_Frame& Frame, int32_t X1, int32_t Y1, int32_t X2,
+                      int32_t Y2, int32_t Color);
 
 // What Picture_Liner skips as an exact repeat of the canvas's last segment; callers with many
 // segments test it first to spare the call.
@@ -85,23 +85,26 @@ inline bool Repeats_Last_Segment(Raster& Picture, int32_t X1, int32_t Y1, int32_
 class Segment_Writer {
 public:
   Segment_Writer(Raster& picture, int32_t picture_width, int32_t picture_height)
-      : picture_(&picture), record_(picture.Record()), lines_(picture.Recorded_Lines()),
-        memo_(picture.Memo()), pw_(picture_width), ph_(picture_height),
-        width_(picture.Draw_Width()), solid_(picture.Draw_Style() == Line_Style::Solid) {}
+      : picture_(&picture),
+        record_(picture.Record()),
+        lines_(picture.Recorded_Lines()),
+        memo_(picture.Memo()),
+        pw_(picture_width),
+        ph_(picture_height),
+        width_(picture.Draw_Width()),
+        solid_(picture.Draw_Style() == Line_Style::Solid) {}
   // On a layer, in solid lines of the given width, starting with no memory: a repeat of the
   // segment drawn last before it is drawn again, which changes no pixel.
-  Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height,
-                 int width)
+  Segment_Writer(const Scan_Lines& layer, int32_t picture_width, int32_t picture_height, int width)
       : lines_(layer), pw_(picture_width), ph_(picture_height), width_(width), solid_(true) {}
   Segment_Writer(const Segment_Writer&) = delete;
   Segment_Writer& operator=(const Segment_Writer&) = delete;
 
-  [[gnu::always_inline]] void Draw(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
-                                   int32_t Color) {
+  [[gnu::always_inline]] void Draw(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color) {
     if (X1 > pw_ || X2 > pw_) return;
     if (Y1 > ph_ && Y2 > ph_) return;
-    if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 &&
-        X2 == memo_.X2 && Y2 == memo_.Y2)
+    if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 && X2 == memo_.X2 &&
+        Y2 == memo_.Y2)
       return;
     if (width_ <= 1 && solid_) {
       if (record_) [[unlikely]]
@@ -116,8 +119,7 @@ public:
   const Liner_Memo_Record& Memo() const { return memo_; }
 
 private:
-  [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2,
-                                    int32_t Color) {
+  [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color) {
     if (solid_) {
       if (record_) record_->Segment(X1, Y1, X2, Y2, To_QRgb(Color), width_, false);
       Wide_Line(lines_, width_, X1, Y1, X2, Y2, To_QRgb(Color));
@@ -141,7 +143,8 @@ private:
 class Raster_Layer {
 public:
   Raster_Layer(int32_t width, int32_t height)
-      : pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)), width_(width),
+      : pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)),
+        width_(width),
         height_(height) {}
   bool Sized(int32_t width, int32_t height) const { return width == width_ && height == height_; }
   Scan_Lines Lines() { return {pixels_.data(), width_, width_, height_}; }
@@ -181,10 +184,10 @@ inline int32_t Round_To_Pixel(double value,
 // and the approximation base B, and what becomes of the window's two approximation boxes. Each
 // field is set when the step reaches it, so after a reported error the earlier ones stand.
 struct Aproximation_Step {
-  bool Enable_Boxes = false;                // both boxes enabled
-  bool Clear_Boxes = false;                 // then both cleared and disabled
-  std::optional<int16_t> Coefficient;       // the new K
-  bool Caption = false;                     // the step ran to the end: K may be printed
+  bool Enable_Boxes = false;           // both boxes enabled
+  bool Clear_Boxes = false;            // then both cleared and disabled
+  std::optional<int16_t> Coefficient;  // the new K
+  bool Caption = false;                // the step ran to the end: K may be printed
 };
 Aproximation_Step Aproximation_Step_For(int32_t Base, int32_t Last_Index,
                                         int32_t Standard_Last_Index, int16_t Average_Checked,
@@ -192,7 +195,7 @@ Aproximation_Step Aproximation_Step_For(int32_t Base, int32_t Last_Index,
 
 // The 3D caption of the coefficient K for the checked filter ("" when none is checked).
 extern const QString Average_3D_Caption;  // "     Коэффициент усредняющей аппроксимации - "
-extern const QString Delete_3D_Caption;   // "     Коэффициент исключающей аппроксимации - "
+extern const QString Delete_3D_Caption;  // "     Коэффициент исключающей аппроксимации - "
 
 // Replaces the values at Start_Index + K of the arrays by the means of those at Start_Index + 1 to
 // Start_Index + K (K = Coefficient); Arrays_Count 2 leaves Array_3 alone.
@@ -202,4 +205,4 @@ void Aproximation_Average_Arrays(Series& Array_1, Series& Array_2, Series& Array
 
 // Caption texts.
 extern const QString Average_Caption;  // ": Коэффициент усредняющей аппроксимации - "
-extern const QString Delete_Caption;   // ": Коэффициент исключающей аппроксимации - "
+extern const QString Delete_Caption;  // ": Коэффициент исключающей аппроксимации - "

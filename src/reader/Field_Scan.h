@@ -1,6 +1,7 @@
 #pragma once
 // One field of a trajectory line, scanned where it lies: the common short numbers are converted
-// here without a copy, the rest by the program's general Parse_Real, so the values agree bit for bit.
+// here without a copy, the rest by the program's general Parse_Real, so the values agree bit for
+// bit.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,8 +11,8 @@
 namespace Reader_Internals {
 
 inline constexpr double Powers_Of_Ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 inline constexpr int64_t Max_Exact_Power = 22;
 // Integers up to 2^53 and powers of ten up to 1e22 are exact doubles, so one multiplication or
 // division rounds once and gives the correctly rounded value.
@@ -21,8 +22,8 @@ inline constexpr int64_t Max_Mantissa_Digits = 19;  // still fits 64 bits
 inline bool Is_Digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 inline bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
 
-inline constexpr uint64_t Powers_Of_Ten_Whole[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
-                                            100000000};
+inline constexpr uint64_t Powers_Of_Ten_Whole[] = {1,      10,      100,      1000,     10000,
+                                                   100000, 1000000, 10000000, 100000000};
 
 // Eight digit values (0 to 9, the first digit in the lowest byte) as one number.
 inline uint64_t Eight_Digits_Value(uint64_t digits) {
@@ -52,8 +53,8 @@ inline uint64_t Eight_Digits_Value(uint64_t digits) {
     const int count = std::countr_zero(non_digits) >> 3;
     if (count != 0) {
       // The digits moved to the top, zeros before them: the same number.
-      mantissa = mantissa * Powers_Of_Ten_Whole[count] +
-                 Eight_Digits_Value(values << (8 * (8 - count)));
+      mantissa =
+          mantissa * Powers_Of_Ten_Whole[count] + Eight_Digits_Value(values << (8 * (8 - count)));
       p += count;
     }
     return;

@@ -29,8 +29,8 @@ inline bool Has_Line_End(const char* p, const char* end) {
 // text; when it is not, a line that runs into end was cut by the read, and the text must have
 // changed since its lines were counted. A piece gives up once an earlier piece has stopped.
 inline Lines_Result Parse_Lines(const char* p, const char* end, bool at_data_end, char decimal,
-                         size_t limit, double* x, double* y, double* z,
-                         const std::atomic<size_t>* first_stop, size_t index) {
+                                size_t limit, double* x, double* y, double* z,
+                                const std::atomic<size_t>* first_stop, size_t index) {
   size_t n = 0;
   while (n < limit) {
     if (p == end) return {n, at_data_end ? Piece_End::Ended : Piece_End::Changed};
@@ -74,9 +74,10 @@ inline Lines_Result Parse_Lines(const char* p, const char* end, bool at_data_end
 }
 
 // Lines that start in [from, to) of the text whose bytes from `offset` on are at `bytes`; a line
-// starts at `begin` and after every line end (LF, CR LF, or a CR alone). The byte before `from` must
-// be there unless from is begin.
-inline size_t Count_Line_Starts(const char* bytes, size_t offset, size_t begin, size_t from, size_t to) {
+// starts at `begin` and after every line end (LF, CR LF, or a CR alone). The byte before `from`
+// must be there unless from is begin.
+inline size_t Count_Line_Starts(const char* bytes, size_t offset, size_t begin, size_t from,
+                                size_t to) {
   if (from >= to) return 0;
   size_t count = 0;
   if (from <= begin) {
@@ -95,9 +96,9 @@ inline size_t Count_Line_Starts(const char* bytes, size_t offset, size_t begin, 
     for (int k = 0; k < 255 && last - cur >= 16; ++k, cur += 16) {
       const __m128i prev = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur - 1));
       const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur));
-      const __m128i starts = _mm_or_si128(
-          _mm_cmpeq_epi8(prev, lf),
-          _mm_andnot_si128(_mm_cmpeq_epi8(now, lf), _mm_cmpeq_epi8(prev, cr)));
+      const __m128i starts =
+          _mm_or_si128(_mm_cmpeq_epi8(prev, lf),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(now, lf), _mm_cmpeq_epi8(prev, cr)));
       lanes = _mm_sub_epi8(lanes, starts);  // a match is -1
     }
     const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
@@ -114,6 +115,5 @@ inline bool Is_Line_Start(const char* at, size_t position, size_t begin) {
   if (position < begin) return false;
   return at[-1] == '\n' || (at[-1] == '\r' && *at != '\n');
 }
-
 
 }  // namespace Reader_Internals

@@ -49,8 +49,8 @@ public:
     if (buffer.size() < to - from) buffer.resize(to - from);
     size_t got = 0;
     while (from + got < to) {
-      const ssize_t n = ::pread(fd_, buffer.data() + got, to - from - got,
-                                static_cast<off_t>(from + got));
+      const ssize_t n =
+          ::pread(fd_, buffer.data() + got, to - from - got, static_cast<off_t>(from + got));
       if (n < 0) {
         if (errno == EINTR) continue;
         Raise(Error_Number::Device_Io);

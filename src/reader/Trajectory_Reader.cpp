@@ -42,8 +42,9 @@ int Reader_Threads(size_t size) {
 QString Bad_Line_Message(const QString& file_name, int64_t line) {
   return QStringLiteral("Файл \"") + file_name + QStringLiteral("\" поврежден в строке ") +
          QString::number(line) +
-         QStringLiteral(": неверно указанные данные или данные отсутствуют. Для анализа файла "
-                        "желательно использовать Notepad++.");
+         QStringLiteral(
+             ": неверно указанные данные или данные отсутствуют. Для анализа файла "
+             "желательно использовать Notepad++.");
 }
 
 // Large blocks go straight back to the system when freed. Otherwise glibc raises its threshold
@@ -79,13 +80,10 @@ int Open_Regular_File(const QString& path) {
       case ENOENT:
       case ENOTDIR:
       case ENAMETOOLONG:
-      case ELOOP:
-        Raise(Error_Number::File_Not_Found);
+      case ELOOP: Raise(Error_Number::File_Not_Found);
       case EACCES:
-      case EPERM:
-        Raise(Error_Number::Permission_Denied);
-      default:
-        Raise(Error_Number::Path_File_Access);
+      case EPERM: Raise(Error_Number::Permission_Denied);
+      default: Raise(Error_Number::Path_File_Access);
     }
   }
   struct stat status;
@@ -244,8 +242,8 @@ Read_Result Read_Trajectory_Waiting(const QString& path) {
 Parse_Outcome Parse_Trajectory_In_Pieces(const char* data, size_t size, char decimal_separator,
                                          Series& x, Series& y, Series& z, int pieces) {
   pieces = std::max(pieces, 1);
-  const size_t piece = std::max<size_t>(1, (size + static_cast<size_t>(pieces) - 1) /
-                                               static_cast<size_t>(pieces));
+  const size_t piece =
+      std::max<size_t>(1, (size + static_cast<size_t>(pieces) - 1) / static_cast<size_t>(pieces));
   // Short texts are cut all the same, so that every cut is tried, but parsed on this thread.
   const int threads =
       size < (size_t(64) << 10) ? 1 : std::min(pieces, std::max(1, Usable_Processors()));

@@ -28,10 +28,10 @@ enum class Read_Status { Whole, Damaged, Failed, Cancelled };
 
 struct Read_Result {
   Read_Status status = Read_Status::Failed;
-  Series X, Y, Z;          // Whole: every sample; Damaged: the good samples before the bad line;
-                           // Failed / Cancelled: empty (and their memory given back)
-  int64_t bad_line = 0;    // Damaged: 1-based number of the first bad line
-  QString message;         // Damaged: the exact text the user reads today (with the separator hint)
+  Series X, Y, Z;        // Whole: every sample; Damaged: the good samples before the bad line;
+                         // Failed / Cancelled: empty (and their memory given back)
+  int64_t bad_line = 0;  // Damaged: 1-based number of the first bad line
+  QString message;       // Damaged: the exact text the user reads today (with the separator hint)
   std::optional<Run_Error> error;  // Failed: the error the caller reports under "Read_Data"
 };
 
@@ -51,7 +51,7 @@ Read_Result Read_Trajectory_Waiting(const QString& path);
 // The outcome of parsing bytes in memory.
 struct Parse_Outcome {
   int64_t good_lines = 0;
-  int64_t bad_line = 0;  // 1-based number of the first bad line; 0 when every line was good
+  int64_t bad_line = 0;       // 1-based number of the first bad line; 0 when every line was good
   size_t bad_line_start = 0;  // byte offset of that line in the text, when there is one
 };
 

@@ -50,8 +50,8 @@ void Trajectory_Session::Keep_Prepared(const Prepared_Picture& prepared) {
 
 std::optional<int> Trajectory_Session::Prepare(Raster& picture, const Frame_Values& frame,
                                                bool has_marker) {
-  Prepared_Picture prepared{Picture_Height, Picture_Width, Color_Begin_Index, Color_End_Index,
-                            View_Index, std::nullopt};
+  Prepared_Picture prepared{Picture_Height,  Picture_Width, Color_Begin_Index,
+                            Color_End_Index, View_Index,    std::nullopt};
   struct Keep {
     Trajectory_Session& session;
     Prepared_Picture& prepared;
@@ -142,8 +142,8 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
 }
 
 Projection_Description Trajectory_Session::Projection_Description_For(
-    double scale, int32_t shift_left, int32_t shift_top,
-    const std::array<int32_t, 3>& axis_colors, Liner_Frame liner) const {
+    double scale, int32_t shift_left, int32_t shift_top, const std::array<int32_t, 3>& axis_colors,
+    Liner_Frame liner) const {
   Projection_Description d;
   d.Last_Index = Last_Index;
   d.Standard_Last_Index = Standard_Last_Index;

@@ -43,9 +43,9 @@ Frame_Values Frame_Copied_From(const Frame_Values& main) {
   frame.Shape_Visible = main.Shape_Visible;
   frame.Thickness_Axes = main.Thickness_Axes;
   frame.Aproximation_Enabled = main.Aproximation_Enabled;
-  for (Frame_Field field : {Frame_Field::Deviation_Time, Frame_Field::Period,
-                            Frame_Field::Thickness, Frame_Field::View_Value,
-                            Frame_Field::Color_Begin, Frame_Field::Color_End})
+  for (Frame_Field field :
+       {Frame_Field::Deviation_Time, Frame_Field::Period, Frame_Field::Thickness,
+        Frame_Field::View_Value, Frame_Field::Color_Begin, Frame_Field::Color_End})
     frame.Text(field) = main.Text(field);
   return frame;
 }
@@ -63,10 +63,10 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
 
     const Raster& overview = Pictures[kk];
     Raster& picture = Pictures[6];
-    Origin_Left[6] = Full_View::Scaled_Origin(picture.Scale_Width(), Origin_Left[kk],
-                                              overview.Scale_Width());
-    Origin_Top[6] = Full_View::Scaled_Origin(picture.Scale_Height(), Origin_Top[kk],
-                                             overview.Scale_Height());
+    Origin_Left[6] =
+        Full_View::Scaled_Origin(picture.Scale_Width(), Origin_Left[kk], overview.Scale_Width());
+    Origin_Top[6] =
+        Full_View::Scaled_Origin(picture.Scale_Height(), Origin_Top[kk], overview.Scale_Height());
     for (int e = 1; e <= 2; ++e) {
       const auto source = static_cast<size_t>(2 * k + e);
       full.entries[static_cast<size_t>(e)] = Scale_Entries[source];
@@ -81,7 +81,8 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     Full_Form_Open = true;
     Ready = true;
     Refresh_2D_Full(full, static_cast<int16_t>(k));
-    if (Saving_Full_Pictures) Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
+    if (Saving_Full_Pictures)
+      Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
     Force_Field(full.frame, Frame_Field::Deviation_Time, *this, "Text_Deviation_Time_LostFocus");
   });
   // Form_Unload: the overview plots are never drawn panned.
@@ -137,8 +138,12 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       const int old_y_value = y.value, old_y_maximum = y.maximum;
       // Each change of a bar's value pans as the bar's handler does; Ready is down, so nothing
       // is drawn meanwhile.
-      const auto pan_x = [&] { Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels); };
-      const auto pan_y = [&] { Offset_Y = Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels); };
+      const auto pan_x = [&] {
+        Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels);
+      };
+      const auto pan_y = [&] {
+        Offset_Y = Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels);
+      };
       const int16_t y_maximum = To_Int16(2.0 * v);
       if (y.Set_Maximum(y_maximum)) pan_y();
       const int16_t x_maximum = To_Int16(2.0 * h);
@@ -179,8 +184,8 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
     // The marker's place and the shown sample must be what a window can take.
     const int64_t view = View_Index;
     To_Single(full.series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
-    To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top -
-              d.Offset_Y - 4);
+    To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top - d.Offset_Y -
+              4);
     for (const Series* series : {&Data_X, &Data_Y, &Data_Z})
       if (view < 0 || view >= static_cast<int64_t>(series->size()))
         Raise(Error_Number::Subscript_Out_Of_Range);

@@ -15,9 +15,9 @@
 #include "session/Trajectory_Session.h"
 #include "settings/INI_Functions.h"
 
-const std::array<QString, 6> Overview_Tags = {
-    QStringLiteral("Y от X"), QStringLiteral("Z от X"), QStringLiteral("Z от Y"),
-    QStringLiteral("X от T"), QStringLiteral("Y от T"), QStringLiteral("Z от T")};
+const std::array<QString, 6> Overview_Tags = {QStringLiteral("Y от X"), QStringLiteral("Z от X"),
+                                              QStringLiteral("Z от Y"), QStringLiteral("X от T"),
+                                              QStringLiteral("Y от T"), QStringLiteral("Z от T")};
 const QString Full_Picture_Suffix = QStringLiteral("FULL");
 
 namespace {
@@ -108,9 +108,8 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
         if (values->Checks[i]) (f.*set[i])(*values->Checks[i]);
       if (values->Checks[4]) f.Shape_Visible = *values->Checks[4];
       if (values->Checks[5]) f.Thickness_Axes = *values->Checks[5];
-      QString* const fields[Settings_Field_Count] = {&f.Period,      &f.Thickness,
-                                                     &f.View_Value,  &f.Color_Begin,
-                                                     &f.Color_End,   &f.Deviation_Time};
+      QString* const fields[Settings_Field_Count] = {
+          &f.Period, &f.Thickness, &f.View_Value, &f.Color_Begin, &f.Color_End, &f.Deviation_Time};
       for (size_t i = 0; i < Settings_Field_Count; ++i)
         if (values->Fields[i]) *fields[i] = *values->Fields[i];
       f.Deviation_Time_Tag = f.Deviation_Time;
@@ -157,9 +156,9 @@ void Trajectory_Session::Combo_Scale_Click(int Index) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const int position = Scale_Position[static_cast<size_t>(Index)];
     const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
-    Scale_Factor[static_cast<size_t>(Index)] =
-        Scale_Factor_For(Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
-                         Main_Frame.Period);
+    Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(
+        Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
+        Main_Frame.Period);
     if (Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
@@ -275,13 +274,14 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
         widths[k] = Pictures[k].Scale_Width();
         heights[k] = Pictures[k].Scale_Height();
       }
-      Fit_Scales(f, widths, heights, [this](int list, int position) { Choose_Scale(list, position); });
+      Fit_Scales(f, widths, heights,
+                 [this](int list, int position) { Choose_Scale(list, position); });
       f.Period_Tag = f.Period;
     }
     Ready = true;
 
-    for (double v : {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y,
-                     Limits.Min_Z})
+    for (double v :
+         {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
       Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
 
     Command_Refresh_Click();
@@ -308,12 +308,39 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     const auto kk = static_cast<size_t>(k);
     double hlo = 0, hhi = 0, vlo = 0, vhi = 0;
     switch (k) {
-      case 0: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-      case 1: hlo = lim.Min_X; hhi = lim.Max_X; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-      case 2: hlo = lim.Min_Y; hhi = lim.Max_Y; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
-      case 3: hhi = Time_Max; vlo = lim.Min_X; vhi = lim.Max_X; break;
-      case 4: hhi = Time_Max; vlo = lim.Min_Y; vhi = lim.Max_Y; break;
-      default: hhi = Time_Max; vlo = lim.Min_Z; vhi = lim.Max_Z; break;
+      case 0:
+        hlo = lim.Min_X;
+        hhi = lim.Max_X;
+        vlo = lim.Min_Y;
+        vhi = lim.Max_Y;
+        break;
+      case 1:
+        hlo = lim.Min_X;
+        hhi = lim.Max_X;
+        vlo = lim.Min_Z;
+        vhi = lim.Max_Z;
+        break;
+      case 2:
+        hlo = lim.Min_Y;
+        hhi = lim.Max_Y;
+        vlo = lim.Min_Z;
+        vhi = lim.Max_Z;
+        break;
+      case 3:
+        hhi = Time_Max;
+        vlo = lim.Min_X;
+        vhi = lim.Max_X;
+        break;
+      case 4:
+        hhi = Time_Max;
+        vlo = lim.Min_Y;
+        vhi = lim.Max_Y;
+        break;
+      default:
+        hhi = Time_Max;
+        vlo = lim.Min_Z;
+        vhi = lim.Max_Z;
+        break;
     }
     const int32_t w = widths[kk];
     const int32_t h = heights[kk];
@@ -332,8 +359,7 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     // The coarsest listed scale at which the range fits; a range too large for every entry
     // takes the last one.
     const auto choose = [&](int list, double needed) {
-      Scale_Steps =
-          std::max(0, Scale_Index_For(Scale_Entries[static_cast<size_t>(list)], needed));
+      Scale_Steps = std::max(0, Scale_Index_For(Scale_Entries[static_cast<size_t>(list)], needed));
       choose_scale(list, Scale_Steps);
       return Scale_Steps;
     };
@@ -371,7 +397,8 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     Average_Checked = Main_Frame.Aproximation_Average;
 
     std::array<bool, 6> marked{};
-    if (Count_Picture >= 1 && Count_Picture <= 6) marked[static_cast<size_t>(Count_Picture - 1)] = true;
+    if (Count_Picture >= 1 && Count_Picture <= 6)
+      marked[static_cast<size_t>(Count_Picture - 1)] = true;
     if (Count_Picture == 7) marked.fill(true);
 
     Aproximation_Step_For_Frame(Main_Frame);

@@ -145,7 +145,7 @@ struct Trajectory_Session {
   // the handlers that change them.
   Frame_Values Main_Frame;
   std::array<QStringList, 13> Scale_Entries;  // lists 1 to 12
-  std::array<int, 13> Scale_Position{};        // -1: nothing chosen
+  std::array<int, 13> Scale_Position{};       // -1: nothing chosen
   // The trajectory as the open chooser keeps it: its path, the path a refused shift was last
   // reset for, the folder of the last load.
   QString File_Name, File_Tag, Init_Dir;

@@ -152,7 +152,8 @@ std::optional<Settings_Values> Read_Settings_Values(const QString& settings_file
     try {
       const int16_t check = To_Int16(Text_To_Real(text));
       // A check box takes only 0 and 1 (the grey state is not used).
-      if (check != 0 && check != 1) Raise(Invalid_Property_Value, QStringLiteral("Invalid property value"));
+      if (check != 0 && check != 1)
+        Raise(Invalid_Property_Value, QStringLiteral("Invalid property value"));
       values.Checks[static_cast<size_t>(i)] = check;
     } catch (const Run_Error& error) {
       report(error);
@@ -187,7 +188,6 @@ void Write_Settings_Values(const QString& settings_file, const QString& init_dir
                        fields[static_cast<size_t>(i)]});
   Write_Ini_Entries(settings_file, entries);
 }
-
 
 Restored_Field Restore_Field_Text(const QString& value, std::optional<double> low,
                                   std::optional<double> high) {

@@ -61,11 +61,13 @@ Restored_Field Restore_Field_Text(const QString& value, std::optional<double> lo
 // of grid boxes ends up the way the file has it.
 constexpr int Settings_Check_Count = 6;
 constexpr const char* Settings_Check_Keys[Settings_Check_Count] = {
-    "Check_Full_Axes",   "Check_Fine_Axes",     "Check_Aproximation_Delete",
-    "Check_Aproximation_Average", "Check_Shape_Visible", "Check_Thickness_Graphics_Axes"};
+    "Check_Full_Axes",           "Check_Fine_Axes",
+    "Check_Aproximation_Delete", "Check_Aproximation_Average",
+    "Check_Shape_Visible",       "Check_Thickness_Graphics_Axes"};
 constexpr int Settings_Field_Count = 6;
 constexpr const char* Settings_Field_Keys[Settings_Field_Count] = {
-    "Text_Period", "Text_Thickness_Graphics", "Text_View_Value", "Text_Color_Values_Begin",
+    "Text_Period",           "Text_Thickness_Graphics",
+    "Text_View_Value",       "Text_Color_Values_Begin",
     "Text_Color_Values_End", "Text_Deviation_Time"};
 
 // What the file holds for the settings frame and the last folder; an absent entry keeps the

@@ -21,7 +21,7 @@
 #include <vector>
 
 class Ini_Text {
- public:
+public:
   // An empty file: UTF-8, LF line ends.
   Ini_Text() = default;
   explicit Ini_Text(const QByteArray& bytes);
@@ -38,7 +38,7 @@ class Ini_Text {
   // The line end new lines get: the file's first one, LF for a file without any.
   const QByteArray& Line_End() const { return line_end_; }
 
- private:
+private:
   struct Line {
     QByteArray body;  // without its line end
     QByteArray end;   // "\r\n", "\n", "\r" or empty for a last line without one

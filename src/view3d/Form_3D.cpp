@@ -34,8 +34,8 @@ const QString Caption_GV = QStringLiteral("Сферические углы");
 const QString Caption_IZO = QStringLiteral("Изометрия");
 const QString Overflow_Message =
     QStringLiteral("Не могу прорисовать график из-за предельного масштаба. Уменьшаю масштаб.");
-const QString Overflow_Stop_Message = QStringLiteral(
-    "Не могу прорисовать график: масштаб уменьшить нельзя или слишком велик сдвиг.");
+const QString Overflow_Stop_Message =
+    QStringLiteral("Не могу прорисовать график: масштаб уменьшить нельзя или слишком велик сдвиг.");
 
 namespace {
 
@@ -378,7 +378,8 @@ bool Form_3D::Activation_Starts_Form_Activate(const QWidget* last_active, const 
 }
 
 void Form_3D::Picture_3D_MouseWheel(int Delta) {
-  // One notch (120) is one click of "+" (forward) or "-"; a fine wheel's fractions add up to notches.
+  // One notch (120) is one click of "+" (forward) or "-"; a fine wheel's fractions add up to
+  // notches.
   wheel_rest_ += Delta;
   const int notches = wheel_rest_ / 120;
   wheel_rest_ -= notches * 120;

@@ -30,11 +30,11 @@ class Client_Area;
 class Marker_Shape;
 
 // Texts of the window.
-extern const QString Form_3D_Caption;          // "3D-вид (обзорный)"
-extern const QString Form_3D_Caption_Prefix;   // "3D-вид - "
-extern const QString Caption_GV;               // "Сферические углы"
-extern const QString Caption_IZO;              // "Изометрия"
-extern const QString Overflow_Message;         // the scale-limit message of the projections
+extern const QString Form_3D_Caption;         // "3D-вид (обзорный)"
+extern const QString Form_3D_Caption_Prefix;  // "3D-вид - "
+extern const QString Caption_GV;              // "Сферические углы"
+extern const QString Caption_IZO;             // "Изометрия"
+extern const QString Overflow_Message;        // the scale-limit message of the projections
 // Shown once when an overflow cannot be cured by a smaller scale (the scale is already 1, or the
 // shift alone puts the picture beyond the coordinate range); the picture is left as far as it got.
 extern const QString Overflow_Stop_Message;
@@ -252,5 +252,5 @@ private:
   int busy_ = 0;                   // handlers of this window under way (timer ticks wait)
   bool overflow_cascade_ = false;  // the scale is being stepped down after an overflow
   bool overflow_again_ = false;
-  bool overflow_quiet_ = false;    // the stop message was shown for the present scale and shift
+  bool overflow_quiet_ = false;  // the stop message was shown for the present scale and shift
 };

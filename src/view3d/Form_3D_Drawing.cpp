@@ -49,7 +49,8 @@ void Form_3D::Draw_GV(double G, double V) {
   if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
-  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete,
+                                Picture_3D);
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
   marker_frame_.reset();
@@ -64,7 +65,8 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
 
   Picture_3D->Cls();
-  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete, Picture_3D);
+  Step_Aproximation_Calculation(Session(), Check_Aproximation_Average, Check_Aproximation_Delete,
+                                Picture_3D);
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
   marker_frame_.reset();

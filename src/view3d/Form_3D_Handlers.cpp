@@ -151,11 +151,13 @@ void Form_3D::Scroll_Change(QScrollBar* bar, QString& tag, Numeric_Field* partne
 }
 
 void Form_3D::Scroll_G_Change() {
-  Guarded(QStringLiteral("Scroll_G_Change"), [&] { Scroll_Change(Scroll_G, Scroll_G_Tag, Text_G_GV); });
+  Guarded(QStringLiteral("Scroll_G_Change"),
+          [&] { Scroll_Change(Scroll_G, Scroll_G_Tag, Text_G_GV); });
 }
 
 void Form_3D::Scroll_V_Change() {
-  Guarded(QStringLiteral("Scroll_V_Change"), [&] { Scroll_Change(Scroll_V, Scroll_V_Tag, Text_V_GV); });
+  Guarded(QStringLiteral("Scroll_V_Change"),
+          [&] { Scroll_Change(Scroll_V, Scroll_V_Tag, Text_V_GV); });
 }
 
 void Form_3D::Scroll_XYZ_Change() {
@@ -166,7 +168,8 @@ void Form_3D::Scroll_XYZ_Change() {
 // Fields: every change of the text is clamped at once.
 void Form_3D::Numeric_3D(Numeric_Field* field, Limit low, Limit high) {
   // A correction flashes the field; this window ends its own flash.
-  if (!Numeric(field, low, high, Session().Drawing) && !Timer_Color->isActive()) Timer_Color->start();
+  if (!Numeric(field, low, high, Session().Drawing) && !Timer_Color->isActive())
+    Timer_Color->start();
 }
 
 void Form_3D::Timer_Color_Timer() {
@@ -289,8 +292,10 @@ void Form_3D::Picture_3D_MouseUp(int, double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
     Session().Mouse_Down_X = To_Int16(X - Session().Mouse_Down_X);
     Session().Mouse_Down_Y = To_Int16(Y - Session().Mouse_Down_Y);
-    Text_Deviation_Left->setText(Real_To_Text(Field_Value(Text_Deviation_Left) + Session().Mouse_Down_X));
-    Text_Deviation_Top->setText(Real_To_Text(Field_Value(Text_Deviation_Top) - Session().Mouse_Down_Y));
+    Text_Deviation_Left->setText(
+        Real_To_Text(Field_Value(Text_Deviation_Left) + Session().Mouse_Down_X));
+    Text_Deviation_Top->setText(
+        Real_To_Text(Field_Value(Text_Deviation_Top) - Session().Mouse_Down_Y));
     Command_Refresh_Click();
   });
 }

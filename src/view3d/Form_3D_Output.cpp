@@ -19,7 +19,7 @@ void Form_3D::Command_Save_Picture_Click() {
 
 void Form_3D::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
-    Print_To_Paper(Dialogs().Print, Sources_Of(output_), QString(),
-                   Print_Modes::View_3D, Picture_3D);
+    Print_To_Paper(Dialogs().Print, Sources_Of(output_), QString(), Print_Modes::View_3D,
+                   Picture_3D);
   });
 }

@@ -17,8 +17,8 @@ void Wrapping_Check_Box::paintEvent(QPaintEvent*) {
   painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
   const int text_left = indicator.right() + 4;
   const QRect text_rect(text_left, 0, width() - text_left, height());
-  painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                 QPalette::WindowText));
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   painter.drawText(text_rect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
 }
 

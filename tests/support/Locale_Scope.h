@@ -5,8 +5,9 @@
 class Locale_Scope {
 public:
   explicit Locale_Scope(QLocale::Language language) {
-    QLocale::setDefault(language == QLocale::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
-                                                     : QLocale(QLocale::English, QLocale::UnitedStates));
+    QLocale::setDefault(language == QLocale::Russian
+                            ? QLocale(QLocale::Russian, QLocale::Russia)
+                            : QLocale(QLocale::English, QLocale::UnitedStates));
   }
   ~Locale_Scope() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
 };

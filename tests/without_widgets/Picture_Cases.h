@@ -9,7 +9,7 @@
 
 struct Picture_Case {
   const char* name;
-  const char* trajectory;  // a path under the source tree
+  const char* trajectory;      // a path under the source tree
   const char* graph_settings;  // the [Graph_Settings] lines
 };
 
