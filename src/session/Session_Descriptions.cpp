@@ -168,6 +168,17 @@ Projection_Series Trajectory_Session::Loaded_Series() const {
   return {Data_X, Data_Y, Data_Z, Standard_X, Standard_Y, Standard_Z};
 }
 
+bool Trajectory_Session::Draw_GV(Raster& picture, const Projection_Description& d,
+                                 Projection_Tables tables, double G, double V) const {
+  return Draw_GV_Picture(picture, d, Loaded_Series(), tables, G, V);
+}
+
+bool Trajectory_Session::Draw_IZO(Raster& picture, const Projection_Description& d,
+                                  Projection_Tables tables, int16_t Nos, double Ang_X, double Ang_Y,
+                                  double Ang_Z) const {
+  return Draw_IZO_Picture(picture, d, Loaded_Series(), tables, Nos, Ang_X, Ang_Y, Ang_Z);
+}
+
 Aproximation_Step Trajectory_Session::Aproximation_Step_For_Frame(Frame_Values& frame) {
   const Aproximation_Step step =
       Aproximation_Step_For(Aproximation_Base, Last_Index, Standard_Last_Index,

@@ -135,6 +135,12 @@ struct Trajectory_Session {
                                                     const std::array<int32_t, 3>& axis_colors,
                                                     Liner_Frame liner) const;
   Projection_Series Loaded_Series() const;
+  // The 3D window's two projections of the loaded series into a picture: spherical angles G and
+  // V, or the isometry Nos with its angles (radians). False when the segment routine failed.
+  bool Draw_GV(Raster& picture, const Projection_Description& d, Projection_Tables tables, double G,
+               double V) const;
+  bool Draw_IZO(Raster& picture, const Projection_Description& d, Projection_Tables tables,
+                int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) const;
   // The filter step on a frame's boxes: sets the coefficient and returns what the boxes get.
   Aproximation_Step Aproximation_Step_For_Frame(Frame_Values& frame);
   // The first sample drawn for the frame's shift and period (Deviation_Points_Calculation); false

@@ -226,7 +226,6 @@ private:
   void Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
   // What the projections are drawn from, gathered from the state and this window.
   Projection_Description Projection_Now();
-  Projection_Series Loaded_Series() const;
   Projection_Tables Tables();
   void Overflow_In_Drawing(bool message_shown);
   void Stop_After_Overflow();

@@ -54,7 +54,7 @@ void Form_3D::Draw_GV(double G, double V) {
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
   marker_frame_.reset();
-  if (Draw_GV_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), G, V)) {
+  if (Session().Draw_GV(*Picture_3D, Projection_Now(), Tables(), G, V)) {
     Keep_Drawn_Frame();
     Picture_3D->Refresh();
   }
@@ -70,8 +70,7 @@ void Form_3D::Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
   Session().Picture_Height = Picture_3D->Scale_Height();
   Session().Picture_Width = Picture_3D->Scale_Width();
   marker_frame_.reset();
-  if (Draw_IZO_Picture(*Picture_3D, Projection_Now(), Loaded_Series(), Tables(), Nos, Ang_X, Ang_Y,
-                       Ang_Z)) {
+  if (Session().Draw_IZO(*Picture_3D, Projection_Now(), Tables(), Nos, Ang_X, Ang_Y, Ang_Z)) {
     Keep_Drawn_Frame();
     Picture_3D->Refresh();
   }
@@ -86,8 +85,6 @@ Projection_Description Form_3D::Projection_Now() {
         d.Aproximation_Coefficient * Preview_Step, d.Aproximation_Coefficient, 32767));
   return d;
 }
-
-Projection_Series Form_3D::Loaded_Series() const { return Session().Loaded_Series(); }
 
 Projection_Tables Form_3D::Tables() {
   return {Projected, Projected_Standard, Axis_Ends, &Layers_3D};
