@@ -147,8 +147,8 @@ protected:
   }
   QString Shown() const { return form->Text_View_Value->text(); }
   Full_Form& Open_Full(int k) {
-    form->Command_full[k]->click();
-    QApplication::processEvents();
+    // As the user presses it: through the main window.
+    Click(form->Command_full[k], QRectF(form->Command_full[k]->rect()).center(), false);
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* full = qobject_cast<Full_Form*>(w); full && !full->Unloaded()) {
         Show_Large(full);
@@ -158,8 +158,7 @@ protected:
     std::abort();
   }
   Form_3D& Open_3D() {
-    form->Command_3d->click();
-    QApplication::processEvents();
+    Click(form->Command_3d, QRectF(form->Command_3d->rect()).center(), false);
     if (!The_Form_3D()) std::abort();
     Show_Large(The_Form_3D());
     return *The_Form_3D();
