@@ -18,6 +18,7 @@
 #include "app/Command_Line.h"
 #include "app/Main_Form.h"
 #include "dialogs/CommonDialog.h"
+#include "support/Program_Run.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -109,65 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Parse_Case>& info) { return std::string(info.param.name); });
 
 // ---- The real program in a child process ----
-
-struct Run_Result {
-  int exit_code = -1;
-  QString out;
-  QString err;
-};
-
-struct Run_Options {
-  QString standard_output;      // a file the output goes to instead of the test (/dev/full)
-  bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
-  QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
-};
-
-// No display of any kind and no platform chosen: the program must manage on its own.
-Run_Result Run_Program(const QStringList& arguments, const QString& folder,
-                       const Run_Options& options = {}) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("DISPLAY"));
-  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.insert(QStringLiteral("DISPLAY"), QString());
-  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
-  // The examples are written with a decimal comma.
-  environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
-  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-  environment.insert(QStringLiteral("HOME"), folder);
-  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-  if (options.no_runtime_dir) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-  if (!options.temp_folder.isEmpty())
-    environment.insert(QStringLiteral("TMPDIR"), options.temp_folder);
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
-  process.setWorkingDirectory(folder);
-  process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
-  Run_Result result;
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-    return result;
-  }
-  result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = QString::fromUtf8(process.readAllStandardOutput());
-  result.err = QString::fromUtf8(process.readAllStandardError());
-  return result;
-}
-
-QStringList Lines(const QString& text) {
-  QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  return lines;
-}
-
-// What Qt itself may say on the error stream about its run-time folder is not the program's.
-QString Program_Errors(const QString& err) {
-  QStringList kept;
-  for (const QString& line : Lines(err))
-    if (!line.startsWith(QStringLiteral("QStandardPaths:"))) kept << line;
-  return kept.join(QLatin1Char('\n'));
-}
 
 QString Picture(const QString& trajectory, const QString& tag, bool full = false) {
   return trajectory + QStringLiteral(" - ") + tag + (full ? QStringLiteral(" (FULL)") : QString()) +

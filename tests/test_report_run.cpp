@@ -13,6 +13,7 @@
 #include "compute/Flight_Analysis.h"
 #include "output/Sample_File.h"
 #include "reader/Trajectory_Reader.h"
+#include "support/Program_Run.h"
 #include "support/Locale_Scope.h"
 
 namespace {
@@ -86,38 +87,10 @@ TEST(Report_Command_Line, Reads_The_Options_As_Written) {
     EXPECT_TRUE(usage.contains(QString::fromLatin1(Figure_Key(Figure(f))))) << f;
 }
 
-struct Run_Result {
-  int exit_code = -1;
-  QString out, err;
-};
-
-// No display of any kind and no platform chosen; the examples are written with a decimal comma.
-Run_Result Run_Program(const QStringList& arguments, const QString& folder) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-  environment.insert(QStringLiteral("DISPLAY"), QString());
-  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
-  environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
-  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
-  environment.insert(QStringLiteral("HOME"), folder);
-  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  process.setWorkingDirectory(folder);
-  process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
-  Run_Result result;
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-    return result;
-  }
-  result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  result.out = QString::fromUtf8(process.readAllStandardOutput());
-  QStringList errors;
-  // What Qt itself may say about its run-time folder is not the program's.
-  for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n'))
-    if (!line.isEmpty() && !line.startsWith(QStringLiteral("QStandardPaths:"))) errors << line;
-  result.err = errors.join('\n');
+// The program's run, with what Qt itself may say about its run-time folder left out.
+Run_Result Run_Report(const QStringList& arguments, const QString& folder) {
+  Run_Result result = Run_Program(arguments, folder);
+  result.err = Program_Errors(result.err);
   return result;
 }
 
@@ -144,8 +117,8 @@ protected:
     settings = folder.filePath(QStringLiteral("none.ini"));
   }
   Run_Result Report(const QStringList& extra) {
-    return Run_Program(QStringList{"--report", trajectory, "--settings", settings} + extra,
-                       folder.path());
+    return Run_Report(QStringList{"--report", trajectory, "--settings", settings} + extra,
+                      folder.path());
   }
   // Every line against the analysis made here: the same numbers to the last bit.
   void Expect_Report(const QString& out, const Flight_Analysis& expected) {
@@ -216,7 +189,7 @@ TEST_F(Report_Run, The_Settings_Give_The_Period_And_The_Shift) {
 TEST_F(Report_Run, Absent_Figures_Have_Empty_Values) {
   const QString one = folder.filePath(QStringLiteral("one.csv"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/one_sample.csv"), one));
-  const Run_Result run = Run_Program({"--report", one, "--settings", settings}, folder.path());
+  const Run_Result run = Run_Report({"--report", one, "--settings", settings}, folder.path());
   ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("\nMax_Speed\t\tm/s\t\n")));
   EXPECT_TRUE(run.out.contains(QStringLiteral("\nMean_Speed\t\tm/s\n")));
@@ -239,8 +212,8 @@ TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_
   };
   for (const auto& c : cases) {
     const Run_Result run =
-        Run_Program(c.arguments + QStringList{"--settings", settings, "--report-samples", samples},
-                    folder.path());
+        Run_Report(c.arguments + QStringList{"--settings", settings, "--report-samples", samples},
+                   folder.path());
     EXPECT_EQ(run.exit_code, 1) << c.arguments.join(' ').toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.startsWith(c.message_start)) << run.err.toStdString();

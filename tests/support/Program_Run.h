@@ -1,0 +1,65 @@
+#pragma once
+// The real program run in a child process with no display of any kind and no platform chosen, in
+// the Russian regional format the examples are written in, its home and configuration in folder.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+struct Run_Result {
+  int exit_code = -1;
+  QString out;
+  QString err;
+};
+
+struct Run_Options {
+  QString standard_output;      // a file the output goes to instead of the test (/dev/full)
+  bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
+  QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
+};
+
+inline Run_Result Run_Program(const QStringList& arguments, const QString& folder,
+                              const Run_Options& options = {}) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  environment.insert(QStringLiteral("DISPLAY"), QString());
+  environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QString());
+  // The examples are written with a decimal comma.
+  environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+  environment.insert(QStringLiteral("HOME"), folder);
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+  if (options.no_runtime_dir) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  if (!options.temp_folder.isEmpty())
+    environment.insert(QStringLiteral("TMPDIR"), options.temp_folder);
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
+  Run_Result result;
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  result.out = QString::fromUtf8(process.readAllStandardOutput());
+  result.err = QString::fromUtf8(process.readAllStandardError());
+  return result;
+}
+
+inline QStringList Lines(const QString& text) {
+  QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  return lines;
+}
+
+// What Qt itself may say on the error stream about its run-time folder is not the program's.
+inline QString Program_Errors(const QString& err) {
+  QStringList kept;
+  for (const QString& line : Lines(err))
+    if (!line.startsWith(QStringLiteral("QStandardPaths:"))) kept << line;
+  return kept.join(QLatin1Char('\n'));
+}
