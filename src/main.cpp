@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/Batch_Pictures.h"
-#include "app/Command_Line.h"
+#include "runs/Batch_Pictures.h"
+#include "runs/Command_Line.h"
 #include "app/Main_Form.h"
 #include "app/Qt_Translation.h"
-#include "app/Report_Run.h"
-#include "platform/Qt_Platform.h"
+#include "runs/Report_Run.h"
+#include "desktop/Qt_Platform.h"
 
 namespace {
 QList<QByteArray> Arguments(int argc, char** argv) {

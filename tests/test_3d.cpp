@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "dialogs/CommonDialog.h"
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"

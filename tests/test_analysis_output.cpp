@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/Time_Plot.h"
-#include "app/Report_Run.h"
+#include "runs/Report_Run.h"
 #include "compute/Flight_Analysis.h"
 #include "output/Sample_File.h"
 #include "platform/Colors.h"

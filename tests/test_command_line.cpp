@@ -15,7 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 #include "app/Main_Form.h"
 #include "dialogs/CommonDialog.h"
 #include "support/Program_Run.h"

@@ -19,9 +19,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Batch_Pictures.h"
-#include "app/Command_Line.h"
-#include "app/Data_Folder.h"
+#include "runs/Batch_Pictures.h"
+#include "runs/Command_Line.h"
+#include "session/Data_Folder.h"
 #include "app/Help_Text.h"
 #include "app/Dropped_Files.h"
 #include "app/Qt_Translation.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
 #include "settings/Recent_Files.h"

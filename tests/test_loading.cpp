@@ -24,7 +24,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Help_form.h"
-#include "platform/Qt_Platform.h"
+#include "desktop/Qt_Platform.h"
 #include "support/Main_Form_Fixture.h"
 #include "support/Waiting_Work.h"
 

@@ -9,7 +9,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 #include "compute/Flight_Analysis.h"
 #include "output/Sample_File.h"
 #include "reader/Trajectory_Reader.h"

@@ -17,10 +17,10 @@
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Pointer.h"
 #include "output/Picture_Files.h"
-#include "platform/Client_Area.h"
-#include "platform/Maximised.h"
+#include "desktop/Client_Area.h"
+#include "desktop/Maximised.h"
 #include "platform/Regional_Numbers.h"
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
 

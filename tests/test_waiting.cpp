@@ -15,7 +15,7 @@
 #include <functional>
 #include <ostream>
 
-#include "platform/Qt_Platform.h"
+#include "desktop/Qt_Platform.h"
 #include "support/Busy_Helpers.h"
 #include "support/Waiting_Work.h"
 

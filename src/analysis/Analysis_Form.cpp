@@ -9,8 +9,8 @@
 
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
-#include "platform/Client_Area.h"
-#include "platform/Command_Keys.h"
+#include "desktop/Client_Area.h"
+#include "desktop/Command_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"

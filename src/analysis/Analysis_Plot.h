@@ -2,7 +2,7 @@
 // One time plot of the analysis window: a canvas that draws its description again whenever its
 // size changes, so the plot always fills it.
 #include "analysis/Time_Plot.h"
-#include "platform/Canvas.h"
+#include "desktop/Canvas.h"
 
 class Analysis_Plot : public Canvas {
   Q_OBJECT

@@ -11,13 +11,13 @@
 
 #include "frame/Cursor_Keys.h"
 #include "frame/Numeric_Input.h"
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "dialogs/Help_form.h"
 #include "platform/Colors.h"
-#include "platform/Command_Keys.h"
+#include "desktop/Command_Keys.h"
 #include "platform/Fonts.h"
-#include "platform/Client_Area.h"
-#include "platform/Maximised.h"
+#include "desktop/Client_Area.h"
+#include "desktop/Maximised.h"
 
 const QString Maker_Site = QStringLiteral("https://trajelo.github.io");
 

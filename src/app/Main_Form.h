@@ -13,8 +13,8 @@
 
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
-#include "platform/Canvas.h"
-#include "platform/Marker_Shape.h"
+#include "desktop/Canvas.h"
+#include "desktop/Marker_Shape.h"
 #include "session/File_Watch.h"
 
 #include "dialogs/Help_form.h"

@@ -6,7 +6,7 @@
 #include "fullview/Full_Form.h"
 #include "view3d/Form_3D.h"
 #include "platform/Colors.h"
-#include "platform/Maximised.h"
+#include "desktop/Maximised.h"
 
 namespace {
 QPointer<Full_Form> full_form;

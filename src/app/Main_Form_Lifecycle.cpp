@@ -10,7 +10,7 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
-#include "app/Data_Folder.h"
+#include "session/Data_Folder.h"
 #include "app/Help_Text.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"

@@ -7,7 +7,7 @@
 
 #include "app/Main_Form.h"
 #include "platform/Error_Guard.h"
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "session/File_Watch.h"
 #include "session/Trajectory_Session.h"
 

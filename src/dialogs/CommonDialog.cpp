@@ -7,7 +7,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
-#include "platform/Printer_Pages.h"
+#include "desktop/Printer_Pages.h"
 
 namespace {
 const QString Class_Name = QStringLiteral("CommonDialog");

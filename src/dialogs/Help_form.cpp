@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "platform/Twips.h"
-#include "platform/Command_Keys.h"
+#include "desktop/Twips.h"
+#include "desktop/Command_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "dialogs/CommonDialog.h"
-#include "platform/Printer_Pages.h"
+#include "desktop/Printer_Pages.h"
 #include "platform/Raster.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"

@@ -2,8 +2,8 @@
 
 #include "compute/Time_Shift.h"
 #include "frame/Plot_Form.h"
-#include "platform/Canvas.h"
-#include "platform/Marker_Shape.h"
+#include "desktop/Canvas.h"
+#include "desktop/Marker_Shape.h"
 #include "platform/Platform.h"
 #include "plot2d/Public_Functions.h"
 #include "dialogs/Program_Dialogs.h"

@@ -1,6 +1,6 @@
 #include "frame/Plot_Form.h"
 
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "platform/Colors.h"
 #include "platform/Run_Error.h"
 

@@ -7,10 +7,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "platform/Twips.h"
-#include "platform/Client_Area.h"
+#include "desktop/Twips.h"
+#include "desktop/Client_Area.h"
 #include "platform/Colors.h"
-#include "platform/Command_Keys.h"
+#include "desktop/Command_Keys.h"
 #include "frame/Cursor_Keys.h"
 #include "platform/Fonts.h"
 #include "platform/Run_Error.h"

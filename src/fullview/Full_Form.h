@@ -19,8 +19,8 @@
 #include "session/Trajectory_Session.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
-#include "platform/Canvas.h"
-#include "platform/Marker_Shape.h"
+#include "desktop/Canvas.h"
+#include "desktop/Marker_Shape.h"
 #include "plot2d/Public_Functions.h"
 
 class Client_Area;

@@ -15,7 +15,7 @@ constexpr int Ini_Value_Limit = 254;
 
 // Where Settings.ini lives for a copy run from its own folder: beside the executable when that
 // folder is writable, else in the user's configuration folder (created when missing). Returns the
-// full path. An installed program's is chosen by Find_Settings_File (app/Data_Folder.h).
+// full path. An installed program's is chosen by Find_Settings_File (session/Data_Folder.h).
 QString Default_Settings_File();
 // The same choice for a given program folder.
 QString Settings_File_In(const QString& program_folder);

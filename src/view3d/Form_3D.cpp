@@ -3,7 +3,7 @@
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
 
-#include "platform/Maximised.h"
+#include "desktop/Maximised.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,12 +14,12 @@
 #include "frame/Cursor_Keys.h"
 #include "frame/Plot_Drawing.h"
 #include "frame/Numeric_Input.h"
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
-#include "platform/Client_Area.h"
+#include "desktop/Client_Area.h"
 #include "platform/Colors.h"
-#include "platform/Command_Keys.h"
+#include "desktop/Command_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"

@@ -21,7 +21,7 @@
 #include "frame/Plot_Form.h"
 #include "output/Picture_Files.h"
 #include "compute/Sample_Picking.h"
-#include "platform/Canvas.h"
+#include "desktop/Canvas.h"
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"

@@ -11,9 +11,9 @@
 #include "frame/Cursor_Keys.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
-#include "platform/Marker_Shape.h"
+#include "desktop/Marker_Shape.h"
 #include "platform/Regional_Numbers.h"
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/Printer_Pages.h"
+#include "desktop/Printer_Pages.h"
 
 class Scripted_Platform : public Platform {
 public:

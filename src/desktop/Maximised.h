@@ -3,7 +3,7 @@
 // manager "maximised" alone changes nothing.
 #include <QWidget>
 
-#include "platform/Client_Area.h"
+#include "desktop/Client_Area.h"
 
 inline void Show_Maximised(QWidget* window) {
   if (!window->isVisible()) {

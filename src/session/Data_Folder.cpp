@@ -1,4 +1,4 @@
-#include "app/Data_Folder.h"
+#include "session/Data_Folder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/Command_Keys.h"
+#include "desktop/Command_Keys.h"
 
 #include <QAbstractButton>
 #include <QShortcut>

@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "desktop/Canvas.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

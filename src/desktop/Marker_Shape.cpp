@@ -1,4 +1,4 @@
-#include "platform/Marker_Shape.h"
+#include "desktop/Marker_Shape.h"
 
 #include <QPainter>
 #include <cmath>

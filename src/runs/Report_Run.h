@@ -3,7 +3,7 @@
 // analysis window's, made by the session alone, with no window and no display.
 #include <QTextStream>
 
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 #include "compute/Flight_Figures.h"
 
 // One figure a line, "name<TAB>value<TAB>unit", and "<TAB>time" after a figure reached at a

@@ -1,4 +1,4 @@
-#include "app/Output_Line_Name.h"
+#include "runs/Output_Line_Name.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

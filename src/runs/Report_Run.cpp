@@ -1,4 +1,4 @@
-#include "app/Report_Run.h"
+#include "runs/Report_Run.h"
 
 #include <QFileInfo>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/Client_Area.h"
+#include "desktop/Client_Area.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "platform/Twips.h"
+#include "desktop/Twips.h"
 
 namespace {
 

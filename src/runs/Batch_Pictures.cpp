@@ -1,11 +1,11 @@
-#include "app/Batch_Pictures.h"
+#include "runs/Batch_Pictures.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <vector>
 
-#include "app/Data_Folder.h"
-#include "app/Output_Line_Name.h"
+#include "session/Data_Folder.h"
+#include "runs/Output_Line_Name.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"

@@ -3,7 +3,7 @@
 // in a main window that is never shown.
 #include <QTextStream>
 
-#include "app/Command_Line.h"
+#include "runs/Command_Line.h"
 
 // Runs the saves the command line asks for. Messages go to errors; each written picture's path
 // goes to written, one a line, once every save succeeded. Returns the process exit code: 0 when

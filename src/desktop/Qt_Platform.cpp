@@ -1,6 +1,6 @@
-#include "platform/Qt_Platform.h"
+#include "desktop/Qt_Platform.h"
 
-#include "platform/Printer_Pages.h"
+#include "desktop/Printer_Pages.h"
 
 #include <QApplication>
 #include <QDesktopServices>

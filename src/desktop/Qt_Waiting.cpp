@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "platform/Parallel.h"
-#include "platform/Qt_Platform.h"
+#include "desktop/Qt_Platform.h"
 
 const QString Progress_Cancel_Text = QStringLiteral("Отмена");
 

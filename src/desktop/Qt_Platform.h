@@ -2,7 +2,7 @@
 // The real platform: Qt's message boxes, file chooser, printer chooser, print preview and desktop
 // services.
 #include "platform/Platform.h"
-#include "platform/Printer_Pages.h"
+#include "desktop/Printer_Pages.h"
 
 class QWidget;
 
