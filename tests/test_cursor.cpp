@@ -1,5 +1,6 @@
 // The shared cursor: picking a sample, playback, the keys, and the pictures left as they were.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "frame/Cursor_Keys.h"
 #include "frame/Playback_Bar.h"
 #include "frame/Playback_Driver.h"
+#include "frame/Speed_Box.h"
 #include "fullview/Full_Form.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Marker_Shape.h"
@@ -289,16 +291,36 @@ TEST_F(Cursor_Test, Playback_Steps_Plays_And_Stops_At_The_Ends) {
 
 TEST_F(Cursor_Test, Space_Plays_And_Pauses_And_Two_Keys_Step_In_Every_Window) {
   Playback_Driver& driver = *form->Playback;
-  // Space on a focused button plays instead of pressing it; Enter presses it.
+  // Space on a focused button presses it, as Enter does; playback stays paused.
   QPushButton* step = form->Playback_Controls->Command_Step;
   step->setFocus();
   QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+  EXPECT_FALSE(driver.Playing());
+  EXPECT_EQ(Shown(), QStringLiteral("2"));
+  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
+  EXPECT_EQ(Shown(), QStringLiteral("3"));
+  QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(Shown(), QStringLiteral("4"));
+  EXPECT_FALSE(driver.Playing());
+  Session().Move_Cursor(2);
+
+  // Space on a focused check box ticks it and ticks it off again.
+  QCheckBox* box = form->Check_Fine_Axes;
+  box->setFocus();
+  const bool ticked = box->isChecked();
+  QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(box->isChecked(), !ticked);
+  EXPECT_FALSE(driver.Playing());
+  QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+  EXPECT_EQ(box->isChecked(), ticked);
+
+  // On the picture it plays and pauses.
+  form->Picture_2d[0]->setFocus();
+  QTest::keyClick(form->windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(driver.Playing());
-  EXPECT_EQ(Shown(), QStringLiteral("1"));
+  EXPECT_EQ(Shown(), QStringLiteral("2"));
   QTest::keyClick(form->windowHandle(), Qt::Key_Space);
   EXPECT_FALSE(driver.Playing());
-  QTest::keyClick(form->windowHandle(), Qt::Key_Return);
-  EXPECT_EQ(Shown(), QStringLiteral("2"));
 
   // In a numeric field too, and the field keeps its text.
   form->Text_Period->setFocus();
@@ -318,6 +340,7 @@ TEST_F(Cursor_Test, Space_Plays_And_Pauses_And_Two_Keys_Step_In_Every_Window) {
   Activate(&view);
   QTest::keyClick(view.windowHandle(), Qt::Key(Cursor_Keys::Step_Back_Key));
   EXPECT_EQ(Shown(), QStringLiteral("3"));
+  view.Picture_3D->setFocus();
   QTest::keyClick(view.windowHandle(), Qt::Key_Space);
   EXPECT_TRUE(driver.Playing());
   driver.Play(false);
@@ -346,4 +369,132 @@ TEST_F(Cursor_Test, Right_Drag_Turns_The_3D_Angles_And_The_Left_Drag_Still_Moves
   QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(7, 0));
   QApplication::processEvents();
   EXPECT_EQ(view.Text_Deviation_Left->text(), QString::number(left.toInt() + 7));
+}
+
+// ---- The playback controls in use.
+
+TEST(Speed_Steps, Multiply_From_Any_Value_And_Hold_At_The_Ends) {
+  struct Case {
+    double from;
+    int steps;
+    double to;
+  } cases[] = {
+      {1, 1, 2},    {1, -1, 0.5},   {1, 3, 10},    {1, 6, 100},   {1, 60, 100},
+      {1, -3, 0.1}, {0.1, -1, 0.1}, {100, 1, 100}, {100, -1, 50}, {0.25, 1, 0.5},
+      {3, 1, 5},    {3, -1, 2},     {3, 2, 10},    {3, -2, 1},    {0.3, -1, 0.25},
+      {70, 1, 100}, {70, -1, 50},   {1, 0, 1},     {3, 0, 5},     {0.1, 9, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Speed_Step_From(c.from, c.steps), c.to) << c.from << " by " << c.steps;
+}
+
+TEST_F(Cursor_Test, A_Time_Typed_While_Playing_Is_Not_Overwritten_By_The_Frames) {
+  Playback_Driver& driver = *form->Playback;
+  QLineEdit* time = form->Playback_Controls->Text_Time;
+  QWindow* window = form->windowHandle();
+  Session().Move_Cursor(1);
+  driver.Play(true);
+  Click(time, QRectF(time->rect()).center(), false);
+  ASSERT_TRUE(time->hasFocus());
+  driver.Frame(1000);  // one period at 1000 ms
+  EXPECT_EQ(time->text(), QStringLiteral("1")) << "an untouched field follows the cursor";
+  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+  driver.Frame(1000);
+  QTest::keyClick(window, '4');
+  driver.Frame(1000);
+  EXPECT_EQ(time->text(), QStringLiteral("4"));
+  QTest::keyClick(window, Qt::Key_Return);
+  EXPECT_EQ(Shown(), QStringLiteral("5")) << "4 s at 1000 ms is sample 5";
+  EXPECT_EQ(time->text(), QStringLiteral("4"));
+  // Leaving the field shows the cursor's time again.
+  driver.Play(false);
+  time->setFocus();
+  time->setText(QStringLiteral("3"));
+  time->setModified(true);
+  form->Picture_2d[0]->setFocus();
+  EXPECT_EQ(time->text(), QStringLiteral("4"));
+}
+
+TEST_F(Cursor_Test, The_Time_Follows_A_New_Period_And_A_New_Load) {
+  QLineEdit* time = form->Playback_Controls->Text_Time;
+  QWindow* window = form->windowHandle();
+  Session().Move_Cursor(3);
+  EXPECT_EQ(time->text(), QStringLiteral("2"));
+  // A period typed into its field.
+  form->Text_Period->setFocus();
+  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(form->Text_Period, QStringLiteral("500"));
+  QTest::keyClick(window, Qt::Key_Return);
+  EXPECT_EQ(time->text(), QStringLiteral("1"));
+
+  // A shorter file: the time is the sample the window then shows.
+  Session().Move_Cursor(6);
+  EXPECT_EQ(time->text(), Real_To_Text(2.5));
+  Load(Write_File(QStringLiteral("other.csv"), "1;1;1\n2;2;2\n3;3;3\n"));
+  ASSERT_EQ(Session().Count_Max, 3);
+  EXPECT_EQ(time->text(), Real_To_Text((Shown().toInt() - 1) * 0.5));
+  EXPECT_TRUE(form->Playback_Controls->isEnabled());
+}
+
+TEST_F(Cursor_Test, Playback_Waits_For_A_Trajectory_And_Stops_At_A_Failed_Load) {
+  // A window that has loaded nothing yet.
+  form.reset();
+  Start();
+  Session().Help_Shown = true;
+  Show_Large(form.get());
+  Activate(form.get());
+  Playback_Bar& bar = *form->Playback_Controls;
+  EXPECT_FALSE(bar.isEnabled());
+  EXPECT_TRUE(bar.Text_Time->text().isEmpty());
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar.Command_Play->mapTo(form.get(), bar.Command_Play->rect().center()));
+  EXPECT_FALSE(form->Playback->Playing());
+
+  Load(Write_File(QStringLiteral("cursor.csv"), Fixture));
+  EXPECT_TRUE(bar.isEnabled());
+  EXPECT_EQ(bar.Text_Time->text(), QStringLiteral("0"));
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar.Command_Play->mapTo(form.get(), bar.Command_Play->rect().center()));
+  EXPECT_TRUE(form->Playback->Playing());
+
+  // A damaged file lets the trajectory go: playback stops and waits again.
+  Load(Write_File(QStringLiteral("bad.csv"), "1;1;1\nx\n"));
+  EXPECT_FALSE(form->Playback->Playing());
+  EXPECT_FALSE(bar.isEnabled());
+}
+
+TEST_F(Cursor_Test, Speed_Steps_Multiply_And_A_Typed_Speed_Out_Of_Range_Says_So) {
+  Playback_Bar& bar = *form->Playback_Controls;
+  QWindow* window = form->windowHandle();
+  Click(bar.Spin_Speed, QRectF(bar.Spin_Speed->rect()).center(), false);
+  ASSERT_TRUE(bar.Spin_Speed->hasFocus());
+  const double ups[] = {2, 5, 10, 20, 50, 100, 100};
+  for (double expected : ups) {
+    QTest::keyClick(window, Qt::Key_Up);
+    EXPECT_EQ(Session().Playback.Speed, expected);
+  }
+  for (double expected : {50.0, 20.0, 10.0, 5.0, 2.0, 1.0, 0.5, 0.25, 0.1, 0.1}) {
+    QTest::keyClick(window, Qt::Key_Down);
+    EXPECT_EQ(Session().Playback.Speed, expected);
+  }
+  EXPECT_TRUE(bar.Label_Speed_Note->text().isEmpty());
+
+  struct Case {
+    QString typed;
+    double speed;
+    QString note;
+  } cases[] = {
+      {QStringLiteral("500"), 100, Fastest_Note_Text + QStringLiteral("100")},
+      {QStringLiteral("7"), 7, QString()},
+      {Real_To_Text(0.01), 0.1, Slowest_Note_Text + Real_To_Text(0.1)},
+      {Real_To_Text(2.5), 2.5, QString()},
+  };
+  for (const Case& c : cases) {
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(bar.Spin_Speed, c.typed);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_EQ(Session().Playback.Speed, c.speed) << c.typed.toStdString();
+    EXPECT_EQ(bar.Label_Speed_Note->text(), c.note) << c.typed.toStdString();
+    EXPECT_EQ(bar.Spin_Speed->text(), QStringLiteral("×") + Real_To_Text(c.speed));
+  }
 }

@@ -1,6 +1,7 @@
 // The shared cursor on the main window: the markers and coordinates follow every move of it, a
 // Ctrl+click on a plot picks a sample, and the playback controls sit right of the plots.
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <cfloat>
 #include <cmath>
 
@@ -38,9 +39,11 @@ void Main_Form::Build_Cursor_Controls() {
       this);
   Playback_Controls = new Playback_Bar(Session(), *Playback, client_->Holder());
   Playback_Controls->setObjectName(QStringLiteral("Playback_Controls"));
-  // Right of the plots, in the space a large screen leaves beyond the designed window.
+  // Right of the plots, in the space a large screen leaves beyond the designed window; on a
+  // screen too small for it the window scrolls to it, as to the designed controls.
   Place(Playback_Controls, 19230, 120, 3600, 2400);
-  client_->Outside_Design(Playback_Controls);
+  // A new period gives the cursor another time.
+  connect(Text_Period, &QLineEdit::textChanged, Playback_Controls, &Playback_Bar::Refresh_Time);
   new Cursor_Keys(*Playback, this);
   Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
 }

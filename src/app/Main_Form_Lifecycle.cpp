@@ -10,6 +10,7 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
+#include "frame/Playback_Bar.h"
 #include "session/Data_Folder.h"
 #include "app/Help_Text.h"
 #include "platform/Error_Guard.h"
@@ -201,6 +202,8 @@ void Main_Form::Show_Loaded(const QString& file) {
   Session().Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
+  // The drawing placed the cursor where the window shows it.
+  Playback_Controls->Refresh_Time();
 }
 
 void Main_Form::Set_Trajectory_Controls_Enabled(bool enabled) {
@@ -216,6 +219,7 @@ void Main_Form::Set_Trajectory_Controls_Enabled(bool enabled) {
     Combo_Scale[k + 7]->setEnabled(enabled);
     Shape[k]->setVisible(enabled);
   }
+  Playback_Controls->Set_Loaded(enabled);
 }
 
 void Main_Form::Show_Nothing_Loaded() {

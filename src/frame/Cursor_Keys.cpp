@@ -26,14 +26,16 @@ bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
   if (modifiers != Qt::NoModifier) return false;
   switch (key->key()) {
     case Qt::Key_Space:
+      // A focused button or box takes Space as its own: pressed, ticked or chosen.
+      if (qobject_cast<QAbstractButton*>(widget)) return false;
       if (!key->isAutoRepeat()) driver_.Toggle();
       return true;
     case Step_Back_Key: driver_.Step(-1); return true;
     case Step_Key: driver_.Step(1); return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // Space plays here, so Enter presses the focused button (a default button aside, a plain
-      // window's button takes no key but Space).
+      // Enter presses the focused button too (a default button aside, a plain window's button
+      // takes no key but Space).
       if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         if (!key->isAutoRepeat()) button->click();
         return true;

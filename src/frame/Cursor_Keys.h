@@ -1,7 +1,7 @@
 #pragma once
 // The cursor's keys in every window that shows it (the program's plot windows): Space plays and
-// pauses wherever the focus is, F7 and F8 step one sample back and forward. Space therefore no
-// longer presses a focused button or ticks a focused box; Enter (or Return) does that instead.
+// pauses wherever the focus is but on a button or a check box, which Space presses or ticks as
+// ever; F7 and F8 step one sample back and forward. Enter (or Return) presses a focused button too.
 #include <QObject>
 
 class Playback_Driver;

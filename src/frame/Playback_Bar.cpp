@@ -1,14 +1,16 @@
 #include "frame/Playback_Bar.h"
 
-#include <QDoubleSpinBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "frame/Playback_Driver.h"
+#include "frame/Speed_Box.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 
@@ -20,6 +22,8 @@ const QString Step_Back_Text = QStringLiteral("◀|");
 const QString Step_Text = QStringLiteral("|▶");
 const QString Speed_Label_Text = QStringLiteral("Скорость");
 const QString Time_Label_Text = QStringLiteral("Время, с");
+const QString Fastest_Note_Text = QStringLiteral("Наибольшая скорость ×");
+const QString Slowest_Note_Text = QStringLiteral("Наименьшая скорость ×");
 
 Playback_Bar::Playback_Bar(Trajectory_Session& session, Playback_Driver& driver, QWidget* parent)
     : QGroupBox(Playback_Caption, parent), session_(session), driver_(driver) {
@@ -38,11 +42,7 @@ Playback_Bar::Playback_Bar(Trajectory_Session& session, Playback_Driver& driver,
   grid->addWidget(Command_Play, 0, 2);
   grid->addWidget(Command_Step, 0, 3);
 
-  Spin_Speed = new QDoubleSpinBox(this);
-  Spin_Speed->setPrefix(QStringLiteral("×"));
-  Spin_Speed->setDecimals(1);
-  Spin_Speed->setRange(Cursor_Playback::Slowest, Cursor_Playback::Fastest);
-  Spin_Speed->setSingleStep(0.5);
+  Spin_Speed = new Speed_Box(this);
   Spin_Speed->setValue(session.Playback.Speed);
   Spin_Speed->setToolTip(QStringLiteral("×1 - реальное время"));
   grid->addWidget(new QLabel(Speed_Label_Text, this), 1, 0, 1, 2);
@@ -51,26 +51,51 @@ Playback_Bar::Playback_Bar(Trajectory_Session& session, Playback_Driver& driver,
   Text_Time = new QLineEdit(this);
   grid->addWidget(new QLabel(Time_Label_Text, this), 2, 0, 1, 2);
   grid->addWidget(Text_Time, 2, 2, 1, 2);
+  // What the box is changed by gets the speed only after a value was brought into the range.
+  Label_Speed_Note = new QLabel(this);
+  Label_Speed_Note->setObjectName(QStringLiteral("Label_Speed_Note"));
+  grid->addWidget(Label_Speed_Note, 3, 0, 1, 4);
+  // Its edits stay until Enter or leaving it; the cursor's time shows again then.
+  Text_Time->installEventFilter(this);
 
   connect(Command_Play, &QPushButton::clicked, this, [this] { driver_.Toggle_Direction(false); });
   connect(Command_Play_Back, &QPushButton::clicked, this,
           [this] { driver_.Toggle_Direction(true); });
   connect(Command_Step_Back, &QPushButton::clicked, this, [this] { driver_.Step(-1); });
   connect(Command_Step, &QPushButton::clicked, this, [this] { driver_.Step(1); });
-  connect(Spin_Speed, &QDoubleSpinBox::valueChanged, this,
-          [this](double value) { driver_.Set_Speed(value); });
+  connect(Spin_Speed, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    Label_Speed_Note->clear();
+    driver_.Set_Speed(value);
+  });
+  connect(Spin_Speed, &Speed_Box::Brought_Into_Range, this, [this](double typed, double limit) {
+    Label_Speed_Note->setText((typed > limit ? Fastest_Note_Text : Slowest_Note_Text) +
+                              Real_To_Text(limit));
+  });
   // A time that does not read as a number is put back to the cursor's.
   connect(Text_Time, &QLineEdit::returnPressed, this, [this] {
     const std::optional<double> seconds = Text_To_Real_Opt(Text_Time->text());
     if (seconds && std::isfinite(*seconds)) driver_.Go_To_Time(*seconds);
-    Show_Time();
+    Show_Time(true);
   });
   connect(&driver_, &Playback_Driver::State_Changed, this, [this] { Show_State(); });
   listener_ = session_.Subscribe_Cursor([this](int32_t) { Show_Time(); });
   Show_State();
+  setEnabled(session_.Cursor_First() <= session_.Cursor_Last());
 }
 
 Playback_Bar::~Playback_Bar() { session_.Unsubscribe_Cursor(listener_); }
+
+void Playback_Bar::Set_Loaded(bool loaded) {
+  driver_.Play(false);
+  setEnabled(loaded && session_.Cursor_First() <= session_.Cursor_Last());
+  Show_State();
+  Show_Time(true);
+}
+
+bool Playback_Bar::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Text_Time && event->type() == QEvent::FocusOut) Show_Time(true);
+  return QGroupBox::eventFilter(watched, event);
+}
 
 void Playback_Bar::Show_State() {
   const bool playing = driver_.Playing(), backwards = session_.Playback.Backwards;
@@ -78,9 +103,18 @@ void Playback_Bar::Show_State() {
   Command_Play_Back->setText(playing && backwards ? Pause_Text : Play_Back_Text);
 }
 
-// The time of the cursor, unless the user is typing one.
-void Playback_Bar::Show_Time() {
-  if (Text_Time->hasFocus() && Text_Time->isModified()) return;
-  Text_Time->setText(Real_To_Text(session_.Cursor_Time(driver_.Period_Ms())));
+// The time of the cursor, unless the user is typing one or has marked some of the text (a
+// rewrite would drop what is marked, so a select-all and a new time would join the old one).
+void Playback_Bar::Show_Time(bool even_while_typed) {
+  const bool editing =
+      Text_Time->hasFocus() && (Text_Time->isModified() || Text_Time->hasSelectedText());
+  if (editing && !even_while_typed) return;
+  const QString text = session_.Cursor_First() <= session_.Cursor_Last()
+                           ? Real_To_Text(session_.Cursor_Time(driver_.Period_Ms()))
+                           : QString();
+  // Where the caret stands is kept while the field has the focus.
+  const int caret = Text_Time->cursorPosition();
+  Text_Time->setText(text);
+  if (Text_Time->hasFocus()) Text_Time->setCursorPosition(std::min<int>(caret, int(text.size())));
   Text_Time->setModified(false);
 }
