@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "dialogs/Help_form.h"
+#include "frame/Playback_Bar.h"
+#include "frame/Playback_Driver.h"
+#include "frame/Speed_Box.h"
 #include "fullview/Full_Form.h"
 #include "fullview/Full_View_Pointer.h"
 #include "output/Picture_Files.h"
@@ -248,6 +251,45 @@ TEST_F(Desktop_Window_Test, Main_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_
   scroll->verticalScrollBar()->setValue(0);
   Wheel(scroll->viewport(), -120);
   EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(Desktop_Window_Test, Playback_Controls_Are_Reached_By_The_Scroll_Bars_On_A_Laptop_Screen) {
+  Load_Helix();
+  Screen({1600, 1200});
+  Show_Main();
+  form->resize(1600, 1200);  // the headless screen is smaller than the one it stands for
+  QApplication::processEvents();
+  EXPECT_EQ(form->Client()->Scroll_Area(), nullptr);
+  EXPECT_TRUE(form->rect().contains(QRect(form->Playback_Controls->mapTo(form.get(), QPoint(0, 0)),
+                                          form->Playback_Controls->size())))
+      << "beside the plots, whole, without scrolling";
+
+  form.reset();
+  Screen({1366, 768});
+  Start();
+  Session().Help_Shown = true;
+  Load_Helix();
+  Show_Main();
+  QScrollArea* scroll = form->Client()->Scroll_Area();
+  ASSERT_NE(scroll, nullptr);
+  Playback_Bar* bar = form->Playback_Controls;
+  // Every designed control stays where it was.
+  EXPECT_EQ(form->Command_Load->pos(), QPoint(Twips(120), Twips(12360)));
+  EXPECT_EQ(bar->pos(), QPoint(Twips(19230), Twips(120)));
+  // The bars reach the controls: scrolled to the right, all of them are in view.
+  scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+  scroll->verticalScrollBar()->setValue(0);
+  QApplication::processEvents();
+  const QRect seen(bar->mapTo(scroll->viewport(), QPoint(0, 0)), bar->size());
+  EXPECT_TRUE(scroll->viewport()->rect().contains(seen)) << seen.x() << "," << seen.y();
+  Expect_Reachable(scroll, {bar, bar->Command_Play, bar->Spin_Speed, bar->Text_Time});
+  // A click where the play button now shows plays.
+  scroll->ensureWidgetVisible(bar->Command_Play);
+  QApplication::processEvents();
+  QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    bar->Command_Play->mapTo(form.get(), bar->Command_Play->rect().center()));
+  EXPECT_TRUE(form->Playback->Playing());
+  form->Playback->Play(false);
 }
 
 TEST_F(Desktop_Window_Test, Full_Screen_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_Large_One) {
