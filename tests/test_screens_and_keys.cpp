@@ -3,7 +3,9 @@
 // the full-screen and 3D pictures, the arrows that pan, and the read-out under the pointer.
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -21,6 +23,7 @@
 #include "fullview/Full_View_Pointer.h"
 #include "output/Picture_Files.h"
 #include "desktop/Client_Area.h"
+#include "desktop/Physical_Keys.h"
 #include "desktop/Maximised.h"
 #include "platform/Regional_Numbers.h"
 #include "desktop/Twips.h"
@@ -398,6 +401,83 @@ TEST_F(Desktop_Window_Test, Main_Window_Shortcuts_Do_What_Their_Buttons_Do) {
   // The main window's keys wait while the help is open.
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(platform.open_requests.size(), 2u) << "only the two loads above";
+}
+
+TEST(Physical_Keys, The_Latin_Letter_At_A_Keys_Place) {
+  struct Case {
+    quint32 scan, virtual_key;
+    int key;
+  } cases[] = {
+      {39, 0x6d9, Qt::Key_S},  // "ы" under S, as the X server numbers it
+      {32, 0x6dd, Qt::Key_O}, {33, 0x6da, Qt::Key_P}, {54, 0x6d3, Qt::Key_C},
+      {38, 0x6c6, Qt::Key_A}, {24, 0x6ca, Qt::Key_Q}, {58, 0x6d8, Qt::Key_M},
+      {10, 0, Qt::Key_1},     {19, 0, Qt::Key_0},     {0x1f, 'S', Qt::Key_S},  // Windows' keys
+      {34, 0x6c8, 0},         {65, 0x20, 0},          {0, 0, 0},  // a bracket's place, Space
+  };
+  for (const Case& c : cases) EXPECT_EQ(Latin_Key_At(c.scan, c.virtual_key), c.key) << c.scan;
+}
+
+// A key as the window system delivers it with the Russian layout alone: the Cyrillic letter, the
+// physical key's scan code and the layout's key symbol.
+void Russian_Key(QWindow* window, int letter, quint32 scan, quint32 symbol,
+                 Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+  const QString text(QChar(char16_t(letter + 0x20)));
+  QKeyEvent press(QEvent::KeyPress, letter, modifiers, scan, symbol,
+                  modifiers & Qt::ControlModifier ? 0x4 : 0, text);
+  QKeyEvent release(QEvent::KeyRelease, letter, modifiers, scan, symbol,
+                    modifiers & Qt::ControlModifier ? 0x4 : 0, text);
+  QApplication::sendEvent(window, &press);
+  QApplication::sendEvent(window, &release);
+}
+
+constexpr int Cyrillic_SHCHA = 0x429, Cyrillic_YERU = 0x42b, Cyrillic_ZE = 0x417,
+              Cyrillic_EF = 0x424, Cyrillic_PE = 0x41f;
+
+TEST_F(Desktop_Window_Test, Shortcuts_Work_With_The_Russian_Layout_Alone) {
+  Show_Main();
+  Activate(form.get());
+  QWindow* window = form->windowHandle();
+  // Ctrl and the key marked O: "Загрузить файл".
+  platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
+  Russian_Key(window, Cyrillic_SHCHA, 32, 0x6dd);
+  ASSERT_EQ(platform.open_requests.size(), 1u);
+  ASSERT_GT(Session().Last_Index, 0);
+
+  const QString copy = folder.filePath(QStringLiteral("helix.csv"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), copy));
+  Load(copy);
+  platform.messages.clear();
+  Russian_Key(window, Cyrillic_YERU, 39, 0x6d9);  // Ctrl+S
+  EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message});
+  Russian_Key(window, Cyrillic_ZE, 33, 0x6da);  // Ctrl+P
+  EXPECT_EQ(platform.printer_requests.size(), 1u);
+
+  // In a field Ctrl+A marks the whole text, as it does in the Latin layout.
+  form->Text_Period->setFocus();
+  form->Text_Period->setCursorPosition(0);
+  Russian_Key(window, Cyrillic_EF, 38, 0x6c6);
+  EXPECT_EQ(form->Text_Period->selectedText(), form->Text_Period->text());
+
+  // A single key: a plain letter runs its window's key, but a field still takes it as text.
+  int runs = 0;
+  auto* key_g = new QShortcut(QKeySequence(Qt::Key_G), form.get());
+  QObject::connect(key_g, &QShortcut::activated, [&] { ++runs; });
+  form->Picture_2d[0]->setFocus();
+  Russian_Key(window, Cyrillic_PE, 42, 0x6d0, Qt::NoModifier);
+  EXPECT_EQ(runs, 1);
+  form->Text_Color_Values_Begin->setFocus();
+  form->Text_Color_Values_Begin->clear();
+  Russian_Key(window, Cyrillic_PE, 42, 0x6d0, Qt::NoModifier);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(form->Text_Color_Values_Begin->text(), QStringLiteral("п"));
+  delete key_g;
+
+  // The full-screen window's keys too.
+  Full_Form& full = Open_Full(3);
+  Activate(&full);
+  platform.messages.clear();
+  Russian_Key(full.windowHandle(), Cyrillic_YERU, 39, 0x6d9);
+  EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message});
 }
 
 TEST_F(Desktop_Window_Test, A_Shortcut_Takes_The_Focus_From_A_Field_As_A_Click_Does) {

@@ -4,7 +4,11 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "desktop/Physical_Keys.h"
+
 void Add_Command_Key(QWidget* window, const QKeySequence& key, QAbstractButton* button) {
+  // The key is found by its place too, whatever the keyboard layout.
+  Watch_Physical_Keys();
   auto* shortcut = new QShortcut(key, window);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, button, [button] {
@@ -18,6 +22,7 @@ void Add_Command_Key(QWidget* window, const QKeySequence& key, QAbstractButton* 
 }
 
 void Add_Close_Key(QWidget* window, const QKeySequence& key) {
+  Watch_Physical_Keys();
   auto* shortcut = new QShortcut(key, window);
   shortcut->setContext(Qt::WindowShortcut);
   QObject::connect(shortcut, &QShortcut::activated, window, [window] { window->close(); });
