@@ -1,6 +1,7 @@
 // The analysis's outputs without a window: the per-sample file worked by hand in both regional
 // formats, the report's text, the analysis stopped midway, and the time plot's picture.
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,13 +10,16 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <span>
 #include <vector>
 
+#include "analysis/Shown_Digits.h"
 #include "analysis/Time_Plot.h"
 #include "runs/Report_Run.h"
 #include "compute/Flight_Analysis.h"
 #include "output/Sample_File.h"
 #include "platform/Colors.h"
+#include "platform/Drawing_Record.h"
 #include "platform/Raster.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
@@ -254,6 +258,110 @@ TEST(Time_Plot, A_Single_Spike_Among_Millions_Shows_And_A_Gap_Breaks_The_Curve) 
   EXPECT_FALSE(any_white(middle - 15, middle + 15));
   EXPECT_TRUE(any_white(70, 150));
   EXPECT_TRUE(any_white(280, 380));
+}
+
+// The texts a plot prints, as its record keeps them.
+std::vector<Recorded_Text> Printed(Raster& picture, const Time_Plot_Description& d) {
+  picture.Start_Recording();
+  Draw_Time_Plot(picture, d);
+  std::vector<Recorded_Text> texts;
+  for (const Drawing_Record::Item& item : picture.Record()->Items())
+    if (const auto* text = std::get_if<Recorded_Text>(&item)) texts.push_back(*text);
+  picture.Stop_Recording();
+  return texts;
+}
+
+TEST(Time_Plot, The_Time_Axis_Is_Labelled_At_Its_End_And_No_Number_Runs_Into_The_Label) {
+  Raster picture(0);
+  picture.Set_Back_Color(Rgb(0, 0, 0));
+  picture.Set_Picture_Size(400, 220);
+  const QFontMetrics metrics(picture.Canvas_Font());
+  std::vector<double> values(3000, 1.0);
+  Time_Plot_Description d;
+  d.Caption = QStringLiteral("v");
+  d.Values = values;
+  d.Step_S = 1;
+  for (const double step : {1.0, 0.001, 7.0}) {
+    d.Step_S = step;
+    const std::vector<Recorded_Text> texts = Printed(picture, d);
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const Recorded_Text& t) {
+      return t.text == QStringLiteral("t, с");
+    });
+    ASSERT_NE(label, texts.end()) << step;
+    EXPECT_GT(label->baseline.x(), picture.Scale_Width() / 2);
+    EXPECT_GT(label->baseline.y(), picture.Scale_Height() * 3 / 4);
+    // The time numbers on its row end before it.
+    int numbers = 0;
+    for (const Recorded_Text& t : texts) {
+      if (&t == &*label || t.baseline.y() != label->baseline.y()) continue;
+      ++numbers;
+      EXPECT_LT(t.baseline.x() + metrics.horizontalAdvance(t.text), label->baseline.x())
+          << t.text.toStdString();
+    }
+    EXPECT_GE(numbers, 2) << step;
+  }
+}
+
+TEST(Time_Plot, A_Plot_Without_A_Value_Says_Why) {
+  Raster picture(0);
+  picture.Set_Back_Color(Rgb(0, 0, 0));
+  picture.Set_Picture_Size(400, 220);
+  Time_Plot_Description d;
+  d.Caption = QStringLiteral("v");
+  d.Empty_Note = QStringLiteral("Нет значений: один отсчет");
+  const std::vector<double> absent(5, std::nan(""));
+  for (const std::span<const double> values : {std::span<const double>(), std::span(absent)}) {
+    d.Values = values;
+    const std::vector<Recorded_Text> texts = Printed(picture, d);
+    const auto note = std::find_if(texts.begin(), texts.end(),
+                                   [&](const Recorded_Text& t) { return t.text == d.Empty_Note; });
+    ASSERT_NE(note, texts.end()) << values.size();
+    EXPECT_NEAR(note->baseline.y(), picture.Scale_Height() / 2, picture.Scale_Height() / 4);
+  }
+  // A value present: no note.
+  const std::vector<double> one = {2.0};
+  d.Values = one;
+  for (const Recorded_Text& t : Printed(picture, d)) EXPECT_NE(t.text, d.Empty_Note);
+}
+
+TEST(Shown_Digits, Figures_Keep_The_Decimals_The_Coordinates_Carry) {
+  struct Carried {
+    std::vector<double> values;
+    int decimals;
+  } carried[] = {
+      {{45, 44.995598, 0.181002, -0.03992}, 6},
+      {{1, 2, -3}, 0},
+      {{12.5, -3, 0.75}, 2},
+      {{1e-7}, 7},
+      {{1.0 / 3}, 15},  // a computed value: as many as can be shown
+      {{}, 0},
+  };
+  for (const Carried& c : carried) EXPECT_EQ(Carried_Decimals(c.values), c.decimals);
+
+  struct Shown {
+    const char* unit;
+    int decimals;
+    double period_s;
+    int shown;
+  } shown[] = {
+      {"м", 6, 1, 6},        {"м/с", 6, 1, 6},        {"м/с", 3, 0.1, 4}, {"м/с²", 3, 0.1, 5},
+      {"м/с", 3, 0.02, 5},   {"с", 6, 0.02, 2},       {"с", 6, 1, 0},     {"м/с", 3, 2, 3},
+      {"с", 0, 1.0 / 3, 15}, {"м/с²", 14, 0.001, 15},
+  };
+  for (const Shown& c : shown)
+    EXPECT_EQ(Shown_Decimals(QString::fromUtf8(c.unit), c.decimals, c.period_s), c.shown)
+        << c.unit << " " << c.decimals << " " << c.period_s;
+
+  for (const QLocale::Language language : {QLocale::Russian, QLocale::English}) {
+    const Locale_Scope scope(language);
+    EXPECT_EQ(Shown_Text(0.703055042237984, 6), Real_To_Text(0.703055));
+    EXPECT_EQ(Shown_Text(0.00897645119186681, 4), Real_To_Text(0.009));
+    EXPECT_EQ(Shown_Text(45, 6), QStringLiteral("45"));
+    EXPECT_EQ(Shown_Text(-3.0000004, 6), QStringLiteral("-3"));
+    EXPECT_EQ(Shown_Text(0.0000004, 6), QStringLiteral("0"));
+    EXPECT_EQ(Shown_Text(1e300, 6), Real_To_Text(1e300));
+    EXPECT_EQ(Shown_Text(2686, 0), QStringLiteral("2686"));
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "analysis/Analysis_Form.h"
 #include "analysis/Analysis_Plot.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
 #include "output/Picture_Files.h"
 #include "output/Sample_File.h"
@@ -102,7 +103,7 @@ protected:
   static QStringList Cells_Of(const std::vector<Analysis_Table_Row>& rows) {
     QStringList cells;
     for (const Analysis_Table_Row& row : rows)
-      cells << row.Caption << row.Value << row.Unit << row.Time;
+      cells << row.Caption << row.Shown_Value << row.Unit << row.Shown_Time;
     return cells;
   }
 
@@ -134,12 +135,15 @@ TEST_F(Analysis_Window_Test, A_Click_Opens_The_Plots_And_The_Table_Of_The_Loaded
   EXPECT_EQ(window.Plots[0]->Description().Values.size(), 3000u);
   const Flight_Analysis expected = Expected(1000, 0, false);
   EXPECT_EQ(Table_Cells(*window.Table_Figures),
-            Cells_Of(Analysis_Table_Rows(expected.Figures, false)));
+            Cells_Of(Analysis_Table_Rows(expected.Figures, false, Shown_Precision{6, 1})));
   ASSERT_EQ(window.Table_Figures->rowCount(), 12);
   EXPECT_EQ(window.Table_Figures->item(0, 0)->text(), QStringLiteral("Длительность"));
   EXPECT_EQ(window.Table_Figures->item(0, 1)->text(), QStringLiteral("2999"));
   EXPECT_EQ(window.Table_Figures->item(0, 2)->text(), QStringLiteral("с"));
-  EXPECT_EQ(window.Table_Figures->item(9, 1)->text(), QStringLiteral("0,703055042237984"));
+  // The digits the coordinates carry (six decimals, samples a second apart); all of them in the
+  // cell's tip and in a copy.
+  EXPECT_EQ(window.Table_Figures->item(9, 1)->text(), QStringLiteral("0,703055"));
+  EXPECT_EQ(window.Table_Figures->item(9, 1)->toolTip(), QStringLiteral("0,703055042237984"));
   EXPECT_EQ(window.Table_Figures->item(9, 3)->text(), QStringLiteral("2686"));
   // The plots are drawn: black, with the white curve.
   const QImage& speed = window.Plots[0]->Picture();
@@ -149,6 +153,39 @@ TEST_F(Analysis_Window_Test, A_Click_Opens_The_Plots_And_The_Table_Of_The_Loaded
                  reinterpret_cast<const QRgb*>(speed.constBits()) + speed.width() * speed.height(),
                  qRgb(255, 255, 255)),
       speed.width());
+}
+
+TEST_F(Analysis_Window_Test, Signed_Deviations_Say_So_And_One_Sample_Says_Why_Its_Plots_Are_Empty) {
+  Load(trajectory);
+  Load_Reference();
+  Analysis_Form& window = Open();
+  ASSERT_EQ(window.Table_Figures->rowCount(), Figure_Count);
+  for (int r = 15; r <= 17; ++r)
+    EXPECT_TRUE(window.Table_Figures->item(r, 0)->text().contains(QStringLiteral("со знаком")))
+        << window.Table_Figures->item(r, 0)->text().toStdString();
+  // Speed and acceleration in the units their captions give, on a labelled time axis.
+  EXPECT_EQ(window.Plots[0]->Description().Caption, QStringLiteral("Скорость v, м/с"));
+  window.close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // One sample: no speed and no acceleration, and the plots say so, in white in their middle.
+  Set_Value(form->Check_Standard_Graph, 0);
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/one_sample.csv"));
+  ASSERT_EQ(Session().Count_Max, 1);
+  Analysis_Form& single = Open();
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const Analysis_Plot& plot = *single.Plots[size_t(k)];
+    EXPECT_TRUE(plot.Description().Values.empty());
+    EXPECT_TRUE(plot.Description().Empty_Note.startsWith(QStringLiteral("Нет значений")));
+    const QImage& image = plot.Picture();
+    int white = 0;
+    for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y)
+      for (int x = 5; x < image.width() - 5; ++x) white += qGray(image.pixel(x, y)) > 160;
+    EXPECT_GT(white, 20);
+  }
+  // Its one position shows as written.
+  EXPECT_EQ(single.Table_Figures->item(3, 1)->text(), Real_To_Text(12.5));
 }
 
 TEST_F(Analysis_Window_Test, Ctrl_C_Copies_The_Table_Tab_Separated_In_The_Regional_Format) {
@@ -230,7 +267,7 @@ TEST_F(Analysis_Window_Test, It_Follows_The_Period_Shift_And_Reference_When_Refr
   EXPECT_TRUE(window.Plots[3]->isVisible());
   const Flight_Analysis expected = Expected(500, 200, true);
   EXPECT_EQ(Table_Cells(*window.Table_Figures),
-            Cells_Of(Analysis_Table_Rows(expected.Figures, true)));
+            Cells_Of(Analysis_Table_Rows(expected.Figures, true, Shown_Precision{6, 0.5})));
   EXPECT_EQ(window.Table_Figures->rowCount(), Figure_Count);
 
   // The reference put away: gone from the window at the next refresh.

@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
+#include "analysis/Shown_Digits.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Command_Keys.h"
 #include "platform/Error_Guard.h"
@@ -24,6 +26,11 @@ namespace {
 const char* const Plot_Captions[4] = {"Скорость v, м/с", "Ускорение a, м/с²",
                                       "Отклонение от эталона d, м",
                                       "Отклонение от пути эталона e, м"};
+// Why a plot has nothing to draw.
+const char* const Empty_Notes[4] = {"Нет значений: скорость находится по двум отсчетам и более",
+                                    "Нет значений: ускорение находится по трем отсчетам и более",
+                                    "Нет значений: эталон не доходит до взятых отсчетов",
+                                    "Нет значений для взятых отсчетов"};
 }  // namespace
 
 Analysis_Form::Analysis_Form(Analysis_Links links) : links_(std::move(links)) {
@@ -121,6 +128,7 @@ void Analysis_Form::Show_Analysis() {
   for (size_t k = 0; k < 4; ++k) {
     Time_Plot_Description d;
     d.Caption = QString::fromUtf8(Plot_Captions[k]);
+    d.Empty_Note = QString::fromUtf8(Empty_Notes[k]);
     d.Values = arrays[k]->View();
     d.First = s.First;
     d.Step_S = s.Step_S;
@@ -128,12 +136,25 @@ void Analysis_Form::Show_Analysis() {
     Plots[k]->setVisible(k < 2 || reference_);
   }
 
-  const std::vector<Analysis_Table_Row> rows = Analysis_Table_Rows(analysis_->Figures, reference_);
+  // The digits the coordinates carry, the reference's too when it was measured against.
+  const Trajectory_Session& session = *links_.Session;
+  int decimals = 0;
+  for (const Series* series : {&session.Data_X, &session.Data_Y, &session.Data_Z})
+    decimals = std::max(decimals, Carried_Decimals(*series));
+  if (reference_)
+    for (const Series* series : {&session.Standard_X, &session.Standard_Y, &session.Standard_Z})
+      decimals = std::max(decimals, Carried_Decimals(*series));
+  const std::vector<Analysis_Table_Row> rows =
+      Analysis_Table_Rows(analysis_->Figures, reference_, Shown_Precision{decimals, s.Step_S});
   Table_Figures->setRowCount(int(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r) {
-    const QString cells[4] = {rows[r].Caption, rows[r].Value, rows[r].Unit, rows[r].Time};
+    const QString cells[4] = {rows[r].Caption, rows[r].Shown_Value, rows[r].Unit,
+                              rows[r].Shown_Time};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
+      // Every digit where fewer are shown; Ctrl+C copies them all.
+      if (c == 1 && rows[r].Value != cells[c]) item->setToolTip(rows[r].Value);
+      if (c == 3 && rows[r].Time != cells[c]) item->setToolTip(rows[r].Time);
       if (c == 1 || c == 3) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       Table_Figures->setItem(int(r), c, item);
     }

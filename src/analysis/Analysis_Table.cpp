@@ -1,5 +1,6 @@
 #include "analysis/Analysis_Table.h"
 
+#include "analysis/Shown_Digits.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Figure_Rows.h"
 
@@ -13,15 +14,27 @@ QString Text_Of(const std::optional<double>& value) {
 }  // namespace
 
 std::vector<Analysis_Table_Row> Analysis_Table_Rows(const Flight_Figures& figures,
-                                                    bool with_reference) {
+                                                    bool with_reference,
+                                                    std::optional<Shown_Precision> precision) {
   std::vector<Analysis_Table_Row> rows;
   for (int f = 0; f < Figure_Count; ++f) {
     const auto figure = static_cast<Figure>(f);
     const Figure_Row& row = Row_Of(figure);
     if (row.Needs_Reference && !with_reference) continue;
     const Figure_Value& value = figures[figure];
-    rows.push_back({row.Caption, Text_Of(value.Value), row.Unit,
-                    row.Has_Time && value.Value ? Text_Of(value.Time) : QString()});
+    const std::optional<double> time = row.Has_Time && value.Value ? value.Time : std::nullopt;
+    Analysis_Table_Row shown{row.Caption, Text_Of(value.Value), row.Unit, Text_Of(time), {}, {}};
+    shown.Shown_Value = shown.Value;
+    shown.Shown_Time = shown.Time;
+    if (precision) {
+      const auto rounded = [&](const std::optional<double>& v, const QString& unit) {
+        return v ? Shown_Text(*v, Shown_Decimals(unit, precision->Decimals, precision->Period_S))
+                 : QString();
+      };
+      shown.Shown_Value = rounded(value.Value, row.Unit);
+      shown.Shown_Time = rounded(time, QStringLiteral("с"));
+    }
+    rows.push_back(shown);
   }
   return rows;
 }

@@ -82,6 +82,8 @@ void Draw_Curve(Raster& picture, const Time_Plot_Description& d, double t0, doub
 }
 }  // namespace
 
+const QString Time_Axis_Label = QStringLiteral("t, с");
+
 double Grid_Step(double range, int lines) {
   if (!(range > 0) || !std::isfinite(range) || lines < 1) return 1;
   const double raw = range / lines;
@@ -100,8 +102,12 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
 
   const int64_t n = static_cast<int64_t>(d.Values.size());
   double largest = 0;
+  bool any = false;
   for (const double v : d.Values)
-    if (std::isfinite(v)) largest = std::max(largest, v);
+    if (std::isfinite(v)) {
+      largest = std::max(largest, v);
+      any = true;
+    }
   double t0 = double(d.First) * d.Step_S;
   double t1 = double(d.First + std::max<int64_t>(0, n - 1)) * d.Step_S;
   if (!std::isfinite(t0) || !std::isfinite(t1)) t0 = 0, t1 = 0;
@@ -130,7 +136,13 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
     picture.Set_Current(a.left - 5 - metrics.horizontalAdvance(text), y - line / 2);
     picture.Print(text);
   }
-  // Along the time axis: each number centred under its line, none over another.
+  // Along the time axis: each number centred under its line, none over another nor over the
+  // axis' label at its right end.
+  const int label_width = metrics.horizontalAdvance(Time_Axis_Label);
+  const int label_left = a.Right() - label_width;
+  picture.Set_Fore_Color(Number_Color);
+  picture.Set_Current(label_left, a.Bottom() + 3);
+  picture.Print(Time_Axis_Label);
   const double time_step = Grid_Step(t1 - t0, std::max(2, a.width / 90));
   int free_from = 0;
   const double first_line = std::ceil(t0 / time_step);
@@ -143,7 +155,7 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
     const QString text = Real_To_Text(std::fabs(t) < time_step * 1e-9 ? 0 : t);
     const int width = metrics.horizontalAdvance(text);
     const int left = x - width / 2;
-    if (left < free_from) continue;
+    if (left < free_from || left + width + 8 > label_left) continue;
     picture.Set_Current(left, a.Bottom() + 3);
     picture.Print(text);
     free_from = left + width + 8;
@@ -151,6 +163,13 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   picture.Line(a.left, a.top, a.left, a.Bottom(), Axis_Color);
 
   Draw_Curve(picture, d, t0, t1, top_value, a);
+  if (!any && !d.Empty_Note.isEmpty()) {
+    picture.Set_Fore_Color(Rgb(255, 255, 255));
+    picture.Set_Current(
+        a.left + std::max(0, (a.width - metrics.horizontalAdvance(d.Empty_Note)) / 2),
+        a.top + a.height / 2 - line / 2);
+    picture.Print(d.Empty_Note);
+  }
 
   picture.Set_Fore_Color(Rgb(255, 255, 255));
   picture.Set_Current(0, 2);

@@ -13,7 +13,12 @@ struct Time_Plot_Description {
   std::span<const double> Values;  // element k at time (First + k) * Step_S; NaN: absent there
   int64_t First = 0;
   double Step_S = 0;
+  // Printed in the middle when no value is present, to say why.
+  QString Empty_Note;
 };
+
+// The time axis' label, at its right end.
+extern const QString Time_Axis_Label;  // "t, с"
 
 // The step between grid lines for a range, about `lines` of them: 1, 2 or 5 times a power of ten.
 double Grid_Step(double range, int lines);
