@@ -480,6 +480,39 @@ TEST_F(Desktop_Window_Test, Shortcuts_Work_With_The_Russian_Layout_Alone) {
   EXPECT_EQ(platform.Message_Texts(), QStringList{Pictures_Saved_Message});
 }
 
+TEST_F(Desktop_Window_Test, The_Help_And_The_Package_Describe_Every_Command_And_Format) {
+  Show_Main();
+  Activate(form.get());
+  QTest::keyClick(form->windowHandle(), Qt::Key_F1);
+  ASSERT_NE(form->Help_Window(), nullptr);
+  const QString help = form->Help_Window()->Textbox_Help->toPlainText();
+  // The commands by the captions the window shows.
+  for (const QString& caption : {form->Command_Analysis->text(), form->Check_Follow_File->text(),
+                                 form->Command_Recent_Files->text(),
+                                 form->Label_Picture_Format->text(), Playback_Caption.left(10)})
+    EXPECT_TRUE(help.contains(caption)) << caption.toStdString();
+  for (const char* word : {"PNG", "SVG", "PDF", "t;X;Y;Z;v;a;d;e", "--follow", "знаком"})
+    EXPECT_TRUE(help.contains(QString::fromUtf8(word))) << "missing: " << word;
+  EXPECT_FALSE(help.contains(QStringLiteral("файлы BMP")));
+  form->Help_Window()->close();
+
+  const auto read = [](const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+  };
+  const QString metainfo =
+      read(QStringLiteral(TRAJELO_PACKAGING "/io.github.trajelo.Trajelo.metainfo.xml"));
+  const QString cmake = read(QStringLiteral(TRAJELO_PACKAGING "/../CMakeLists.txt"));
+  const QString package = cmake.mid(cmake.indexOf(QStringLiteral("CPACK_PACKAGE_DESCRIPTION\n")));
+  for (const QString& text : {metainfo, package.left(package.indexOf(QLatin1Char(')')))}) {
+    EXPECT_FALSE(text.contains(QStringLiteral("as BMP pictures")));
+    for (const char* word : {"PNG", "SVG", "PDF", "analysis", "followed", "recent"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
+  }
+  EXPECT_TRUE(metainfo.contains(QStringLiteral("анализа")));
+}
+
 TEST_F(Desktop_Window_Test, A_Shortcut_Takes_The_Focus_From_A_Field_As_A_Click_Does) {
   Load_Helix();
   Show_Main();
