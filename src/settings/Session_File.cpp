@@ -375,6 +375,8 @@ private:
       Damaged(where + QStringLiteral(": Path"));
     const QString from_here = File_System::Absolute_Path(
         QDir::isAbsolutePath(relative) ? relative : File_System::Join(folder_, relative));
+    // What is read can be written again: the path from here must fit a line too.
+    if (!Keepable(from_here, Path_Limit)) Damaged(where + QStringLiteral(": Path"));
     if (QFileInfo::exists(from_here)) return from_here;
     if (QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
       return File_System::Absolute_Path(absolute);
