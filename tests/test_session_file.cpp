@@ -233,3 +233,25 @@ TEST_F(Session_Files, Many_Events_Read_In_One_Pass) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name starting with ":" is a file in the session's folder, never one of Qt's resources.
+TEST_F(Session_Files, A_Colon_Name_Is_A_File_Beside_The_Session) {
+  Touch(Path("work/:flight.csv"));
+  Session_Values v;
+  v.Flights = {{Path("work/:flight.csv"), std::nullopt, "0", "1000"}};
+  Write_Session_File(Path("work/session.ini"), v);
+  const QByteArray bytes = [&] {
+    QFile f(Path("work/session.ini"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+  }();
+  EXPECT_TRUE(bytes.contains("\nPath=:flight.csv\n")) << bytes.constData();
+  const Session_Read read = Parse_Session(QByteArray(bytes).replace("Absolute_Path=", "Old="),
+                                          Path("work/session.ini"), ',');
+  EXPECT_TRUE(read.Missing.isEmpty());
+  EXPECT_EQ(read.Values.Flights[0].Path, Path("work/:flight.csv"));
+}
+
+}  // namespace

@@ -94,7 +94,11 @@ std::optional<Ini_Text> Load_Ini(const QString& path) {
 // Replaces the file as a whole: either the new text is there or the old file is untouched.
 void Save_Ini(const QString& path, const QByteArray& bytes) {
   static const File_Texts texts{
-      {}, QStringLiteral("На месте файла настроек папка: "), {}, {}, {},
+      {},
+      QStringLiteral("На месте файла настроек папка: "),
+      {},
+      {},
+      {},
       QStringLiteral("Файл настроек является символической ссылкой и не записан: "),
       QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ")};
   Write_File_Safely(path, bytes, texts);

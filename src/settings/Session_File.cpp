@@ -44,6 +44,15 @@ constexpr int64_t Largest_Offset = 2'147'483'647;
 constexpr double Largest_Angle = 1e6;
 constexpr double Largest_Scale = 1e9;
 
+// Only "/" starts an absolute path here: Qt would take ":name" for one of its resources.
+bool Is_Absolute(const QString& path) { return path.startsWith(QLatin1Char('/')); }
+
+// The absolute path of a file named from the current folder.
+QString Absolute_Of(const QString& path) {
+  return File_System::Absolute_Path(
+      Is_Absolute(path) ? path : File_System::Join(QDir::currentPath(), path));
+}
+
 QString Flight_Section(int k) { return QStringLiteral("Flight_%1").arg(k); }
 QString Scale_Key(int i) { return QStringLiteral("Combo_Scale%1").arg(i + 1); }
 
@@ -129,8 +138,7 @@ private:
 class Session_Writer {
 public:
   Session_Writer(const Session_Values& values, const QString& session_path)
-      : v_(values),
-        folder_(File_System::Get_Parent_Folder_Name(File_System::Absolute_Path(session_path))) {}
+      : v_(values), folder_(File_System::Get_Parent_Folder_Name(Absolute_Of(session_path))) {}
 
   QByteArray Bytes() {
     if (v_.Flights.empty() || v_.Flights.size() > size_t(Session_Flight_Limit))
@@ -221,7 +229,7 @@ private:
     return trimmed;
   }
   Entries Path_Entries(const QString& path) const {
-    const QString absolute = File_System::Absolute_Path(path);
+    const QString absolute = path.isEmpty() ? QString() : Absolute_Of(path);
     if (absolute.isEmpty() || !Keepable(absolute, Path_Limit))
       Unwritable(QStringLiteral("путь «") + path + "»");
     const QString relative = QDir(folder_).relativeFilePath(absolute);
@@ -239,7 +247,7 @@ class Session_Parser {
 public:
   Session_Parser(const QByteArray& bytes, const QString& session_path, char decimal)
       : ini_(bytes),
-        folder_(File_System::Get_Parent_Folder_Name(File_System::Absolute_Path(session_path))),
+        folder_(File_System::Get_Parent_Folder_Name(Absolute_Of(session_path))),
         decimal_(decimal) {}
 
   Session_Read Read() {
@@ -374,11 +382,11 @@ private:
     if (relative.isEmpty() || !Keepable(relative, Path_Limit) || !Keepable(absolute, Path_Limit))
       Damaged(where + QStringLiteral(": Path"));
     const QString from_here = File_System::Absolute_Path(
-        QDir::isAbsolutePath(relative) ? relative : File_System::Join(folder_, relative));
+        Is_Absolute(relative) ? relative : File_System::Join(folder_, relative));
     // What is read can be written again: the path from here must fit a line too.
     if (!Keepable(from_here, Path_Limit)) Damaged(where + QStringLiteral(": Path"));
     if (QFileInfo::exists(from_here)) return from_here;
-    if (QDir::isAbsolutePath(absolute) && QFileInfo::exists(absolute))
+    if (Is_Absolute(absolute) && QFileInfo::exists(absolute))
       return File_System::Absolute_Path(absolute);
     // Named as a person reads it: ".." of folders that are not there taken away.
     const QString named = QDir::cleanPath(from_here);
