@@ -121,7 +121,8 @@ void BM_Update(benchmark::State& state) {
     sink += f.Path_Length.value_or(0) + f.Quantities[3].Standard_Deviation.value_or(0);
   }
   benchmark::DoNotOptimize(sink);
-  Label(state);
+  // An update runs on the calling thread alone.
+  state.SetLabel(std::string(state.range(0) ? "with e" : "without e") + ", 1 thread");
 }
 
 // The stretch's figures by one pass over its samples: what each update would cost without the
