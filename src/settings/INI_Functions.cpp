@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
-#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -15,13 +13,13 @@
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
 #include "settings/Ini_Text.h"
+#include "settings/Safe_File.h"
 
 namespace {
 const QString Settings_Name = QStringLiteral("Settings.ini");
 const QString Program_Section = QStringLiteral("Program_Settings");
 const QString Graph_Section = QStringLiteral("Graph_Settings");
 const QString Init_Dir_Key = QStringLiteral("InitDir");
-constexpr int Disk_Full = 61;
 constexpr qint64 Ini_File_Limit = qint64(1) << 20;
 
 // A field's limits that hold whatever trajectory is loaded and whatever the other fields say: a
@@ -93,36 +91,17 @@ std::optional<Ini_Text> Load_Ini(const QString& path) {
   return Ini_Text(bytes);
 }
 
-// A link at the settings path would make the save land wherever the link points (even where a
-// dangling one points), so the settings are never written through one.
-void Refuse_Link(const QString& path) {
-  if (QFileInfo(path).isSymLink())
-    Raise(Error_Number::Path_File_Access,
-          QStringLiteral("Файл настроек является символической ссылкой и не записан: ") + path);
-}
-
 // Replaces the file as a whole: either the new text is there or the old file is untouched.
 void Save_Ini(const QString& path, const QByteArray& bytes) {
-  Refuse_Link(path);
-  if (QFileInfo(path).isDir())
-    Raise(Error_Number::Path_File_Access, QStringLiteral("На месте файла настроек папка: ") + path);
-  QSaveFile file(path);
-  // A short write (a full disk, a file-size limit) is not always reported as an error, and a
-  // buffered write would only meet it inside commit(), which then renames the cut file into place
-  // and says it succeeded. So the write goes straight to the file, and the temporary file must
-  // hold every byte before it may replace the old one.
-  const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  // Qt keeps no errno of a failed open: a folder out of room for a new file is asked directly.
-  const bool full = !opened && File_System::Is_Disk_Full(
-                                   File_System::Creation_Error(QFileInfo(path).absolutePath()));
-  errno = 0;
-  const bool written =
-      opened && file.write(bytes) == bytes.size() && file.size() == bytes.size() && file.commit();
-  if (!written)
-    Raise(full || File_System::Is_Disk_Full(errno) || file.error() == QFileDevice::ResourceError
-              ? Disk_Full
-              : Error_Number::Path_File_Access,
-          QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ") + path);
+  static const File_Texts texts{
+      {},
+      QStringLiteral("На месте файла настроек папка: "),
+      {},
+      {},
+      {},
+      QStringLiteral("Файл настроек является символической ссылкой и не записан: "),
+      QStringLiteral("Не удалось записать файл настроек, прежний файл не изменён: ")};
+  Write_File_Safely(path, bytes, texts);
 }
 
 }  // namespace
@@ -240,7 +219,10 @@ QStringList Read_Ini_Values(const QString& file, const QString& section, const Q
 
 void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries) {
   Guarded(QStringLiteral("Write_Ini"), [&] {
-    Refuse_Link(file);
+    // A link is refused before the file is read, as the write would refuse it.
+    if (QFileInfo(file).isSymLink())
+      Raise(Error_Number::Path_File_Access,
+            QStringLiteral("Файл настроек является символической ссылкой и не записан: ") + file);
     const std::optional<Ini_Text> old = Load_Ini(file);
     Ini_Text ini = old.value_or(Ini_Text());
     bool any_set = false;

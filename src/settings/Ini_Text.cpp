@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QSet>
 #include <algorithm>
 
 #include "platform/Run_Error.h"
@@ -142,9 +143,7 @@ void Ini_Text::Terminate_Last_Line() {
   if (!lines_.empty() && lines_.back().end.isEmpty()) lines_.back().end = line_end_;
 }
 
-void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value) {
-  const QString section = section_in.trimmed();
-  const QString key = key_in.trimmed();
+void Ini_Text::Check_Entry(const QString& section, const QString& key, const QString& value) {
   if (section.isEmpty() || Has_Line_Break(section) || section.contains(QLatin1Char(']')))
     Raise(Error_Number::Invalid_Argument);
   if (key.isEmpty() || Has_Line_Break(key) || key.contains(QLatin1Char('=')) ||
@@ -152,6 +151,12 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
       key.startsWith(QLatin1Char('[')))
     Raise(Error_Number::Invalid_Argument);
   if (Has_Line_Break(value)) Raise(Error_Number::Invalid_Argument);
+}
+
+void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value) {
+  const QString section = section_in.trimmed();
+  const QString key = key_in.trimmed();
+  Check_Entry(section, key, value);
 
   const qsizetype header = Find_Section(section);
   if (header < 0) {
@@ -183,6 +188,59 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   if (before.end.isEmpty()) before.end = line_end_;
   const auto next = lines_.begin() + last_entry + 1;
   lines_.insert(next, Line{Encode_Line(key + '=' + value, main_utf8_), End_Before(next)});
+}
+
+std::vector<std::pair<QString, QString>> Ini_Text::Entries(QStringView section) const {
+  std::vector<std::pair<QString, QString>> entries;
+  const qsizetype header = Find_Section(section.trimmed());
+  if (header < 0) return entries;
+  QSet<QString> seen;
+  const qsizetype count = static_cast<qsizetype>(lines_.size());
+  for (qsizetype i = header + 1; i < count; ++i) {
+    const Parsed parsed = Parse(i);
+    if (parsed.kind == Kind::Section) break;
+    if (parsed.kind != Kind::Key) continue;
+    QString key = Decode_Bytes(i, parsed.name);
+    const QString folded = key.toCaseFolded();
+    if (seen.contains(folded)) continue;
+    seen.insert(folded);
+    entries.emplace_back(
+        std::move(key),
+        Decode_Bytes(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed()));
+  }
+  return entries;
+}
+
+QStringList Ini_Text::Sections() const {
+  QStringList names;
+  const qsizetype count = static_cast<qsizetype>(lines_.size());
+  for (qsizetype i = 0; i < count; ++i) {
+    const Parsed parsed = Parse(i);
+    if (parsed.kind == Kind::Section) names << Decode_Bytes(i, parsed.name);
+  }
+  return names;
+}
+
+void Ini_Text::Append_Section(const QString& section_in,
+                              const std::vector<std::pair<QString, QString>>& entries) {
+  const QString section = section_in.trimmed();
+  std::vector<Line> added;
+  added.reserve(entries.size() + 1);
+  QSet<QString> seen;
+  Check_Entry(section, QStringLiteral("k"), QString());
+  if (Find_Section(section) >= 0) Raise(Error_Number::Invalid_Argument);
+  added.push_back(Line{Encode_Line('[' + section + ']', main_utf8_), line_end_});
+  for (const auto& [key_in, value] : entries) {
+    const QString key = key_in.trimmed();
+    Check_Entry(section, key, value);
+    const QString folded = key.toCaseFolded();
+    if (seen.contains(folded)) Raise(Error_Number::Invalid_Argument);
+    seen.insert(folded);
+    added.push_back(Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
+  }
+  Terminate_Last_Line();
+  lines_.insert(lines_.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
 }
 
 QByteArray Ini_Text::End_Before(std::vector<Line>::const_iterator next) const {

@@ -17,7 +17,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class Ini_Text {
@@ -33,6 +35,18 @@ public:
   // entry when missing. Raises error 5 for a name or value that would not stay one line of its
   // kind (line breaks anywhere, "]" in a section, "=" in a key, an empty name).
   void Set_Value(const QString& section, const QString& key, const QString& value);
+
+  // Every key of the first section of the name, in the file's order, with its trimmed value; a key
+  // met again in the section is left out (the first one counts, as for Value). Empty when the
+  // section is missing. One pass over the file, however many keys.
+  std::vector<std::pair<QString, QString>> Entries(QStringView section) const;
+  // The names of the sections, in the file's order.
+  QStringList Sections() const;
+  // Adds the section with these entries at the end of the file in one pass, for long lists where
+  // a Set_Value each would look the section up each time. Raises error 5 for what Set_Value
+  // refuses, for a key given twice and for a section the file already has; nothing is added then.
+  void Append_Section(const QString& section,
+                      const std::vector<std::pair<QString, QString>>& entries);
 
   QByteArray Bytes() const;
   // The line end new lines get: the file's first one, LF for a file without any.
@@ -51,6 +65,8 @@ private:
   };
 
   Parsed Parse(qsizetype index) const;
+  // Raises error 5 for names or a value that would not stay one line of their kind.
+  static void Check_Entry(const QString& section, const QString& key, const QString& value);
   // Where the line's text starts: after the file's byte-order mark on the first line.
   qsizetype Text_Start(qsizetype index) const;
   // Some of a line's bytes, decoded in that line's encoding.
