@@ -11,7 +11,9 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
+#include "plot2d/Colour_Bar.h"
 #include "plot2d/Public_Functions.h"
+#include "plot2d/Segment_Colouring.h"
 
 namespace {
 
@@ -320,7 +322,10 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
     }
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
-      writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
+      writer.Draw(x1, y1, x2, y2,
+                  j < red       ? D.Color_Segment
+                  : D.Colouring ? D.Colouring->Colour_Of(c, c + k)
+                                : D.Color_Graph);
       x1 = x2;
       y1 = y2;
       low = std::min(low, y2);
@@ -399,7 +404,8 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
         color = D.Color_Graph;
       }
     }
-    sink.Draw(x1, y1, x2, y2, color);
+    sink.Draw(x1, y1, x2, y2,
+              segment_passed && D.Colouring ? D.Colouring->Colour_Of(c, c + k_step) : color);
     x1 = x2;
     y1 = y2;
 
@@ -412,6 +418,10 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
       reference.Draw_Step(map, sink, c);
     }
   }
+}
+
+void Draw_Full_Colour_Bar(Raster& picture, const Full_Picture_Description& D) {
+  if (D.Colouring) Draw_Colour_Bar(picture, *D.Colouring);
 }
 
 void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& D,
