@@ -320,17 +320,22 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
       low = std::min(low, ry1);
       high = std::max(high, ry1);
     }
+    const auto sink = [&writer](int32_t a, int32_t b, int32_t e, int32_t f, int32_t colour) {
+      writer.Draw(a, b, e, f, colour);
+    };
+    Segment_Run run(sink);
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
-      writer.Draw(x1, y1, x2, y2,
-                  j < red       ? D.Color_Segment
-                  : D.Colouring ? D.Colouring->Colour_Of(c, c + k)
-                                : D.Color_Graph);
+      if (D.Colouring)
+        run.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Colouring->Colour_Of(c, c + k));
+      else
+        writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
       x1 = x2;
       y1 = y2;
       low = std::min(low, y2);
       high = std::max(high, y2);
       if (j < reference_to) {
+        run.Flush();
         const int32_t rx2 = x_of(rh, c + k), ry2 = y_of(rv, c + k);
         writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
         rx1 = rx2;
@@ -339,6 +344,7 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
         high = std::max(high, ry2);
       }
     }
+    run.Flush();
     if (layer) layer->Touch(low, high);
     memos[static_cast<size_t>(part)] = writer.Memo();
   });

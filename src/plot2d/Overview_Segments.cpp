@@ -214,19 +214,24 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
     s = cursor(second);
     pixel(s, j_from, sx1, sy1);
   }
+  const auto sink = [&writer](int32_t a, int32_t b, int32_t c, int32_t e, int32_t colour) {
+    writer.Draw(a, b, c, e, colour);
+  };
+  Segment_Run run(sink);
   for (int64_t j = j_from; j < first_to; ++j) {
     int32_t x2, y2;
     pixel(f, j + 1, x2, y2);
     if constexpr (Coloured) {
       const int64_t start = first.First + j * k_step;
-      writer.Draw(x1, y1, x2, y2,
-                  j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step));
+      run.Draw(x1, y1, x2, y2,
+               j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step));
     } else {
       writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
     }
     x1 = x2;
     y1 = y2;
     if (j < second_to) {
+      if constexpr (Coloured) run.Flush();
       int32_t sx2, sy2;
       pixel(s, j + 1, sx2, sy2);
       writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
@@ -234,6 +239,7 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
       sy1 = sy2;
     }
   }
+  run.Flush();
 }
 
 // Whether values[0], values[stride], ... values[count * stride] all round within 32 bits, and

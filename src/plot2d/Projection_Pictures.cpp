@@ -303,17 +303,26 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
     Pixel start = pixel(t.Projected[i]);
     Pixel reference_start = from < with_reference ? pixel(t.Projected_Standard[i]) : Pixel{};
     const int64_t reference_to = std::min(to, with_reference);
+    const auto sink = [&data](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+      data.Set_Colour(colour);
+      data.Draw({x1, y1}, {x2, y2});
+    };
+    Segment_Run run(sink);
     for (int64_t j = from; j < to; ++j, i += c) {
       const Pixel end = pixel(t.Projected[i + c]);
-      if (colouring) data.Set_Colour(colouring->Colour_Of(i, i + c));
-      data.Draw(start, end);
+      if (colouring)
+        run.Draw(start.x, start.y, end.x, end.y, colouring->Colour_Of(i, i + c));
+      else
+        data.Draw(start, end);
       start = end;
       if (j < reference_to) {
+        run.Flush();
         const Pixel reference_end = pixel(t.Projected_Standard[i + c]);
         reference.Draw(reference_start, reference_end);
         reference_start = reference_end;
       }
     }
+    run.Flush();
   });
   Liner_Memo_Record memo = memos[0];
   if (parts > 1) {

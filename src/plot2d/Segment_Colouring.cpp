@@ -2,9 +2,29 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <limits>
 
 #include "platform/Parallel.h"
+
+Segment_Colouring::Segment_Colouring(Colour_Quantity quantity, int64_t first, const double* values,
+                                     int64_t count, double low, double high, int threads)
+    : Quantity(quantity), First(first), Low(low), High(high) {
+  places_.resize(static_cast<size_t>(std::max<int64_t>(0, count)));
+  threads = std::max(1, threads);
+  const int parts = count < 65536 ? 1 : threads;
+  Run_Tasks(parts, threads, [&](int part) {
+    const int64_t from = count * part / parts, to = count * (part + 1) / parts;
+    for (int64_t k = from; k < to; ++k) {
+      const double v = values[k];
+      places_[static_cast<size_t>(k)] =
+          std::isfinite(v) ? static_cast<uint16_t>(std::lround(Position(v) * Top)) : Absent;
+    }
+  });
+  by_place_.resize(Top + 1);
+  const auto& colours = Colour_Map::Colours();
+  for (uint32_t p = 0; p <= Top; ++p)
+    by_place_[p] = colours[static_cast<size_t>(Colour_Map::Entry_For(double(p) / Top))];
+}
 
 std::optional<Segment_Colouring> Colouring_For(const Flight_Samples& samples,
                                                Colour_Quantity quantity, int threads) {
@@ -35,12 +55,6 @@ std::optional<Segment_Colouring> Colouring_For(const Flight_Samples& samples,
     all.high = std::max(all.high, r.high);
   }
   if (!(all.low <= all.high)) return std::nullopt;
-  Segment_Colouring colouring;
-  colouring.Quantity = quantity;
-  colouring.Values = values.data();
-  colouring.First = samples.First;
-  colouring.Count = count;
-  colouring.Low = all.low;
-  colouring.High = all.high;
-  return colouring;
+  return Segment_Colouring(quantity, samples.First, values.data(), count, all.low, all.high,
+                           threads);
 }
