@@ -209,8 +209,11 @@ void BM_Redraw(benchmark::State& state, int picture, bool noisy, bool coloured) 
 }
 
 // One playback frame of the trail, every picture open: copies of the eight pictures on show and
-// the trail over each.
-void BM_Trail_Frame(benchmark::State& state, double seconds) {
+// the trail over each, one picture after another or each on a thread of its own. The period
+// sets how many samples 10 s hold: 10 001 at 1 ms (the flight's own), 100 001 at 0.1 ms, 1 000 001
+// at 0.01 ms; the path is the same.
+void BM_Trail_Frame(benchmark::State& state, double period_ms, bool parallel) {
+  const double seconds = 10;
   const Flight& f = *Flights[1];
   Shown s;
   const Overview_Description o = Overview_For(f, false);
@@ -224,16 +227,24 @@ void BM_Trail_Frame(benchmark::State& state, double seconds) {
   int64_t cursor = Samples / 2;
   int64_t drawn = 0;
   for (auto _ : state) {
-    const Trail_Span span = Trail_Samples({cursor, 0, Samples - 1, Period_Ms, seconds});
+    const Trail_Span span = Trail_Samples({cursor, 0, Samples - 1, period_ms, seconds});
     drawn += span.Count();
-    for (int k = 0; k < 6; ++k) {
-      Copy_Shown_Picture(s.overview[k]->Picture(), frames[k]);
-      Draw_Overview_Trail(frames[k], o, k, f.x, f.y, f.z, span, style);
-    }
-    Copy_Shown_Picture(s.full.Picture(), frames[6]);
-    Draw_Full_Trail(frames[6], full, s.h, s.v, span, style);
-    Copy_Shown_Picture(s.view_3d.Picture(), frames[7]);
-    Draw_Projection_Trail(frames[7], p, s.projected, span, style);
+    const auto picture = [&](int k) {
+      if (k < 6) {
+        Copy_Shown_Picture(s.overview[k]->Picture(), frames[k]);
+        Draw_Overview_Trail(frames[k], o, k, f.x, f.y, f.z, span, style);
+      } else if (k == 6) {
+        Copy_Shown_Picture(s.full.Picture(), frames[6]);
+        Draw_Full_Trail(frames[6], full, s.h, s.v, span, style);
+      } else {
+        Copy_Shown_Picture(s.view_3d.Picture(), frames[7]);
+        Draw_Projection_Trail(frames[7], p, s.projected, span, style);
+      }
+    };
+    if (parallel)
+      Run_Tasks(8, Usable_Processors(), picture);
+    else
+      for (int k = 0; k < 8; ++k) picture(k);
     benchmark::DoNotOptimize(frames[7].constBits());
     cursor += 40;
   }
@@ -256,13 +267,15 @@ void Register_Benchmarks() {
             ->Iterations(5)
             ->Repetitions(3)
             ->ReportAggregatesOnly(false);
-  for (const double seconds : {10.0, 100.0})
-    benchmark::RegisterBenchmark(
-        ("Trail_Frame/10M/" + std::to_string(static_cast<int>(seconds)) + "s").c_str(),
-        BM_Trail_Frame, seconds)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(0.5);
+  for (const double period : {1.0, 0.1, 0.01})
+    for (const bool parallel : {false, true})
+      benchmark::RegisterBenchmark(("Trail_Frame/10M/10s/" + std::to_string(period).substr(0, 4) +
+                                    "ms/" + (parallel ? "each_picture_a_thread" : "in_turn"))
+                                       .c_str(),
+                                   BM_Trail_Frame, period, parallel)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MinTime(0.5);
 }
 
 }  // namespace
