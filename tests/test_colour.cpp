@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFontMetrics>
+#include <QPainter>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "compute/Colour_Quantity.h"
 #include "compute/Trail_Span.h"
 #include "platform/Colors.h"
+#include "platform/Drawing_Record.h"
 #include "platform/Raster.h"
 #include "platform/Regional_Numbers.h"
 #include "plot2d/Colour_Bar.h"
@@ -587,6 +589,31 @@ TEST(Colour_Bar, Map_From_Low_To_High_With_Its_Values) {
   EXPECT_EQ(picture.Fore_Color(), Rgb(1, 2, 3));
   EXPECT_EQ(picture.Current_X(), 17);
   EXPECT_EQ(picture.Current_Y(), 19);
+
+  // The vector copy (SVG, PDF) holds the bar too: its replay has the strip's pixels, and the texts
+  // are the two values and the unit.
+  Raster recorded(6);
+  recorded.Set_Picture_Size(300, 240);
+  recorded.Start_Recording();
+  recorded.Cls();
+  Draw_Colour_Bar(recorded, *colouring);
+  Drawing_Record* record = recorded.Record();
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(record->Complete());
+  QStringList texts;
+  for (const Drawing_Record::Item& item : record->Items())
+    if (const auto* text = std::get_if<Recorded_Text>(&item)) texts << text->text;
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("40"), QStringLiteral("0"), QString::fromUtf16(u"м/с")}));
+  QImage replayed(300, 240, QImage::Format_RGB32);
+  replayed.fill(Qt::black);
+  {
+    QPainter painter(&replayed);
+    record->Replay(painter, 0);
+  }
+  for (int y = place.Top; y < place.Top + place.Height; ++y)
+    for (int x = place.Left; x < place.Left + place.Width; ++x)
+      ASSERT_EQ(replayed.pixel(x, y), image.pixel(x, y)) << x << ", " << y;
 }
 
 // ---- The trail
