@@ -398,6 +398,46 @@ TEST(Segment_Colouring, Range_Over_The_Finite_Values_And_Colours_Of_Segments) {
   EXPECT_EQ(flat->Colour_Of(0, 1), Colour_Map::Colours()[128]);
 }
 
+// Each quantity's colouring from a real analysis: a flight along X at x = i * i metres, one
+// sample a second, beside a reference 4 m ahead and 3 m aside.
+TEST(Segment_Colouring, Each_Quantity_From_The_Analysis) {
+  std::vector<double> x, y(10, 0.0), z(10, 0.0), rx, ry(10, 3.0), rz(10, 0.0);
+  for (int i = 0; i < 10; ++i) {
+    x.push_back(double(i) * i);
+    rx.push_back(double(i) * i + 4);
+  }
+  Flight_Input input;
+  input.Trajectory = {x, y, z};
+  input.Reference = Flight_Track{rx, ry, rz};
+  input.Period_Ms = 1000;
+  const Flight_Analysis analysis = Analyse_Flight(input);
+  struct Case {
+    Colour_Quantity quantity;
+    double low, high;
+  };
+  // Speed 2i inside and one-sided at the ends (1 and 17); acceleration 2 throughout; 5 m apart
+  // at equal times; 3 m from the reference's path except before its start, 5 m from it.
+  const Case cases[] = {{Colour_Quantity::Speed, 1, 17},
+                        {Colour_Quantity::Acceleration, 2, 2},
+                        {Colour_Quantity::Deviation, 5, 5},
+                        {Colour_Quantity::Path_Deviation, 3, 5}};
+  for (const Case& c : cases) {
+    const auto colouring = Colouring_For(analysis.Samples, c.quantity, 2);
+    ASSERT_TRUE(colouring.has_value()) << Colour_Quantity_Word(c.quantity).toStdString();
+    EXPECT_NEAR(colouring->Low, c.low, 1e-9) << Colour_Quantity_Word(c.quantity).toStdString();
+    EXPECT_NEAR(colouring->High, c.high, 1e-9) << Colour_Quantity_Word(c.quantity).toStdString();
+    EXPECT_EQ(colouring->Quantity, c.quantity);
+  }
+  // The speed's segment from sample 4 to 5: speeds 8 and 10, at 8/16 of the range.
+  EXPECT_EQ(Colouring_For(analysis.Samples, Colour_Quantity::Speed, 1)->Colour_Of(4, 5),
+            Colour_Map::Colours()[128]);
+  // Without a reference there is nothing to colour the deviations by.
+  input.Reference.reset();
+  const Flight_Analysis alone = Analyse_Flight(input);
+  EXPECT_FALSE(Colouring_For(alone.Samples, Colour_Quantity::Deviation, 1).has_value());
+  EXPECT_FALSE(Colouring_For(alone.Samples, Colour_Quantity::Path_Deviation, 1).has_value());
+}
+
 // ---- Coloured pictures, pixel by pixel --------------------------------------------------------
 
 // A straight path of four samples 20 pixels apart, its speed 0, 10, 20 and 40: the segments'
