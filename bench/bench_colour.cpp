@@ -252,7 +252,21 @@ void BM_Trail_Frame(benchmark::State& state, double period_ms, bool parallel) {
       benchmark::Counter(static_cast<double>(drawn) / static_cast<double>(state.iterations()));
 }
 
+// The colouring made from the analysis: the range and every sample's place on the map, once per
+// analysis or choice of quantity, not per redraw.
+void BM_Colouring_For(benchmark::State& state) {
+  const Flight& f = *Flights[1];
+  for (auto _ : state) {
+    auto colouring = Colouring_For(f.analysis.Samples, Colour_Quantity::Speed, Usable_Processors());
+    benchmark::DoNotOptimize(colouring);
+  }
+  state.SetItemsProcessed(state.iterations() * Samples);
+}
+
 void Register_Benchmarks() {
+  benchmark::RegisterBenchmark("Colouring_For/10M/noisy", BM_Colouring_For)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   const char* pictures[] = {"Overview", "Full", "GV_3D"};
   for (const bool noisy : {true, false})
     for (int picture = 0; picture < 3; ++picture)

@@ -3,7 +3,6 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
@@ -21,9 +20,8 @@ Colour_Bar_Place Colour_Bar_Place_For(int32_t picture_width, int32_t picture_hei
 
 QString Colour_Bar_Number(double value) {
   if (!std::isfinite(value)) return Real_To_Text(value);
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3g", value);
-  return Real_To_Text(std::strtod(text, nullptr));
+  // Rounded through text in the C locale, whatever the process's own locale says.
+  return Real_To_Text(QString::number(value, 'g', 3).toDouble());
 }
 
 void Draw_Colour_Bar(Raster& picture, const Segment_Colouring& colouring) {
