@@ -323,6 +323,13 @@ TEST(Colour_Map, Lightness_Rises_Evenly_And_Every_Colour_Is_Shown_As_Designed) {
   }
 }
 
+TEST(Segment_Colouring, A_Place_Takes_The_Entry_Of_Its_Position) {
+  for (uint32_t place = 0; place <= Segment_Colouring::Top; ++place)
+    ASSERT_EQ(Segment_Colouring::Entry_Of_Place(place),
+              static_cast<uint32_t>(Colour_Map::Entry_For(double(place) / Segment_Colouring::Top)))
+        << place;
+}
+
 TEST(Colour_Map, Entry_For_A_Position) {
   struct Case {
     double t;

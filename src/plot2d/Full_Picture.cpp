@@ -323,11 +323,15 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
     const auto sink = [&writer](int32_t a, int32_t b, int32_t e, int32_t f, int32_t colour) {
       writer.Draw(a, b, e, f, colour);
     };
-    Segment_Run run(sink);
+    const auto colour = [&](int64_t j) {
+      const int64_t start = dp + j * k;
+      return j < red ? D.Color_Segment : D.Colouring->Colour_Of(start, start + k);
+    };
+    Segment_Run run(sink, colour);
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
       if (D.Colouring)
-        run.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Colouring->Colour_Of(c, c + k));
+        run.Draw(x1, y1, x2, y2, j);
       else
         writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
       x1 = x2;

@@ -217,14 +217,16 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
   const auto sink = [&writer](int32_t a, int32_t b, int32_t c, int32_t e, int32_t colour) {
     writer.Draw(a, b, c, e, colour);
   };
-  Segment_Run run(sink);
+  const auto colour = [&](int64_t j) {
+    const int64_t start = first.First + j * k_step;
+    return j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step);
+  };
+  Segment_Run run(sink, colour);
   for (int64_t j = j_from; j < first_to; ++j) {
     int32_t x2, y2;
     pixel(f, j + 1, x2, y2);
     if constexpr (Coloured) {
-      const int64_t start = first.First + j * k_step;
-      run.Draw(x1, y1, x2, y2,
-               j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step));
+      run.Draw(x1, y1, x2, y2, j);
     } else {
       writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
     }

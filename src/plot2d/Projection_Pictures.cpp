@@ -307,11 +307,15 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
       data.Set_Colour(colour);
       data.Draw({x1, y1}, {x2, y2});
     };
-    Segment_Run run(sink);
+    const auto colour = [&](int64_t j) {
+      const int64_t start = dp + j * c;
+      return colouring->Colour_Of(start, start + c);
+    };
+    Segment_Run run(sink, colour);
     for (int64_t j = from; j < to; ++j, i += c) {
       const Pixel end = pixel(t.Projected[i + c]);
       if (colouring)
-        run.Draw(start.x, start.y, end.x, end.y, colouring->Colour_Of(i, i + c));
+        run.Draw(start.x, start.y, end.x, end.y, j);
       else
         data.Draw(start, end);
       start = end;

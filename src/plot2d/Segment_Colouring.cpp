@@ -20,10 +20,6 @@ Segment_Colouring::Segment_Colouring(Colour_Quantity quantity, int64_t first, co
           std::isfinite(v) ? static_cast<uint16_t>(std::lround(Position(v) * Top)) : Absent;
     }
   });
-  by_place_.resize(Top + 1);
-  const auto& colours = Colour_Map::Colours();
-  for (uint32_t p = 0; p <= Top; ++p)
-    by_place_[p] = colours[static_cast<size_t>(Colour_Map::Entry_For(double(p) / Top))];
 }
 
 std::optional<Segment_Colouring> Colouring_For(const Flight_Samples& samples,

@@ -49,42 +49,50 @@ public:
     } else if (pb == Absent) [[unlikely]] {
       pb = pa;
     }
-    return by_place_[(pa + pb + 1) >> 1];
+    return palette_[Entry_Of_Place((pa + pb + 1) >> 1)];
+  }
+  // The map's entry for a place: Colour_Map::Entry_For(place / Top), in whole numbers (the only
+  // tie, place Top / 2, rounds up in both).
+  static uint32_t Entry_Of_Place(uint32_t place) {
+    return (place * 2 * (Colour_Map::Size - 1) + Top) / (2u * Top);
   }
 
 private:
   std::vector<uint16_t> places_;
-  // The map's colour for each place: Top + 1 entries, built once per colouring.
-  std::vector<int32_t> by_place_;
+  const int32_t* palette_ = Colour_Map::Colours().data();
 };
 
 // Of consecutive segments on the same pixels only the last one's colour is left: a run of them is
 // handed on as its last segment alone, and the picture is the one drawing each would give. The
-// run is handed on when a segment on other pixels comes, and at Flush, which the caller calls
-// before it draws anything else on the picture and at the end.
-template <class Sink>
+// run's colour is asked for (colour(segment)) only when it is handed on, so a long run costs a
+// comparison a segment. It is handed on when a segment on other pixels comes, and at Flush, which
+// the caller calls before it draws anything else on the picture and at the end.
+template <class Sink, class Colour>
 class Segment_Run {
 public:
-  explicit Segment_Run(Sink& sink) : sink_(sink) {}
-  [[gnu::always_inline]] void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+  Segment_Run(Sink& sink, const Colour& colour) : sink_(sink), colour_(colour) {}
+  [[gnu::always_inline]] void Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                   int64_t segment) {
     if (open_ && x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_) {
-      colour_ = colour;
+      segment_ = segment;
       return;
     }
     Flush();
-    x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2, colour_ = colour;
+    x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2, segment_ = segment;
     open_ = true;
   }
   void Flush() {
     if (!open_) return;
     open_ = false;
-    sink_(x1_, y1_, x2_, y2_, colour_);
+    sink_(x1_, y1_, x2_, y2_, colour_(segment_));
   }
 
 private:
   Sink& sink_;
+  const Colour& colour_;
   bool open_ = false;
-  int32_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, colour_ = 0;
+  int32_t x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+  int64_t segment_ = 0;
 };
 
 // The colouring by a quantity of an analysis, its range taken over every finite value (shared out
