@@ -11,7 +11,9 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "platform/Whole_Numbers.h"
+#include "plot2d/Colour_Bar.h"
 #include "plot2d/Public_Functions.h"
+#include "plot2d/Segment_Colouring.h"
 
 namespace {
 
@@ -318,14 +320,26 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
       low = std::min(low, ry1);
       high = std::max(high, ry1);
     }
+    const auto sink = [&writer](int32_t a, int32_t b, int32_t e, int32_t f, int32_t colour) {
+      writer.Draw(a, b, e, f, colour);
+    };
+    const auto colour = [&](int64_t j) {
+      const int64_t start = dp + j * k;
+      return j < red ? D.Color_Segment : D.Colouring->Colour_Of(start, start + k);
+    };
+    Segment_Run run(sink, colour);
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
-      writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
+      if (D.Colouring)
+        run.Draw(x1, y1, x2, y2, j);
+      else
+        writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
       x1 = x2;
       y1 = y2;
       low = std::min(low, y2);
       high = std::max(high, y2);
       if (j < reference_to) {
+        run.Flush();
         const int32_t rx2 = x_of(rh, c + k), ry2 = y_of(rv, c + k);
         writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
         rx1 = rx2;
@@ -334,6 +348,7 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
         high = std::max(high, ry2);
       }
     }
+    run.Flush();
     if (layer) layer->Touch(low, high);
     memos[static_cast<size_t>(part)] = writer.Memo();
   });
@@ -399,7 +414,8 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
         color = D.Color_Graph;
       }
     }
-    sink.Draw(x1, y1, x2, y2, color);
+    sink.Draw(x1, y1, x2, y2,
+              segment_passed && D.Colouring ? D.Colouring->Colour_Of(c, c + k_step) : color);
     x1 = x2;
     y1 = y2;
 
@@ -412,6 +428,10 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
       reference.Draw_Step(map, sink, c);
     }
   }
+}
+
+void Draw_Full_Colour_Bar(Raster& picture, const Full_Picture_Description& D) {
+  if (D.Colouring) Draw_Colour_Bar(picture, *D.Colouring);
 }
 
 void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& D,

@@ -11,6 +11,8 @@
 #include "platform/Raster.h"
 #include "plot2d/Public_Functions.h"
 
+struct Segment_Colouring;
+
 struct Full_Picture_Description {
   int Index = 0;  // which of the six plots: 3 to 5 run along time
   int16_t Division_Pixels = 0;
@@ -26,6 +28,9 @@ struct Full_Picture_Description {
   bool Copies = false;  // the averaging filter works on the series' copies
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+  // Set: the trajectory's segments outside the marked range take their colours from it instead of
+  // Color_Graph (it must outlive the drawing); null draws the picture as it always was.
+  const Segment_Colouring* Colouring = nullptr;
   // Threads the trajectory may be drawn on: 0 as many as help, 1 one segment after another
   // through the segment routine.
   int Threads = 0;
@@ -38,6 +43,8 @@ void Draw_Full_Numbers(Raster& picture, const Full_Picture_Description& d);
 // The trajectory (h across, v up), with the reference alongside while it has samples.
 void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& d, Plot_Series& h,
                           Plot_Series& v, Plot_Series& reference_h, Plot_Series& reference_v);
+// The colour bar, when the trajectory is coloured.
+void Draw_Full_Colour_Bar(Raster& picture, const Full_Picture_Description& d);
 // The reference beyond the end of the trajectory.
 void Draw_Full_Reference_Tail(Raster& picture, const Full_Picture_Description& d,
                               Plot_Series& reference_h, Plot_Series& reference_v);

@@ -9,7 +9,9 @@
 
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
+#include "plot2d/Colour_Bar.h"
 #include "plot2d/Public_Functions.h"
+#include "plot2d/Segment_Colouring.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -173,8 +175,9 @@ private:
 };
 
 // Segments j_from to j_to - 1 of one plot, drawn unchecked: of the first polyline those below
-// first_count, of the second those below second_count.
-template <bool Time_Across>
+// first_count, of the second those below second_count. Coloured, the first polyline's segments
+// beyond the marked range take their colours from the colouring.
+template <bool Time_Across, bool Coloured>
 void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
                const Overview_Polyline& first, int64_t first_count, int32_t first_color,
                int64_t red_count, const Overview_Polyline& second, int64_t second_count,
@@ -211,13 +214,26 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
     s = cursor(second);
     pixel(s, j_from, sx1, sy1);
   }
+  const auto sink = [&writer](int32_t a, int32_t b, int32_t c, int32_t e, int32_t colour) {
+    writer.Draw(a, b, c, e, colour);
+  };
+  const auto colour = [&](int64_t j) {
+    const int64_t start = first.First + j * k_step;
+    return j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step);
+  };
+  Segment_Run run(sink, colour);
   for (int64_t j = j_from; j < first_to; ++j) {
     int32_t x2, y2;
     pixel(f, j + 1, x2, y2);
-    writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
+    if constexpr (Coloured) {
+      run.Draw(x1, y1, x2, y2, j);
+    } else {
+      writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
+    }
     x1 = x2;
     y1 = y2;
     if (j < second_to) {
+      if constexpr (Coloured) run.Flush();
       int32_t sx2, sy2;
       pixel(s, j + 1, sx2, sy2);
       writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
@@ -225,6 +241,7 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
       sy1 = sy2;
     }
   }
+  run.Flush();
 }
 
 // Whether values[0], values[stride], ... values[count * stride] all round within 32 bits, and
@@ -301,7 +318,8 @@ struct Part_Drawing {
   const Overview_Polyline& first;
   const Overview_Polyline& second;
   int32_t color;
-  int64_t red;  // the leading segments drawn in the marked range's colour
+  int64_t red;    // the leading segments drawn in the marked range's colour
+  bool coloured;  // the first polyline's colours come from the description's colouring
 
   // Draws up to the stop, if there is one. Checked, each stripe of a plot is proved before it is
   // drawn; when one fails, the pictures are as they were and the result is false.
@@ -320,12 +338,21 @@ bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int
   const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
   const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
   const auto draw = [&](int64_t j_from, int64_t j_to) {
-    if (Overview_Horizontal_Of[plot] == 3)
-      Draw_Plot<true>(writer, d, plot, first, first_count, color, red, second, second_count, j_from,
-                      j_to);
-    else
-      Draw_Plot<false>(writer, d, plot, first, first_count, color, red, second, second_count,
-                       j_from, j_to);
+    const bool time = Overview_Horizontal_Of[plot] == 3;
+    if (coloured) {
+      if (time)
+        Draw_Plot<true, true>(writer, d, plot, first, first_count, color, red, second, second_count,
+                              j_from, j_to);
+      else
+        Draw_Plot<false, true>(writer, d, plot, first, first_count, color, red, second,
+                               second_count, j_from, j_to);
+    } else if (time) {
+      Draw_Plot<true, false>(writer, d, plot, first, first_count, color, red, second, second_count,
+                             j_from, j_to);
+    } else {
+      Draw_Plot<false, false>(writer, d, plot, first, first_count, color, red, second, second_count,
+                              j_from, j_to);
+    }
   };
   if (!checked) {
     draw(from, to);
@@ -642,6 +669,13 @@ void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictur
   Draw(pictures, marked, tail_, none, true);
 }
 
+void Overview_Segments::Draw_Colour_Bars(const std::array<Raster*, 6>& pictures,
+                                         const std::array<bool, 6>& marked) const {
+  if (!d_.Colouring) return;
+  for (int k = 0; k < 6; ++k)
+    if (marked[k]) Draw_Colour_Bar(*pictures[k], *d_.Colouring);
+}
+
 namespace {
 // The failure the serial drawing met, raised on the calling thread after the drawing.
 void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first,
@@ -672,8 +706,13 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   int64_t red = 0;
   if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
     red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
-  const Part_Drawing drawing{d_, threads_, first, second, tail ? d_.Color_Standard : d_.Color_Graph,
-                             red};
+  const Part_Drawing drawing{d_,
+                             threads_,
+                             first,
+                             second,
+                             tail ? d_.Color_Standard : d_.Color_Graph,
+                             red,
+                             !tail && d_.Colouring != nullptr};
 
   // When every sample exists and the plots read each coordinate, the ranges need not be measured
   // first: each stripe of a part is proved as it is drawn. A stripe that fails the proof means the

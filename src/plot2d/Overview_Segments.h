@@ -8,6 +8,8 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 
+struct Segment_Colouring;
+
 // Everything the overview segments are drawn from, gathered by the window after the canvases were
 // prepared.
 struct Overview_Description {
@@ -21,6 +23,9 @@ struct Overview_Description {
   bool Standard = false;                               // the reference is shown
   int32_t Color_Begin_Index = 0, Color_End_Index = 0;  // the marked range, in samples
   int32_t Color_Graph = 0, Color_Segment = 0, Color_Standard = 0;
+  // Set: the trajectory's segments outside the marked range take their colours from it instead of
+  // Color_Graph (it must outlive the drawing); null draws every picture as it always was.
+  const Segment_Colouring* Colouring = nullptr;
   // Threads the drawing may use: 0 as many as help, 1 all on the calling thread, more that many.
   int Threads = 0;
 };
@@ -64,6 +69,10 @@ public:
   // The reference beyond the trajectory's end, when it is the longer one.
   void Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
+
+  // The colour bar on each marked plot, when the trajectory is coloured.
+  void Draw_Colour_Bars(const std::array<Raster*, 6>& pictures,
+                        const std::array<bool, 6>& marked) const;
 
   // The value of X (0), Y (1) or Z (2) at a sample as the trajectory was drawn through it: the
   // block mean where the averaging filter put one. Subscript out of range beyond the series.

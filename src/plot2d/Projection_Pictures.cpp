@@ -11,6 +11,8 @@
 #include "platform/Colors.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
+#include "plot2d/Colour_Bar.h"
+#include "plot2d/Segment_Colouring.h"
 
 namespace {
 
@@ -94,6 +96,11 @@ public:
   Pixel Pixel_At(const Offset& p) const {
     return {Pixel_Of(frame_.X(p.right)), Pixel_Of(frame_.Y(p.up))};
   }
+  // The colour of the segments drawn next.
+  void Set_Colour(int32_t color) {
+    color_ = color;
+    rgb_ = To_QRgb(color);
+  }
 
   // False when the segment routine failed (it has reported it).
   [[gnu::always_inline]] bool Draw(Pixel a, Pixel b) {
@@ -150,6 +157,7 @@ bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, 
     bool reference_continues = false;
     for (; i <= last - c; i += c) {
       const Pixel end = data.Pixel_At(t.Projected[i + c]);
+      if (d.Colouring) data.Set_Colour(d.Colouring->Colour_Of(i, i + c));
       if (!data.Draw(start, end)) return false;
       start = end;
       if (standard && i < s_last - c) {
@@ -195,6 +203,12 @@ public:
         layer_(layer),
         color_(color),
         rgb_(To_QRgb(color)) {}
+
+  // The colour of the segments drawn next.
+  void Set_Colour(int32_t color) {
+    color_ = color;
+    rgb_ = To_QRgb(color);
+  }
 
   [[gnu::always_inline]] void Draw(Pixel a, Pixel b) {
     if (memo_.valid && color_ == memo_.Color && a.x == memo_.X1 && a.y == memo_.Y1 &&
@@ -274,6 +288,7 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
     if (!layer || !layer->Sized(w, h)) layer = std::make_unique<Raster_Layer>(w, h);
   }
   const Scan_Lines lines = picture.Lines();
+  const Segment_Colouring* const colouring = d.Colouring;
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(parts));
   memos[0] = picture.Memo();
   Run_Tasks(parts, threads, [&](int part) {
@@ -288,16 +303,30 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
     Pixel start = pixel(t.Projected[i]);
     Pixel reference_start = from < with_reference ? pixel(t.Projected_Standard[i]) : Pixel{};
     const int64_t reference_to = std::min(to, with_reference);
+    const auto sink = [&data](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+      data.Set_Colour(colour);
+      data.Draw({x1, y1}, {x2, y2});
+    };
+    const auto colour = [&](int64_t j) {
+      const int64_t start = dp + j * c;
+      return colouring->Colour_Of(start, start + c);
+    };
+    Segment_Run run(sink, colour);
     for (int64_t j = from; j < to; ++j, i += c) {
       const Pixel end = pixel(t.Projected[i + c]);
-      data.Draw(start, end);
+      if (colouring)
+        run.Draw(start.x, start.y, end.x, end.y, j);
+      else
+        data.Draw(start, end);
       start = end;
       if (j < reference_to) {
+        run.Flush();
         const Pixel reference_end = pixel(t.Projected_Standard[i + c]);
         reference.Draw(reference_start, reference_end);
         reference_start = reference_end;
       }
     }
+    run.Flush();
   });
   Liner_Memo_Record memo = memos[0];
   if (parts > 1) {
@@ -389,6 +418,7 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d, const Pro
   label(QStringLiteral("+Z"), Plus_Z);
   label(QStringLiteral("-Z"), Minus_Z);
 
+  if (d.Colouring) Draw_Colour_Bar(picture, *d.Colouring);
   picture.Set_Fore_Color(0xFFFFFF);
   return true;
 }
@@ -475,6 +505,7 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d, const Pr
   label(QStringLiteral("+Y"), plus_y, 0xFF00);
   label(QStringLiteral("+Z"), plus_z, 0xFF0000);
 
+  if (d.Colouring) Draw_Colour_Bar(picture, *d.Colouring);
   picture.Set_Fore_Color(0xFFFFFF);
   return true;
 }

@@ -12,6 +12,8 @@
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
 
+struct Segment_Colouring;
+
 struct Projection_Description {
   int32_t Last_Index = 0, Standard_Last_Index = 0, Deviation_Points = 0;
   bool Standard = false;  // the reference is shown
@@ -21,6 +23,9 @@ struct Projection_Description {
   Limits_Record Limits;
   int32_t Color_Graph = 0, Color_Standard = 0, Color_X = 0, Color_Y = 0, Color_Z = 0;
   Liner_Frame Liner;  // the picture's size, and what an overflow there does
+  // Set: the trajectory's segments take their colours from it instead of Color_Graph, and the
+  // picture gets the colour bar (it must outlive the drawing); null draws it as it always was.
+  const Segment_Colouring* Colouring = nullptr;
   // Threads the drawing may use: 0 as many as help; 1 one segment after another on the calling
   // thread, through the segment routine.
   int Threads = 0;
