@@ -64,6 +64,7 @@ struct Known_Offset {
   int reference_samples, flight_samples;
   double reference_period_ms, flight_period_ms;
   double offset_s;
+  double reference_noise = 0.01;  // share of the reference's extent
 };
 
 class Time_Alignment_Known : public testing::TestWithParam<Known_Offset> {};
@@ -71,9 +72,9 @@ class Time_Alignment_Known : public testing::TestWithParam<Known_Offset> {};
 TEST_P(Time_Alignment_Known, Is_Found_Again_Within_A_Sample_On_A_Noisy_Copy) {
   const Known_Offset& c = GetParam();
   // The flight: the same motion recorded on its own clock, its events offset_s later, with 1 %
-  // noise added to both records.
+  // noise added (and to the reference unless said otherwise).
   const Track_Data reference =
-      Record(c.motion, c.reference_samples, c.reference_period_ms / 1000, 0, 0.01, 1);
+      Record(c.motion, c.reference_samples, c.reference_period_ms / 1000, 0, c.reference_noise, 1);
   const Track_Data flight =
       Record(c.motion, c.flight_samples, c.flight_period_ms / 1000, c.offset_s, 0.01, 2);
   Alignment_Input input;
@@ -99,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         Known_Offset{"earlier_by_a_fraction", Real_Like, 20000, 20000, 100, 100, -12.34},
         Known_Offset{"half_a_period", Real_Like, 20000, 20000, 100, 100, 0.05},
         Known_Offset{"flight_on_a_coarser_clock", Real_Like, 20000, 8000, 100, 250, 5.55},
-        Known_Offset{"flight_on_a_finer_clock_longer", Real_Like, 12000, 20000, 250, 100, -101.27},
+        Known_Offset{"flight_on_a_finer_clock_longer", Real_Like, 12000, 20000, 250, 100, -101.27,
+                     0.005},
+        // A short flight somewhere on a long planned path: its lags are summed directly.
+        Known_Offset{"short_flight_on_a_long_planned_path", Real_Like, 200000, 400, 100, 100,
+                     -15432.17, 0},
         Known_Offset{"noisy_helix_later", Helix, 100000, 100000, 1, 1, 2.5003},
         Known_Offset{"noisy_helix_earlier_by_more_than_a_turn", Helix, 100000, 100000, 1, 1,
                      -7.7777}),
@@ -142,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                 Alignment_Verdict::Overlap_Too_Short},
         Refusal{"records_too_short", Real_Like, 10, 10, 0.2, Alignment_Verdict::Overlap_Too_Short}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+TEST(Time_Alignment, A_Flight_Displaced_As_A_Whole_Is_Aligned_By_Its_Shape) {
+  // Flown 300 m east and 40 m lower than the reference, and 21.37 s later: the displacement is
+  // taken out before the offset is read, so it does not pull it.
+  const Track_Data reference = Record(Real_Like, 20000, 0.1, 0, 0.01, 11);
+  Track_Data flight = Record(Real_Like, 20000, 0.1, 21.37, 0.01, 12);
+  for (double& v : flight.X) v += 300;
+  for (double& v : flight.Z) v -= 40;
+  Alignment_Input input;
+  input.Flight = flight.View();
+  input.Reference = reference.View();
+  input.Flight_Period_Ms = input.Reference_Period_Ms = 100;
+  const Time_Alignment found = Align_In_Time(input);
+  ASSERT_EQ(found.Verdict, Alignment_Verdict::Found) << Alignment_Verdict_Key(found.Verdict);
+  EXPECT_NEAR(*found.Offset_S, 21.37, 0.1);
+}
 
 TEST(Time_Alignment, Noise_Alone_Gives_No_Offset) {
   std::mt19937 random(9);

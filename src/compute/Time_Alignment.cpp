@@ -1,6 +1,7 @@
 #include "compute/Time_Alignment.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <vector>
 
@@ -15,17 +16,20 @@ constexpr int64_t Min_Samples = 16;
 // The whole-lag costs are taken over at most this many samples of both records together; longer
 // records are averaged in blocks first (the averages also lift the signal out of the noise).
 constexpr int64_t Transform_Budget = int64_t(1) << 19;
+constexpr int64_t Least_Blocks = 64;
+// Lags times samples below which the lags are summed directly, exactly, rather than transformed.
+constexpr double Direct_Budget = 0x1p26;
 // A cost this many times the noise of the costs above another differs from it; less does not.
 constexpr double Clear = 4;
-// The parabola through the least cost is fitted over as many lags either side as keep the cost
-// within this share of its typical rise (where it is still a parabola), between the two bounds:
-// the more lags, the less the noise moves its least.
-constexpr double Parabola_Share = 0.05;
-constexpr int64_t Least_Half_Width = 4, Most_Half_Width = 64;
+// The polynomial through the least cost is fitted over this many lags either side: the more, the
+// less the noise moves its least.
+constexpr int64_t Most_Half_Width = 64;
 // Below this share of the curvature of the plain cost, what is left with the displacement taken
 // out is a path nearly straight at nearly constant speed.
 // Both over the widest fit, where the noise of the costs moves a curvature least.
 constexpr double Shape_Share = 0.05;
+// The most the least may be uncertain, in samples: three deviations within one sample.
+constexpr double Most_Deviation = 1.0 / 3;
 constexpr double Block_Task = 1 << 16;
 
 struct Grid_Track {
@@ -94,6 +98,30 @@ Grid_Track Block_Means(const Flight_Track& t, int64_t block, int threads) {
   return g;
 }
 
+// The variance of a record's noise on one coordinate, from its second differences: independent
+// noise of variance s² makes them 6 s² on each coordinate, where a smooth path adds little. A
+// path that bends sharply between samples adds to it, which only makes the answer more careful.
+double Noise_Variance(const Flight_Track& t, int threads) {
+  const int64_t n = int64_t(t.X.size());
+  if (n < 3) return 0;
+  const int tasks = int((double(n) + Block_Task - 1) / Block_Task);
+  std::vector<double> sums(size_t(tasks), 0.0);
+  Run_Tasks(tasks, threads, [&](int k) {
+    const int64_t begin = std::max<int64_t>(1, int64_t(k) * int64_t(Block_Task));
+    const int64_t end = std::min(n - 1, (int64_t(k) + 1) * int64_t(Block_Task));
+    double sum = 0;
+    for (int64_t i = begin; i < end; ++i)
+      for (const std::span<const double>& c : {t.X, t.Y, t.Z}) {
+        const double second = c[size_t(i + 1)] - 2 * c[size_t(i)] + c[size_t(i - 1)];
+        sum += second * second;
+      }
+    sums[size_t(k)] = sum;
+  });
+  double sum = 0;
+  for (const double v : sums) sum += v;
+  return sum / double(n - 2) / 3 / 6;
+}
+
 // The noise of a cost from one lag to the next, from its fourth differences, which a smooth
 // curve keeps near 0 and independent noise of deviation s makes about sqrt(70) s: their median,
 // so that the few sharp bends of the curve do not count.
@@ -113,51 +141,83 @@ struct Parabola {
   double curvature = 0, least = 0;   // the cost's rise per squared lag, its value at the vertex
 };
 
-// The least of a cost near centre by least squares over centre - half .. centre + half.
-Parabola Fit(const Lag_Costs& costs, const std::vector<double>& cost, int64_t centre,
-             int64_t half) {
-  double s[5] = {0, 0, 0, 0, 0}, t[3] = {0, 0, 0};
-  std::vector<std::pair<double, double>> points;
+// The least of a cost near centre: a polynomial of the fourth degree fitted by least squares
+// over centre - half .. centre + half, whose terms of odd and even degree beyond the square take
+// up the cost's lean and flattening away from its least (a parabola alone would move its least
+// toward the gentler side), and how far the noise of the costs (noise, from one lag to the next)
+// can move that least.
+Parabola Fit(const Lag_Costs& costs, const std::vector<double>& cost, int64_t centre, int64_t half,
+             double noise) {
+  constexpr int N = 5;
+  // In units of half, so that the normal equations stay well scaled.
+  const double unit = double(std::max<int64_t>(1, half));
+  double m[N][N + 1] = {}, inverse_bb = 0;
+  int points = 0;
   for (int64_t lag = centre - half; lag <= centre + half; ++lag) {
     const int64_t k = lag - costs.First_Lag;
     if (k < 0 || k >= int64_t(cost.size()) || std::isnan(cost[size_t(k)])) continue;
-    const double d = double(lag - centre), y = cost[size_t(k)];
-    points.push_back({d, y});
-    double p = 1;
-    for (int e = 0; e < 5; ++e) s[e] += p, p *= d;
-    t[0] += y, t[1] += d * y, t[2] += d * d * y;
+    const double d = double(lag - centre) / unit, y = cost[size_t(k)];
+    double power[N];
+    power[0] = 1;
+    for (int e = 1; e < N; ++e) power[e] = power[e - 1] * d;
+    for (int r = 0; r < N; ++r) {
+      for (int c = 0; c < N; ++c) m[r][c] += power[r] * power[c];
+      m[r][N] += power[r] * y;
+    }
+    ++points;
   }
   Parabola result;
-  if (points.size() < 5) return result;
-  // The normal equations of a + b d + c d², solved by Cramer's rule.
-  const double m[3][3] = {{s[0], s[1], s[2]}, {s[1], s[2], s[3]}, {s[2], s[3], s[4]}};
-  const auto det = [](const double a[3][3]) {
-    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  };
-  const double whole = det(m);
-  if (!(whole > 0)) return result;
-  double coefficient[3];
-  for (int c = 0; c < 3; ++c) {
-    double a[3][3];
-    for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) a[i][j] = j == c ? t[i] : m[i][j];
-    coefficient[c] = det(a) / whole;
+  if (points < 2 * N) return result;
+  // The inverse's element (1, 1), for the noise of the slope, solved beside the coefficients.
+  double a[N][2 * N + 1];
+  for (int r = 0; r < N; ++r) {
+    for (int c = 0; c < N; ++c) a[r][c] = m[r][c];
+    a[r][N] = m[r][N];
+    for (int c = 0; c < N; ++c) a[r][N + 1 + c] = r == c ? 1 : 0;
   }
-  const double a0 = coefficient[0], b = coefficient[1], c = coefficient[2];
-  result.curvature = c;
-  if (!(c > 0)) return result;
-  double residual = 0;
-  for (const auto& [d, y] : points) residual += std::pow(y - (a0 + b * d + c * d * d), 2);
-  const double variance = residual / double(points.size() - 3);
-  // The variances of b and c from the inverse of the normal matrix: its diagonal's cofactors.
-  const double var_b = variance * (m[0][0] * m[2][2] - m[0][2] * m[2][0]) / whole;
-  const double var_c = variance * (m[0][0] * m[1][1] - m[0][1] * m[1][0]) / whole;
-  result.vertex = -b / (2 * c);
-  result.least = a0 - b * b / (4 * c);
-  result.deviation = std::sqrt(var_b / (4 * c * c) + b * b * var_c / (4 * c * c * c * c));
-  result.ok = std::isfinite(result.vertex) && std::isfinite(result.deviation);
+  for (int col = 0; col < N; ++col) {
+    int pivot = col;
+    for (int r = col + 1; r < N; ++r)
+      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
+    if (!(std::fabs(a[pivot][col]) > 0)) return result;
+    for (int c = 0; c <= 2 * N; ++c) std::swap(a[col][c], a[pivot][c]);
+    for (int r = 0; r < N; ++r) {
+      if (r == col) continue;
+      const double f = a[r][col] / a[col][col];
+      for (int c = col; c <= 2 * N; ++c) a[r][c] -= f * a[col][c];
+    }
+  }
+  double p[N];
+  for (int r = 0; r < N; ++r) p[r] = a[r][N] / a[r][r];
+  inverse_bb = a[1][N + 2] / a[1][1];
+  // The least near 0: Newton's steps on the derivative, from the parabola's least.
+  const auto slope = [&](double x) {
+    return p[1] + 2 * p[2] * x + 3 * p[3] * x * x + 4 * p[4] * x * x * x;
+  };
+  const auto bend = [&](double x) { return 2 * p[2] + 6 * p[3] * x + 12 * p[4] * x * x; };
+  if (!(p[2] > 0)) {
+    result.curvature = p[2] / (unit * unit);
+    return result;
+  }
+  double x = std::clamp(-p[1] / (2 * p[2]), -1.0, 1.0);
+  for (int step = 0; step < 50; ++step) {
+    const double b = bend(x);
+    if (!(b > 0)) return result;
+    const double next = std::clamp(x - slope(x) / b, -1.0, 1.0);
+    if (std::fabs(next - x) < 1e-12) {
+      x = next;
+      break;
+    }
+    x = next;
+  }
+  const double curvature = bend(x) / 2;  // per squared unit
+  result.curvature = curvature / (unit * unit);
+  result.least = p[0] + x * (p[1] + x * (p[2] + x * (p[3] + x * p[4])));
+  result.vertex = x * unit;
+  // The slope's noise moves the least by slope / (2 curvature).
+  result.deviation = noise * std::sqrt(std::max(0.0, inverse_bb)) / (2 * curvature) * unit;
+  result.ok = curvature > 0 && std::isfinite(result.vertex) && std::isfinite(result.deviation) &&
+              std::fabs(x) < 1;
   return result;
 }
 
@@ -199,8 +259,15 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
       std::max(Min_Samples, int64_t(std::ceil(in.Min_Overlap * double(shorter) - 1e-9)));
   const int64_t lowest = least_overlap - nr, highest = nf - least_overlap;
 
-  // Every whole lag, on block means where the records are long.
-  const int64_t block = std::max<int64_t>(1, (nf + nr + Transform_Budget - 1) / Transform_Budget);
+  // Every whole lag: summed directly where that is cheap (a short record against a long one),
+  // else by transforms, on block means where the records are long. A block never leaves the
+  // shorter record fewer than Least_Blocks samples.
+  const int64_t all_lags = highest - lowest + 1;
+  const bool direct = double(all_lags) * double(shorter) <= Direct_Budget;
+  const int64_t block =
+      direct ? 1
+             : std::clamp<int64_t>((nf + nr + Transform_Budget - 1) / Transform_Budget, 1,
+                                   std::max<int64_t>(1, shorter / Least_Blocks));
   Grid_Track flight_blocks, reference_blocks;
   Flight_Track coarse_flight = flight, coarse_reference = reference;
   if (block > 1) {
@@ -210,11 +277,14 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
     coarse_reference = reference_blocks.View();
   }
   const int64_t cf = int64_t(coarse_flight.X.size()), cr = int64_t(coarse_reference.X.size());
-  const int64_t coarse_least = std::max<int64_t>(2, (least_overlap + block - 1) / block);
+  const int64_t coarse_least =
+      std::min(std::max<int64_t>(2, (least_overlap + block - 1) / block), std::min(cf, cr));
   const int64_t coarse_low = coarse_least - cr, coarse_high = cf - coarse_least;
-  if (coarse_low > coarse_high) return result;
+  if (coarse_least < 2 || coarse_low > coarse_high) return result;
   const Lag_Costs coarse =
-      Lag_Costs_By_Transform(coarse_flight, coarse_reference, coarse_low, coarse_high, threads);
+      direct ? Lag_Costs_Direct(coarse_flight, coarse_reference, coarse_low, coarse_high, threads)
+             : Lag_Costs_By_Transform(coarse_flight, coarse_reference, coarse_low, coarse_high,
+                                      threads);
   const std::vector<double>& absolute = coarse.Absolute;
   const std::vector<double>& centred = coarse.Centred;
   const int64_t lags = int64_t(absolute.size());
@@ -273,51 +343,39 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
     at =
         first + (std::min_element(near.Centred.begin(), near.Centred.end()) - near.Centred.begin());
   }
-  // The typical rise of the centred cost away from its least, for the parabola's width.
-  std::vector<double> sorted(centred);
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  const double typical_rise = sorted[sorted.size() / 2] - centred[size_t(centre)];
-
-  // A parabola through the costs around it, moved to where it points until it stands on its own
-  // least: the noise of the costs can put the least sample a few lags aside.
+  // The polynomial through the costs around it, moved to where it points until it stands on its
+  // own least: the noise of the costs can put the least sample a few lags aside.
   int64_t low = 0, high = -1;
   Lag_Costs fine;
+  double fine_noise = 0;
   const auto sum_around = [&](int64_t lag) {
     low = std::max(lowest, lag - 2 * Most_Half_Width);
     high = std::min(highest, lag + 2 * Most_Half_Width);
     fine = Lag_Costs_Direct(flight, reference, low, high, threads);
-  };
-  const auto cost_at = [&](int64_t lag) {
-    return lag < low || lag > high ? INFINITY : fine.Centred[size_t(lag - low)];
+    fine_noise = Cost_Noise(fine.Centred) + floor_noise;
   };
   sum_around(at);
   Parabola fit;
-  int64_t half = Least_Half_Width;
+  const int64_t half = Most_Half_Width;
   for (int tries = 0; tries < 8; ++tries) {
-    half = Least_Half_Width;
-    const double least_cost = cost_at(at);
-    while (half < Most_Half_Width &&
-           std::max(cost_at(at - 2 * half), cost_at(at + 2 * half)) - least_cost <=
-               Parabola_Share * typical_rise)
-      half *= 2;
-    fit = Fit(fine, fine.Centred, at, half);
+    fit = Fit(fine, fine.Centred, at, half, fine_noise);
     if (!fit.ok || std::fabs(fit.vertex) <= 1) break;
-    at += static_cast<int64_t>(std::nearbyint(std::clamp(fit.vertex, -double(half), double(half))));
+    at += static_cast<int64_t>(std::nearbyint(fit.vertex));
     if (at <= lowest || at >= highest) return result;
     if (at - Most_Half_Width < low || at + Most_Half_Width > high) sum_around(at);
   }
-  const Parabola plain = Fit(fine, fine.Absolute, at, Most_Half_Width);
-  const Parabola shape = Fit(fine, fine.Centred, at, Most_Half_Width);
-  // What the noise leaves in the least: the residual at the least, per coordinate, over every
-  // sample paired, against the curvature; a reference coarser than the flight has fewer samples
-  // of noise of its own than the grid it was read onto.
-  const double paired =
-      double(Lag_Overlap(nf, nr, at)) * std::min(1.0, in.Flight_Period_Ms / in.Reference_Period_Ms);
-  const double from_noise =
-      fit.ok ? std::max(0.0, fit.least) / 3 / (paired * fit.curvature) : INFINITY;
+  const Parabola plain = Fit(fine, fine.Absolute, at, Most_Half_Width, fine_noise);
+  // What the records' noise leaves in the least: the slope it gives the cost at the least, over
+  // every sample paired, against the curvature. A reference coarser than the flight has fewer
+  // samples of noise of its own than the grid it was read onto: each counts that many times.
+  const double paired = double(Lag_Overlap(nf, nr, at));
+  const double noise_variance = Noise_Variance(flight, threads) +
+                                Noise_Variance(in.Reference, threads) *
+                                    std::max(1.0, in.Reference_Period_Ms / in.Flight_Period_Ms);
+  const double from_noise = fit.ok ? noise_variance / (paired * fit.curvature) : INFINITY;
   const double deviation = std::sqrt(fit.deviation * fit.deviation + from_noise);
-  if (!fit.ok || std::fabs(fit.vertex) > 1 || !(shape.curvature >= Shape_Share * plain.curvature) ||
-      !(deviation <= 0.5)) {
+  if (!fit.ok || std::fabs(fit.vertex) > 1 || !(fit.curvature >= Shape_Share * plain.curvature) ||
+      !(deviation <= Most_Deviation)) {
     result.Verdict = Alignment_Verdict::Featureless;
     return result;
   }

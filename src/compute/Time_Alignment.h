@@ -17,7 +17,8 @@
 // - the motion's shape pins it: with the best constant displacement allowed, the cost still
 //   rises clearly on both sides (a straight line at constant speed: any offset is a displacement
 //   along the line);
-// - the parabola's least is known to within half a sample.
+// - the least is known to within a third of a sample (one standard deviation), from the noise
+//   left at the least and from one lag's cost to the next.
 #include <cstdint>
 #include <optional>
 
