@@ -3,11 +3,14 @@
 // reference at equal time, and whether the data say so clearly.
 //
 // The mean squared distance at equal time is worked out for every whole lag at once (by fast
-// Fourier transforms, on the samples averaged in blocks when the recordings are long), then at
-// every sample near the best block, and the least found between samples by a parabola fitted
-// through the costs around it. The distance is the quantity the deviation figures show, and it
-// uses the positions, where a recording's speed alone says nothing on a path flown at constant
-// speed and repeats with every turn of a curve.
+// Fourier transforms, on the samples averaged in blocks when the recordings are long; summed
+// directly when one record is short), then at every sample near the best lag, and the least
+// found between samples by a polynomial of the fourth degree fitted through the costs of 64
+// lags either side. The plain distance chooses the lag (it tells one turn of a climbing helix
+// from the next); the least between samples is that of the distance with the best constant
+// displacement taken out, so that a flight flown beside the reference is not pulled. The
+// distance is the quantity the deviation figures show; a recording's speed alone would say
+// nothing on a path flown at constant speed and repeat with every turn of a curve.
 //
 // The answer is trusted only when
 // - the records overlap on at least Min_Overlap of the shorter one: a match over a few samples
