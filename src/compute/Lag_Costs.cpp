@@ -87,6 +87,8 @@ Lag_Costs Lag_Costs_By_Transform(const Flight_Track& flight, const Flight_Track&
     in[2][size_t(j)] = {reference.X[size_t(j)] - centre.x, reference.Y[size_t(j)] - centre.y};
     in[3][size_t(j)] = {reference.Z[size_t(j)] - centre.z, 0};
   }
+  // Lengths of the factors 2, 3 and 5 only: the transform then never uses the class's scratch
+  // buffer (kept for larger factors), so one object serves the four threads.
   const kissfft<double> forward(size, false), inverse(size, true);
   Run_Tasks(4, threads, [&](int k) {
     out[k].resize(size);
