@@ -30,8 +30,9 @@ void Draw_Overview_Flights(const Overview_Description& trajectory,
                            const std::array<bool, 6>& marked) {
   static const Series none;
   for (const Overview_Flight& flight : flights) {
-    Overview_Segments segments(Description_For_Flight(trajectory, flight), *flight.X, *flight.Y,
-                               *flight.Z, none, none, none);
+    // Checked before the series are taken: a flight without them raises here.
+    const Overview_Description d = Description_For_Flight(trajectory, flight);
+    Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, none, none, none);
     segments.Draw_Trajectory(pictures, marked);
   }
 }
