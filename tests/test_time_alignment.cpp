@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/Cost_Least.h"
 #include "compute/Lag_Costs.h"
 #include "compute/Time_Alignment.h"
 #include "platform/Run_Error.h"
@@ -212,6 +213,48 @@ TEST(Time_Alignment, Bad_Input_Is_Refused_With_Its_Error_Number) {
       EXPECT_EQ(e.number(), int(c.number));
     }
   }
+}
+
+TEST(Cost_Least, Finds_The_Least_Between_Lags_Where_The_Cost_Leans) {
+  struct Case {
+    const char* name;
+    double (*cost)(double);  // of the lag from the centre
+    bool found;
+    double vertex, curvature;
+  };
+  const Case cases[] = {
+      {"parabola", [](double d) { return 3 * (d - 0.3) * (d - 0.3) + 5; }, true, 0.3, 3},
+      // Steeper on one side, flatter far out: a parabola fitted to it would lean its way.
+      {"leaning",
+       [](double d) {
+         const double x = d + 0.45;
+         return x * x + 0.01 * x * x * x + 0.0005 * x * x * x * x;
+       },
+       true, -0.45, 1},
+      {"concave", [](double d) { return -d * d; }, false, 0, -1},
+      {"flat", [](double) { return 2.0; }, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> cost;
+    for (int64_t lag = -200; lag <= 200; ++lag) cost.push_back(c.cost(double(lag - 17)));
+    const Cost_Least least = Least_Of_Costs(cost, -200, 17, 64, 0);
+    EXPECT_EQ(least.found, c.found) << c.name;
+    if (!c.found) {
+      EXPECT_LE(least.curvature, 1e-9) << c.name;
+      continue;
+    }
+    EXPECT_NEAR(least.vertex, c.vertex, 1e-9) << c.name;
+    EXPECT_NEAR(least.curvature, c.curvature, 1e-6) << c.name;
+    EXPECT_NEAR(least.least, c.cost(c.vertex), 1e-9) << c.name;
+    EXPECT_EQ(least.deviation, 0) << c.name;
+    // The costs' noise moves it in proportion.
+    const Cost_Least noisy = Least_Of_Costs(cost, -200, 17, 64, 0.5);
+    EXPECT_NEAR(noisy.deviation, 2 * Least_Of_Costs(cost, -200, 17, 64, 0.25).deviation, 1e-12);
+    EXPECT_GT(noisy.deviation, 0);
+  }
+  // Too few costs around the centre: no least.
+  const std::vector<double> few = {1, 0, 1, 4, 9};
+  EXPECT_FALSE(Least_Of_Costs(few, 0, 1, 64, 0).found);
 }
 
 TEST(Lag_Costs, The_Transform_Gives_The_Direct_Sums) {

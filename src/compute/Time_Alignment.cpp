@@ -1,10 +1,11 @@
 #include "compute/Time_Alignment.h"
 
 #include <algorithm>
-#include <span>
 #include <cmath>
+#include <span>
 #include <vector>
 
+#include "compute/Cost_Least.h"
 #include "compute/Lag_Costs.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
@@ -25,8 +26,8 @@ constexpr double Clear = 4;
 // less the noise moves its least.
 constexpr int64_t Most_Half_Width = 64;
 // Below this share of the curvature of the plain cost, what is left with the displacement taken
-// out is a path nearly straight at nearly constant speed.
-// Both over the widest fit, where the noise of the costs moves a curvature least.
+// out is a path nearly straight at nearly constant speed. Both are taken over the widest fit,
+// where the noise of the costs moves a curvature least.
 constexpr double Shape_Share = 0.05;
 // The most the least may be uncertain, in samples: three deviations within one sample.
 constexpr double Most_Deviation = 1.0 / 3;
@@ -133,92 +134,6 @@ double Cost_Noise(const std::vector<double>& cost) {
   if (fourth.empty()) return 0;
   std::nth_element(fourth.begin(), fourth.begin() + fourth.size() / 2, fourth.end());
   return fourth[fourth.size() / 2] / (0.6745 * std::sqrt(70.0));
-}
-
-struct Parabola {
-  bool ok = false;
-  double vertex = 0, deviation = 0;  // relative to the centre lag, in samples
-  double curvature = 0, least = 0;   // the cost's rise per squared lag, its value at the vertex
-};
-
-// The least of a cost near centre: a polynomial of the fourth degree fitted by least squares
-// over centre - half .. centre + half, whose terms of odd and even degree beyond the square take
-// up the cost's lean and flattening away from its least (a parabola alone would move its least
-// toward the gentler side), and how far the noise of the costs (noise, from one lag to the next)
-// can move that least.
-Parabola Fit(const Lag_Costs& costs, const std::vector<double>& cost, int64_t centre, int64_t half,
-             double noise) {
-  constexpr int N = 5;
-  // In units of half, so that the normal equations stay well scaled.
-  const double unit = double(std::max<int64_t>(1, half));
-  double m[N][N + 1] = {}, inverse_bb = 0;
-  int points = 0;
-  for (int64_t lag = centre - half; lag <= centre + half; ++lag) {
-    const int64_t k = lag - costs.First_Lag;
-    if (k < 0 || k >= int64_t(cost.size()) || std::isnan(cost[size_t(k)])) continue;
-    const double d = double(lag - centre) / unit, y = cost[size_t(k)];
-    double power[N];
-    power[0] = 1;
-    for (int e = 1; e < N; ++e) power[e] = power[e - 1] * d;
-    for (int r = 0; r < N; ++r) {
-      for (int c = 0; c < N; ++c) m[r][c] += power[r] * power[c];
-      m[r][N] += power[r] * y;
-    }
-    ++points;
-  }
-  Parabola result;
-  if (points < 2 * N) return result;
-  // The inverse's element (1, 1), for the noise of the slope, solved beside the coefficients.
-  double a[N][2 * N + 1];
-  for (int r = 0; r < N; ++r) {
-    for (int c = 0; c < N; ++c) a[r][c] = m[r][c];
-    a[r][N] = m[r][N];
-    for (int c = 0; c < N; ++c) a[r][N + 1 + c] = r == c ? 1 : 0;
-  }
-  for (int col = 0; col < N; ++col) {
-    int pivot = col;
-    for (int r = col + 1; r < N; ++r)
-      if (std::fabs(a[r][col]) > std::fabs(a[pivot][col])) pivot = r;
-    if (!(std::fabs(a[pivot][col]) > 0)) return result;
-    for (int c = 0; c <= 2 * N; ++c) std::swap(a[col][c], a[pivot][c]);
-    for (int r = 0; r < N; ++r) {
-      if (r == col) continue;
-      const double f = a[r][col] / a[col][col];
-      for (int c = col; c <= 2 * N; ++c) a[r][c] -= f * a[col][c];
-    }
-  }
-  double p[N];
-  for (int r = 0; r < N; ++r) p[r] = a[r][N] / a[r][r];
-  inverse_bb = a[1][N + 2] / a[1][1];
-  // The least near 0: Newton's steps on the derivative, from the parabola's least.
-  const auto slope = [&](double x) {
-    return p[1] + 2 * p[2] * x + 3 * p[3] * x * x + 4 * p[4] * x * x * x;
-  };
-  const auto bend = [&](double x) { return 2 * p[2] + 6 * p[3] * x + 12 * p[4] * x * x; };
-  if (!(p[2] > 0)) {
-    result.curvature = p[2] / (unit * unit);
-    return result;
-  }
-  double x = std::clamp(-p[1] / (2 * p[2]), -1.0, 1.0);
-  for (int step = 0; step < 50; ++step) {
-    const double b = bend(x);
-    if (!(b > 0)) return result;
-    const double next = std::clamp(x - slope(x) / b, -1.0, 1.0);
-    if (std::fabs(next - x) < 1e-12) {
-      x = next;
-      break;
-    }
-    x = next;
-  }
-  const double curvature = bend(x) / 2;  // per squared unit
-  result.curvature = curvature / (unit * unit);
-  result.least = p[0] + x * (p[1] + x * (p[2] + x * (p[3] + x * p[4])));
-  result.vertex = x * unit;
-  // The slope's noise moves the least by slope / (2 curvature).
-  result.deviation = noise * std::sqrt(std::max(0.0, inverse_bb)) / (2 * curvature) * unit;
-  result.ok = curvature > 0 && std::isfinite(result.vertex) && std::isfinite(result.deviation) &&
-              std::fabs(x) < 1;
-  return result;
 }
 
 }  // namespace
@@ -355,16 +270,17 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
     fine_noise = Cost_Noise(fine.Centred) + floor_noise;
   };
   sum_around(at);
-  Parabola fit;
+  Cost_Least fit;
   const int64_t half = Most_Half_Width;
   for (int tries = 0; tries < 8; ++tries) {
-    fit = Fit(fine, fine.Centred, at, half, fine_noise);
-    if (!fit.ok || std::fabs(fit.vertex) <= 1) break;
+    fit = Least_Of_Costs(fine.Centred, fine.First_Lag, at, half, fine_noise);
+    if (!fit.found || std::fabs(fit.vertex) <= 1) break;
     at += static_cast<int64_t>(std::nearbyint(fit.vertex));
     if (at <= lowest || at >= highest) return result;
     if (at - Most_Half_Width < low || at + Most_Half_Width > high) sum_around(at);
   }
-  const Parabola plain = Fit(fine, fine.Absolute, at, Most_Half_Width, fine_noise);
+  const Cost_Least plain =
+      Least_Of_Costs(fine.Absolute, fine.First_Lag, at, Most_Half_Width, fine_noise);
   // What the records' noise leaves in the least: the slope it gives the cost at the least, over
   // every sample paired, against the curvature. A reference coarser than the flight has fewer
   // samples of noise of its own than the grid it was read onto: each counts that many times.
@@ -372,10 +288,10 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
   const double noise_variance = Noise_Variance(flight, threads) +
                                 Noise_Variance(in.Reference, threads) *
                                     std::max(1.0, in.Reference_Period_Ms / in.Flight_Period_Ms);
-  const double from_noise = fit.ok ? noise_variance / (paired * fit.curvature) : INFINITY;
+  const double from_noise = fit.found ? noise_variance / (paired * fit.curvature) : INFINITY;
   const double deviation = std::sqrt(fit.deviation * fit.deviation + from_noise);
-  if (!fit.ok || std::fabs(fit.vertex) > 1 || !(fit.curvature >= Shape_Share * plain.curvature) ||
-      !(deviation <= Most_Deviation)) {
+  if (!fit.found || std::fabs(fit.vertex) > 1 ||
+      !(fit.curvature >= Shape_Share * plain.curvature) || !(deviation <= Most_Deviation)) {
     result.Verdict = Alignment_Verdict::Featureless;
     return result;
   }
