@@ -168,7 +168,39 @@ private:
   }
 
   void Motion();
+  template <bool Interpolated>
   void Motion_Block_At(int b, Motion_Result& result);
+  // The reference at the time of the sample taken k, which lies in [pair_begin_, pair_end_).
+  template <bool Interpolated>
+  void Reference_At(int64_t k, double q[3]) const {
+    if constexpr (Interpolated) {
+      const double u = input_.Pairing.Index_At(input_.First + k);
+      const int64_t j = std::clamp<int64_t>(static_cast<int64_t>(std::floor(u)), 0,
+                                            std::max<int64_t>(0, reference_size_ - 2));
+      const int64_t next = std::min(j + 1, reference_size_ - 1);
+      const double w = u - double(j);
+      q[0] = std::lerp(rx_[j], rx_[next], w);
+      q[1] = std::lerp(ry_[j], ry_[next], w);
+      q[2] = std::lerp(rz_[j], rz_[next], w);
+    } else {
+      const int64_t j = reference_base_ + k;
+      q[0] = rx_[j], q[1] = ry_[j], q[2] = rz_[j];
+    }
+  }
+  double Deviation_At(int64_t k) const {
+    double q[3];
+    if (interpolated_)
+      Reference_At<true>(k, q);
+    else
+      Reference_At<false>(k, q);
+    return Vector_Norm::Difference(x_[k], y_[k], z_[k], q[0], q[1], q[2]);
+  }
+  // The reference segment near the time of the sample taken k: where a query of the path starts.
+  int64_t Segment_Hint(int64_t k) const {
+    if (!interpolated_) return reference_base_ + k;
+    const double u = input_.Pairing.Index_At(input_.First + k);
+    return std::isfinite(u) ? static_cast<int64_t>(std::clamp(u, 0.0, 0x1p62)) : 0;
+  }
   void Path_Deviation();
   // Whether the caller asked to stop; a block not started is then skipped.
   bool Stop_Asked() const {
@@ -198,8 +230,12 @@ private:
   Flight_Analysis& out_;
   int threads_ = 1;
   double step_ = 0;
-  int64_t count_ = 0;   // samples taken
-  int64_t shared_ = 0;  // of them, those the reference also has
+  int64_t count_ = 0;  // samples taken
+  // Of them, those whose time the reference also has: [pair_begin_, pair_end_), shared_ many.
+  int64_t pair_begin_ = 0, pair_end_ = 0, shared_ = 0;
+  bool interpolated_ = false;   // paired between the reference's samples, not by index
+  int64_t reference_base_ = 0;  // by index: the sample taken k meets reference_base_ + k
+  int64_t reference_size_ = 0;
   const double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
   const double *rx_ = nullptr, *ry_ = nullptr, *rz_ = nullptr;
   bool reference_ = false;
@@ -230,11 +266,22 @@ void Analysis_Run::Run() {
   z_ = in.Trajectory.Z.data() + in.First;
   if (reference_) {
     const int64_t reference_size = static_cast<int64_t>(in.Reference->X.size());
-    shared_ = std::clamp<int64_t>(reference_size - in.First, 0, count_);
+    reference_size_ = reference_size;
+    if (const std::optional<int64_t> whole = in.Pairing.Whole_Offset()) {
+      reference_base_ = in.First + *whole;
+      pair_begin_ = std::clamp<int64_t>(-reference_base_, 0, count_);
+      pair_end_ = std::clamp<int64_t>(reference_size - reference_base_, pair_begin_, count_);
+    } else if (in.Pairing.Defined) {
+      interpolated_ = true;
+      const auto [begin, end] = in.Pairing.Span(in.First, size, reference_size);
+      pair_begin_ = begin - in.First;
+      pair_end_ = end - in.First;
+    }
+    shared_ = pair_end_ - pair_begin_;
     if (shared_ > 0) {
-      rx_ = in.Reference->X.data() + in.First;
-      ry_ = in.Reference->Y.data() + in.First;
-      rz_ = in.Reference->Z.data() + in.First;
+      rx_ = in.Reference->X.data();
+      ry_ = in.Reference->Y.data();
+      rz_ = in.Reference->Z.data();
     }
   }
   const bool path = reference_ && in.Path_Deviation;
@@ -244,12 +291,13 @@ void Analysis_Run::Run() {
   if (path) Path_Deviation();
 }
 
+template <bool Interpolated>
 void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
   // Everything here is local: the compiler keeps the sums in registers only while no store to the
   // output arrays can reach them.
   Motion_Result r;
-  const int64_t n = count_, first = input_.First, shared = shared_;
-  const double *x = x_, *y = y_, *z = z_, *rx = rx_, *ry = ry_, *rz = rz_;
+  const int64_t n = count_, first = input_.First, pair_begin = pair_begin_, pair_end = pair_end_;
+  const double *x = x_, *y = y_, *z = z_;
   const double step = step_, two_steps = 2 * step_;
   Flight_Samples& s = out_.Samples;
   double* const speed = s.Speed.empty() ? nullptr : s.Speed.data();
@@ -284,8 +332,9 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
       r.acceleration.Add(a, i);
       if (acceleration) acceleration[k] = a;
     }
-    if (k < shared) {
-      const double q[3] = {rx[k], ry[k], rz[k]};
+    if (k >= pair_begin && k < pair_end) {
+      double q[3];
+      Reference_At<Interpolated>(k, q);
       double d = Vector_Norm::Difference(p[0], p[1], p[2], q[0], q[1], q[2]);
       if (!std::isfinite(d)) d = Absent;
       r.deviation.Add(d, i);
@@ -316,7 +365,12 @@ void Analysis_Run::Motion() {
   std::vector<Motion_Result> results(static_cast<size_t>(blocks));
   Run_Tasks(blocks, threads_, [&](int b) {
     const int64_t units = std::min(Motion_Block, count_ - b * Motion_Block);
-    Block_Or_Skip(units, [&] { Motion_Block_At(b, results[size_t(b)]); });
+    Block_Or_Skip(units, [&] {
+      if (interpolated_)
+        Motion_Block_At<true>(b, results[size_t(b)]);
+      else
+        Motion_Block_At<false>(b, results[size_t(b)]);
+    });
   });
   if (Cancelled_Now()) return;
   Motion_Result all;
@@ -353,10 +407,7 @@ void Analysis_Run::Motion() {
   if (Sums_Lost(d)) {
     Scaled_Mean_RMS(
         shared_, d.largest.value, threads_, Motion_Block,
-        [&](int64_t k) {
-          return Vector_Norm::Difference(x_[k], y_[k], z_[k], rx_[k], ry_[k], rz_[k]);
-        },
-        mean, rms);
+        [&](int64_t k) { return Deviation_At(pair_begin_ + k); }, mean, rms);
   }
   Set_Mean_RMS(Figure::Mean_Deviation, Figure::RMS_Deviation, mean, rms);
 }
@@ -376,7 +427,7 @@ void Analysis_Run::Path_Deviation() {
     const int64_t begin = b * Path_Block, end = std::min(count_, begin + Path_Block);
     Block_Or_Skip((end - begin) * Path_Weight, [&] {
       // The reference segment at the same time is a good start; after it, the previous sample's.
-      int64_t hint = std::min(first + begin, segments - 1);
+      int64_t hint = std::min(Segment_Hint(begin), segments - 1);
       for (int64_t k = begin; k < end; ++k) {
         double v = index.Distance(x_[k], y_[k], z_[k], hint);
         if (!std::isfinite(v)) v = Absent;

@@ -13,6 +13,7 @@
 
 #include "compute/Flight_Figures.h"
 #include "compute/Sample_Array.h"
+#include "compute/Time_Pairing.h"
 
 // Three coordinate series of equal length, in metres.
 struct Flight_Track {
@@ -24,6 +25,9 @@ struct Flight_Input {
   std::optional<Flight_Track> Reference;  // none loaded; an empty one counts as none
   int64_t First = 0;
   double Period_Ms = 0;  // 0 is allowed: every time is then 0 and there is no speed
+  // Which reference sample each sample meets for d: by default the one of the same index. A
+  // sample whose time lies outside the reference's has no d; e is the same whatever the pairing.
+  Time_Pairing Pairing;
   int Threads = 1;
   // Off: only the figures, for a table that needs no plot.
   bool Keep_Samples = true;
@@ -40,7 +44,8 @@ struct Flight_Input {
 // Per sample taken, element k is sample First + k, for the plots over time and the export
 // t;X;Y;Z;v;a;d;e. An array is empty when its quantity is undefined for the whole flight (one
 // sample: no speed; fewer than three: no acceleration; no reference: no d, no e); an element that
-// is NaN is absent at that sample (d beyond the reference's end, a value beyond the double range).
+// is NaN is absent at that sample (d outside the reference's time, a value beyond the double
+// range).
 struct Flight_Samples {
   int64_t First = 0;
   double Step_S = 0;            // D

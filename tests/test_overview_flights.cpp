@@ -1,0 +1,160 @@
+// Further flights on the overview plots: each drawn exactly as the trajectory would be, on its own
+// clock and in its own colour, never in the marked range's red, over what was there.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/Colors.h"
+#include "platform/Run_Error.h"
+#include "plot2d/Flight_Palette.h"
+#include "plot2d/Overview_Flights.h"
+
+namespace {
+
+constexpr int Width = 320, Height = 240;
+
+struct Track {
+  Series x, y, z;
+};
+
+Track Wandering(int samples, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> noise(-3, 3);
+  Track t;
+  for (int i = 0; i < samples; ++i) {
+    const double s = i / double(samples);
+    t.x.push_back(200 * std::sin(6 * s) + noise(random));
+    t.y.push_back(150 * std::cos(4 * s) + noise(random));
+    t.z.push_back(100 * s + 20 * std::sin(25 * s) + noise(random));
+  }
+  return t;
+}
+
+using Pictures = std::array<std::unique_ptr<Raster>, 6>;
+
+Pictures Blank(int line_width = 1) {
+  Pictures p;
+  for (int k = 0; k < 6; ++k) {
+    p[size_t(k)] = std::make_unique<Raster>(k);
+    p[size_t(k)]->Set_Picture_Size(Width, Height);
+    p[size_t(k)]->Set_Back_Color(0);
+    p[size_t(k)]->Cls();
+    p[size_t(k)]->Set_Draw_Width(line_width);
+  }
+  return p;
+}
+std::array<Raster*, 6> Pointers(const Pictures& p) {
+  std::array<Raster*, 6> out{};
+  for (size_t k = 0; k < 6; ++k) out[k] = p[k].get();
+  return out;
+}
+
+Overview_Description Description(int samples, int threads) {
+  Overview_Description d;
+  for (int k = 0; k < 6; ++k) {
+    const bool time = Overview_Horizontal_Of[k] == 3;
+    d.Scale_Factor[size_t(2 * k + 1)] = time ? 280.0 / samples : 0.6;
+    d.Scale_Factor[size_t(2 * k + 2)] = 0.6;
+    d.Origin_Left[size_t(k)] = time ? 20 : 160;
+    d.Origin_Top[size_t(k)] = 120;
+  }
+  d.Picture_Width = Width;
+  d.Picture_Height = Height;
+  d.Last_Index = samples - 1;
+  d.Color_Graph = Rgb(255, 255, 255);
+  d.Color_Segment = Rgb(255, 0, 0);
+  d.Color_Standard = Rgb(255, 255, 0);
+  d.Threads = threads;
+  return d;
+}
+
+const std::array<bool, 6> All{true, true, true, true, true, true};
+
+TEST(Overview_Flights, A_Flight_Is_Drawn_As_The_Trajectory_Would_Be_In_Its_Colour) {
+  // The same recording as a further flight over the trajectory covers every pixel the trajectory
+  // drew, in the flight's colour: the trajectory drawn in that colour alone.
+  const Track t = Wandering(50'000, 1);
+  const Series none;
+  for (const int threads : {1, 0}) {
+    for (const bool average : {false, true}) {
+      Overview_Description d = Description(50'000, threads);
+      d.Deviation_Points = 17;
+      d.Aproximation_Coefficient = 3;
+      d.Average = average;
+      const Pictures both = Blank(), alone = Blank();
+      Overview_Segments(d, t.x, t.y, t.z, none, none, none).Draw_Trajectory(Pointers(both), All);
+      const Overview_Flight flight{&t.x, &t.y, &t.z, 17, 1, 0, Flight_Color(1)};
+      Draw_Overview_Flights(d, {&flight, 1}, Pointers(both), All);
+      Overview_Description coloured = d;
+      coloured.Color_Graph = Flight_Color(1);
+      Overview_Segments(coloured, t.x, t.y, t.z, none, none, none)
+          .Draw_Trajectory(Pointers(alone), All);
+      for (size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(both[k]->Picture(), alone[k]->Picture())
+            << "plot " << k << " threads " << threads << " average " << average;
+    }
+  }
+}
+
+TEST(Overview_Flights, A_Flight_Keeps_Its_Own_Clock_Shift_And_Colour) {
+  // Eleven trajectory samples over 200 pixels of the time plots (20 pixels a step from 20 on); a
+  // flight at 2.5 times the period from its sample 1: its samples 1 to 3 lie at 20, 70 and 120.
+  Overview_Description d = Description(11, 1);
+  d.Scale_Factor = {};
+  for (int k = 0; k < 6; ++k) {
+    d.Scale_Factor[size_t(2 * k + 1)] = Overview_Horizontal_Of[k] == 3 ? 20 : 1;
+    d.Scale_Factor[size_t(2 * k + 2)] = 1;
+  }
+  // The trajectory's marked range covers everything: the flight is not red for it.
+  d.Color_Begin_Index = 0;
+  d.Color_End_Index = 1000;
+  Series x, y, z;
+  for (int i = 0; i < 4; ++i) x.push_back(10), y.push_back(-5 + i), z.push_back(30);
+  const Overview_Flight flight{&x, &y, &z, 1, 2.5, 0, Flight_Color(3)};
+  const Pictures p = Blank();
+  Draw_Overview_Flights(d, {&flight, 1}, Pointers(p), All);
+  // On "X от T" at height PH - 10 - 120: lit from column 20 to 120, in the flight's colour only.
+  const QImage& image = p[3]->Picture();
+  const int row = Height - 10 - 120;
+  int first = -1, last = -1;
+  for (int col = 0; col < Width; ++col) {
+    const QRgb pixel = image.pixel(col, row);
+    if ((pixel & 0xFFFFFF) == 0) continue;
+    EXPECT_EQ(pixel, To_QRgb(Flight_Color(3))) << col;
+    if (first < 0) first = col;
+    last = col;
+  }
+  EXPECT_EQ(first, 20);
+  EXPECT_EQ(last, 120);
+  for (size_t k = 0; k < 6; ++k)
+    for (int r = 0; r < Height; ++r)
+      for (int col = 0; col < Width; ++col) {
+        const QRgb pixel = p[k]->Picture().pixel(col, r) & 0xFFFFFF;
+        ASSERT_TRUE(pixel == 0 || pixel == (To_QRgb(Flight_Color(3)) & 0xFFFFFF)) << k;
+      }
+}
+
+TEST(Overview_Flights, No_Flight_Leaves_The_Pictures_As_They_Were_And_Bad_Ones_Are_Refused) {
+  const Track t = Wandering(1000, 2);
+  const Series none;
+  const Overview_Description d = Description(1000, 1);
+  const Pictures p = Blank(), before = Blank();
+  Overview_Segments(d, t.x, t.y, t.z, none, none, none).Draw_Trajectory(Pointers(p), All);
+  Overview_Segments(d, t.x, t.y, t.z, none, none, none).Draw_Trajectory(Pointers(before), All);
+  Draw_Overview_Flights(d, {}, Pointers(p), All);
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(p[k]->Picture(), before[k]->Picture());
+
+  const Overview_Flight missing{nullptr, &t.y, &t.z, 0, 1, 0, Flight_Color(1)};
+  EXPECT_THROW(Draw_Overview_Flights(d, {&missing, 1}, Pointers(p), All), Run_Error);
+  for (const double ratio : {0.0, -1.0, double(NAN), double(INFINITY)}) {
+    const Overview_Flight bad{&t.x, &t.y, &t.z, 0, ratio, 0, Flight_Color(1)};
+    EXPECT_THROW(Draw_Overview_Flights(d, {&bad, 1}, Pointers(p), All), Run_Error);
+  }
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(p[k]->Picture(), before[k]->Picture());
+}
+
+}  // namespace
