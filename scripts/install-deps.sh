@@ -9,6 +9,8 @@ program_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
   libfast-float-dev
+  # Geographic positions as local East, North, Up metres (exact, on the WGS-84 ellipsoid).
+  libgeographiclib-dev
   # Qt's own dialogs in Russian, and the engine that draws the SVG window icon.
   qt6-translations-l10n libqt6svg6
   # SVG pictures written through QPainter (QSvgGenerator).

@@ -134,6 +134,13 @@ Parsed_Name Parse_Name(const QString& written) {
     if (const auto form = Unit_Of(unit)) out.unit = *form;
     name = (name.left(at) + (end < 0 ? QString() : name.mid(end + 1))).trimmed();
   }
+  // A unit after a comma, as Russian headers write it: "Время, с".
+  if (const qsizetype comma = name.lastIndexOf(QChar(u',')); comma > 0) {
+    if (const auto form = Unit_Of(QStringView(name).mid(comma + 1).trimmed())) {
+      if (*form != Time_Form::None) out.unit = *form;
+      name = name.left(comma).trimmed();
+    }
+  }
   name.replace(QChar(u' '), QChar(u'_'));
   name.replace(QChar(u'-'), QChar(u'_'));
   // A unit after the last "_": "time_us", "alt_m"; or glued to "time": "timeus".
