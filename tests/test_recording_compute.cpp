@@ -2,6 +2,8 @@
 // acceleration over uneven intervals against an independent computation, a reference taken at the
 // flight's times, and geographic positions as local East/North/Up against the published WGS-84
 // formulas.
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -293,6 +295,82 @@ TEST(Recording_Motion, A_Reference_Is_Taken_At_The_Flights_Times) {
     EXPECT_DOUBLE_EQ(r.Y[k], -at[k]) << k;
     EXPECT_EQ(r.Z[k], 7) << k;
   }
+}
+
+}  // namespace
+
+#include "session/Recording_Load.h"
+#include "support/Scripted_Platform.h"
+
+namespace {
+
+Loaded_Recording Load_Text(const char* name, const char* text) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromUtf8(name));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(text);
+  file.close();
+  return Finish_Recording(path, Read_Recording(path));
+}
+
+TEST(Recording_Load, A_Geographic_Recording_Becomes_East_North_Up_About_Its_First_Sample) {
+  const QString path = QStringLiteral(TRAJELO_TEST_DATA "/recordings/gnss_logger.csv");
+  const Loaded_Recording loaded = Finish_Recording(path, Read_Recording(path));
+  ASSERT_EQ(loaded.Status(), Read_Status::Whole);
+  ASSERT_TRUE(loaded.Origin);
+  EXPECT_EQ(loaded.Origin->Latitude, 55.7558);
+  EXPECT_EQ(loaded.Origin->Longitude, 37.6173);
+  EXPECT_EQ(loaded.Origin->Altitude, 150.2);
+  const Local_Point second = Independent_Enu(*loaded.Origin, {55.75581, 37.61732, 150.4});
+  EXPECT_NEAR(loaded.Read.X[0], 0, 1e-9);
+  EXPECT_LT(Distance({loaded.Read.X[1], loaded.Read.Y[1], loaded.Read.Z[1]}, second), 1e-3);
+  EXPECT_EQ(Origin_Text(*loaded.Origin),
+            QStringLiteral("Начало координат: широта 55,7558°, долгота 37,6173°, высота 150,2 м"));
+}
+
+TEST(Recording_Load, A_Repeated_Or_Backward_Time_Stops_The_Load_With_Its_Line) {
+  const QString path = QStringLiteral(TRAJELO_TEST_DATA "/recordings/gaps_and_repeat.csv");
+  const Loaded_Recording repeated = Finish_Recording(path, Read_Recording(path));
+  EXPECT_EQ(repeated.Status(), Read_Status::Damaged);
+  EXPECT_EQ(repeated.Read.bad_line, 8);
+  EXPECT_EQ(repeated.Read.message, Time_Fault_Message(path, 8, true));
+  EXPECT_EQ(Time_Fault_Message(QStringLiteral("/f.csv"), 8, true),
+            QStringLiteral("Время в файле \"/f.csv\" повторяется в строке 8."));
+
+  const Loaded_Recording backwards = Load_Text("b.csv", "t,x,y,z\n0,1,2,3\n1,1,2,3\n0.5,1,2,3\n");
+  EXPECT_EQ(backwards.Status(), Read_Status::Damaged);
+  EXPECT_EQ(backwards.Read.bad_line, 4);
+  EXPECT_TRUE(backwards.Read.message.contains(QStringLiteral("идет назад в строке 4")));
+
+  const Loaded_Recording gaps = Load_Text("g.csv", "t,x,y,z\n0,1,2,3\n1,1,2,3\n2,1,2,3\n9,1,2,3\n");
+  ASSERT_EQ(gaps.Status(), Read_Status::Whole);
+  ASSERT_EQ(gaps.Gaps.size(), 1u);
+  EXPECT_EQ(gaps.Gaps[0].Before, 2);
+}
+
+TEST(Recording_Load, A_Latitude_Beyond_The_Pole_Stops_The_Load_With_Its_Line) {
+  const Loaded_Recording loaded = Load_Text("p.csv", "lat;lon;alt\n55;37;0\n95;37;0\n");
+  EXPECT_EQ(loaded.Status(), Read_Status::Damaged);
+  EXPECT_EQ(loaded.Read.bad_line, 3);
+  EXPECT_TRUE(loaded.Read.message.contains(QStringLiteral("в строке 3 широта вне пределов")));
+}
+
+TEST(Recording_Load, A_Plain_File_Loads_As_The_Plain_Reader_Loads_It) {
+  Scripted_Platform_Scope scope;
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("plain.csv"));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write("1,5;2;3\n4;5;6\n");
+  file.close();
+  const Read_Result plain = Read_Trajectory_Waiting(path);
+  const Loaded_Recording loaded = Load_Recording_Waiting(path);
+  EXPECT_EQ(loaded.Status(), plain.status);
+  EXPECT_EQ(loaded.Read.X, plain.X);
+  EXPECT_EQ(loaded.Read.message, plain.message);
+  EXPECT_FALSE(loaded.Origin);
+  EXPECT_FALSE(loaded.Read.Layout);
 }
 
 }  // namespace

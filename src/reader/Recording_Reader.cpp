@@ -201,8 +201,8 @@ Recording_Preview Preview_Recording(const QString& path, int lines) {
 }
 
 Recording_Result Read_Recording(const QString& path, const Recording_Options& options,
-                                const Read_Control* control, int threads) {
-  const char regional = Regional_Decimal_Separator();
+                                const Read_Control* control, int threads, char regional_decimal) {
+  const char regional = regional_decimal != 0 ? regional_decimal : Regional_Decimal_Separator();
   std::optional<Recording_Result> plain;
   Recording_Result result = Guarded([&](Recording_Result& out) {
     Return_Freed_Series_To_The_System();
@@ -232,7 +232,7 @@ Recording_Result Read_Recording(const QString& path, const Recording_Options& op
     return true;
   });
   // Read as always, on the reader of the plain file.
-  if (plain) return From_Plain(Read_Trajectory(path, control, threads));
+  if (plain) return From_Plain(Read_Trajectory_In_Format(path, regional, control, threads));
   return result;
 }
 

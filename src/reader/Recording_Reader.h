@@ -57,8 +57,10 @@ Recording_Preview Preview_Recording(const QString& path, int lines = 20);
 
 // Reads the file on `threads` threads (0: as many as the process may run on). A file without a
 // header and without Skip_Bad_Lines is Read_Trajectory's read, its result as it gives it.
+// regional_decimal: the user's decimal separator, 0 for the regional format of this thread.
 Recording_Result Read_Recording(const QString& path, const Recording_Options& options = {},
-                                const Read_Control* control = nullptr, int threads = 0);
+                                const Read_Control* control = nullptr, int threads = 0,
+                                char regional_decimal = 0);
 
 // The same on bytes in memory, cut into `pieces` pieces (for the tests and the fuzzing of the
 // cuts).

@@ -102,6 +102,11 @@ Read_Result Read_Trajectory(const QString& path, const Read_Control* control, in
   return Read_In_Format(path, Regional_Decimal_Separator(), control, threads);
 }
 
+Read_Result Read_Trajectory_In_Format(const QString& path, char decimal_separator,
+                                      const Read_Control* control, int threads) {
+  return Read_In_Format(path, decimal_separator, control, threads);
+}
+
 QString Reading_Text(const QString& FileName) {
   return QStringLiteral("Загрузка файла \"") + FileName + QStringLiteral("\"");
 }
