@@ -322,8 +322,15 @@ Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* target
                        piece.parsed.lines * sizeof(double));
       to += piece.parsed.lines;
       if (skipped_out)
-        for (const Skipped_Run& run : piece.skipped)
-          skipped_out->push_back({static_cast<int64_t>(piece.base) + run.first, run.count});
+        for (const Skipped_Run& run : piece.skipped) {
+          const int64_t first = static_cast<int64_t>(piece.base) + run.first;
+          // A run that goes on over a piece's end is one run, however the text was cut.
+          if (!skipped_out->empty() &&
+              skipped_out->back().first + skipped_out->back().count == first)
+            skipped_out->back().count += run.count;
+          else
+            skipped_out->push_back({first, run.count});
+        }
     }
   }
 
