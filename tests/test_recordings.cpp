@@ -265,6 +265,20 @@ TEST(Recording_Layout, Time_Units_By_Name) {
   }
 }
 
+// Exports that quote their fields: names, date-times and numbers are read without the quotes.
+TEST(Recording_Layout, Quoted_Fields_Read_Without_Their_Quotes) {
+  const Recording_Result read = Parse(
+      "\"time\",\"x\",\"y\",\"z\",\"note\"\n"
+      "\"2024-05-01 10:00:00\",\"1.5\",2,3,\"a b\"\n"
+      "\"2024-05-01 10:00:01.5\", \"2.5\" ,3,4,\"\"\n",
+      {}, ',');
+  ASSERT_EQ(read.status, Read_Status::Whole) << read.message.toStdString();
+  EXPECT_EQ(read.Layout->Time, Time_Form::Date_Time);
+  EXPECT_EQ(read.T, (Series{0, 1.5}));
+  EXPECT_EQ(read.X, (Series{1.5, 2.5}));
+  EXPECT_EQ(Parse("\"t\",\"x\",\"y\",\"z\"\n\"1,2,3,4\n", {}, ',').status, Read_Status::Damaged);
+}
+
 // --columns t,x,y,z: by names (any case, without units) or numbers; wrong choices say why.
 TEST(Recording_Columns, A_Choice_By_Names_Or_Numbers_Reads_Those_Columns) {
   const std::string text = "a;b;c;d;e\n0.5;1;2;3;4\n1.5;5;6;7;8\n";
@@ -319,13 +333,24 @@ TEST(Recording_Columns, A_Choice_Of_Geographic_Names_Reads_Latitude_Longitude_Al
   EXPECT_EQ(read.X, (Series{55}));
 }
 
-TEST(Recording_Columns, Unknown_Columns_Without_A_Choice_Fail_With_A_Hint) {
+// A header whose position is not found stops at line 1 as a plain file's first line would, with
+// a hint, and gives the layout for a chooser.
+TEST(Recording_Columns, Unknown_Columns_Without_A_Choice_Stop_At_Line_1_With_A_Hint) {
   const Recording_Result read = Parse("a;b\n1;2\n");
-  EXPECT_EQ(read.status, Read_Status::Failed);
-  ASSERT_TRUE(read.error);
-  EXPECT_EQ(
-      read.error->description(),
-      QStringLiteral("Не удалось определить столбцы координат; укажите их (--columns t,x,y,z)"));
+  EXPECT_EQ(read.status, Read_Status::Damaged);
+  EXPECT_EQ(read.bad_line, 1);
+  EXPECT_EQ(read.message,
+            Bad_Line_Message(QString(), 1) +
+                QStringLiteral(" Первая строка похожа на заголовок, но столбцы координат в ней не "
+                               "найдены; их можно указать (--columns t,x,y,z)."));
+  ASSERT_TRUE(read.Layout);
+  EXPECT_FALSE(read.Layout->Certain);
+  EXPECT_TRUE(read.X.empty());
+  Recording_Options chosen;
+  chosen.Columns = QStringLiteral("1,2,1");
+  EXPECT_EQ(Parse("a;b\n1;2\n", chosen).status, Read_Status::Failed);  // a column twice
+  chosen.Columns = QStringLiteral("a,b,b");
+  EXPECT_EQ(Parse("a;b\n1;2\n", chosen).status, Read_Status::Failed);
 }
 
 // A bad line stops the read with today's message and its number counts the header; skipped, the

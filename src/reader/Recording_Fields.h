@@ -8,9 +8,12 @@ namespace Recording_Fields {
 
 inline bool Is_Blank(char c) { return c == ' ' || c == '\t'; }
 
+// Without the blanks around it, and without its quotes when it is quoted.
 inline std::string_view Trimmed(std::string_view field) {
   while (!field.empty() && Is_Blank(field.front())) field.remove_prefix(1);
   while (!field.empty() && Is_Blank(field.back())) field.remove_suffix(1);
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+    field = field.substr(1, field.size() - 2);
   return field;
 }
 
@@ -23,7 +26,7 @@ inline std::vector<std::string_view> Split_Fields(std::string_view line, char se
       if (at == line.size()) break;
       size_t end = at;
       while (end < line.size() && !Is_Blank(line[end])) ++end;
-      fields.push_back(line.substr(at, end - at));
+      fields.push_back(Trimmed(line.substr(at, end - at)));
       at = end;
     }
     return fields;

@@ -102,6 +102,31 @@ template <char Separator>
   if constexpr (Separator == ' ') {
     while (p != end && Is_Blank(*p)) ++p;
   }
+  // A field in quotes, as some exports write every field: read without them.
+  const char* open = p;
+  if constexpr (Separator != ' ') {
+    while (open != end && Is_Blank(*open)) ++open;
+  }
+  if (open != end && *open == '"') [[unlikely]] {
+    p = open;
+    const char* const stop = Field_End<Separator>(p, end);
+    const char* last = stop;
+    while (last != p + 1 && Is_Blank(last[-1])) --last;
+    bool good = last - p >= 2 && last[-1] == '"';
+    const char* q = p + 1;
+    --last;
+    p = stop;
+    if (!good) return false;
+    if (field >= Line_Plan::Value_X && field <= Line_Plan::Time_Number)
+      return Scan_Field(q, last, decimal, v.value[field - Line_Plan::Value_X]) && q == last;
+    switch (field) {
+      case Line_Plan::Time_Date_Time: good = Time_Text::Parse_Date_Time(q, last, v.clock); break;
+      case Line_Plan::Time_Clock: good = Time_Text::Parse_Clock(q, last, v.clock); break;
+      case Line_Plan::Date: good = Time_Text::Parse_Date(q, last, v.date); break;
+      default: break;
+    }
+    return good;
+  }
   if (field >= Line_Plan::Value_X && field <= Line_Plan::Time_Number) {
     double& target = v.value[field - Line_Plan::Value_X];
     if constexpr (Separator == ';' || Separator == ',') {

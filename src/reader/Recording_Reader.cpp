@@ -21,8 +21,9 @@ constexpr size_t Head_Bytes = size_t(64) << 10;
 // Line numbers the note on skipped lines names.
 constexpr int64_t Named_Skipped_Lines = 10;
 
-const QString No_Columns =
-    QStringLiteral("Не удалось определить столбцы координат; укажите их (--columns t,x,y,z)");
+const QString No_Columns = QStringLiteral(
+    "Первая строка похожа на заголовок, но столбцы координат в ней не найдены; их можно указать "
+    "(--columns t,x,y,z).");
 
 // What one parse gives before it is told to the user.
 struct Parsed {
@@ -42,28 +43,35 @@ Recording_Layout Plain_Layout(std::string_view head, char regional) {
   return layout;
 }
 
-// The layout to read with, into result.Layout (none for the plain one); false with result.error
-// set when the file's columns cannot be read.
-bool Settle_Layout(std::string_view head, const Recording_Options& options, char regional,
-                   Recording_Result& result, Recording_Layout& layout) {
+enum class Settled { Read, Wrong_Choice, Unknown_Columns };
+
+// The layout to read with, into result.Layout (none for the plain one). Wrong_Choice: result.error
+// says why the choice does not fit. Unknown_Columns: a header whose position columns are not
+// known, in result.Layout for a chooser.
+Settled Settle_Layout(std::string_view head, const Recording_Options& options, char regional,
+                      Recording_Result& result, Recording_Layout& layout) {
   std::optional<Recording_Layout> detected = Detect_Recording_Layout(head, regional);
   if (!detected) {
     layout = Plain_Layout(head, regional);
-    return true;
+    return Settled::Read;
   }
   if (options.Columns) {
     if (const auto wrong = Apply_Column_Choice(*detected, *options.Columns, head)) {
       result.error = Run_Error(Error_Number::Invalid_Argument, *wrong);
-      return false;
+      return Settled::Wrong_Choice;
     }
-  }
-  if (!detected->Complete()) {
-    result.error = Run_Error(Error_Number::Invalid_Argument, No_Columns);
-    return false;
   }
   result.Layout = detected;
   layout = *detected;
-  return true;
+  return detected->Complete() ? Settled::Read : Settled::Unknown_Columns;
+}
+
+// A header not understood is a first line that is not a sample, as a plain file's would be: the
+// plain reader's message for line 1, and what would help.
+void Tell_Unknown_Columns(const QString& path, Recording_Result& result) {
+  result.status = Read_Status::Damaged;
+  result.bad_line = 1;
+  result.message = Bad_Line_Message(path, 1) + QLatin1Char(' ') + No_Columns;
 }
 
 template <class Text, class Accept>
@@ -216,19 +224,26 @@ Recording_Result Read_Recording(const QString& path, const Recording_Options& op
     }
     std::string head;
     bool header = false;
-    const Parsed parsed = Read_Open_File(
+    const std::optional<Parsed> parsed = Read_Open_File(
         file, threads,
         [&](const File_Text& text, int use, const auto& accept) {
           head = Head_Of(file.get(), Head_Bytes);
           Recording_Layout layout;
           out.Layout.reset();
-          if (!Settle_Layout(head, options, regional, out, layout)) throw *out.error;
+          switch (Settle_Layout(head, options, regional, out, layout)) {
+            case Settled::Wrong_Choice: throw *out.error;
+            case Settled::Unknown_Columns: return std::optional<Parsed>();
+            case Settled::Read: break;
+          }
           header = out.Layout.has_value();
-          return Parse_With(text, head, layout, header, options, out, use, Piece_Size, control,
-                            accept);
+          return std::optional<Parsed>(Parse_With(text, head, layout, header, options, out, use,
+                                                  Piece_Size, control, accept));
         },
         [&] { Let_Go(out); });
-    Tell(path, parsed, out);
+    if (parsed)
+      Tell(path, *parsed, out);
+    else
+      Tell_Unknown_Columns(path, out);
     return true;
   });
   // Read as always, on the reader of the plain file.
@@ -256,7 +271,11 @@ Recording_Result Parse_Recording_In_Pieces(const char* data, size_t size,
     const int threads =
         size < (size_t(64) << 10) ? 1 : std::min(pieces, std::max(1, Usable_Processors()));
     Recording_Layout layout;
-    if (!Settle_Layout(head, options, regional, out, layout)) return false;
+    switch (Settle_Layout(head, options, regional, out, layout)) {
+      case Settled::Wrong_Choice: return false;
+      case Settled::Unknown_Columns: Tell_Unknown_Columns(QString(), out); return true;
+      case Settled::Read: break;
+    }
     const Parsed parsed =
         Parse_With(Memory_Text(data, size), head, layout, out.Layout.has_value(), options, out,
                    threads, piece, nullptr, [](size_t, const auto&) {});
