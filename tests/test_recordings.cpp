@@ -401,6 +401,19 @@ TEST(Recording_Bad_Lines, Stop_The_Read_Or_Are_Skipped_With_Their_Numbers) {
   }
 }
 
+// With the first line skipped, the times still count from a line that reads: no digit lost.
+TEST(Recording_Bad_Lines, Date_Times_Count_From_The_First_Line_That_Reads) {
+  Recording_Options skip;
+  skip.Skip_Bad_Lines = true;
+  const Recording_Result read =
+      Parse("time;x;y;z\nbad\n2024-05-01T10:00:00.125Z;1;2;3\n2024-05-01T10:00:00.25Z;1;2;3\n",
+            skip, '.');
+  ASSERT_EQ(read.status, Read_Status::Whole);
+  EXPECT_EQ(read.Time_Origin, 1714557600);
+  EXPECT_EQ(read.T, (Series{0.125, 0.25}));
+  EXPECT_EQ(read.Line_Of_Sample(0), 3);
+}
+
 TEST(Recording_Bad_Lines, The_Note_Names_The_First_Ten_Lines) {
   std::vector<Skipped_Lines> runs{{3, 12}};
   EXPECT_EQ(Skipped_Lines_Message(QStringLiteral("/a.csv"), runs),

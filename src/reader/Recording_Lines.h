@@ -264,20 +264,27 @@ inline Lines_Result Parse_Recording_Lines(const Line_Plan& plan, const char* p, 
 
 namespace Reader_Internals {
 
-// The whole second the times of a date form count from: the first line's, so that the times keep
-// their fraction's digits. 0 for a time in numbers, or when the line does not read.
+// The whole second the times of a date form count from: the first line's that reads, so that the
+// times keep their fraction's digits. 0 for a time in numbers, or when no line in [line, end)
+// reads.
 inline int64_t Time_Origin_Of(const Line_Plan& plan, const char* line, const char* end) {
   if (!plan.timed || plan.time_kind == Line_Plan::Time_Number) return 0;
-  Recording_Detail::Line_Values v;
-  const char* p = line;
-  bool good;
-  switch (plan.separator) {
-    case ',': good = Recording_Detail::Read_Line<','>(plan, p, end, v); break;
-    case '\t': good = Recording_Detail::Read_Line<'\t'>(plan, p, end, v); break;
-    case ' ': good = Recording_Detail::Read_Line<' '>(plan, p, end, v); break;
-    default: good = Recording_Detail::Read_Line<';'>(plan, p, end, v); break;
+  while (line != end) {
+    Recording_Detail::Line_Values v;
+    const char* p = line;
+    bool good;
+    switch (plan.separator) {
+      case ',': good = Recording_Detail::Read_Line<','>(plan, p, end, v); break;
+      case '\t': good = Recording_Detail::Read_Line<'\t'>(plan, p, end, v); break;
+      case ' ': good = Recording_Detail::Read_Line<' '>(plan, p, end, v); break;
+      default: good = Recording_Detail::Read_Line<';'>(plan, p, end, v); break;
+    }
+    if (good && (p == end || Recording_Detail::Is_Line_End(*p)))
+      return v.date.Seconds + v.clock.Seconds;
+    while (line != end && !Recording_Detail::Is_Line_End(*line)) ++line;
+    while (line != end && Recording_Detail::Is_Line_End(*line)) ++line;
   }
-  return good ? v.date.Seconds + v.clock.Seconds : 0;
+  return 0;
 }
 
 }  // namespace Reader_Internals
