@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       Check(one.X.size() == one.Y.size() && one.Y.size() == one.Z.size());
       Check(one.T.empty() || one.T.size() == one.X.size());
       if (skip) {
-        Check(one.status != Read_Status::Damaged);
+        // Only a header whose position is not known stops a read that skips bad lines.
+        Check(one.status != Read_Status::Damaged ||
+              (one.bad_line == 1 && one.Layout && !one.Layout->Complete()));
         // The read that stops at the first bad line is the start of the one that skips it.
         const Recording_Result stopped =
             Parse_Recording_In_Pieces(data, size, Recording_Options{}, decimal, 1);
