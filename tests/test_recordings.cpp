@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
+#include <mutex>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -494,6 +497,35 @@ TEST(Recording_Files_On_Disk, A_Missing_File_Fails_With_The_Error) {
   EXPECT_EQ(read.status, Read_Status::Failed);
   ASSERT_TRUE(read.error);
   EXPECT_EQ(read.error->number(), Error_Number::File_Not_Found);
+}
+
+// Cancelled before or while it reads, the read gives nothing back; its progress reaches the end.
+TEST(Recording_Files_On_Disk, A_Cancelled_Read_Gives_Nothing_And_Progress_Is_Reported) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.csv"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  std::string text = "t;x;y;z\n";
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i) + ".5;1.25;2;3\n";
+  file.write(text.data(), static_cast<qint64>(text.size()));
+  file.close();
+  std::atomic<bool> cancel{true};
+  double last = 0;
+  std::mutex guard;
+  const Read_Control control{&cancel, [&](double f) {
+                               const std::lock_guard lock(guard);
+                               last = std::max(last, f);
+                             }};
+  const Recording_Result cancelled = Read_Recording(path, {}, &control, 4);
+  EXPECT_EQ(cancelled.status, Read_Status::Cancelled);
+  EXPECT_TRUE(cancelled.X.empty());
+  EXPECT_TRUE(cancelled.T.empty());
+  cancel = false;
+  const Recording_Result read = Read_Recording(path, {}, &control, 4);
+  ASSERT_EQ(read.status, Read_Status::Whole);
+  EXPECT_EQ(read.T.size(), 200000u);
+  EXPECT_EQ(read.T.back(), 199999.5);
+  EXPECT_EQ(last, 1.0);
 }
 
 TEST(Recording_Files_On_Disk, The_Preview_Shows_The_First_Lines_And_The_Layout) {
