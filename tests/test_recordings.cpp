@@ -282,6 +282,14 @@ TEST(Recording_Layout, Quoted_Fields_Read_Without_Their_Quotes) {
   EXPECT_EQ(Parse("\"t\",\"x\",\"y\",\"z\"\n\"1,2,3,4\n", {}, ',').status, Read_Status::Damaged);
 }
 
+// A last line without its line end tells the decimal separator too.
+TEST(Recording_Layout, A_Last_Line_Without_Its_Line_End_Is_Looked_At) {
+  const Recording_Result read = Parse("t;x;y;z\n0,5;1;2;3", {}, '.');
+  ASSERT_EQ(read.status, Read_Status::Whole);
+  EXPECT_EQ(read.Layout->Decimal, ',');
+  EXPECT_EQ(read.T, (Series{0.5}));
+}
+
 // --columns t,x,y,z: by names (any case, without units) or numbers; wrong choices say why.
 TEST(Recording_Columns, A_Choice_By_Names_Or_Numbers_Reads_Those_Columns) {
   const std::string text = "a;b;c;d;e\n0.5;1;2;3;4\n1.5;5;6;7;8\n";

@@ -232,7 +232,8 @@ Text_Lines Lines_Of(std::string_view head) {
       lines.first = line;
       lines.data_begin = next;
       first = false;
-    } else if (!line.empty() && stop < head.size()) {  // a last line may be cut by the head's end
+    } else if (!line.empty() && (stop < head.size() || head.size() < Layout_Head_Bytes)) {
+      // A last line without its line end may be cut by the head's end, unless the head is all.
       lines.data.push_back(line);
     }
     at = next;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -45,7 +46,11 @@ struct Recording_Layout {
   bool Complete() const { return Position[0] >= 0 && Position[1] >= 0 && Position[2] >= 0; }
 };
 
-// The layout of a text whose first bytes (the first 64 KiB are plenty) are `head`, when its first
+// The first bytes of a file that tell its layout: a header and the lines after it.
+inline constexpr size_t Layout_Head_Bytes = size_t(64) << 10;
+
+// The layout of a text whose first bytes (up to Layout_Head_Bytes; fewer: the whole text) are
+// `head`, when its first
 // line is a header: two fields or more, none of them a number or a date-time, one with a letter.
 // nullopt: no header, the plain layout. regional_decimal serves when the numbers do not tell the
 // decimal separator (whole numbers only).

@@ -16,8 +16,7 @@ namespace {
 
 using namespace Reader_Internals;
 
-// The first bytes that tell the layout: a header and the lines after it.
-constexpr size_t Head_Bytes = size_t(64) << 10;
+constexpr size_t Head_Bytes = Layout_Head_Bytes;
 // Line numbers the note on skipped lines names.
 constexpr int64_t Named_Skipped_Lines = 10;
 
