@@ -11,6 +11,8 @@ program_packages=(
   libfast-float-dev
   # The time alignment's fast Fourier transforms (its header-only C++ class).
   libkissfft-dev
+  # Geographic positions as local East, North, Up metres (exact, on the WGS-84 ellipsoid).
+  libgeographiclib-dev
   # Qt's own dialogs in Russian, and the engine that draws the SVG window icon.
   qt6-translations-l10n libqt6svg6
   # SVG pictures written through QPainter (QSvgGenerator).

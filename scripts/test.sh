@@ -68,8 +68,8 @@ case "$mode" in
     # A target whose faults take longer to reach gets a time of its own: settings=300.
     declare -A target_seconds=()
     for extra in "${@:3}"; do
-      if [[ ! "$extra" =~ ^(reader|settings|numeric|events|session)=[0-9]+$ ]]; then
-        echo "usage: $0 --fuzz [seconds] [reader|settings|numeric|events|session=seconds ...]" >&2
+      if [[ ! "$extra" =~ ^(reader|header|settings|numeric|events|session)=[0-9]+$ ]]; then
+        echo "usage: $0 --fuzz [seconds] [reader|header|settings|numeric|events|session=seconds ...]" >&2
         exit 2
       fi
       target_seconds["${extra%%=*}"]="${extra#*=}"
@@ -80,7 +80,7 @@ case "$mode" in
     stage "fuzz build ($compiler)"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER="$compiler" -DTRAJELO_FUZZ=ON -DTRAJELO_TESTS=OFF -DTRAJELO_BENCH=OFF
-    targets=(reader settings numeric events session)
+    targets=(reader header settings numeric events session)
     cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
     stage "corpus replay"
     ctest --test-dir "$build" --output-on-failure --timeout 600

@@ -19,6 +19,7 @@
 #include "platform/Series.h"
 #include "reader/Line_Parsing.h"
 #include "reader/Piece_Place.h"
+#include "reader/Recording_Lines.h"
 #include "reader/Sample_Reservation.h"
 #include "reader/Text_Hash.h"
 #include "reader/Text_Views.h"
@@ -63,6 +64,9 @@ struct Piece_State {
   // tell later whether the file still holds them.
   size_t read_end = 0;
   Text_Hash own, beyond;
+  // Where its samples were written, and the lines it skipped (when bad lines are skipped).
+  size_t base = 0;
+  std::vector<Skipped_Run> skipped;
 };
 
 // Runs worker(w) for w = 0 to threads - 1 side by side; once one fails, the others stop at their
@@ -86,26 +90,23 @@ inline size_t Room_For(size_t size, size_t begin) {
   return std::min((size - begin + 1) / Shortest_Good_Line + 1, Most_Samples + 1);
 }
 
-// Parses the text into series appended to x, y, z (which must be of one size), stopping at the
-// first bad line. Before the series take the samples, accept(good lines, unchanged) may still
-// refuse the read by throwing; unchanged() reads the bytes judged again and tells whether the text
-// still holds them.
-template <class Text, class Accept>
-Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, Series& z,
-                         int threads, size_t piece_size, const Read_Control* control,
-                         Accept&& accept) {
+// Parses the text from `begin` on into Outputs series appended to targets (which must be of one
+// size), by lines(p, end, at_data_end, limit, outputs, first_stop, piece, skipped), which parses a
+// piece's lines as Parse_Lines does. Stops at the first bad line, unless lines skips bad lines:
+// the samples are then moved together at the end, and the skipped lines (0-based from `begin`)
+// are added to skipped_out. Before the series take the samples, accept(good lines, unchanged) may
+// still refuse the read by throwing; unchanged() reads the bytes judged again and tells whether the
+// text still holds them.
+template <size_t Outputs, class Text, class Accept, class Lines>
+Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* targets, int threads,
+                           size_t piece_size, const Read_Control* control, Accept&& accept,
+                           Lines&& parse_lines, std::vector<Skipped_Run>* skipped_out) {
   constexpr bool From_File = !std::is_same_v<Text, Memory_Text>;
   const size_t size = text.size();
   Parse_Outcome outcome;
   if (size == 0) {
     accept(size_t{0}, [] { return true; });
     return outcome;
-  }
-  std::vector<char> first_bytes;
-  size_t begin = 0;
-  {
-    const Text_View view = text.Read(0, 3, first_bytes);
-    if (view.end - view.offset >= 3 && std::memcmp(view.bytes, "\xEF\xBB\xBF", 3) == 0) begin = 3;
   }
   const size_t piece_count = (size + piece_size - 1) / piece_size;
   threads = static_cast<int>(
@@ -114,21 +115,17 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   Read_Meter meter(control, piece_count);
   meter.Check();
 
-  const size_t start = x.size();
-  if (y.size() != start) y.resize(start);
-  if (z.size() != start) z.resize(start);
+  const size_t start = targets[0]->size();
+  for (size_t s = 1; s < Outputs; ++s)
+    if (targets[s]->size() != start) targets[s]->resize(start);
   const size_t room = Room_For(size, begin);
-  Sample_Reservation series[3] = {Sample_Reservation(start + room),
-                                  Sample_Reservation(start + room),
-                                  Sample_Reservation(start + room)};
-  if (start != 0) {
-    std::memcpy(series[0].data(), x.data(), start * sizeof(double));
-    std::memcpy(series[1].data(), y.data(), start * sizeof(double));
-    std::memcpy(series[2].data(), z.data(), start * sizeof(double));
+  Sample_Reservation series[Outputs];
+  double* outputs[Outputs];
+  for (size_t s = 0; s < Outputs; ++s) {
+    series[s] = Sample_Reservation(start + room);
+    if (start != 0) std::memcpy(series[s].data(), targets[s]->data(), start * sizeof(double));
+    outputs[s] = series[s].data() + start;
   }
-  double* const xs = series[0].data() + start;
-  double* const ys = series[1].data() + start;
-  double* const zs = series[2].data() + start;
 
   // Made here, so that they come from this thread's heap and go back to it.
   std::vector<std::vector<char>> buffers(static_cast<size_t>(threads));
@@ -184,6 +181,7 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
           continue;
         }
         piece.place.Place(*base + lines);
+        piece.base = *base;
 
         // The piece's last line may run on past what was read (a line of megabytes): where it
         // ends is found a window at a time, then the piece is read once into a buffer of just
@@ -245,8 +243,11 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
           // The room holds every good line of the text: a piece whose lines would not fit comes
           // after a bad line, unless there are more than a series may hold.
           const size_t fits = *base < room ? std::min(lines, room - *base) : 0;
-          piece.parsed = Parse_Lines(p, view_end, view.at_data_end, decimal, fits, xs + *base,
-                                     ys + *base, zs + *base, &first_stop, k);
+          double* at[Outputs];
+          for (size_t s = 0; s < Outputs; ++s) at[s] = outputs[s] + *base;
+          piece.parsed =
+              parse_lines(p, view_end, view.at_data_end, fits, static_cast<double* const*>(at),
+                          &first_stop, k, piece.skipped);
           if (piece.parsed.end == Piece_End::Whole && fits < lines) piece.out_of_room = true;
           if (piece.parsed.end == Piece_End::Bad_Line)
             piece.bad_line_start =
@@ -308,9 +309,56 @@ Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, S
   };
   accept(good, unchanged);
 
-  Series* const targets[3] = {&x, &y, &z};
-  for (int s = 0; s < 3; ++s) series[s].Hand_Over(*targets[s], start + good);
+  // Skipped lines left holes: each piece's samples move down behind the ones before.
+  bool any_skipped = false;
+  for (size_t k = 0; k < used; ++k) any_skipped = any_skipped || !pieces[k].skipped.empty();
+  if (any_skipped) {
+    size_t to = 0;
+    for (size_t k = 0; k < used; ++k) {
+      const Piece_State& piece = pieces[k];
+      if (piece.base != to && piece.parsed.lines != 0)
+        for (size_t s = 0; s < Outputs; ++s)
+          std::memmove(outputs[s] + to, outputs[s] + piece.base,
+                       piece.parsed.lines * sizeof(double));
+      to += piece.parsed.lines;
+      if (skipped_out)
+        for (const Skipped_Run& run : piece.skipped) {
+          const int64_t first = static_cast<int64_t>(piece.base) + run.first;
+          // A run that goes on over a piece's end is one run, however the text was cut.
+          if (!skipped_out->empty() &&
+              skipped_out->back().first + skipped_out->back().count == first)
+            skipped_out->back().count += run.count;
+          else
+            skipped_out->push_back({first, run.count});
+        }
+    }
+  }
+
+  for (size_t s = 0; s < Outputs; ++s) series[s].Hand_Over(*targets[s], start + good);
   return outcome;
+}
+
+// Parses the plain layout's text into series appended to x, y, z (which must be of one size),
+// stopping at the first bad line; accept as for Parse_Pieces.
+template <class Text, class Accept>
+Parse_Outcome Parse_Text(const Text& text, char decimal, Series& x, Series& y, Series& z,
+                         int threads, size_t piece_size, const Read_Control* control,
+                         Accept&& accept) {
+  size_t begin = 0;
+  if (text.size() != 0) {
+    std::vector<char> first_bytes;
+    const Text_View view = text.Read(0, 3, first_bytes);
+    if (view.end - view.offset >= 3 && std::memcmp(view.bytes, "\xEF\xBB\xBF", 3) == 0) begin = 3;
+  }
+  Series* const targets[3] = {&x, &y, &z};
+  return Parse_Pieces<3>(
+      text, begin, targets, threads, piece_size, control, accept,
+      [decimal](const char* p, const char* end, bool at_data_end, size_t limit, double* const* out,
+                const std::atomic<size_t>* first_stop, size_t index, std::vector<Skipped_Run>&) {
+        return Parse_Lines(p, end, at_data_end, decimal, limit, out[0], out[1], out[2], first_stop,
+                           index);
+      },
+      nullptr);
 }
 
 }  // namespace Reader_Internals

@@ -41,6 +41,14 @@ struct Read_Result {
 Read_Result Read_Trajectory(const QString& path, const Read_Control* control = nullptr,
                             int threads = 0);
 
+// The text the user reads when a line of the file is bad (n, 1-based, counts every line).
+QString Bad_Line_Message(const QString& file_name, int64_t line);
+
+// Read_Trajectory in the given decimal separator instead of the regional one, for a read on another
+// thread than the one whose regional format counts.
+Read_Result Read_Trajectory_In_Format(const QString& path, char decimal_separator,
+                                      const Read_Control* control = nullptr, int threads = 0);
+
 // The text the user reads while a trajectory file loads.
 QString Reading_Text(const QString& FileName);
 
