@@ -72,8 +72,13 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // The session alone makes the pictures, as the main window's start-up and buttons would; the
   // help is never shown here, so it is never read.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
+  // Every picture of the run is written whole first and all are put in place at its end: a run
+  // that fails part way leaves no picture of its own, so the folder never holds a mix of new
+  // pictures and old ones of the same names that no list tells apart.
+  Held_Pictures held;
   Trajectory_Session session;
   session.Write_Pictures_Together = true;
+  session.Hold_Pictures = &held;
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
@@ -108,7 +113,16 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
       session.Command_Save_Pictures_Click();
     if (platform.Failures() > 0) return Exit_Failed;
   }
-  for (const QString& name : all_names) written << Output_Line_Name(name) << Qt::endl;
+  // Should one of them not go in place after all (the folder changed meanwhile), those that did
+  // are listed and the run fails.
+  const QStringList placed = held.Put_In_Place();
+  const bool whole = placed.size() == all_names.size() && platform.Failures() == 0;
+  for (const QString& name : whole ? all_names : placed)
+    written << Output_Line_Name(name) << Qt::endl;
+  if (!whole) {
+    written.flush();
+    return Exit_Failed;
+  }
   // Pictures whose names never reached the caller (a full disk, a closed pipe) are a failure.
   written.flush();
   if (written.status() != QTextStream::Ok) {

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
 
 struct Run_Result {
   int exit_code = -1;
@@ -16,6 +17,7 @@ struct Run_Options {
   QString standard_output;      // a file the output goes to instead of the test (/dev/full)
   bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
   QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
+  long file_size_limit = -1;    // bytes a file may grow to (RLIMIT_FSIZE), -1: none set
 };
 
 inline Run_Result Run_Program(const QStringList& arguments, const QString& folder,
@@ -38,6 +40,13 @@ inline Run_Result Run_Program(const QStringList& arguments, const QString& folde
   process.setProcessEnvironment(environment);
   if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
   process.setWorkingDirectory(folder);
+  if (options.file_size_limit >= 0) {
+    const rlim_t limit = static_cast<rlim_t>(options.file_size_limit);
+    process.setChildProcessModifier([limit] {
+      const rlimit bound{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &bound);
+    });
+  }
   process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
   Run_Result result;
   if (!process.waitForFinished(120000)) {
