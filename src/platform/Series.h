@@ -57,11 +57,11 @@ inline void Guard_End(void* memory, size_t bytes) {
   ASAN_POISON_MEMORY_REGION(static_cast<char*>(memory) + bytes, Mapping_Length(bytes) - bytes);
 }
 
-// Gives `length` bytes of a mapping back to the system, their marks first (a later mapping
-// may come at the same place).
-inline void Unmap_Range(void* memory, size_t length) {
-  ASAN_UNPOISON_MEMORY_REGION(memory, length);
-  ::munmap(memory, length);
+// Takes the marks off again, before the mapping goes back to the system (a later one may come at
+// the same place). Only what Guard_End marked: clearing more would touch the sanitizer's own
+// memory for the whole series.
+inline void Unguard_End(void* memory, size_t bytes) {
+  ASAN_UNPOISON_MEMORY_REGION(static_cast<char*>(memory) + bytes, Mapping_Length(bytes) - bytes);
 }
 
 inline void* Map(size_t bytes) {
@@ -72,7 +72,10 @@ inline void* Map(size_t bytes) {
   return memory;
 }
 
-inline void Unmap(void* memory, size_t bytes) { Unmap_Range(memory, Mapping_Length(bytes)); }
+inline void Unmap(void* memory, size_t bytes) {
+  Unguard_End(memory, bytes);
+  ::munmap(memory, Mapping_Length(bytes));
+}
 
 // A mapping waiting to become the next series allocation of exactly its size on this thread.
 struct Handover {

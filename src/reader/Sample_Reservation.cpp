@@ -65,8 +65,9 @@ void Sample_Reservation::Hand_Over(Series& series, size_t count) {
   // The pages past the good samples (written by pieces read past a bad line) go back now.
   const size_t keep = Series_Memory::Mapped_Bytes(count * sizeof(double));
   if (keep < bytes_) {
-    Series_Memory::Unmap_Range(
-        reinterpret_cast<char*>(values_) + keep + Series_Memory::Guard_Length(), bytes_ - keep);
+    Series_Memory::Unguard_End(values_, capacity_ * sizeof(double));
+    ::munmap(reinterpret_cast<char*>(values_) + keep + Series_Memory::Guard_Length(),
+             bytes_ - keep);
     bytes_ = keep;
     capacity_ = count;
   }
@@ -77,7 +78,7 @@ void Sample_Reservation::Hand_Over(Series& series, size_t count) {
 
 void Sample_Reservation::Release() {
   if (!values_) return;
-  Series_Memory::Unmap_Range(values_, bytes_ + Series_Memory::Guard_Length());
+  Series_Memory::Unmap(values_, capacity_ * sizeof(double));
   values_ = nullptr;
   capacity_ = bytes_ = 0;
 }

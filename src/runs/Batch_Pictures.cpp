@@ -6,6 +6,7 @@
 
 #include "session/Data_Folder.h"
 #include "runs/Output_Line_Name.h"
+#include "runs/Settings_File_Check.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
@@ -19,23 +20,6 @@ struct Batch_Job {
   QString trajectory;  // absolute
   bool full;
 };
-
-// Why the settings file named on the command line cannot be read, or "" when it can (or is
-// missing, which gives the defaults).
-QString Settings_File_Problem(const QString& path) {
-  QFile file;
-  switch (File_System::Open_For_Reading(path, file)) {
-    case File_System::Open_Result::Opened:
-    case File_System::Open_Result::Missing: return {};
-    case File_System::Open_Result::Folder:
-      return QStringLiteral("На месте файла настроек папка: ") + path;
-    case File_System::Open_Result::Refused: break;
-  }
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile())
-    return QStringLiteral("Файл настроек не является обычным файлом: ") + path;
-  return QStringLiteral("Не удалось открыть файл настроек: ") + path;
-}
 
 // Restores what the run changed in the process, also when it ends early.
 struct Batch_Scope {
