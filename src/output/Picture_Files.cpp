@@ -229,8 +229,11 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
       // Exclusive-or onto white inverts every colour, as for the BMP; a picture composed on the
       // canvas itself keeps its colours.
       const QRgb mask = &Picture != &print ? 0xFFFFFFu : 0u;
-      const QByteArray bytes =
-          format == Picture_Format::Svg ? Svg_Bytes(*record, mask) : Pdf_Bytes(*record, mask);
+      // The BMP's size: a picture composed on the canvas takes the canvas's.
+      const QSize size = print.Picture().size();
+      const QByteArray bytes = format == Picture_Format::Svg
+                                   ? Svg_Bytes(*record, mask, size, target.completeBaseName())
+                                   : Pdf_Bytes(*record, mask, size);
       if (Sources.Batch)
         Sources.Batch->Add_Bytes(bytes, path);
       else
