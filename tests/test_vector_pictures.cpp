@@ -119,7 +119,15 @@ TEST(Vector_Pictures, A_Full_Screen_Svg_Of_A_Million_Noisy_Samples_Is_Small_And_
     if (rsvg.isEmpty()) continue;
     const QString png = folder.filePath(QStringLiteral("rendered.png"));
     ASSERT_EQ(QProcess::execute(rsvg, {path, QStringLiteral("-o"), png}), 0);
-    EXPECT_EQ(QImage(png).size(), bmp.size());
+    const QImage drawn = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(drawn.size(), bmp.size());
+    // The same picture: only edges the renderer smooths (the captions' glyphs) differ.
+    const QImage want = bmp.convertToFormat(QImage::Format_RGB32);
+    int64_t differing = 0;
+    for (int y = 0; y < want.height(); ++y)
+      for (int x = 0; x < want.width(); ++x)
+        differing += (drawn.pixel(x, y) & 0xFFFFFFu) != (want.pixel(x, y) & 0xFFFFFFu);
+    EXPECT_LT(double(differing) / (double(want.width()) * want.height()), 0.01);
   }
   EXPECT_FALSE(rsvg.isEmpty()) << "librsvg2-bin (scripts/install-deps.sh) is missing";
 }

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -122,8 +123,8 @@ private:
   QRgb mask_;
   QSize size_;
 
-  // The run as the pixels the replay would light, row by row in runs of pixels, when that is
-  // fewer than its points: a dense scribble of a million samples lights far fewer pixels than
+  // The run as the pixels the replay would light, in runs of pixels, when those are fewer than
+  // half its points: a dense scribble of a million samples lights far fewer pixels than
   // it has steps, and a reader draws filled rows at once.
   bool Pixels(const Stroke_Run& run) {
     QImage lit(size_, QImage::Format_Grayscale8);
@@ -143,26 +144,44 @@ private:
       }
       painter.drawPath(path);
     }
-    QByteArray data;
-    size_t pieces = 0;
-    QPoint last(0, 0);
-    for (int y = 0; y < lit.height(); ++y) {
-      const uchar* row = lit.constScanLine(y);
-      for (int x = 0; x < lit.width();) {
-        if (!row[x]) {
-          ++x;
-          continue;
+    // Runs along the rows or down the columns, whichever are fewer: a scribble back and forth
+    // along the time axis lights whole stretches of each column.
+    const auto runs = [&](bool down, size_t most, QByteArray* data) {
+      const int lines = down ? lit.width() : lit.height();
+      const int length = down ? lit.height() : lit.width();
+      const auto on = [&](int line, int at) {
+        return down ? lit.constScanLine(at)[line] != 0 : lit.constScanLine(line)[at] != 0;
+      };
+      size_t pieces = 0;
+      QPoint last(0, 0);
+      for (int line = 0; line < lines; ++line) {
+        for (int at = 0; at < length;) {
+          if (!on(line, at)) {
+            ++at;
+            continue;
+          }
+          int end = at;
+          while (end < length && on(line, end)) ++end;
+          if (++pieces > most) return pieces;
+          if (data) {
+            const QPoint start = down ? QPoint(line, at) : QPoint(at, line);
+            const QByteArray n = QByteArray::number(end - at);
+            *data += 'm' + QByteArray::number(start.x() - last.x()) + ' ' +
+                     QByteArray::number(start.y() - last.y()) +
+                     (down ? 'v' + n + "h1v-" + n : 'h' + n + "v1h-" + n) + 'z';
+            last = start;
+          }
+          at = end;
         }
-        int end = x;
-        while (end < lit.width() && row[end]) ++end;
-        data += 'm' + QByteArray::number(x - last.x()) + ' ' + QByteArray::number(y - last.y()) +
-                'h' + QByteArray::number(end - x) + "v1h-" + QByteArray::number(end - x) + 'z';
-        last = QPoint(x, y);
-        ++pieces;
-        x = end;
       }
-      if (pieces * 2 > run.points) return false;
-    }
+      return pieces;
+    };
+    const size_t most = run.points / 2;
+    const size_t across = runs(false, most, nullptr);
+    const size_t down = runs(true, std::min(most, across), nullptr);
+    if (std::min(across, down) > most) return false;
+    QByteArray data;
+    runs(down < across, most, &data);
     out += "<path fill=\"" + Color(run.color, mask_) + "\" shape-rendering=\"crispEdges\" d=\"" +
            data + "\"/>\n";
     return true;
