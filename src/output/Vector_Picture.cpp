@@ -238,9 +238,9 @@ QByteArray Pdf_Bytes(Drawing_Record& record, QRgb invert_mask, QSize size) {
   pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point), QPageLayout::Portrait,
                                 QMarginsF(0, 0, 0, 0)));
   Paint(pdf, record, invert_mask);
-  // The writer gives the page whole points: a picture whose sides are no multiple of four pixels
-  // would come out a part of a pixel larger or smaller. Its boxes are set to the picture's exact
-  // size in place, padded to the same length so that no offset in the file moves.
+  // The writer gives the page whole points: a picture whose side is no multiple of four pixels
+  // may come out a row or a column larger than its BMP. Its boxes are then set to the picture's
+  // exact size in place, padded to the same length so that no offset in the file moves.
   const QByteArray exact_width = QByteArray::number(points.width(), 'f', 2);
   for (const QByteArray box : {QByteArrayLiteral("/MediaBox ["), QByteArrayLiteral("/TrimBox [")}) {
     const qsizetype at = bytes.indexOf(box);
@@ -253,8 +253,10 @@ QByteArray Pdf_Bytes(Drawing_Record& record, QRgb invert_mask, QSize size) {
     const double top = numbers[3].toDouble();
     const QByteArray exact = "0 " + QByteArray::number(top - points.height(), 'f', 2) + ' ' +
                              exact_width + ' ' + numbers[3];
+    // Only a page rounded up shows an extra row or column; one rounded down a part of a pixel
+    // is drawn at the BMP's size already, and stays as it was.
     if (exact.size() > end - from ||
-        (numbers[2].toDouble() == points.width() && top == points.height()))
+        (numbers[2].toDouble() <= points.width() && top <= points.height()))
       continue;
     bytes.replace(from, end - from, exact.leftJustified(end - from, ' '));
   }
