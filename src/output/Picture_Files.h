@@ -25,9 +25,6 @@ struct Trajectory_Name {
   QString Title;
 };
 
-// What saving and printing compose from, handed over by the window that asks: the main window's
-// hidden composing canvas, the trajectory whose name the files and headings carry, and the six
-// overview plots with the gap between them on a printed page.
 // Picture files written whole but not yet in their places: a run of several saves puts them all
 // in place at its end, or, when anything failed, lets them go and leaves every target as it was.
 struct Held_Pictures {
@@ -61,6 +58,9 @@ private:
   std::vector<Entry> entries_;
 };
 
+// What saving and printing compose from, handed over by the window that asks: the main window's
+// hidden composing canvas, the trajectory whose name the files and headings carry, and the six
+// overview plots with the gap between them on a printed page.
 struct Output_Sources {
   Raster* Picture_Print = nullptr;            // null: error 91, as with no main window
   std::optional<Trajectory_Name> Trajectory;  // none: error 91
