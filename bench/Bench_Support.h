@@ -36,9 +36,15 @@ inline void Use_Offscreen_Platform() { qputenv("QT_QPA_PLATFORM", "offscreen"); 
 // The main window after Form_Load, with platform installed, the Russian number format, and a
 // private program folder (folder) for the files a benchmark writes.
 class Bench_Main_Window {
+  // First of the members: the window fills its scale lists as it is built, in the number format
+  // of that moment, and reads them back in the Russian one; the recordings are Russian too. So the
+  // benchmark runs the same whatever the locale it is started in.
+  struct Russian_Format {
+    Russian_Format() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+  } format_;
+
 public:
   explicit Bench_Main_Window(Quiet_Platform& platform) : platform_(platform) {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Set_Platform(&platform);
     Main_Form::Program_Folder_Override = folder.path();
     form.Form_Load();

@@ -190,7 +190,9 @@ void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
   Drawing_Record& record = *vector_session->Pictures[0].Record();
   int64_t bytes = 0;
   for (auto _ : state) {
-    const QByteArray file = svg ? Svg_Bytes(record, 0xFFFFFF) : Pdf_Bytes(record, 0xFFFFFF);
+    const QSize size(record.Width(), record.Height());
+    const QByteArray file =
+        svg ? Svg_Bytes(record, 0xFFFFFF, size, QString()) : Pdf_Bytes(record, 0xFFFFFF, size);
     bytes = file.size();
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -199,7 +201,8 @@ void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
   int64_t largest = 0;
   for (Raster& picture : vector_session->Pictures)
     if (Drawing_Record* r = picture.Record())
-      largest = std::max<int64_t>(largest, Svg_Bytes(*r, 0xFFFFFF).size());
+      largest = std::max<int64_t>(
+          largest, Svg_Bytes(*r, 0xFFFFFF, QSize(r->Width(), r->Height()), QString()).size());
   state.counters["largest_svg_of_six"] = static_cast<double>(largest);
 }
 

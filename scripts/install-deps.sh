@@ -40,6 +40,8 @@ other_packages=(
   python3-matplotlib python3-pandas python3-pil
   # A PDF reader for the tests of the PDF pictures: pdfinfo and pdftoppm.
   poppler-utils
+  # A common SVG renderer for the tests and the benchmark of the SVG pictures: rsvg-convert.
+  librsvg2-bin
 )
 
 case "${1:-}" in

@@ -5,6 +5,10 @@
 #include <QIcon>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -21,6 +25,33 @@ QList<QByteArray> Arguments(int argc, char** argv) {
   QList<QByteArray> arguments;
   for (int i = 0; i < argc; ++i) arguments << QByteArray(argv[i]);
   return arguments;
+}
+
+// A standard descriptor the program was started without would be taken by the next file it opens,
+// and what is printed would land in that file. Each is held open instead: input and errors on
+// /dev/null, output on /dev/full, so that printing fails as it does on a closed output and a run
+// says so.
+void Hold_Standard_Descriptors() {
+  for (const int fd : {0, 1, 2}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const char* const device = fd == 1 ? "/dev/full" : "/dev/null";
+    const int held = ::open(device, (fd == 0 ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    // The lowest free descriptor is this one; anything else is given back.
+    if (held >= 0 && held != fd) ::close(held);
+    if (held == fd) ::fcntl(fd, F_SETFD, 0);
+  }
+}
+
+// While it starts, Qt looks for a sandbox marker in the runtime folder; without XDG_RUNTIME_DIR it
+// warns and falls back to a shared folder in /tmp. A run without a window keeps nothing there, so
+// a private empty folder of its own (created exclusively, the owner's alone, removed at exit)
+// answers the look-up.
+std::optional<QTemporaryDir> Private_Runtime_Folder() {
+  std::optional<QTemporaryDir> folder;
+  if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return folder;
+  folder.emplace(QDir::tempPath() + QStringLiteral("/trajelo-runtime-XXXXXX"));
+  if (folder->isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
+  return folder;
 }
 
 // Help, version and usage errors need no display: a plain application prints them. The line is
@@ -52,6 +83,7 @@ int main(int argc, char** argv) {
   // Past a file-size limit the system would end the program on the spot; ignored, the write fails
   // instead, says so, and the file being replaced stays as it was.
   std::signal(SIGXFSZ, SIG_IGN);
+  Hold_Standard_Descriptors();
 
   // Fixed names: the user's configuration folder is ~/.config/trajelo/ whatever the executable is
   // called. No organisation name, which would add a folder level.
@@ -67,6 +99,7 @@ int main(int argc, char** argv) {
   if (line.action == Command_Line::Action::Report) {
     // As the picture runs: no window, no display; the session's pictures need fonts only.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::optional<QTemporaryDir> runtime_folder = Private_Runtime_Folder();
     QGuiApplication app(argc, argv);
     Install_Qt_Translation(app);
     QTextStream out(stdout);
@@ -77,15 +110,7 @@ int main(int argc, char** argv) {
   if (line.action == Command_Line::Action::Batch) {
     // No window is ever shown, so none is needed: the run works without any display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // While it starts, Qt looks for a sandbox marker in the runtime folder; without
-    // XDG_RUNTIME_DIR it warns and falls back to a shared folder in /tmp. The run keeps nothing
-    // there, so a private empty folder of its own, removed at exit, answers the look-up.
-    std::optional<QTemporaryDir> runtime_folder;
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-      runtime_folder.emplace(QDir::tempPath() + QStringLiteral("/trajelo-runtime-XXXXXX"));
-      if (runtime_folder->isValid())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder->path()));
-    }
+    const std::optional<QTemporaryDir> runtime_folder = Private_Runtime_Folder();
     // The pictures need fonts and images, never a widget: no QApplication is made, and none of
     // Qt's own texts is shown, so none is loaded.
     QGuiApplication app(argc, argv);

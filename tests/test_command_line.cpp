@@ -307,14 +307,12 @@ TEST_F(Program_Run, A_Picture_That_Cannot_Be_Written_Fails_The_Run_And_Leaves_No
       QStringLiteral("Ошибка функции Save_Picture №75, 'Path/File access error', строка ")))
       << run.err.toStdString();
   EXPECT_TRUE(QFileInfo(blocked).isDir());
-  // The others are whole pictures; nothing half-written or temporary is left beside them.
+  // A run that fails puts none of its pictures in place: nothing half-written, temporary or
+  // unlisted is left beside the trajectory and the folder.
   const QStringList entries =
       QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-  EXPECT_EQ(entries.size(), 1 + 6) << entries.join(' ').toStdString();
-  for (const QString& tag : Plot_Tags) {
-    if (tag == QStringLiteral("X от T")) continue;
-    EXPECT_EQ(QImage(Picture(trajectory, tag)).size(), QSize(400, 300));
-  }
+  EXPECT_EQ(entries.size(), 1 + 1) << entries.join(' ').toStdString();
+  EXPECT_EQ(Bmp_Files(folder.path()), QStringList()) << "a picture of the failed run was left";
 }
 
 TEST_F(Program_Run, Output_That_Cannot_Be_Written_Fails_The_Run) {

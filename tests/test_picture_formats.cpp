@@ -347,6 +347,35 @@ TEST_F(Picture_Formats_Window, Each_Windows_Save_Writes_The_Chosen_Format) {
       Picture_File_Name(trajectory, QStringLiteral("helix.csv"), view->Picture_3D->Tag(),
                         QStringLiteral(" (3D)"), Picture_Format::Svg);
   EXPECT_TRUE(QSvgRenderer(view_svg).isValid()) << view_svg.toStdString();
+  const QString view_tag = view->Picture_3D->Tag();
   window.Close_Form_3D();
+
+  // The 3D view's SVG and PDF are the size of its BMP, to the pixel.
+  const auto save_3d = [&](Qt::Key step, int steps) {
+    window.Combo_Picture_Format->setFocus();
+    for (int i = 0; i < steps; ++i) QTest::keyClick(window.windowHandle(), step);
+    window.Open_Form_3D();
+    Form_3D* form = The_Form_3D();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    save_all(*form);
+    window.Close_Form_3D();
+  };
+  save_3d(Qt::Key_Down, 1);
+  ASSERT_EQ(Session().Save_Format, Picture_Format::Pdf);
+  save_3d(Qt::Key_Up, 3);
+  ASSERT_EQ(Session().Save_Format, Picture_Format::Bmp);
+  const auto view_file = [&](Picture_Format format) {
+    return Picture_File_Name(trajectory, QStringLiteral("helix.csv"), view_tag,
+                             QStringLiteral(" (3D)"), format);
+  };
+  const QImage view_bmp(view_file(Picture_Format::Bmp));
+  ASSERT_FALSE(view_bmp.isNull());
+  EXPECT_EQ(QSvgRenderer(view_svg).defaultSize(), view_bmp.size());
+  const QImage view_pdf = Rendered_Pdf(view_file(Picture_Format::Pdf), QDir(folder.path()));
+  ASSERT_EQ(view_pdf.size(), view_bmp.size());
+  const QImage bmp_pixels = view_bmp.convertToFormat(QImage::Format_RGB32);
+  EXPECT_LT(Unmatched_Share(bmp_pixels, view_pdf), 0.01);
+  EXPECT_LT(Unmatched_Share(view_pdf, bmp_pixels), 0.01);
 }
 }  // namespace

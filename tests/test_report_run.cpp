@@ -1,10 +1,15 @@
 // The report from the command line: its options read on their own, and the real program run in a
 // child process without any display, its figures compared with the analysis made here.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -245,6 +250,131 @@ TEST_F(Report_Run, A_Wrong_Line_Exits_2_With_The_Usage) {
   EXPECT_TRUE(run.err.startsWith(QStringLiteral("trajelo: --period fast")))
       << run.err.toStdString();
   EXPECT_TRUE(run.err.contains(QStringLiteral("--report-samples")));
+}
+
+// The per-sample file never takes the place of one of the run's inputs, however it is named, nor
+// of anything that is not a regular file, even with --overwrite: the run stops before any work.
+TEST_F(Report_Run, The_Samples_File_Never_Replaces_An_Input_Or_What_Is_No_Regular_File) {
+  const QString reference = folder.filePath(QStringLiteral("reference.csv"));
+  ASSERT_TRUE(QFile::copy(Reference, reference));
+  settings = folder.filePath(QStringLiteral("settings.ini"));
+  {
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Graph_Settings]\r\nText_Period=1000\r\n");
+  }
+  ASSERT_TRUE(QDir().mkdir(folder.filePath(QStringLiteral("sub"))));
+  const QString link = folder.filePath(QStringLiteral("link.csv"));
+  ASSERT_TRUE(QFile::link(trajectory, link));
+  const QString hard = folder.filePath(QStringLiteral("hard.csv"));
+  ASSERT_EQ(::link(QFile::encodeName(trajectory).constData(), QFile::encodeName(hard).constData()),
+            0);
+  const QString fifo = folder.filePath(QStringLiteral("fifo.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString subfolder = folder.filePath(QStringLiteral("folder.csv"));
+  ASSERT_TRUE(QDir().mkdir(subfolder));
+  QStringList targets = {trajectory,
+                         folder.filePath(QStringLiteral("sub/../run1.csv")),
+                         QStringLiteral("run1.csv"),
+                         link,
+                         hard,
+                         reference,
+                         settings,
+                         fifo,
+                         subfolder};
+  // A device node of its own (root only), which must not become a regular file.
+  const QString device = folder.filePath(QStringLiteral("null.csv"));
+  if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+    targets << device;
+  const auto contents = [&] {
+    QStringList all;
+    for (const QString& path : {trajectory, reference, settings}) all << Read_All(path).toHex();
+    return all;
+  };
+  const QStringList before = contents();
+  for (const QString& target : targets) {
+    SCOPED_TRACE(target.toStdString());
+    const Run_Result run =
+        Report({"--reference", reference, "--report-samples", target, "--overwrite"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("ничего не записано"))) << run.err.toStdString();
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
+  EXPECT_FALSE(QFileInfo(fifo).isFile());
+  EXPECT_TRUE(QFileInfo(subfolder).isDir());
+  if (targets.contains(device)) EXPECT_FALSE(QFileInfo(device).isFile());
+  // Anywhere else it is written as before.
+  const QString samples = folder.filePath(QStringLiteral("sub/samples.csv"));
+  const Run_Result run = Report({"--reference", reference, "--report-samples", samples});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_TRUE(Read_All(samples).startsWith("t;X;Y;Z;v;a;d;e\r\n"));
+}
+
+// The report exits as the picture runs do: 1 when its figures cannot be printed or the settings
+// file named cannot be read, 2 for a wrong line; and without a runtime folder it prints nothing
+// of Qt's.
+TEST_F(Report_Run, Fails_As_The_Picture_Runs_Do) {
+  const QString fifo = folder.filePath(QStringLiteral("fifo.ini"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString subfolder = folder.filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir().mkdir(subfolder));
+  const QString locked = folder.filePath(QStringLiteral("locked.ini"));
+  {
+    QFile file(locked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Graph_Settings]\r\n");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+  const struct {
+    QStringList arguments;
+    Run_Options options;
+    int exit_code;
+    QString message_start;
+  } cases[] = {
+      {{}, {QStringLiteral("/dev/full")}, 1, QStringLiteral("Не удалось вывести показатели")},
+      {{}, {.closed_output = true}, 1, QStringLiteral("Не удалось вывести показатели")},
+      {{"--settings", subfolder}, {}, 1, QStringLiteral("На месте файла настроек папка: ")},
+      {{"--settings", fifo}, {}, 1, QStringLiteral("Файл настроек не является обычным файлом: ")},
+      {{"--settings", "/dev/zero"},
+       {},
+       1,
+       QStringLiteral("Файл настроек не является обычным файлом: ")},
+      {{"--settings", locked}, {}, 1, QStringLiteral("Не удалось открыть файл настроек: ")},
+      {{"--report-samples", ""}, {}, 2, QStringLiteral("trajelo: --report-samples")},
+      {{"--period", "2147483648"}, {}, 2, QStringLiteral("trajelo: --period 2147483648")},
+      {{"--period", "2147483647"}, {}, 0, QString()},
+  };
+  for (const auto& c : cases) {
+    // Root reads a file whatever its permissions.
+    if (c.arguments.contains(locked) && ::geteuid() == 0) continue;
+    SCOPED_TRACE(c.arguments.join(' ').toStdString());
+    const Run_Result run =
+        Run_Program(QStringList{"--report", trajectory} + c.arguments, folder.path(), c.options);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err.toStdString();
+    if (c.exit_code != 0) {
+      EXPECT_TRUE(run.out.isEmpty());
+      EXPECT_TRUE(Program_Errors(run.err).startsWith(c.message_start)) << run.err.toStdString();
+    }
+  }
+
+  Run_Options bare;
+  bare.no_runtime_dir = true;
+  bare.temp_folder = folder.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkdir(bare.temp_folder));
+  for (const QStringList& arguments :
+       {QStringList{"--report", trajectory, "--settings", settings},
+        QStringList{"--report", trajectory, "--settings", settings, "--report-samples",
+                    folder.filePath(QStringLiteral("samples.csv"))}}) {
+    const Run_Result run = Run_Program(arguments, folder.path(), bare);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(run.out.count(QLatin1Char('\n')), Figure_Count);
+    EXPECT_EQ(
+        QDir(bare.temp_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/File_System.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
+#include "platform/Whole_File.h"
 
 const QString Replace_Question_Title = QStringLiteral("Подтверждение замены файла");
 const QString Pictures_Saved_Message = QStringLiteral("Процесс сохранения графиков завершен.");
@@ -60,22 +60,12 @@ QByteArray Bmp_Bytes(const QImage& image) {
   Raise(Error_Number::Device_Io);
 }
 
-// Writes crash-safely: the bytes go to a new file in the same folder that replaces the target only
-// once complete, so an old picture is never left half-overwritten and a failure leaves nothing.
-void Write_Picture_Bytes(const QByteArray& bytes, const QString& path) {
-  const QFileInfo target(path);
-  // Writing through a link would land wherever it points; the link itself is what gets replaced.
-  if (target.isSymLink() && !QFile::remove(path)) Raise(Error_Number::Permission_Denied);
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) Raise_Open_Error(target);
-  errno = 0;
-  if (file.write(bytes) != bytes.size()) {
-    const int error = errno;
-    file.cancelWriting();
-    Raise_Write_Error(target, bytes.size(), error);
-  }
-  if (!file.commit()) Raise_Write_Error(target, bytes.size(), errno);
+// Every byte written and on the disk in a new file beside the target, not yet in its place.
+Whole_File Written_Whole(const QByteArray& bytes, const QString& path) {
+  Whole_File file(path);
+  file.Write(bytes);
+  file.Finish();
+  return file;
 }
 
 // A fresh private file (created exclusively, mode 0600) in the TEMP folder: no other user can
@@ -117,19 +107,37 @@ void Picture_Batch::Add_Bytes(const QByteArray& bytes, const QString& path) {
 
 void Picture_Batch::Write_All() {
   std::vector<std::exception_ptr> failures(entries_.size());
+  std::vector<std::optional<Whole_File>> files(entries_.size());
   Run_Tasks(static_cast<int>(entries_.size()), Usable_Processors(), [&](int i) {
     const Entry& entry = entries_[static_cast<size_t>(i)];
     try {
-      Write_Picture_Bytes(
+      Whole_File file = Written_Whole(
           entry.image.isNull() ? entry.bytes : Raster_Picture_Bytes(entry.image, entry.format),
           entry.path);
+      if (Hold)
+        files[static_cast<size_t>(i)] = std::move(file);
+      else
+        file.Put_In_Place();
     } catch (...) {
       failures[static_cast<size_t>(i)] = std::current_exception();
     }
   });
   entries_.clear();
+  if (Hold)
+    for (std::optional<Whole_File>& file : files)
+      if (file) Hold->Files.push_back(std::move(*file));
   for (const std::exception_ptr& failure : failures)
     if (failure) Guarded(QStringLiteral("Save_Picture"), [&] { std::rethrow_exception(failure); });
+}
+
+QStringList Held_Pictures::Put_In_Place() {
+  QStringList placed;
+  for (Whole_File& file : Files) {
+    if (!Guarded(QStringLiteral("Save_Picture"), [&] { file.Put_In_Place(); })) break;
+    placed << file.Path();
+  }
+  Files.clear();
+  return placed;
 }
 
 bool Target_Taken(const QFileInfo& target) { return target.exists() || target.isSymLink(); }
@@ -221,16 +229,19 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
       // Exclusive-or onto white inverts every colour, as for the BMP; a picture composed on the
       // canvas itself keeps its colours.
       const QRgb mask = &Picture != &print ? 0xFFFFFFu : 0u;
-      const QByteArray bytes =
-          format == Picture_Format::Svg ? Svg_Bytes(*record, mask) : Pdf_Bytes(*record, mask);
+      // The BMP's size: a picture composed on the canvas takes the canvas's.
+      const QSize size = print.Picture().size();
+      const QByteArray bytes = format == Picture_Format::Svg
+                                   ? Svg_Bytes(*record, mask, size, target.completeBaseName())
+                                   : Pdf_Bytes(*record, mask, size);
       if (Sources.Batch)
         Sources.Batch->Add_Bytes(bytes, path);
       else
-        Write_Picture_Bytes(bytes, path);
+        Written_Whole(bytes, path).Put_In_Place();
     } else if (Sources.Batch) {
       Sources.Batch->Add(print.Picture().copy(), path, format);
     } else {
-      Write_Picture_Bytes(Raster_Picture_Bytes(print.Picture(), format), path);
+      Written_Whole(Raster_Picture_Bytes(print.Picture(), format), path).Put_In_Place();
     }
   });
   return completed ? path : QString();

@@ -3,6 +3,7 @@
 // picture that printing previews.
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <QImage>
 
 #include "output/Picture_Format.h"
+#include "platform/Whole_File.h"
 
 class Raster;
 
@@ -23,15 +25,23 @@ struct Trajectory_Name {
   QString Title;
 };
 
-// What saving and printing compose from, handed over by the window that asks: the main window's
-// hidden composing canvas, the trajectory whose name the files and headings carry, and the six
-// overview plots with the gap between them on a printed page.
+// Picture files written whole but not yet in their places: a run of several saves puts them all
+// in place at its end, or, when anything failed, lets them go and leaves every target as it was.
+struct Held_Pictures {
+  std::vector<Whole_File> Files;
+  // In order, each reported under "Save_Picture" should it fail (the rest are let go then);
+  // the paths put in place.
+  QStringList Put_In_Place();
+};
+
 // Picture files written together: each save queues its file, and Write_All encodes and writes the
 // queued files at once on several threads, each through the crash-safe writer, so that the six
 // waits for the disk overlap. Failures are reported afterwards, in the order of the saves, under
 // "Save_Picture" as a save reports them.
 class Picture_Batch {
 public:
+  // Set: the files written whole are kept there, not yet in place.
+  Held_Pictures* Hold = nullptr;
   // A raster picture, encoded in the format when written.
   void Add(const QImage& image, const QString& path, Picture_Format format = Picture_Format::Bmp);
   // A file already encoded.
@@ -48,6 +58,9 @@ private:
   std::vector<Entry> entries_;
 };
 
+// What saving and printing compose from, handed over by the window that asks: the main window's
+// hidden composing canvas, the trajectory whose name the files and headings carry, and the six
+// overview plots with the gap between them on a printed page.
 struct Output_Sources {
   Raster* Picture_Print = nullptr;            // null: error 91, as with no main window
   std::optional<Trajectory_Name> Trajectory;  // none: error 91

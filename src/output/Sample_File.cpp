@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStorageInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,12 +10,12 @@
 #include "platform/File_System.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
+#include "platform/Whole_File.h"
 
 const QString Sample_File_Suffix = QStringLiteral(" - анализ.csv");
 
 namespace {
 constexpr int Bad_File_Name = 52;
-constexpr int Disk_Full = 61;
 constexpr int Path_Not_Found = 76;
 constexpr qsizetype Longest_File_Name = 255;  // bytes, as Linux file systems allow
 // Samples composed per task; a wave of one block per thread is written before the next starts,
@@ -32,17 +30,6 @@ double Element(const Sample_Array& array, int64_t k) {
   return array.empty() ? std::nan("") : array[static_cast<size_t>(k)];
 }
 
-[[noreturn]] void Raise_Open_Error(const QFileInfo& target) {
-  if (!QFileInfo(target.absolutePath()).isDir()) Raise(Path_Not_Found);
-  if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
-  Raise(Error_Number::Permission_Denied);
-}
-
-[[noreturn]] void Raise_Write_Error(const QFileInfo& target, qint64 size) {
-  const QStorageInfo storage(target.absolutePath());
-  if (storage.isValid() && storage.bytesAvailable() < size) Raise(Disk_Full);
-  Raise(Error_Number::Device_Io);
-}
 }  // namespace
 
 QString Sample_File_Name(const QString& trajectory_path, const QString& trajectory_title) {
@@ -105,29 +92,16 @@ bool Write_Sample_File(const Flight_Analysis& analysis, const Flight_Track& trac
   const QFileInfo target(path);
   if (QFile::encodeName(target.fileName()).size() > Longest_File_Name) Raise(Bad_File_Name);
   if (target.isDir() && !target.isSymLink()) Raise(Error_Number::Path_File_Access);
-  // Writing through a link would land wherever it points; the link itself is what gets replaced.
-  if (target.isSymLink() && !QFile::remove(path)) Raise(Error_Number::Permission_Denied);
-  QSaveFile file(path);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) Raise_Open_Error(target);
-  qint64 written = 0;
-  const auto write = [&](const std::string& bytes) {
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-      file.cancelWriting();
-      Raise_Write_Error(target, written + qint64(bytes.size()));
-    }
-    written += qint64(bytes.size());
-  };
+  // Let go unfinished (a failure, a cancel), the new file goes and the old one stays.
+  Whole_File file(path);
+  const auto write = [&](const std::string& bytes) { file.Write(bytes.data(), bytes.size()); };
   write("t;X;Y;Z;v;a;d;e\r\n");
 
   const int threads = std::max(1, Usable_Processors());
   const int64_t blocks = (count + Lines_Per_Block - 1) / Lines_Per_Block;
   std::vector<std::string> texts(static_cast<size_t>(threads));
   for (int64_t wave = 0; wave < blocks; wave += threads) {
-    if (cancelled()) {
-      file.cancelWriting();
-      return false;
-    }
+    if (cancelled()) return false;
     const int in_wave = static_cast<int>(std::min<int64_t>(threads, blocks - wave));
     Run_Tasks(in_wave, threads, [&](int b) {
       std::string& text = texts[size_t(b)];
@@ -140,10 +114,7 @@ bool Write_Sample_File(const Flight_Analysis& analysis, const Flight_Track& trac
     if (control && control->progress)
       control->progress(double(std::min(blocks, wave + in_wave)) / double(blocks));
   }
-  if (cancelled()) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) Raise_Write_Error(target, written);
+  if (cancelled()) return false;
+  file.Commit();
   return true;
 }

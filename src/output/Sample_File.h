@@ -33,8 +33,9 @@ struct Sample_File_Control {
 // Writes the whole file crash-safely: the lines go to a new file in the same folder that replaces
 // path only once complete, so a failure or a cancel leaves what was there. The lines are composed
 // on several threads. Errors are run-time errors: 76 no such folder, 52 a name too long, 70 a
-// folder that takes no file, 61 a full disk, 57 another failure of the device, 9 a track shorter
-// than the analysis. False when cancelled (nothing written).
+// folder that takes no file, 75 a folder, FIFO or device at path (never replaced), 61 a full disk,
+// 57 another failure of the device, 9 a track shorter than the analysis. False when cancelled
+// (nothing written).
 bool Write_Sample_File(const Flight_Analysis& analysis, const Flight_Track& track,
                        const QString& path, char decimal,
                        const Sample_File_Control* control = nullptr);

@@ -32,5 +32,5 @@ public:
 private:
   double* values_ = nullptr;
   size_t capacity_ = 0;
-  size_t bytes_ = 0;  // of the mapping
+  size_t bytes_ = 0;  // of the mapping, less the guard page when watched
 };

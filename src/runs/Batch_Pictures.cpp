@@ -6,6 +6,7 @@
 
 #include "session/Data_Folder.h"
 #include "runs/Output_Line_Name.h"
+#include "runs/Settings_File_Check.h"
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
@@ -19,23 +20,6 @@ struct Batch_Job {
   QString trajectory;  // absolute
   bool full;
 };
-
-// Why the settings file named on the command line cannot be read, or "" when it can (or is
-// missing, which gives the defaults).
-QString Settings_File_Problem(const QString& path) {
-  QFile file;
-  switch (File_System::Open_For_Reading(path, file)) {
-    case File_System::Open_Result::Opened:
-    case File_System::Open_Result::Missing: return {};
-    case File_System::Open_Result::Folder:
-      return QStringLiteral("На месте файла настроек папка: ") + path;
-    case File_System::Open_Result::Refused: break;
-  }
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile())
-    return QStringLiteral("Файл настроек не является обычным файлом: ") + path;
-  return QStringLiteral("Не удалось открыть файл настроек: ") + path;
-}
 
 // Restores what the run changed in the process, also when it ends early.
 struct Batch_Scope {
@@ -72,8 +56,13 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // The session alone makes the pictures, as the main window's start-up and buttons would; the
   // help is never shown here, so it is never read.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
+  // Every picture of the run is written whole first and all are put in place at its end: a run
+  // that fails part way leaves no picture of its own, so the folder never holds a mix of new
+  // pictures and old ones of the same names that no list tells apart.
+  Held_Pictures held;
   Trajectory_Session session;
   session.Write_Pictures_Together = true;
+  session.Hold_Pictures = &held;
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
@@ -108,7 +97,16 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
       session.Command_Save_Pictures_Click();
     if (platform.Failures() > 0) return Exit_Failed;
   }
-  for (const QString& name : all_names) written << Output_Line_Name(name) << Qt::endl;
+  // Should one of them not go in place after all (the folder changed meanwhile), those that did
+  // are listed and the run fails.
+  const QStringList placed = held.Put_In_Place();
+  const bool whole = placed.size() == all_names.size() && platform.Failures() == 0;
+  for (const QString& name : whole ? all_names : placed)
+    written << Output_Line_Name(name) << Qt::endl;
+  if (!whole) {
+    written.flush();
+    return Exit_Failed;
+  }
   // Pictures whose names never reached the caller (a full disk, a closed pipe) are a failure.
   written.flush();
   if (written.status() != QTextStream::Ok) {

@@ -9,6 +9,10 @@
 #include "compute/Flight_Figures.h"
 #include "platform/File_System.h"
 
+namespace {
+constexpr int Longest_Period = 2147483647;
+}  // namespace
+
 QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
 
 Command_Line Parse_Command_Line(const QStringList& arguments) {
@@ -116,6 +120,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     };
     result.report = last(report);
     result.report_samples = last(report_samples);
+    // Given, but empty: a script's unset variable, not "no file".
+    if (parser.isSet(report_samples) && result.report_samples.isEmpty())
+      return fail(QStringLiteral("--report-samples: не указано имя файла."));
     result.reference = last(reference);
     result.settings = last(settings);
     result.overwrite = parser.isSet(overwrite);
@@ -129,6 +136,11 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
         return fail(QStringLiteral("--period %1: нужно число миллисекунд не меньше 1 с "
                                    "десятичной точкой.")
                         .arg(last(period)));
+      // The period is a whole number of milliseconds of the settings' Long.
+      if (ms > Longest_Period)
+        return fail(QStringLiteral("--period %1: нужно не больше %2 миллисекунд.")
+                        .arg(last(period))
+                        .arg(Longest_Period));
       result.period = ms;
     }
     result.action = Command_Line::Action::Report;

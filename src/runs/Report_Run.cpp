@@ -1,6 +1,10 @@
 #include "runs/Report_Run.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <optional>
 
@@ -13,6 +17,7 @@
 #include "platform/Regional_Numbers.h"
 #include "session/Figure_Rows.h"
 #include "session/Trajectory_Session.h"
+#include "runs/Settings_File_Check.h"
 #include "settings/INI_Functions.h"
 
 namespace {
@@ -22,6 +27,28 @@ QString Exact_Text(const std::optional<double>& value) {
   char buffer[32];
   const auto written = std::to_chars(buffer, buffer + sizeof buffer, *value);
   return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+// The same file however named (links, "..", another hard link): device and inode.
+bool Same_File(const QString& a, const QString& b) {
+  struct stat first {
+  }, second{};
+  return !a.isEmpty() && !b.isEmpty() && ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+         ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// Why the per-sample file may not be written at path even with --overwrite, or "": it would
+// replace one of the run's own inputs, or something that is not a regular file (a folder, a
+// FIFO, a device), which no run ever replaces.
+QString Samples_Target_Problem(const QString& path, const QStringList& inputs) {
+  for (const QString& input : inputs)
+    if (Same_File(path, input))
+      return QStringLiteral("Файл %1 - это входной файл %2; ничего не записано.").arg(path, input);
+  struct stat target {};
+  if (::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
+    return QStringLiteral("%1 не является обычным файлом; ничего не записано.").arg(path);
+  return {};
 }
 
 struct Report_Scope {
@@ -55,7 +82,31 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   const QString samples = request.report_samples.isEmpty()
                               ? QString()
                               : File_System::Absolute_Path(request.report_samples);
-  // Refused before any work: nothing is written over a file unasked.
+  // A settings file that is there but cannot be read would silently give the defaults: refused,
+  // as the picture runs refuse it.
+  if (!request.settings.isEmpty()) {
+    const QString problem = Settings_File_Problem(request.settings);
+    if (!problem.isEmpty()) {
+      errors << problem << Qt::endl;
+      return Exit_Failed;
+    }
+  }
+  const QString settings = request.settings.isEmpty()
+                               ? Settings_File_In(File_System::Program_Folder())
+                               : File_System::Absolute_Path(request.settings);
+  // Refused before any work: an input or what is no regular file is never replaced, and nothing
+  // is written over a file unasked.
+  if (!samples.isEmpty()) {
+    const QString problem = Samples_Target_Problem(
+        samples,
+        {File_System::Absolute_Path(request.report),
+         request.reference.isEmpty() ? QString() : File_System::Absolute_Path(request.reference),
+         settings});
+    if (!problem.isEmpty()) {
+      errors << problem << Qt::endl;
+      return Exit_Failed;
+    }
+  }
   if (!samples.isEmpty() && !request.overwrite && Target_Taken(QFileInfo(samples))) {
     errors << QStringLiteral(
                   "Файл %1 уже существует; ничего не записано (--overwrite заменяет его).")
@@ -67,8 +118,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   // The session alone, started as the picture runs start it; the settings file is never written.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
   Trajectory_Session session;
-  session.Form_Load(request.settings.isEmpty() ? Settings_File_In(File_System::Program_Folder())
-                                               : File_System::Absolute_Path(request.settings));
+  session.Form_Load(settings);
   // What start-up reported has been said; the figures are made as a normal start would.
   platform.Clear_Failures();
   if (request.period > 0) {
@@ -89,6 +139,11 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
       (!session.Save_Analysis_Samples(*analysis, samples) || platform.Failures() > 0))
     return Exit_Failed;
   out << Report_Text(analysis->Figures);
+  // Figures that never reached the caller (a full disk, a closed output) are no success.
   out.flush();
+  if (out.status() != QTextStream::Ok) {
+    errors << QStringLiteral("Не удалось вывести показатели на стандартный вывод.") << Qt::endl;
+    return Exit_Failed;
+  }
   return Exit_Ok;
 }

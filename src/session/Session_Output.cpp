@@ -25,6 +25,7 @@ void Trajectory_Session::Saving_Together(const std::function<void()>& save) {
     return;
   }
   Picture_Batch batch;
+  batch.Hold = Hold_Pictures;
   batch_ = &batch;
   struct Done {
     Picture_Batch*& batch;

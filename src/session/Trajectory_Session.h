@@ -159,6 +159,8 @@ struct Trajectory_Session {
   // Set: a save writes its six files at once, on several threads, once all six are composed (a
   // run without windows, where no question comes between them).
   bool Write_Pictures_Together = false;
+  // Set with it: the files written together are kept there, whole, for the run to put in place.
+  Held_Pictures* Hold_Pictures = nullptr;
   // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
   std::vector<Raster> Pictures;
   Raster Print_Picture{-1};

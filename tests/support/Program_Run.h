@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
+#include <unistd.h>
 
 struct Run_Result {
   int exit_code = -1;
@@ -16,6 +18,8 @@ struct Run_Options {
   QString standard_output;      // a file the output goes to instead of the test (/dev/full)
   bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
   QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
+  long file_size_limit = -1;    // bytes a file may grow to (RLIMIT_FSIZE), -1: none set
+  bool closed_output = false;   // started with its standard output closed
 };
 
 inline Run_Result Run_Program(const QStringList& arguments, const QString& folder,
@@ -38,6 +42,17 @@ inline Run_Result Run_Program(const QStringList& arguments, const QString& folde
   process.setProcessEnvironment(environment);
   if (!options.standard_output.isEmpty()) process.setStandardOutputFile(options.standard_output);
   process.setWorkingDirectory(folder);
+  if (options.file_size_limit >= 0 || options.closed_output) {
+    const long limit = options.file_size_limit;
+    const bool close_output = options.closed_output;
+    process.setChildProcessModifier([limit, close_output] {
+      if (limit >= 0) {
+        const rlimit bound{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        ::setrlimit(RLIMIT_FSIZE, &bound);
+      }
+      if (close_output) ::close(1);
+    });
+  }
   process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
   Run_Result result;
   if (!process.waitForFinished(120000)) {
