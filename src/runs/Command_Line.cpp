@@ -23,13 +23,14 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                                    QStringLiteral("Показать версию программы и выйти."));
   const QCommandLineOption save_pictures(
       QStringLiteral("save-pictures"),
-      QStringLiteral("Сохранить шесть графиков траектории из <файла> в BMP рядом с ним, как "
-                     "\"Сохранить графики\", и выйти, не открывая окон."),
+      QStringLiteral("Сохранить шесть графиков траектории из <файла> рядом с ним в формате "
+                     "картинок (--format), как \"Сохранить графики\", и выйти, не открывая окон."),
       QStringLiteral("файл"));
   const QCommandLineOption save_full_pictures(
       QStringLiteral("save-full-pictures"),
-      QStringLiteral("Сохранить шесть полноэкранных графиков траектории из <файла> в BMP рядом с "
-                     "ним, как \"Сохранить полноэкранные графики\", и выйти, не открывая окон."),
+      QStringLiteral("Сохранить шесть полноэкранных графиков траектории из <файла> рядом с ним в "
+                     "формате картинок (--format), как \"Сохранить полноэкранные графики\", и "
+                     "выйти, не открывая окон."),
       QStringLiteral("файл"));
   const QCommandLineOption overwrite(
       QStringLiteral("overwrite"),
