@@ -67,6 +67,9 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   // The session alone, started as the picture runs start it; the settings file is never written.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
   Trajectory_Session session;
+  // The figures need no picture: nothing is scaled or drawn, so coordinates no picture can take
+  // still give their figures.
+  session.Draws_Pictures = false;
   session.Form_Load(request.settings.isEmpty() ? Settings_File_In(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // What start-up reported has been said; the figures are made as a normal start would.

@@ -261,6 +261,7 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     if (f.Deviation_Time != f.Deviation_Time_Tag || f.Period != f.Period_Tag) Was_Started = false;
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
+    if (!Draws_Pictures) return;
 
     Ready = false;
     if (Was_Started) {

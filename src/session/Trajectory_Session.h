@@ -156,6 +156,9 @@ struct Trajectory_Session {
   // reset for, the folder of the last load.
   QString File_Name, File_Tag, Init_Dir;
   bool Loaded = false;
+  // Cleared by a run that wants figures only (the report): a load and a reference then take the
+  // time shift, which the figures start from, and neither choose scales nor draw.
+  bool Draws_Pictures = true;
   // Set: a save writes its six files at once, on several threads, once all six are composed (a
   // run without windows, where no question comes between them).
   bool Write_Pictures_Together = false;
