@@ -51,7 +51,7 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   ASSERT_EQ(platform.open_requests.size(), 2u);
   EXPECT_EQ(platform.open_requests[1].initial_folder, folder.path() + QStringLiteral("/Standards"));
   EXPECT_EQ(platform.open_requests[1].title, QStringLiteral("Открыть файл .CSV"));
-  EXPECT_EQ(form->Check_Standard_Graph_Tag, "Loaded");
+  EXPECT_TRUE(Session().Reference_Loaded);
   EXPECT_EQ(Session().Standard_Last_Index, 24);
   EXPECT_DOUBLE_EQ(Session().Time_Max, 24);
   EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 48);  // the ranges widen to the reference
@@ -61,7 +61,7 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   EXPECT_EQ(Session().Standard_Last_Index, 0);
   EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
   EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 9);
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
 }
 
 TEST_F(Commands_Test, Shorter_Reference_Keeps_The_Time_Axes) {
@@ -75,7 +75,7 @@ TEST_F(Commands_Test, Cancelled_Reference_Leaves_The_Box_Clear) {
   Load(Write_File("run.csv", Samples(10)));
   Choose_Reference(std::nullopt);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
   EXPECT_TRUE(Session().Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -86,7 +86,7 @@ TEST_F(Commands_Test, Damaged_Reference_Keeps_The_Box_Set_And_A_Retry_Reads_Afre
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 3:")));
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
   EXPECT_EQ(Session().Standard_Last_Index, 0);
 
   form->Check_Standard_Graph->setChecked(false);  // nothing was loaded: nothing to drop

@@ -189,9 +189,6 @@ public:
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
-  // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
-  QString Check_Standard_Graph_Tag;
-
 protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;

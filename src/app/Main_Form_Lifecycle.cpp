@@ -110,7 +110,6 @@ void Main_Form::Clear_Variables() { Clear_State(Dialogs().Open.FileName()); }
 void Main_Form::Clear_State(const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Clear_Variables"), [&] {
     Session().Clear_Variables_Of_State(file_loaded_so_far);
-    Check_Standard_Graph_Tag.clear();
     Drop_Window_References();
     Dialogs().Open.Set_Tag(file_loaded_so_far);
   });

@@ -207,6 +207,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     Ready = false;
     Drawing = false;
     Loaded = false;
+    Reference_Loaded = false;
     Origin_Top.fill(0);
     Origin_Left.fill(0);
     // Release the memory as well: a long recording should not stay resident after a new load.

@@ -236,8 +236,22 @@ struct Trajectory_Session {
   // As a run without windows takes it: Main_Frame's period, the reference while
   // Main_Frame.Standard_Graph is set and one is loaded, File_Name.
   std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
-  // Reads a reference as "Отображать эталонный график" does once its file is chosen, and redraws
-  // with it; false when none was loaded (a message said why).
+
+  // ---- The reference (session/Session_Reference.cpp), as "Отображать эталонный график" has it.
+  // Set while a reference is loaded (the box's "Loaded" tag); a load, or dropping it, clears it.
+  bool Reference_Loaded = false;
+  // The box cleared: drops a loaded reference, the time axes back to the trajectory's length.
+  // False when none was loaded: nothing changed, there is nothing to scale again.
+  bool Drop_Reference();
+  // The box set: choose gives the file (none: the choice was cancelled), which is read afresh.
+  // Loaded: the reference is there and its length may have lengthened the time axes, to be
+  // scaled again. Cancelled (the choice or the read): the box is to be cleared. Not_Loaded (a
+  // failed read, a bad line): the message was shown, the box stays set, and the samples before
+  // a bad line are kept but never announced.
+  enum class Reference_Read { Loaded, Cancelled, Not_Loaded };
+  Reference_Read Read_Reference(const std::function<std::optional<QString>()>& choose);
+  // Sets the box and reads the reference at path, as a choice of it in the chooser does, and
+  // scales again with it; false when none was loaded (a message said why).
   bool Open_Reference(const QString& path);
   // Where the per-sample file of the trajectory at this path goes: beside it.
   static QString Sample_File_Path(const QString& trajectory);
