@@ -206,8 +206,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     Full_Form_Open = false;
     Ready = false;
     Drawing = false;
-    Loaded = false;
-    Reference_Loaded = false;
+    Loaded = Reference_Loaded = false;
     Origin_Top.fill(0);
     Origin_Left.fill(0);
     // Release the memory as well: a long recording should not stay resident after a new load.
@@ -262,8 +261,7 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     if (f.Deviation_Time != f.Deviation_Time_Tag || f.Period != f.Period_Tag) Was_Started = false;
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
-    if (!Draws_Pictures) return;
-
+    if (!Draws_Pictures) return;  // the figures start from the shift, and need no scale
     Ready = false;
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
