@@ -203,6 +203,9 @@ private:
   void Connect_Handlers();
   void Enter_Action(Numeric_Field* field) override;
   void Clear_State(const QString& file_loaded_so_far);
+  // What the window clears with the state for a new file: the windows showing the old one, and
+  // the chooser's note of the file loaded so far.
+  void Forget_Shown_File(const QString& file_loaded_so_far);
   void Show_Loaded(const QString& file);
   void Show_Nothing_Loaded();
   void Set_Trajectory_Controls_Enabled(bool enabled);

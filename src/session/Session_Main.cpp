@@ -11,7 +11,6 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Platform.h"
 #include "platform/Whole_Numbers.h"
-#include "reader/Trajectory_Reader.h"
 #include "session/Trajectory_Session.h"
 #include "settings/INI_Functions.h"
 
@@ -165,39 +164,23 @@ void Trajectory_Session::Combo_Scale_Click(int Index) {
 
 bool Trajectory_Session::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    const QString loaded = File_Name;
     // What the chooser leaves after a confirmed choice: the full path, of the file the system
     // opens for the path given.
     const QString file = File_System::Absolute_Path(path);
-    File_Name = file;
-    // Read first, into series of the load's own: a cancelled read leaves everything as it was.
-    Read_Result read = Read_Trajectory_Waiting(file);
-    if (read.status == Read_Status::Cancelled) {
-      File_Name = loaded;
-      return;
-    }
-    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
-
-    Clear_State(loaded);
-    Init_Dir = File_System::Get_Parent_Folder_Name(file);
-    // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Counter = static_cast<int32_t>(read.X.size());
-    Data_X = std::move(read.X);
-    Data_Y = std::move(read.Y);
-    Data_Z = std::move(read.Z);
-    // Where the file ended as it was read, before the drawing lets time pass.
-    Note_Loaded(file);
-    Loaded = read.status == Read_Status::Whole &&
-             Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
+    if (Read_For_Load(file, File_Name, false) == Load_Read::Whole)
+      Loaded = Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
   });
   return Loaded;
 }
 
 void Trajectory_Session::Clear_Variables() { Clear_State(File_Name); }
 
-void Trajectory_Session::Clear_State(const QString& file_loaded_so_far) {
-  Guarded(QStringLiteral("Clear_Variables"), [&] { Clear_Variables_Of_State(file_loaded_so_far); });
+void Trajectory_Session::Clear_State(const QString& file_loaded_so_far,
+                                     const std::function<void()>& cleared) {
+  Guarded(QStringLiteral("Clear_Variables"), [&] {
+    Clear_Variables_Of_State(file_loaded_so_far);
+    if (cleared) cleared();
+  });
 }
 
 void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_far) {
@@ -238,9 +221,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
 
 void Trajectory_Session::Show_Loaded(const QString& file) {
   (void)file;
-  Last_Index = Last_Index_Of(Data_X);
-  Count_Max = Last_Index + 1;
-  Time_Max = Last_Index;
+  Count_Loaded();
   // No reference is shown after a load.
   Main_Frame.Standard_Graph = 0;
   Counter = 0;

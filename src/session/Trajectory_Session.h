@@ -173,6 +173,19 @@ struct Trajectory_Session {
   // Open_Trajectory: reads the file and, when it is whole, scales and draws it. False when
   // nothing was loaded.
   bool Open_Trajectory(const QString& path);
+  // The load's read of file (absolute) and what it takes (session/Session_Load.cpp), for every
+  // caller alike (file_loaded_so_far by value: it may be File_Name, which the read changes).
+  // Cancelled (the read was): nothing changed. Refused (only with keep_shown, the
+  // way a dropped file is taken): a failed or damaged read, or a file without a sample, reported
+  // and nothing changed. Otherwise the state is cleared for the new file (cleared runs then, for
+  // what a window clears with it), and the samples read become the trajectory: Whole, to be
+  // counted and shown; Incomplete (a failed or damaged read), the good samples before a bad
+  // line kept but never announced.
+  enum class Load_Read { Cancelled, Refused, Incomplete, Whole };
+  Load_Read Read_For_Load(const QString& file, QString file_loaded_so_far, bool keep_shown,
+                          const std::function<void()>& cleared = {});
+  // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it.
+  void Count_Loaded();
   void Clear_Variables();
   // What clearing the state for a new load resets (the caller reports its errors): the series
   // and their memory, ranges, origins, indexes and counters; the file a refused shift was reset for
@@ -328,7 +341,7 @@ private:
   void Saving_Together(const std::function<void()>& save);
   bool Deviation_Points_Calculation();
   void Show_Loaded(const QString& file);
-  void Clear_State(const QString& file_loaded_so_far);
+  void Clear_State(const QString& file_loaded_so_far, const std::function<void()>& cleared = {});
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
   struct Full_View_State;
   void Full_Form_Load(Full_View_State& full);
