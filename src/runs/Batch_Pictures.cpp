@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "session/Data_Folder.h"
+#include "session/Run_Files.h"
 #include "runs/Output_Line_Name.h"
-#include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
 #include "session/Trajectory_Session.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 struct Batch_Job {
@@ -46,7 +45,7 @@ struct Batch_Scope {
 
 int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& errors) {
   Console_Platform platform(errors, request.overwrite);
-  platform.quiet_texts = {Pictures_Saved_Message, Full_Pictures_Saved_Message};
+  platform.quiet_texts = Save_Done_Messages();
   Batch_Scope scope(platform);
 
   std::vector<Batch_Job> jobs;
@@ -77,7 +76,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
-  if (!request.format.isEmpty()) session.Save_Format = *Format_Named(request.format);
+  if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();
@@ -88,7 +87,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     all_names << Picture_Names(job.trajectory, job.full, session.Save_Format);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
-      if (Target_Taken(QFileInfo(name))) {
+      if (File_Taken(name)) {
         errors << QStringLiteral(
                       "Файл %1 уже существует; ничего не записано (--overwrite "
                       "заменяет существующие картинки).")

@@ -5,15 +5,15 @@
 #include <optional>
 
 #include "compute/Flight_Figures.h"
-#include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Data_Folder.h"
 #include "session/Figure_Rows.h"
+#include "session/Run_Files.h"
 #include "session/Trajectory_Session.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 // Shortest text that reads back to the same double, with a decimal point whatever the locale.
@@ -56,7 +56,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
                               ? QString()
                               : File_System::Absolute_Path(request.report_samples);
   // Refused before any work: nothing is written over a file unasked.
-  if (!samples.isEmpty() && !request.overwrite && Target_Taken(QFileInfo(samples))) {
+  if (!samples.isEmpty() && !request.overwrite && File_Taken(samples)) {
     errors << QStringLiteral(
                   "Файл %1 уже существует; ничего не записано (--overwrite заменяет его).")
                   .arg(samples)
@@ -70,7 +70,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   // The figures need no picture: nothing is scaled or drawn, so coordinates no picture can take
   // still give their figures.
   session.Draws_Pictures = false;
-  session.Form_Load(request.settings.isEmpty() ? Settings_File_In(File_System::Program_Folder())
+  session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // What start-up reported has been said; the figures are made as a normal start would.
   platform.Clear_Failures();

@@ -56,3 +56,9 @@ void Trajectory_Session::Choose_Save_Format(Picture_Format format) {
   if (!Settings_File.isEmpty())
     Write_Ini(Settings_File, Picture_Section, Format_Key, Format_Extension(format));
 }
+
+bool Trajectory_Session::Use_Format_Named(const QString& word) {
+  const std::optional<Picture_Format> format = Format_Named(word);
+  if (format) Save_Format = *format;
+  return format.has_value();
+}

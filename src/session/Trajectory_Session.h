@@ -289,6 +289,9 @@ struct Trajectory_Session {
   void Read_Save_Format();
   // A format chosen in the window: used from now on and kept in Settings.ini.
   void Choose_Save_Format(Picture_Format format);
+  // A format named on a run's command line ("bmp", "png" ...): used by this run only, Settings.ini
+  // untouched; false, and nothing changed, when the word names none.
+  bool Use_Format_Named(const QString& word);
 
   // ---- Following a file that grows (session/Session_Follow.cpp).
   struct Follow_Step {
