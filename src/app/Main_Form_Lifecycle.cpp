@@ -17,7 +17,6 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "app/Frame_Settings.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");

@@ -12,7 +12,6 @@
 #include "platform/Platform.h"
 #include "platform/Whole_Numbers.h"
 #include "session/Trajectory_Session.h"
-#include "settings/INI_Functions.h"
 
 const std::array<QString, 6> Overview_Tags = {QStringLiteral("Y от X"), QStringLiteral("Z от X"),
                                               QStringLiteral("Z от Y"), QStringLiteral("X от T"),
@@ -95,24 +94,8 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
     Settings_File = settings_file;
     Read_Save_Format();
     Guarded(QStringLiteral("Settings"), [&] {
-      const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
-      if (!values) return;
-      Init_Dir = values->Init_Dir;
-      Frame_Values& f = Main_Frame;
-      // In the file's order, each box as its click sets it.
-      void (Frame_Values::*const set[Settings_Check_Count])(int16_t) = {
-          &Frame_Values::Set_Full_Axes, &Frame_Values::Set_Fine_Axes,
-          &Frame_Values::Set_Aproximation_Delete, &Frame_Values::Set_Aproximation_Average};
-      for (size_t i = 0; i < 4; ++i)
-        if (values->Checks[i]) (f.*set[i])(*values->Checks[i]);
-      if (values->Checks[4]) f.Shape_Visible = *values->Checks[4];
-      if (values->Checks[5]) f.Thickness_Axes = *values->Checks[5];
-      QString* const fields[Settings_Field_Count] = {
-          &f.Period, &f.Thickness, &f.View_Value, &f.Color_Begin, &f.Color_End, &f.Deviation_Time};
-      for (size_t i = 0; i < Settings_Field_Count; ++i)
-        if (values->Fields[i]) *fields[i] = *values->Fields[i];
-      f.Deviation_Time_Tag = f.Deviation_Time;
-      f.Period_Tag = f.Period;
+      if (const std::optional<QString> folder = Read_Frame_Settings(settings_file, Main_Frame))
+        Init_Dir = *folder;
     });
 
     Ready = false;

@@ -187,6 +187,12 @@ struct Trajectory_Session {
   // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it.
   void Count_Loaded();
   void Clear_Variables();
+  // Settings.ini's frame values (session/Session_Settings.cpp): read into frame, each box as its
+  // click sets it, returning the open chooser's folder the file keeps (none when it could not be
+  // read); written from frame with the folder, every other line of the file kept.
+  std::optional<QString> Read_Frame_Settings(const QString& settings_file, Frame_Values& frame);
+  void Write_Frame_Settings(const QString& settings_file, const QString& init_dir,
+                            const Frame_Values& frame);
   // What clearing the state for a new load resets (the caller reports its errors): the series
   // and their memory, ranges, origins, indexes and counters; the file a refused shift was reset for
   // becomes file_loaded_so_far.
