@@ -1,4 +1,6 @@
 // The main window's handlers on plain values: start-up, the load, the scales and the overview.
+// The load's read and what it takes are in Session_Load.cpp, Settings.ini's frame values in
+// Session_Settings.cpp.
 #include <QFileInfo>
 #include <algorithm>
 #include <cfloat>
