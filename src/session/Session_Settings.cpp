@@ -7,14 +7,14 @@ std::optional<QString> Trajectory_Session::Read_Frame_Settings(const QString& se
                                                                Frame_Values& f) {
   const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
   if (!values) return std::nullopt;
-  // In the file's order, each box as its click sets it: a set box clears the other of its pair.
-  void (Frame_Values::*const set[Settings_Check_Count])(int16_t) = {
-      &Frame_Values::Set_Full_Axes, &Frame_Values::Set_Fine_Axes,
-      &Frame_Values::Set_Aproximation_Delete, &Frame_Values::Set_Aproximation_Average};
-  for (size_t i = 0; i < 4; ++i)
-    if (values->Checks[i]) (f.*set[i])(*values->Checks[i]);
-  if (values->Checks[4]) f.Shape_Visible = *values->Checks[4];
-  if (values->Checks[5]) f.Thickness_Axes = *values->Checks[5];
+  // In the keys' order, each box as its click sets it: a set box clears the other of its pair.
+  const auto& checks = values->Checks;
+  if (checks[0]) f.Set_Full_Axes(*checks[0]);
+  if (checks[1]) f.Set_Fine_Axes(*checks[1]);
+  if (checks[2]) f.Set_Aproximation_Delete(*checks[2]);
+  if (checks[3]) f.Set_Aproximation_Average(*checks[3]);
+  if (checks[4]) f.Shape_Visible = *checks[4];
+  if (checks[5]) f.Thickness_Axes = *checks[5];
   QString* const fields[Settings_Field_Count] = {&f.Period,      &f.Thickness, &f.View_Value,
                                                  &f.Color_Begin, &f.Color_End, &f.Deviation_Time};
   for (size_t i = 0; i < Settings_Field_Count; ++i)
