@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "compute/Flight_Analysis.h"
 #include "compute/Flight_Figures.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"

@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 namespace {
 // Work the user waits for with "Отмена"; what it throws is kept for the waiting thread.

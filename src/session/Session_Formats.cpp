@@ -1,5 +1,5 @@
 // The picture formats: the records the vector saves are drawn from.
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     const QString& file, QString file_loaded_so_far, bool keep_shown,

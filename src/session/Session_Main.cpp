@@ -13,7 +13,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Platform.h"
 #include "platform/Whole_Numbers.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 const std::array<QString, 6> Overview_Tags = {QStringLiteral("Y от X"), QStringLiteral("Z от X"),
                                               QStringLiteral("Z от Y"), QStringLiteral("X от T"),

@@ -2,7 +2,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 Output_Sources Trajectory_Session::Output_Sources_Now() {
   Output_Sources sources;

@@ -4,7 +4,7 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 bool Trajectory_Session::Drop_Reference() {
   bool dropped = false;

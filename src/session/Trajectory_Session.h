@@ -14,19 +14,34 @@
 #include <memory>
 #include <vector>
 
-#include "compute/Flight_Analysis.h"
+#include <optional>
+
 #include "compute/Limits_Record.h"
-#include "output/Picture_Files.h"
+#include "output/Picture_Format.h"
 #include "platform/Colors.h"
-#include "reader/Appended_Lines.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
-#include "plot2d/Full_Picture.h"
-#include "plot2d/Overview_Segments.h"
-#include "plot2d/Projection_Pictures.h"
-#include "plot2d/Public_Functions.h"
 #include "session/Cursor_Playback.h"
 #include "session/Frame_Values.h"
+
+// What the operations take and give, declared only: a file that calls one includes the header of
+// what it uses, so that a change to the drawing, the reader, the picture files or the analysis
+// recompiles only the files that use it.
+struct Aproximation_Step;
+class Appended_Lines;
+struct Flight_Analysis;
+struct Flight_Input;
+struct Full_Picture_Description;
+struct Liner_Frame;
+struct Output_Sources;
+struct Overview_Description;
+class Picture_Batch;
+struct Picture_Description;
+class Plot_Series;
+struct Prepared_Picture;
+struct Projection_Description;
+struct Projection_Series;
+struct Projection_Tables;
 
 // The overview plots' captions, which name their picture files too.
 extern const std::array<QString, 6> Overview_Tags;
@@ -317,7 +332,7 @@ struct Trajectory_Session {
   bool Start_Following(const QString& path);
   // Pauses: what is added meanwhile is read when the following starts again.
   void Stop_Following() { following_ = false; }
-  bool Following() const { return following_ && follow_ && follow_->Started(); }
+  bool Following() const;
   // Time_Max as the scales were last chosen for it (Fit_Scales).
   double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
