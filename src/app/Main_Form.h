@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "frame/Plot_Form.h"
-#include "output/Picture_Files.h"
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
 #include "session/File_Watch.h"
 
 #include "dialogs/Help_form.h"
 
+struct Output_Sources;
 class Client_Area;
 class Playback_Bar;
 class Playback_Driver;
