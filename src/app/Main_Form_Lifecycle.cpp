@@ -59,7 +59,7 @@ void Main_Form::Form_Load() {
     if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Help_Text.clear();
 
     Session().Ready = false;
-    Session().Division_Pixels = 30;
+    Session().Take_Designed_Values();
     for (int i = 1; i <= 12; ++i) {
       QComboBox* combo = Combo_Scale[i];
       const QSignalBlocker quiet(combo);  // filling the list is not a choice
@@ -70,15 +70,7 @@ void Main_Form::Form_Load() {
     for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);
     Session().Ready = true;
 
-    Session().Color_Graph = Rgb(255, 255, 255);
-    Session().Color_Grid[0] = Rgb(64, 64, 50);
-    Session().Color_Grid[1] = Rgb(100, 100, 50);
-    Session().Color_Segment = Rgb(255, 0, 0);
-    Session().Color_Axes = Rgb(0, 255, 0);
-    Session().Color_Standard = Rgb(255, 255, 0);
-    Session().Aproximation_Base = 20000;
     Session().Program_Title = Title;
-    Session().Margin_Percent = 2;
     setWindowTitle(Session().Program_Title);
     Dialogs().Open.Set_Filter(Csv_Filter);
     Dialogs().Standard.Set_Filter(Csv_Filter);

@@ -101,20 +101,23 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
     });
 
     Ready = false;
-    Division_Pixels = 30;
+    Take_Designed_Values();
     Scale_Position.fill(-1);
     for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
     Ready = true;
-
-    Color_Graph = Rgb(255, 255, 255);
-    Color_Grid[0] = Rgb(64, 64, 50);
-    Color_Grid[1] = Rgb(100, 100, 50);
-    Color_Segment = Rgb(255, 0, 0);
-    Color_Axes = Rgb(0, 255, 0);
-    Color_Standard = Rgb(255, 255, 0);
-    Aproximation_Base = 20000;
-    Margin_Percent = 2;
   });
+}
+
+void Trajectory_Session::Take_Designed_Values() {
+  Division_Pixels = 30;
+  Color_Graph = Rgb(255, 255, 255);
+  Color_Grid[0] = Rgb(64, 64, 50);
+  Color_Grid[1] = Rgb(100, 100, 50);
+  Color_Segment = Rgb(255, 0, 0);
+  Color_Axes = Rgb(0, 255, 0);
+  Color_Standard = Rgb(255, 255, 0);
+  Aproximation_Base = 20000;
+  Margin_Percent = 2;
 }
 
 void Trajectory_Session::Choose_Scale(int Index, int position) {

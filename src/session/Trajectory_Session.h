@@ -185,6 +185,9 @@ struct Trajectory_Session {
   // Form_Load: the settings frame from Settings.ini (none: the designed values), the scale lists,
   // the colours and constants.
   void Form_Load(const QString& settings_file);
+  // The designed constants every start takes: the division's pixels, the plots' colours, the
+  // filters' base and the plots' margin.
+  void Take_Designed_Values();
   // Open_Trajectory: reads the file and, when it is whole, scales and draws it. False when
   // nothing was loaded.
   bool Open_Trajectory(const QString& path);
