@@ -167,7 +167,6 @@ void Main_Form::Show_Loaded(const QString& file) {
   Text_Deviation_Time->setEnabled(true);
   setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + file);
 
-  Session().Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
 }

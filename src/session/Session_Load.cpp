@@ -51,4 +51,6 @@ void Trajectory_Session::Count_Loaded() {
   Last_Index = Last_Index_Of(Data_X);
   Count_Max = Last_Index + 1;
   Time_Max = Last_Index;
+  // The read is through: the next one counts from the start.
+  Counter = 0;
 }

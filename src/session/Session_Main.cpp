@@ -212,7 +212,6 @@ void Trajectory_Session::Show_Loaded(const QString& file) {
   Count_Loaded();
   // No reference is shown after a load.
   Main_Frame.Standard_Graph = 0;
-  Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
 }

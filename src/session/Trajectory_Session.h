@@ -202,7 +202,8 @@ struct Trajectory_Session {
   enum class Load_Read { Cancelled, Refused, Incomplete, Whole };
   Load_Read Read_For_Load(const QString& file, QString file_loaded_so_far, bool keep_shown,
                           const std::function<void()>& cleared = {});
-  // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it.
+  // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it; the read's
+  // Counter back to 0.
   void Count_Loaded();
   void Clear_Variables();
   // Settings.ini's frame values (session/Session_Settings.cpp): read into frame, each box as its
