@@ -875,7 +875,7 @@ TEST_F(Form_3D_Test, Axis_Options_Remember_Their_Angles) {
 TEST_F(Form_3D_Test, Activation_Takes_The_Main_Window_Settings_And_Keeps_The_Shift) {
   platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
   Set_Value(form->Check_Standard_Graph, 1);
-  ASSERT_EQ(form->Check_Standard_Graph_Tag, QStringLiteral("Loaded"));
+  ASSERT_TRUE(form->Session().Reference_Loaded);
   w->Text_G_GV->setText(QStringLiteral("10"));
   w->Text_Deviation_Left->setText(QStringLiteral("50"));
   w->Text_Deviation_Top->setText(QStringLiteral("-20"));

@@ -92,7 +92,7 @@ protected:
   void Load_Reference() {
     platform.open_answers.push_back(Reference_File);
     Set_Value(form->Check_Standard_Graph, 1);
-    ASSERT_EQ(form->Check_Standard_Graph_Tag, QStringLiteral("Loaded"));
+    ASSERT_TRUE(form->Session().Reference_Loaded);
   }
   static QStringList Table_Cells(const QTableWidget& table) {
     QStringList cells;

@@ -2,8 +2,11 @@
 // web label, the markers and clicks on the plots.
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include "desktop/Client_Area.h"
 #include "dialogs/CommonDialog.h"
 #include "support/Main_Form_Fixture.h"
 
@@ -51,7 +54,7 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   ASSERT_EQ(platform.open_requests.size(), 2u);
   EXPECT_EQ(platform.open_requests[1].initial_folder, folder.path() + QStringLiteral("/Standards"));
   EXPECT_EQ(platform.open_requests[1].title, QStringLiteral("Открыть файл .CSV"));
-  EXPECT_EQ(form->Check_Standard_Graph_Tag, "Loaded");
+  EXPECT_TRUE(Session().Reference_Loaded);
   EXPECT_EQ(Session().Standard_Last_Index, 24);
   EXPECT_DOUBLE_EQ(Session().Time_Max, 24);
   EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 48);  // the ranges widen to the reference
@@ -61,7 +64,7 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   EXPECT_EQ(Session().Standard_Last_Index, 0);
   EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
   EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 9);
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
 }
 
 TEST_F(Commands_Test, Shorter_Reference_Keeps_The_Time_Axes) {
@@ -75,7 +78,7 @@ TEST_F(Commands_Test, Cancelled_Reference_Leaves_The_Box_Clear) {
   Load(Write_File("run.csv", Samples(10)));
   Choose_Reference(std::nullopt);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
   EXPECT_TRUE(Session().Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -86,7 +89,7 @@ TEST_F(Commands_Test, Damaged_Reference_Keeps_The_Box_Set_And_A_Retry_Reads_Afre
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 3:")));
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(form->Check_Standard_Graph_Tag.isEmpty());
+  EXPECT_FALSE(Session().Reference_Loaded);
   EXPECT_EQ(Session().Standard_Last_Index, 0);
 
   form->Check_Standard_Graph->setChecked(false);  // nothing was loaded: nothing to drop
@@ -94,6 +97,52 @@ TEST_F(Commands_Test, Damaged_Reference_Keeps_The_Box_Set_And_A_Retry_Reads_Afre
   Choose_Reference(Write_File("good.csv", Samples(5)));
   EXPECT_EQ(Session().Standard_X.size(), 5u);
   EXPECT_EQ(Session().Standard_Last_Index, 4);
+}
+
+// The reference box clicked as the window system delivers a click: the box shows what the
+// session holds after each click (a damaged file keeps the box set and nothing announced).
+TEST_F(Commands_Test, Clicks_On_The_Reference_Box_Show_What_The_Session_Holds) {
+  Session().Help_Shown = true;  // no help window over the main one
+  Load(Write_File("run.csv", Samples(10)));
+  form->show();
+  QApplication::processEvents();
+  const auto click = [&] {
+    QWidget* box = form->Check_Standard_Graph;
+    QWidget* window = box->window();
+    if (form->Client()->Scroll_Area()) form->Client()->Scroll_Area()->ensureWidgetVisible(box);
+    QApplication::processEvents();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(window, QPoint(8, box->height() / 2)));
+    QApplication::processEvents();
+  };
+
+  platform.open_answers.push_back(Write_File("bad.csv", Samples(6) + "x\r\n"));
+  click();
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 7:")));
+  EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
+  EXPECT_FALSE(Session().Reference_Loaded);
+  EXPECT_EQ(Session().Standard_X.size(), 6u);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+
+  click();  // nothing was loaded: the box clears, nothing is dropped or asked
+  EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
+  EXPECT_EQ(platform.open_requests.size(), 2u);
+  EXPECT_EQ(Session().Standard_X.size(), 6u);
+
+  platform.open_answers.push_back(Write_File("ref.csv", Samples(20, 2.0)));
+  click();
+  EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
+  EXPECT_TRUE(Session().Reference_Loaded);
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 19);
+  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 38);
+
+  click();
+  EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
+  EXPECT_FALSE(Session().Reference_Loaded);
+  EXPECT_TRUE(Session().Standard_X.empty());
+  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+  EXPECT_EQ(platform.messages.size(), 1u);
 }
 
 TEST_F(Commands_Test, Loading_A_New_Trajectory_Drops_The_Reference_Without_A_Dialog) {

@@ -18,6 +18,7 @@
 #include "desktop/Client_Area.h"
 #include "desktop/Marker_Shape.h"
 #include "desktop/Maximised.h"
+#include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "session/Cursor_Playback.h"
 #include "support/Main_Form_Fixture.h"

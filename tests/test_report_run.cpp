@@ -201,6 +201,52 @@ TEST_F(Report_Run, Absent_Figures_Have_Empty_Values) {
   EXPECT_TRUE(run.out.startsWith(QStringLiteral("Duration\t0\ts\n")));
 }
 
+// The report draws no picture: coordinates that no picture can place (beyond 32-bit pixels)
+// still give their figures, with a reference as huge, while the pictures of the same file still
+// stop at the drawing's overflow.
+TEST_F(Report_Run, Coordinates_No_Picture_Can_Take_Still_Give_Their_Figures) {
+  const QString huge = folder.filePath(QStringLiteral("huge.csv"));
+  const QString huge_reference = folder.filePath(QStringLiteral("huge_reference.csv"));
+  for (const auto& [path, text] :
+       {std::pair{huge, QByteArray("1e300;2e300;-1e300\n1,5e300;2e300;-1e300\n"
+                                   "2e300;2,5e300;-0,5e300\n1e300;-1e300;1e300\n")},
+        std::pair{huge_reference, QByteArray("1e300;2e300;-1e300\n1,4e300;2e300;-1e300\n"
+                                             "2e300;2,4e300;-0,5e300\n")}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  const Run_Result run = Run_Report(
+      {"--report", huge, "--reference", huge_reference, "--settings", settings, "--period", "500"},
+      folder.path());
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  EXPECT_EQ(Program_Errors(run.err), QString());
+
+  Read_Result own, reference;
+  {
+    const Locale_Scope russian(QLocale::Russian);
+    own = Read_Trajectory(huge, nullptr, 1);
+    reference = Read_Trajectory(huge_reference, nullptr, 1);
+  }
+  ASSERT_EQ(own.X.size(), 4u);
+  ASSERT_EQ(reference.X.size(), 3u);
+  Flight_Input input;
+  input.Trajectory = {own.X, own.Y, own.Z};
+  input.Reference = Flight_Track{reference.X, reference.Y, reference.Z};
+  input.Period_Ms = 500;
+  const Flight_Analysis expected = Analyse_Flight(input);
+  Expect_Report(run.out, expected);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("\nMax_X\t2e+300\tm\t1\n"))) << run.out.toStdString();
+  EXPECT_TRUE(run.out.startsWith(QStringLiteral("Duration\t1.5\ts\n")));
+
+  const Run_Result pictures =
+      Run_Program({"--save-pictures", huge, "--settings", settings}, folder.path());
+  EXPECT_EQ(pictures.exit_code, 1);
+  EXPECT_TRUE(Program_Errors(pictures.err)
+                  .startsWith(QStringLiteral("Ошибка функции Prepare_Picture №6, 'Overflow'")))
+      << pictures.err.toStdString();
+}
+
 TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_1) {
   const QString damaged = folder.filePath(QStringLiteral("damaged.csv"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/damaged_line_17.csv"), damaged));

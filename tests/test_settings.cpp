@@ -667,7 +667,7 @@ TEST_F(Settings_Form_Test, The_Grid_Pair_Ends_Up_As_The_File_Has_It) {
     const char* full;
     const char* fine;
     int expected_full, expected_fine;
-  } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"0", "0", 0, 0}};
+  } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"0", "0", 0, 0}, {"1", "1", 0, 1}};
   for (const auto& c : cases) {
     form = std::make_unique<Main_Form>();
     Session().Settings_File = path;

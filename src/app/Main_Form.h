@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "frame/Plot_Form.h"
-#include "output/Picture_Files.h"
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
 #include "session/File_Watch.h"
 
 #include "dialogs/Help_form.h"
 
+struct Output_Sources;
 class Client_Area;
 class Playback_Bar;
 class Playback_Driver;
@@ -189,9 +189,6 @@ public:
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
-  // The tag of Check_Standard_Graph: "Loaded" while a reference is loaded.
-  QString Check_Standard_Graph_Tag;
-
 protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
@@ -206,6 +203,9 @@ private:
   void Connect_Handlers();
   void Enter_Action(Numeric_Field* field) override;
   void Clear_State(const QString& file_loaded_so_far);
+  // What the window clears with the state for a new file: the windows showing the old one, and
+  // the chooser's note of the file loaded so far.
+  void Forget_Shown_File(const QString& file_loaded_so_far);
   void Show_Loaded(const QString& file);
   void Show_Nothing_Loaded();
   void Set_Trajectory_Controls_Enabled(bool enabled);

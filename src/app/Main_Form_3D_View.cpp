@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "app/Main_Form.h"
+#include "output/Picture_Files.h"
 #include "view3d/Form_3D.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "platform/Error_Guard.h"
+#include "session/Trajectory_Session.h"
 
 namespace {
 QPointer<Analysis_Form> analysis_form;
-const QString Loaded_Tag = QStringLiteral("Loaded");
 }  // namespace
 
 Analysis_Form* Main_Form::Analysis_Window() const { return analysis_form.data(); }
@@ -31,7 +31,7 @@ void Main_Form::Command_Analysis_Click() {
       Analysis_Choice choice;
       choice.Trajectory = Dialogs().Open.FileName();
       choice.Period_Text = Text_Period->text();
-      choice.Reference = Value(Check_Standard_Graph) == 1 && Check_Standard_Graph_Tag == Loaded_Tag;
+      choice.Reference = Value(Check_Standard_Graph) == 1 && Session().Reference_Loaded;
       return choice;
     };
     auto* window = new Analysis_Form(std::move(links));

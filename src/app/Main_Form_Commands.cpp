@@ -2,7 +2,6 @@
 #include "app/Main_Form.h"
 #include "view3d/Form_3D.h"
 #include "session/Trajectory_Session.h"
-#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
@@ -12,60 +11,28 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 
-namespace {
-const QString Loaded_Tag = QStringLiteral("Loaded");
-}
-
 void Main_Form::Check_Standard_Graph_Click() {
   Guarded(QStringLiteral("Check_Standard_Graph_Click"), [&] {
     if (Value(Check_Standard_Graph) == 0) {
-      if (Check_Standard_Graph_Tag != Loaded_Tag) return;
-      Series().swap(Session().Standard_Z);
-      Series().swap(Session().Standard_Y);
-      Series().swap(Session().Standard_X);
-      Session().Time_Max = Session().Last_Index;
-      Check_Standard_Graph_Tag.clear();
-      Session().Standard_Last_Index = 0;
+      if (!Session().Drop_Reference()) return;
       bool was_started = false;
       Auto_Scale(was_started);
       return;
     }
-
-    Session().Counter = 0;
-    CommonDialog& dialog = Dialogs().Standard;
-    dialog.Set_InitDir(File_System::Join(Data_Folder(), QStringLiteral("Standards")));
-    dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
-    if (dialog.ShowOpen() == -1) {
-      Set_Value(Check_Standard_Graph, 0);
-      return;
+    const auto choose = [&]() -> std::optional<QString> {
+      CommonDialog& dialog = Dialogs().Standard;
+      dialog.Set_InitDir(File_System::Join(Data_Folder(), QStringLiteral("Standards")));
+      dialog.Set_DialogTitle(QStringLiteral("Открыть файл .CSV"));
+      if (dialog.ShowOpen() == -1) return std::nullopt;
+      return dialog.FileName();
+    };
+    switch (Session().Read_Reference(choose)) {
+      case Trajectory_Session::Reference_Read::Cancelled:
+        Set_Value(Check_Standard_Graph, 0);
+        return;
+      case Trajectory_Session::Reference_Read::Not_Loaded: return;
+      case Trajectory_Session::Reference_Read::Loaded: break;
     }
-    // A new attempt reads the reference afresh, whatever a failed one left behind.
-    Session().Standard_X.clear();
-    Session().Standard_Y.clear();
-    Session().Standard_Z.clear();
-    Read_Result read = Read_Trajectory_Waiting(dialog.FileName());
-    // A cancelled read is a cancelled choice.
-    if (read.status == Read_Status::Cancelled) {
-      Set_Value(Check_Standard_Graph, 0);
-      return;
-    }
-    if (read.status == Read_Status::Failed) {
-      Report_Error(QStringLiteral("Read_Data"), *read.error);
-      return;
-    }
-    // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Session().Counter = static_cast<int32_t>(read.X.size());
-    Session().Standard_X = std::move(read.X);
-    Session().Standard_Y = std::move(read.Y);
-    Session().Standard_Z = std::move(read.Z);
-    if (read.status == Read_Status::Damaged) {
-      Msg_Box(read.message, Message_Buttons::Ok);
-      return;
-    }
-    Session().Standard_Last_Index = Last_Index_Of(Session().Standard_X);
-    if (Session().Standard_Last_Index > Session().Time_Max)
-      Session().Time_Max = Session().Standard_Last_Index;
-    Check_Standard_Graph_Tag = Loaded_Tag;
     bool was_started = false;
     Auto_Scale(was_started);
   });

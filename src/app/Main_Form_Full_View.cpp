@@ -3,6 +3,7 @@
 
 #include "session/Trajectory_Session.h"
 #include "app/Main_Form.h"
+#include "output/Picture_Files.h"
 #include "fullview/Full_Form.h"
 #include "view3d/Form_3D.h"
 #include "platform/Colors.h"

@@ -6,7 +6,6 @@
 
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
-#include "reader/Trajectory_Reader.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "dialogs/Help_form.h"
@@ -19,7 +18,6 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "app/Frame_Settings.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
@@ -62,7 +60,7 @@ void Main_Form::Form_Load() {
     if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Help_Text.clear();
 
     Session().Ready = false;
-    Session().Division_Pixels = 30;
+    Session().Take_Designed_Values();
     for (int i = 1; i <= 12; ++i) {
       QComboBox* combo = Combo_Scale[i];
       const QSignalBlocker quiet(combo);  // filling the list is not a choice
@@ -73,15 +71,7 @@ void Main_Form::Form_Load() {
     for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);
     Session().Ready = true;
 
-    Session().Color_Graph = Rgb(255, 255, 255);
-    Session().Color_Grid[0] = Rgb(64, 64, 50);
-    Session().Color_Grid[1] = Rgb(100, 100, 50);
-    Session().Color_Segment = Rgb(255, 0, 0);
-    Session().Color_Axes = Rgb(0, 255, 0);
-    Session().Color_Standard = Rgb(255, 255, 0);
-    Session().Aproximation_Base = 20000;
     Session().Program_Title = Title;
-    Session().Margin_Percent = 2;
     setWindowTitle(Session().Program_Title);
     Dialogs().Open.Set_Filter(Csv_Filter);
     Dialogs().Standard.Set_Filter(Csv_Filter);
@@ -111,10 +101,13 @@ void Main_Form::Clear_Variables() { Clear_State(Dialogs().Open.FileName()); }
 void Main_Form::Clear_State(const QString& file_loaded_so_far) {
   Guarded(QStringLiteral("Clear_Variables"), [&] {
     Session().Clear_Variables_Of_State(file_loaded_so_far);
-    Check_Standard_Graph_Tag.clear();
-    Drop_Window_References();
-    Dialogs().Open.Set_Tag(file_loaded_so_far);
+    Forget_Shown_File(file_loaded_so_far);
   });
+}
+
+void Main_Form::Forget_Shown_File(const QString& file_loaded_so_far) {
+  Drop_Window_References();
+  Dialogs().Open.Set_Tag(file_loaded_so_far);
 }
 
 void Main_Form::Command_Load_Click() {
@@ -147,40 +140,18 @@ void Main_Form::Open_Trajectory(const QString& path, Failed_Load failed) {
 void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded_so_far,
                                  Failed_Load failed) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    // Read first, into series of the load's own: until the read is through, the trajectory shown
-    // stays whole, and a cancelled read leaves everything as a cancelled choice does.
     const Load_Scope busy(loading_);
-    Read_Result read = Read_Trajectory_Waiting(file);
-    if (read.status == Read_Status::Cancelled) {
+    using Read = Trajectory_Session::Load_Read;
+    const Read read =
+        Session().Read_For_Load(file, file_loaded_so_far, failed == Failed_Load::Keeps_Shown,
+                                [&] { Forget_Shown_File(file_loaded_so_far); });
+    if (read == Read::Cancelled || read == Read::Refused) {
       Dialogs().Open.Set_FileName(file_loaded_so_far);
       return;
     }
-    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
-    if (failed == Failed_Load::Keeps_Shown) {
-      if (read.status != Read_Status::Whole) {
-        Dialogs().Open.Set_FileName(file_loaded_so_far);
-        return;
-      }
-      // A file without a sample fails as the load's first look at the series does, before the
-      // trajectory shown is let go.
-      if (read.X.empty()) {
-        Dialogs().Open.Set_FileName(file_loaded_so_far);
-        Raise(Error_Number::Subscript_Out_Of_Range);
-      }
-    }
-
-    Clear_State(file_loaded_so_far);
-    Dialogs().Open.Set_InitDir(File_System::Get_Parent_Folder_Name(file));
-    // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Session().Counter = static_cast<int32_t>(read.X.size());
-    Session().Data_X = std::move(read.X);
-    Session().Data_Y = std::move(read.Y);
-    Session().Data_Z = std::move(read.Z);
-    // Where the file ended as it was read, before the drawing lets time pass.
-    Session().Note_Loaded(file);
+    Dialogs().Open.Set_InitDir(Session().Init_Dir);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
-    const bool shown = read.status == Read_Status::Whole &&
+    const bool shown = read == Read::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
     After_Load(shown ? file : QString());
@@ -188,9 +159,7 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
 }
 
 void Main_Form::Show_Loaded(const QString& file) {
-  Session().Last_Index = Last_Index_Of(Session().Data_X);
-  Session().Count_Max = Session().Last_Index + 1;
-  Session().Time_Max = Session().Last_Index;
+  Session().Count_Loaded();
 
   Set_Trajectory_Controls_Enabled(true);
   Text_Count_Max->setText(QString::number(Session().Count_Max));
@@ -199,7 +168,6 @@ void Main_Form::Show_Loaded(const QString& file) {
   Text_Deviation_Time->setEnabled(true);
   setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + file);
 
-  Session().Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
   // The drawing placed the cursor where the window shows it.

@@ -36,8 +36,11 @@ public:
   // owns both and hands them to each window it opens.
   Trajectory_Session& Session() const { return *session_; }
   Program_Dialogs& Dialogs() const { return *dialogs_; }
-  // The settings frame's controls as plain values.
+  // The settings frame's controls as plain values, and shown from them: each control takes its
+  // value with its signals blocked, so that no handler runs (the values already are what the
+  // handlers would make them); a control the window lacks is passed over.
   Frame_Values Frame_Values_Now() const;
+  void Show_Frame(const Frame_Values& frame);
   // The marker of canvas index (0 to 5 on the main window; the single one elsewhere).
   virtual Marker_Shape* Shape_For(int canvas_index) = 0;
 

@@ -173,3 +173,34 @@ Frame_Values Plot_Form::Frame_Values_Now() const {
     frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
   return frame;
 }
+
+void Plot_Form::Show_Frame(const Frame_Values& frame) {
+  const auto text = [](Numeric_Field* field, const QString& value) {
+    if (!field) return;
+    const QSignalBlocker quiet(field);
+    field->setText(value);
+  };
+  const auto tag = [](Numeric_Field* field, const QString& value) {
+    if (field) field->Set_Tag(value);
+  };
+  const auto check = [](QCheckBox* box, int16_t value) {
+    if (!box) return;
+    const QSignalBlocker quiet(box);
+    Set_Value(box, value);
+  };
+  text(Text_Deviation_Time, frame.Deviation_Time);
+  text(Text_Period, frame.Period);
+  text(Text_Thickness_Graphics, frame.Thickness);
+  text(Text_View_Value, frame.View_Value);
+  text(Text_Color_Values_Begin, frame.Color_Begin);
+  text(Text_Color_Values_End, frame.Color_End);
+  tag(Text_Deviation_Time, frame.Deviation_Time_Tag);
+  tag(Text_Period, frame.Period_Tag);
+  check(Check_Full_Axes, frame.Full_Axes);
+  check(Check_Fine_Axes, frame.Fine_Axes);
+  check(Check_Aproximation_Delete, frame.Aproximation_Delete);
+  check(Check_Aproximation_Average, frame.Aproximation_Average);
+  check(Check_Standard_Graph, frame.Standard_Graph);
+  check(Check_Shape_Visible, frame.Shape_Visible);
+  check(Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
+}

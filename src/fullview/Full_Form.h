@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "frame/Plot_Form.h"
-#include "output/Picture_Files.h"
 #include "session/Trajectory_Session.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
@@ -23,6 +22,7 @@
 #include "desktop/Marker_Shape.h"
 #include "plot2d/Public_Functions.h"
 
+struct Output_Sources;
 class Client_Area;
 class QLineEdit;
 

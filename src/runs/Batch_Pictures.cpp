@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "session/Data_Folder.h"
+#include "session/Run_Files.h"
 #include "runs/Output_Line_Name.h"
 #include "runs/Settings_File_Check.h"
-#include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
 #include "session/Trajectory_Session.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 struct Batch_Job {
@@ -30,7 +29,7 @@ struct Batch_Scope {
 
 int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& errors) {
   Console_Platform platform(errors, request.overwrite);
-  platform.quiet_texts = {Pictures_Saved_Message, Full_Pictures_Saved_Message};
+  platform.quiet_texts = Save_Done_Messages();
   Batch_Scope scope(platform);
 
   std::vector<Batch_Job> jobs;
@@ -59,14 +58,13 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // Every picture of the run is written whole first and all are put in place at its end: a run
   // that fails part way leaves no picture of its own, so the folder never holds a mix of new
   // pictures and old ones of the same names that no list tells apart.
-  Held_Pictures held;
   Trajectory_Session session;
   session.Write_Pictures_Together = true;
-  session.Hold_Pictures = &held;
+  session.Hold_Pictures_Until_Placed();
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
-  if (!request.format.isEmpty()) session.Save_Format = *Format_Named(request.format);
+  if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();
@@ -77,7 +75,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     all_names << Picture_Names(job.trajectory, job.full, session.Save_Format);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
-      if (Target_Taken(QFileInfo(name))) {
+      if (File_Taken(name)) {
         errors << QStringLiteral(
                       "Файл %1 уже существует; ничего не записано (--overwrite "
                       "заменяет существующие картинки).")
@@ -99,7 +97,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   }
   // Should one of them not go in place after all (the folder changed meanwhile), those that did
   // are listed and the run fails.
-  const QStringList placed = held.Put_In_Place();
+  const QStringList placed = session.Put_Held_Pictures_In_Place();
   const bool whole = placed.size() == all_names.size() && platform.Failures() == 0;
   for (const QString& name : whole ? all_names : placed)
     written << Output_Line_Name(name) << Qt::endl;

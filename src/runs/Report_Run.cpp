@@ -8,17 +8,18 @@
 #include <charconv>
 #include <optional>
 
+#include "compute/Flight_Analysis.h"
 #include "compute/Flight_Figures.h"
-#include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Data_Folder.h"
 #include "session/Figure_Rows.h"
+#include "session/Run_Files.h"
 #include "session/Trajectory_Session.h"
 #include "runs/Settings_File_Check.h"
-#include "settings/INI_Functions.h"
 
 namespace {
 // Shortest text that reads back to the same double, with a decimal point whatever the locale.
@@ -92,7 +93,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     }
   }
   const QString settings = request.settings.isEmpty()
-                               ? Settings_File_In(File_System::Program_Folder())
+                               ? Find_Settings_File(File_System::Program_Folder())
                                : File_System::Absolute_Path(request.settings);
   // Refused before any work: an input or what is no regular file is never replaced, and nothing
   // is written over a file unasked.
@@ -107,7 +108,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
       return Exit_Failed;
     }
   }
-  if (!samples.isEmpty() && !request.overwrite && Target_Taken(QFileInfo(samples))) {
+  if (!samples.isEmpty() && !request.overwrite && File_Taken(samples)) {
     errors << QStringLiteral(
                   "Файл %1 уже существует; ничего не записано (--overwrite заменяет его).")
                   .arg(samples)
@@ -118,6 +119,9 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   // The session alone, started as the picture runs start it; the settings file is never written.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
   Trajectory_Session session;
+  // The figures need no picture: nothing is scaled or drawn, so coordinates no picture can take
+  // still give their figures.
+  session.Draws_Pictures = false;
   session.Form_Load(settings);
   // What start-up reported has been said; the figures are made as a normal start would.
   platform.Clear_Failures();

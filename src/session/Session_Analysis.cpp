@@ -12,7 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 namespace {
 // Work the user waits for with "Отмена"; what it throws is kept for the waiting thread.
@@ -90,35 +90,6 @@ std::optional<Flight_Analysis> Trajectory_Session::Analyse_Trajectory(bool keep_
   Guarded(QStringLiteral("Analyse_Flight"), [&] { period = Text_To_Real(Main_Frame.Period); });
   if (!period) return std::nullopt;
   return Analyse_Trajectory(*period, Main_Frame.Standard_Graph == 1, File_Name, keep_samples);
-}
-
-bool Trajectory_Session::Open_Reference(const QString& path) {
-  bool loaded = false;
-  Guarded(QStringLiteral("Check_Standard_Graph_Click"), [&] {
-    Counter = 0;
-    Series().swap(Standard_X);
-    Series().swap(Standard_Y);
-    Series().swap(Standard_Z);
-    Standard_Last_Index = 0;
-    Main_Frame.Standard_Graph = 0;
-    Read_Result read = Read_Trajectory_Waiting(File_System::Absolute_Path(path));
-    if (read.status == Read_Status::Cancelled) return;
-    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-    if (read.status != Read_Status::Whole) {
-      if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
-      return;
-    }
-    Standard_X = std::move(read.X);
-    Standard_Y = std::move(read.Y);
-    Standard_Z = std::move(read.Z);
-    Standard_Last_Index = Last_Index_Of(Standard_X);
-    if (Standard_Last_Index > Time_Max) Time_Max = Standard_Last_Index;
-    Main_Frame.Standard_Graph = 1;
-    loaded = true;
-    bool was_started = false;
-    Auto_Scale(was_started);
-  });
-  return loaded;
 }
 
 QString Trajectory_Session::Sample_File_Path(const QString& trajectory) {

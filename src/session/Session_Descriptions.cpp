@@ -1,7 +1,7 @@
 // What the drawing routines take, gathered in one place from the state and a frame's values.
 #include <algorithm>
 
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 #include "compute/Time_Shift.h"
 #include "platform/Platform.h"
 

@@ -6,7 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 namespace {
 const QString Read_Again_Notice = QStringLiteral(" (файл перечитан с начала)");
@@ -141,3 +141,5 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
     }
   return step;
 }
+
+bool Trajectory_Session::Following() const { return following_ && follow_ && follow_->Started(); }

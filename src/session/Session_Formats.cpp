@@ -1,5 +1,5 @@
 // The picture formats: the records the vector saves are drawn from.
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 #include <QFileInfo>
 
@@ -55,4 +55,10 @@ void Trajectory_Session::Choose_Save_Format(Picture_Format format) {
   Save_Format = format;
   if (!Settings_File.isEmpty())
     Write_Ini(Settings_File, Picture_Section, Format_Key, Format_Extension(format));
+}
+
+bool Trajectory_Session::Use_Format_Named(const QString& word) {
+  const std::optional<Picture_Format> format = Format_Named(word);
+  if (format) Save_Format = *format;
+  return format.has_value();
 }

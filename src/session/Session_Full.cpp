@@ -8,7 +8,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 #include "plot2d/Full_View_Math.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 // The full-screen window's own controls: its frame (filled from the main window's), its two
 // scale lists, its scroll bars and what it keeps between drawings.

@@ -1,4 +1,6 @@
 // The main window's handlers on plain values: start-up, the load, the scales and the overview.
+// The load's read and what it takes are in Session_Load.cpp, Settings.ini's frame values in
+// Session_Settings.cpp.
 #include <QFileInfo>
 #include <algorithm>
 #include <cfloat>
@@ -11,9 +13,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Platform.h"
 #include "platform/Whole_Numbers.h"
-#include "reader/Trajectory_Reader.h"
-#include "session/Trajectory_Session.h"
-#include "settings/INI_Functions.h"
+#include "session/Session_Drawing.h"
 
 const std::array<QString, 6> Overview_Tags = {QStringLiteral("Y от X"), QStringLiteral("Z от X"),
                                               QStringLiteral("Z от Y"), QStringLiteral("X от T"),
@@ -96,41 +96,28 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
     Settings_File = settings_file;
     Read_Save_Format();
     Guarded(QStringLiteral("Settings"), [&] {
-      const std::optional<Settings_Values> values = Read_Settings_Values(settings_file);
-      if (!values) return;
-      Init_Dir = values->Init_Dir;
-      Frame_Values& f = Main_Frame;
-      // In the file's order, each box as its click sets it.
-      void (Frame_Values::*const set[Settings_Check_Count])(int16_t) = {
-          &Frame_Values::Set_Full_Axes, &Frame_Values::Set_Fine_Axes,
-          &Frame_Values::Set_Aproximation_Delete, &Frame_Values::Set_Aproximation_Average};
-      for (size_t i = 0; i < 4; ++i)
-        if (values->Checks[i]) (f.*set[i])(*values->Checks[i]);
-      if (values->Checks[4]) f.Shape_Visible = *values->Checks[4];
-      if (values->Checks[5]) f.Thickness_Axes = *values->Checks[5];
-      QString* const fields[Settings_Field_Count] = {
-          &f.Period, &f.Thickness, &f.View_Value, &f.Color_Begin, &f.Color_End, &f.Deviation_Time};
-      for (size_t i = 0; i < Settings_Field_Count; ++i)
-        if (values->Fields[i]) *fields[i] = *values->Fields[i];
-      f.Deviation_Time_Tag = f.Deviation_Time;
-      f.Period_Tag = f.Period;
+      if (const std::optional<QString> folder = Read_Frame_Settings(settings_file, Main_Frame))
+        Init_Dir = *folder;
     });
 
     Ready = false;
-    Division_Pixels = 30;
+    Take_Designed_Values();
     Scale_Position.fill(-1);
     for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
     Ready = true;
-
-    Color_Graph = Rgb(255, 255, 255);
-    Color_Grid[0] = Rgb(64, 64, 50);
-    Color_Grid[1] = Rgb(100, 100, 50);
-    Color_Segment = Rgb(255, 0, 0);
-    Color_Axes = Rgb(0, 255, 0);
-    Color_Standard = Rgb(255, 255, 0);
-    Aproximation_Base = 20000;
-    Margin_Percent = 2;
   });
+}
+
+void Trajectory_Session::Take_Designed_Values() {
+  Division_Pixels = 30;
+  Color_Graph = Rgb(255, 255, 255);
+  Color_Grid[0] = Rgb(64, 64, 50);
+  Color_Grid[1] = Rgb(100, 100, 50);
+  Color_Segment = Rgb(255, 0, 0);
+  Color_Axes = Rgb(0, 255, 0);
+  Color_Standard = Rgb(255, 255, 0);
+  Aproximation_Base = 20000;
+  Margin_Percent = 2;
 }
 
 void Trajectory_Session::Choose_Scale(int Index, int position) {
@@ -165,39 +152,23 @@ void Trajectory_Session::Combo_Scale_Click(int Index) {
 
 bool Trajectory_Session::Open_Trajectory(const QString& path) {
   Guarded(QStringLiteral("Command_Load_Click"), [&] {
-    const QString loaded = File_Name;
     // What the chooser leaves after a confirmed choice: the full path, of the file the system
     // opens for the path given.
     const QString file = File_System::Absolute_Path(path);
-    File_Name = file;
-    // Read first, into series of the load's own: a cancelled read leaves everything as it was.
-    Read_Result read = Read_Trajectory_Waiting(file);
-    if (read.status == Read_Status::Cancelled) {
-      File_Name = loaded;
-      return;
-    }
-    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
-
-    Clear_State(loaded);
-    Init_Dir = File_System::Get_Parent_Folder_Name(file);
-    // The good samples before a bad line are kept, but never announced to the rest of the program.
-    Counter = static_cast<int32_t>(read.X.size());
-    Data_X = std::move(read.X);
-    Data_Y = std::move(read.Y);
-    Data_Z = std::move(read.Z);
-    // Where the file ended as it was read, before the drawing lets time pass.
-    Note_Loaded(file);
-    Loaded = read.status == Read_Status::Whole &&
-             Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
+    if (Read_For_Load(file, File_Name, false) == Load_Read::Whole)
+      Loaded = Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
   });
   return Loaded;
 }
 
 void Trajectory_Session::Clear_Variables() { Clear_State(File_Name); }
 
-void Trajectory_Session::Clear_State(const QString& file_loaded_so_far) {
-  Guarded(QStringLiteral("Clear_Variables"), [&] { Clear_Variables_Of_State(file_loaded_so_far); });
+void Trajectory_Session::Clear_State(const QString& file_loaded_so_far,
+                                     const std::function<void()>& cleared) {
+  Guarded(QStringLiteral("Clear_Variables"), [&] {
+    Clear_Variables_Of_State(file_loaded_so_far);
+    if (cleared) cleared();
+  });
 }
 
 void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_far) {
@@ -206,7 +177,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     Full_Form_Open = false;
     Ready = false;
     Drawing = false;
-    Loaded = false;
+    Loaded = Reference_Loaded = false;
     Origin_Top.fill(0);
     Origin_Left.fill(0);
     // Release the memory as well: a long recording should not stay resident after a new load.
@@ -238,12 +209,9 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
 
 void Trajectory_Session::Show_Loaded(const QString& file) {
   (void)file;
-  Last_Index = Last_Index_Of(Data_X);
-  Count_Max = Last_Index + 1;
-  Time_Max = Last_Index;
+  Count_Loaded();
   // No reference is shown after a load.
   Main_Frame.Standard_Graph = 0;
-  Counter = 0;
   bool was_started = false;
   Auto_Scale(was_started);
 }
@@ -261,7 +229,7 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     if (f.Deviation_Time != f.Deviation_Time_Tag || f.Period != f.Period_Tag) Was_Started = false;
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
-
+    if (!Draws_Pictures) return;  // the figures start from the shift, and need no scale
     Ready = false;
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {

@@ -2,7 +2,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Drawing.h"
 
 Output_Sources Trajectory_Session::Output_Sources_Now() {
   Output_Sources sources;
@@ -19,13 +19,24 @@ Output_Sources Trajectory_Session::Output_Sources_Now() {
   return sources;
 }
 
+void Trajectory_Session::Hold_Pictures_Until_Placed() {
+  held_ = std::make_shared<Held_Pictures>();
+}
+
+QStringList Trajectory_Session::Put_Held_Pictures_In_Place() {
+  if (!held_) return {};
+  const QStringList placed = held_->Put_In_Place();
+  held_.reset();
+  return placed;
+}
+
 void Trajectory_Session::Saving_Together(const std::function<void()>& save) {
   if (!Write_Pictures_Together) {
     save();
     return;
   }
   Picture_Batch batch;
-  batch.Hold = Hold_Pictures;
+  batch.Hold = held_.get();
   batch_ = &batch;
   struct Done {
     Picture_Batch*& batch;

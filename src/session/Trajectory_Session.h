@@ -14,19 +14,35 @@
 #include <memory>
 #include <vector>
 
-#include "compute/Flight_Analysis.h"
+#include <optional>
+
 #include "compute/Limits_Record.h"
-#include "output/Picture_Files.h"
+#include "output/Picture_Format.h"
 #include "platform/Colors.h"
-#include "reader/Appended_Lines.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
-#include "plot2d/Full_Picture.h"
-#include "plot2d/Overview_Segments.h"
-#include "plot2d/Projection_Pictures.h"
-#include "plot2d/Public_Functions.h"
 #include "session/Cursor_Playback.h"
 #include "session/Frame_Values.h"
+
+// What the operations take and give, declared only: a file that calls one includes the header of
+// what it uses, so that a change to the drawing, the reader, the picture files or the analysis
+// recompiles only the files that use it.
+struct Aproximation_Step;
+class Appended_Lines;
+struct Flight_Analysis;
+struct Flight_Input;
+struct Full_Picture_Description;
+struct Liner_Frame;
+struct Output_Sources;
+struct Overview_Description;
+struct Held_Pictures;
+class Picture_Batch;
+struct Picture_Description;
+class Plot_Series;
+struct Prepared_Picture;
+struct Projection_Description;
+struct Projection_Series;
+struct Projection_Tables;
 
 // The overview plots' captions, which name their picture files too.
 extern const std::array<QString, 6> Overview_Tags;
@@ -156,11 +172,19 @@ struct Trajectory_Session {
   // reset for, the folder of the last load.
   QString File_Name, File_Tag, Init_Dir;
   bool Loaded = false;
+  // Cleared by a run that wants figures only (the report): a load and a reference then take the
+  // time shift, which the figures start from, and neither choose scales nor draw.
+  bool Draws_Pictures = true;
   // Set: a save writes its six files at once, on several threads, once all six are composed (a
   // run without windows, where no question comes between them).
   bool Write_Pictures_Together = false;
-  // Set with it: the files written together are kept there, whole, for the run to put in place.
-  Held_Pictures* Hold_Pictures = nullptr;
+  // A run of several saves: from now on the files written together are kept whole but not yet in
+  // place, until Put_Held_Pictures_In_Place puts them all there; should the session go first, they
+  // are let go and every target stays as it was.
+  void Hold_Pictures_Until_Placed();
+  // In order, each reported under "Save_Picture" should it fail (the rest are let go then); the
+  // paths put in place.
+  QStringList Put_Held_Pictures_In_Place();
   // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
   std::vector<Raster> Pictures;
   Raster Print_Picture{-1};
@@ -169,10 +193,33 @@ struct Trajectory_Session {
   // Form_Load: the settings frame from Settings.ini (none: the designed values), the scale lists,
   // the colours and constants.
   void Form_Load(const QString& settings_file);
+  // The designed constants every start takes: the division's pixels, the plots' colours, the
+  // filters' base and the plots' margin.
+  void Take_Designed_Values();
   // Open_Trajectory: reads the file and, when it is whole, scales and draws it. False when
   // nothing was loaded.
   bool Open_Trajectory(const QString& path);
+  // The load's read of file (absolute) and what it takes (session/Session_Load.cpp), for every
+  // caller alike (file_loaded_so_far by value: it may be File_Name, which the read changes).
+  // Cancelled (the read was): nothing changed. Refused (only with keep_shown, the
+  // way a dropped file is taken): a failed or damaged read, or a file without a sample, reported
+  // and nothing changed. Otherwise the state is cleared for the new file (cleared runs then, for
+  // what a window clears with it), and the samples read become the trajectory: Whole, to be
+  // counted and shown; Incomplete (a failed or damaged read), the good samples before a bad
+  // line kept but never announced.
+  enum class Load_Read { Cancelled, Refused, Incomplete, Whole };
+  Load_Read Read_For_Load(const QString& file, QString file_loaded_so_far, bool keep_shown,
+                          const std::function<void()>& cleared = {});
+  // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it; the read's
+  // Counter back to 0.
+  void Count_Loaded();
   void Clear_Variables();
+  // Settings.ini's frame values (session/Session_Settings.cpp): read into frame, each box as its
+  // click sets it, returning the open chooser's folder the file keeps (none when it could not be
+  // read); written from frame with the folder, every other line of the file kept.
+  std::optional<QString> Read_Frame_Settings(const QString& settings_file, Frame_Values& frame);
+  void Write_Frame_Settings(const QString& settings_file, const QString& init_dir,
+                            const Frame_Values& frame);
   // What clearing the state for a new load resets (the caller reports its errors): the series
   // and their memory, ranges, origins, indexes and counters; the file a refused shift was reset for
   // becomes file_loaded_so_far.
@@ -235,8 +282,22 @@ struct Trajectory_Session {
   // As a run without windows takes it: Main_Frame's period, the reference while
   // Main_Frame.Standard_Graph is set and one is loaded, File_Name.
   std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
-  // Reads a reference as "Отображать эталонный график" does once its file is chosen, and redraws
-  // with it; false when none was loaded (a message said why).
+
+  // ---- The reference (session/Session_Reference.cpp), as "Отображать эталонный график" has it.
+  // Set while a reference is loaded (the box's "Loaded" tag); a load, or dropping it, clears it.
+  bool Reference_Loaded = false;
+  // The box cleared: drops a loaded reference, the time axes back to the trajectory's length.
+  // False when none was loaded: nothing changed, there is nothing to scale again.
+  bool Drop_Reference();
+  // The box set: choose gives the file (none: the choice was cancelled), which is read afresh.
+  // Loaded: the reference is there and its length may have lengthened the time axes, to be
+  // scaled again. Cancelled (the choice or the read): the box is to be cleared. Not_Loaded (a
+  // failed read, a bad line): the message was shown, the box stays set, and the samples before
+  // a bad line are kept but never announced.
+  enum class Reference_Read { Loaded, Cancelled, Not_Loaded };
+  Reference_Read Read_Reference(const std::function<std::optional<QString>()>& choose);
+  // Sets the box and reads the reference at path, as a choice of it in the chooser does, and
+  // scales again with it; false when none was loaded (a message said why).
   bool Open_Reference(const QString& path);
   // Where the per-sample file of the trajectory at this path goes: beside it.
   static QString Sample_File_Path(const QString& trajectory);
@@ -261,6 +322,9 @@ struct Trajectory_Session {
   void Read_Save_Format();
   // A format chosen in the window: used from now on and kept in Settings.ini.
   void Choose_Save_Format(Picture_Format format);
+  // A format named on a run's command line ("bmp", "png" ...): used by this run only, Settings.ini
+  // untouched; false, and nothing changed, when the word names none.
+  bool Use_Format_Named(const QString& word);
 
   // ---- Following a file that grows (session/Session_Follow.cpp).
   struct Follow_Step {
@@ -280,7 +344,7 @@ struct Trajectory_Session {
   bool Start_Following(const QString& path);
   // Pauses: what is added meanwhile is read when the following starts again.
   void Stop_Following() { following_ = false; }
-  bool Following() const { return following_ && follow_ && follow_->Started(); }
+  bool Following() const;
   // Time_Max as the scales were last chosen for it (Fit_Scales).
   double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
@@ -301,6 +365,7 @@ struct Trajectory_Session {
   bool Recent_File_Present(const QString& path);
 
 private:
+  std::shared_ptr<Held_Pictures> held_;
   std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;
   int next_cursor_listener_ = 1;
   std::shared_ptr<Appended_Lines> follow_;
@@ -313,7 +378,7 @@ private:
   void Saving_Together(const std::function<void()>& save);
   bool Deviation_Points_Calculation();
   void Show_Loaded(const QString& file);
-  void Clear_State(const QString& file_loaded_so_far);
+  void Clear_State(const QString& file_loaded_so_far, const std::function<void()>& cleared = {});
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
   struct Full_View_State;
   void Full_Form_Load(Full_View_State& full);

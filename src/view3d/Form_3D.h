@@ -19,13 +19,13 @@
 #include "frame/Numeric_Field.h"
 #include "frame/Numeric_Input.h"
 #include "frame/Plot_Form.h"
-#include "output/Picture_Files.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Canvas.h"
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"
 
+struct Output_Sources;
 class Client_Area;
 class Marker_Shape;
 

@@ -24,6 +24,9 @@ inline const std::vector<Picture_Case>& Picture_Cases() {
        "Check_Fine_Axes=0\nCheck_Aproximation_Delete=1\nText_Period=40\n"
        "Text_Thickness_Graphics=2\nText_View_Value=100\nText_Color_Values_Begin=2\n"
        "Text_Color_Values_End=30\nText_Deviation_Time=1\n"},
+      // Both grid boxes set in the file: applied in the file's order, the later one wins.
+      {"both_grids", TRAJELO_EXAMPLES "/helix.csv",
+       "Check_Full_Axes=1\nCheck_Fine_Axes=1\nText_View_Value=50\n"},
       {"averaging_filter", TRAJELO_EXAMPLES "/helix.csv",
        "Check_Aproximation_Average=1\nText_Period=10\nText_Thickness_Graphics=5\n"
        "Text_View_Value=7\nText_Color_Values_End=1\n"},
