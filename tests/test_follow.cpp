@@ -1,7 +1,9 @@
 // Following a trajectory file that is still being written: only what is appended is read, a last
 // line waits for its end, a file that shrinks or is replaced is read again, one that vanishes or
 // gets a damaged line stops the following, keeping what was read.
+#include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +217,13 @@ TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Followin
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Follow,
                          ::testing::Values(QLocale::Russian, QLocale::English));
 
+// What a person waits for in the window, within five seconds; a gtest failure when it does not
+// come (QTest's own waits fail unseen outside a QTest run).
+template <class Condition>
+bool Wait_Until(Condition&& condition) {
+  return QTest::qWaitFor(std::forward<Condition>(condition), 5000);
+}
+
 // The window: a writer appends while "Следить за файлом" is on, and the count and the title
 // follow through the file system's notices; turned off, the window keeps what it has.
 class Follow_Window : public Main_Form_Fixture {};
@@ -238,8 +247,8 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   for (int round = 0; round < 3; ++round) {
     file.write(Lines(100 + round * 10, 110 + round * 10));
     file.flush();
-    QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QString::number(110 + round * 10),
-                              5000);
+    ASSERT_TRUE(Wait_Until(
+        [&] { return window.Text_Count_Max->text() == QString::number(110 + round * 10); }));
   }
   EXPECT_EQ(window.windowTitle(), Session().Program_Title + QStringLiteral(" - ") + path);
   EXPECT_EQ(Session().Data_X.size(), 130u);
@@ -253,8 +262,115 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   EXPECT_EQ(Session().Data_X.size(), 130u);
   // On again: what was written meanwhile is read at once.
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-  QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QStringLiteral("150"), 5000);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("150"); }));
   EXPECT_DOUBLE_EQ(Session().Data_Z[149], 74.5);
   EXPECT_TRUE(platform.messages.empty());
+}
+
+const QString Read_Again_Notice = QStringLiteral(" (файл перечитан с начала)");
+
+// The window following a file, its box turned on by a click.
+class Followed_Window : public Main_Form_Fixture {
+protected:
+  Main_Form& Follow(const QByteArray& bytes) {
+    path = Write_File(QStringLiteral("live.csv"), bytes);
+    Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+    Main_Form& window = Start();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Load(path);
+    QCheckBox* box = window.Check_Follow_File;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(&window, QPoint(8, box->height() / 2)));
+    EXPECT_TRUE(box->isChecked());
+    return window;
+  }
+  // Writes the bytes in one go, as a shell's ">" or ">>" does.
+  void Write(const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  QString Title(const QString& notice = {}) const {
+    return Session().Program_Title + QStringLiteral(" - ") + path + notice;
+  }
+  QString path;
+};
+
+// A recording started again in the same file: emptied and written anew before the program looks,
+// or written over with more than it held. The bytes it had are gone though the file did not
+// shrink: what it holds now is read from the start, and the title says so.
+TEST_F(Followed_Window, A_Recording_Restarted_In_Place_Is_Read_Again_From_The_Start) {
+  Main_Form& window = Follow(Lines(0, 10));
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  // ": > f.csv", then two new lines, with no look between.
+  Write({}, QIODevice::WriteOnly | QIODevice::Truncate);
+  Write(Lines(100, 112), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
+      << window.windowTitle().toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("12"));
+  ASSERT_EQ(Session().Data_Z.size(), 12u);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[0], 50.0);
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  // Followed on from there.
+  Write(Lines(112, 113), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("13"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Followed_Window, A_Recording_Written_Over_A_Shorter_One_Is_Read_Again_From_The_Start) {
+  // "printf '7;7;7\n8;8;8\n9;9;9\n' > f.csv" over a file of two lines.
+  Main_Form& window = Follow("1;1;1\n2;2;2\n");
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("2"));
+  Write("7;7;7\n8;8;8\n9;9;9\n", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
+      << window.windowTitle().toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(Session().Data_X, (Series{7, 8, 9}));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// A file cut shorter while its writer is in the middle of a line: the unfinished line is neither
+// damaged nor a sample, it is waited for.
+TEST_F(Followed_Window, After_A_Shrink_An_Unfinished_Last_Line_Is_Waited_For) {
+  Main_Form& window = Follow(Lines(0, 30));
+  Write(Lines(200, 205) + "7;", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("5"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  EXPECT_TRUE(platform.messages.empty());
+  Write("8;9\n", QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("6"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_DOUBLE_EQ(Session().Data_X[5], 7.0);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[5], 9.0);
+  // A last number cut short is not taken as the sample it is not yet.
+  Write(Lines(300, 302) + "4;5;6", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("2"); }))
+      << window.Text_Count_Max->text().toStdString();
+  Write("5\n", QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("3"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_DOUBLE_EQ(Session().Data_Z[2], 65.0);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// A writer that lost its line ends: once the unfinished line is longer than any sample's, it is
+// damaged, said once, and the following stops; the file's growth is never held.
+TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_Following) {
+  Main_Form& window = Follow(Lines(0, 10));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.write("1;2;3") == 5);
+    ASSERT_TRUE(file.resize(file.size() + (qint64(96) << 20)));  // 96 MB of NUL bytes
+  }
+  ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Read_Trajectory(path).message);
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  QTest::qWait(1200);  // two polls: no second message
+  EXPECT_EQ(platform.messages.size(), 1u);
 }
 }  // namespace

@@ -151,8 +151,9 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
   } cases[] = {
       {"digits only", "", '7', 1},
       {"a third field of 64 MB of digits", "1;2;", '5', 1},
-      {"a fraction of 64 MB of zeros", "1;2;0,", '0', 0},
-      {"64 MB of blanks after a sample", "1;2;3", ' ', 0},
+      // Longer than any line of three numbers: damaged however it goes on.
+      {"a fraction of 64 MB of zeros", "1;2;0,", '0', 1},
+      {"64 MB of blanks after a sample", "1;2;3", ' ', 1},
       {"64 MB of separators", "1;2;3", ';', 1},
   };
   const QString path = dir.filePath(QStringLiteral("long.csv"));
@@ -173,9 +174,9 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
-    // The file's bytes once, and room for the allocator.
+    // Never the line itself: no more of it is read than it takes to judge it.
     if (const auto growth = peak.Growth()) {
-      EXPECT_LE(*growth, Size + 32 * MB);
+      EXPECT_LE(*growth, 32 * MB);
     }
   }
 }

@@ -221,6 +221,76 @@ TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_
   }
 }
 
+// A period with a fraction: the same line gives the same figures under a decimal comma and a
+// decimal point, the period taken as written.
+TEST_F(Report_Run, A_Fractional_Period_Means_The_Same_In_Every_Locale) {
+  const QString straight = folder.filePath(QStringLiteral("straight.csv"));
+  {
+    QFile file(straight);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0;0;0\n1;0;0\n3;0;0\n6;0;0\n");
+  }
+  for (const char* period : {"1.5", "999.9", "2.5"}) {
+    SCOPED_TRACE(period);
+    const QStringList arguments{"--report", straight, "--settings", settings, "--period", period};
+    Run_Options c_locale;
+    c_locale.locale = QStringLiteral("C.UTF-8");
+    const Run_Result russian = Run_Program(arguments, folder.path());
+    const Run_Result c = Run_Program(arguments, folder.path(), c_locale);
+    ASSERT_EQ(russian.exit_code, 0) << russian.err.toStdString();
+    ASSERT_EQ(c.exit_code, 0) << c.err.toStdString();
+    EXPECT_EQ(russian.out, c.out);
+    // Three periods between the four samples.
+    const QString duration = Lines(russian.out).value(0);
+    ASSERT_TRUE(duration.startsWith(QStringLiteral("Duration\t"))) << duration.toStdString();
+    const std::optional<double> seconds = Number(duration.split('\t').value(1));
+    ASSERT_TRUE(seconds);
+    EXPECT_DOUBLE_EQ(*seconds, 3 * std::strtod(period, nullptr) / 1000);
+  }
+}
+
+// A line without an end in hundreds of megabytes (a recording that lost its line ends, a disk
+// image): damaged as soon as it is longer than any line of three numbers, in as much memory as
+// a small file takes, however the line goes on.
+TEST_F(Report_Run, A_Line_Longer_Than_Any_Sample_Is_Damaged_Without_Holding_It) {
+  constexpr qint64 MB = qint64(1) << 20;
+  constexpr qint64 Size = 384 * MB;
+  const QString endless = folder.filePath(QStringLiteral("endless.csv"));
+  const struct {
+    const char* what;
+    QByteArray head;
+    char fill;
+  } cases[] = {{"NUL bytes after a sample", "1;2;3\n", '\0'},
+               {"digits after a sample", "1;2;3\n", '7'},
+               {"blanks after three numbers", "1;2;3\n4;5;6", ' '}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile file(endless);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(c.head), c.head.size());
+      ASSERT_TRUE(file.resize(Size));
+      if (c.fill != '\0') {
+        const QByteArray block(static_cast<qsizetype>(MB), c.fill);
+        ASSERT_TRUE(file.seek(c.head.size()));
+        for (qint64 done = c.head.size(); done < Size; done += block.size())
+          ASSERT_EQ(file.write(block.constData(), std::min<qint64>(block.size(), Size - done)),
+                    std::min<qint64>(block.size(), Size - done));
+      }
+    }
+    const Run_Result run =
+        Run_Program({"--report", endless, "--settings", settings}, folder.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(Program_Errors(run.err).startsWith(
+        QStringLiteral("Файл \"%1\" поврежден в строке 2: ").arg(endless)))
+        << run.err.toStdString();
+    // The program's own start takes some tens of megabytes; the line would take its size.
+    ASSERT_GT(run.peak_bytes, 0);
+    EXPECT_LT(run.peak_bytes, 128 * MB);
+  }
+}
+
 TEST_F(Report_Run, An_Existing_Samples_File_Is_Replaced_Only_With_Overwrite) {
   const QString samples = folder.filePath(QStringLiteral("samples.csv"));
   QFile file(samples);

@@ -110,7 +110,7 @@ void Main_Form::Follow_File_Changed() {
   // then is taken up by the look under way.
   if (follow_busy_ || loading_) return;
   const Load_Scope busy(follow_busy_);
-  Guarded(QStringLiteral("Follow_File_Changed"), [&] {
+  const bool looked = Guarded(QStringLiteral("Follow_File_Changed"), [&] {
     if (!Session().Following()) return;
     const Trajectory_Session::Follow_Step step = Session().Follow_Read();
     if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing &&
@@ -126,10 +126,12 @@ void Main_Form::Follow_File_Changed() {
       }
       Redraw_Other_Windows();
     }
-    if (!Session().Following() && Check_Follow_File->isChecked()) {
-      file_watch_->Stop();
-      const QSignalBlocker quiet(Check_Follow_File);  // stopped already, with its message
-      Check_Follow_File->setChecked(false);
-    }
   });
+  // A look that failed (memory run out while drawing) said so once: the next would say it again.
+  if (!looked) Session().Stop_Following();
+  if (!Session().Following() && Check_Follow_File->isChecked()) {
+    file_watch_->Stop();
+    const QSignalBlocker quiet(Check_Follow_File);  // stopped already, with its message
+    Check_Follow_File->setChecked(false);
+  }
 }

@@ -123,9 +123,26 @@ std::string Line_At(int fd, size_t offset) {
   return line;
 }
 
+// Where the file's last line end is followed by a line still being written: the size up to that
+// line end. A last line longer than any good one is left in, to be judged.
+size_t Complete_Lines_Size(int fd, size_t size) {
+  std::vector<char> buffer(4096);
+  size_t end = size;
+  while (end > 0 && size - end <= Longest_Trajectory_Line) {
+    const size_t from = end > buffer.size() ? end - buffer.size() : 0;
+    const File_Text text(fd, size);
+    const Text_View view = text.Read(from, end, buffer);
+    for (size_t i = end - from; i-- > 0;)
+      if (view.bytes[i] == '\n' || view.bytes[i] == '\r') return from + i + 1;
+    end = from;
+  }
+  return end == 0 && size <= Longest_Trajectory_Line ? 0 : size;
+}
+
 // Reads the file into x, y, z, which are empty. Raises a run-time error, or Read_Cancelled.
 Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y, Series& z,
-                        int threads, std::string& bad_line_text, const Read_Control* control) {
+                        int threads, std::string& bad_line_text, const Read_Control* control,
+                        bool complete_lines) {
   Return_Freed_Series_To_The_System();
   const File_Descriptor file(Open_Regular_File(path));
   for (int attempt = 0; attempt < Read_Attempts; ++attempt) {
@@ -139,6 +156,7 @@ Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y,
       if (got > 0) continue;  // grown since, or not a plain file: looked at again
     }
     try {
+      const size_t text_size = complete_lines ? Complete_Lines_Size(file.get(), size) : size;
       // Once the text is parsed and before the series are given: the file must hold what was read
       // when the read began, and the samples must be countable. A recording still being written
       // only grows; what it held at the start is read as it was, when its bytes are still there.
@@ -149,9 +167,9 @@ Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y,
         if (good > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
           Raise(Error_Number::Overflow);
       };
-      const Parse_Outcome outcome =
-          Parse_Text(File_Text(file.get(), size), decimal, x, y, z,
-                     threads > 0 ? threads : Reader_Threads(size), Piece_Size, control, accept);
+      const Parse_Outcome outcome = Parse_Text(File_Text(file.get(), text_size), decimal, x, y, z,
+                                               threads > 0 ? threads : Reader_Threads(text_size),
+                                               Piece_Size, control, accept);
       if (outcome.bad_line != 0) bad_line_text = Line_At(file.get(), outcome.bad_line_start);
       return outcome;
     } catch (const Text_Changed&) {
@@ -164,12 +182,12 @@ Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y,
 }
 
 Read_Result Read_In_Format(const QString& path, char decimal, const Read_Control* control,
-                           int threads) {
+                           int threads, bool complete_lines = false) {
   Read_Result result;
   try {
     std::string bad_line_text;
-    const Parse_Outcome outcome =
-        Read_File(path, decimal, result.X, result.Y, result.Z, threads, bad_line_text, control);
+    const Parse_Outcome outcome = Read_File(path, decimal, result.X, result.Y, result.Z, threads,
+                                            bad_line_text, control, complete_lines);
     if (outcome.bad_line == 0) {
       result.status = Read_Status::Whole;
       return result;
@@ -201,10 +219,11 @@ Read_Result Read_In_Format(const QString& path, char decimal, const Read_Control
 // The read as the platform runs it, on a thread of the platform's choosing.
 class File_Read : public Background_Work {
 public:
-  File_Read(const QString& path, char decimal) : path_(path), decimal_(decimal) {}
+  File_Read(const QString& path, char decimal, bool complete_lines)
+      : path_(path), decimal_(decimal), complete_lines_(complete_lines) {}
   void Run(const std::function<void(double)>& report) override {
     const Read_Control control{&cancel_, report};
-    result = Read_In_Format(path_, decimal_, &control, 0);
+    result = Read_In_Format(path_, decimal_, &control, 0, complete_lines_);
   }
   void Cancel() override { cancel_.store(true, std::memory_order_relaxed); }
 
@@ -213,6 +232,7 @@ public:
 private:
   const QString path_;
   const char decimal_;
+  const bool complete_lines_;
   std::atomic<bool> cancel_{false};
 };
 
@@ -226,9 +246,9 @@ QString Reading_Text(const QString& FileName) {
   return QStringLiteral("Загрузка файла \"") + FileName + QStringLiteral("\"");
 }
 
-Read_Result Read_Trajectory_Waiting(const QString& path) {
+Read_Result Read_Trajectory_Waiting(const QString& path, bool complete_lines) {
   // Taken here: the regional format belongs to the caller's thread.
-  File_Read read(path, Regional_Decimal_Separator());
+  File_Read read(path, Regional_Decimal_Separator(), complete_lines);
   try {
     The_Platform().Wait_For(read, Reading_Text(path));
   } catch (const std::bad_alloc&) {

@@ -271,7 +271,8 @@ struct Trajectory_Session {
   };
   // Notes where the trajectory just loaded from path ends in its file, so that following it,
   // later too, takes up every line added after the load.
-  void Note_Loaded(const QString& path);
+  // unfinished_in_series false: an unfinished last line was left out of the series.
+  void Note_Loaded(const QString& path, bool unfinished_in_series = true);
   // From here on Follow_Read reads what is added to path after the samples held (from where the
   // load, or the last following, left off). False, said in a message, when the file cannot be
   // looked at.
@@ -303,6 +304,7 @@ private:
   int next_cursor_listener_ = 1;
   std::shared_ptr<Appended_Lines> follow_;
   bool following_ = false;
+  Follow_Step Follow_Look();
   // Whether Settings.ini is there to be read (a file that is not was reported already).
   bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
