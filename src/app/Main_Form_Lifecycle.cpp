@@ -182,6 +182,13 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     const bool shown = read.status == Read_Status::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
+    // Nothing can reach the samples before a bad line once nothing counts as loaded: their
+    // memory goes back at once, not at the next load.
+    if (read.status != Read_Status::Whole) {
+      Series().swap(Session().Data_X);
+      Series().swap(Session().Data_Y);
+      Series().swap(Session().Data_Z);
+    }
     After_Load(shown ? file : QString());
   });
 }
