@@ -15,6 +15,7 @@
 #include "app/Qt_Translation.h"
 #include "runs/Report_Run.h"
 #include "desktop/Qt_Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 QList<QByteArray> Arguments(int argc, char** argv) {
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
   Set_Platform(&platform);
   Main_Form window;
   window.Start();
+  // As a file that is not there is said: in a box over the window.
+  if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
   if (!line.file.isEmpty()) window.Open_Trajectory(line.file);
   if (line.follow) window.Follow_File(true);
   const int code = app.exec();

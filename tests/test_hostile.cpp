@@ -618,14 +618,20 @@ struct Program_Run {
   size_t peak_bytes = 0;  // the child's peak resident memory
 };
 
-// Runs the program with these argument bytes as given (no text round trip) in folder.
-Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder) {
+// Runs the program with these argument bytes as given (no text round trip) in folder. With a
+// program of its own (a copy, so that its window writes its settings beside it, not in the build),
+// its window is started offscreen and a preloaded helper presses OK on each box, printing its
+// text, and closes the window.
+Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder,
+                        const QString& window_program = {}) {
   Program_Run run;
   const QString out_path = folder + QStringLiteral("/.out"),
                 err_path = folder + QStringLiteral("/.err");
   const QByteArray out_name = QFile::encodeName(out_path), err_name = QFile::encodeName(err_path);
   const QByteArray folder_name = QFile::encodeName(folder);
-  std::vector<QByteArray> all{QByteArray(TRAJELO_EXECUTABLE)};
+  const QByteArray program =
+      window_program.isEmpty() ? QByteArray(TRAJELO_EXECUTABLE) : QFile::encodeName(window_program);
+  std::vector<QByteArray> all{program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (QByteArray& a : all) argv.push_back(a.data());
@@ -642,6 +648,11 @@ Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString&
     ::setenv("HOME", folder_name.constData(), 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    if (!window_program.isEmpty()) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("LD_PRELOAD", TRAJELO_CLOSING_USER, 1);
+      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -729,6 +740,45 @@ TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Re
     EXPECT_TRUE(run.err.contains("не в кодировке UTF-8")) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
+  }
+}
+
+// Started from a desktop entry ("trajelo %f") with such a name, the window comes up with nothing
+// loaded and says why in a box, as it says a missing file: no file is read, and no exit 2 with a
+// line on an error stream nobody sees.
+TEST_F(Hostile_File, A_Window_Started_With_A_Name_That_Is_Not_UTF_8_Says_So_In_A_Box) {
+  const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
+  const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  {
+    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+    File_Writer file(look_alike);
+    file.Write("7;8;9\n");
+  }
+  const QString program = dir.filePath(QStringLiteral("trajelo"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXECUTABLE), program));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
+                          dir.filePath(QStringLiteral("Справка.txt"))));
+  {
+    File_Writer settings(dir.filePath(QStringLiteral("Settings.ini")));
+    settings.Write("[Program_Settings]\n");
+  }
+  for (const std::vector<QByteArray>& arguments :
+       {std::vector<QByteArray>{bad}, std::vector<QByteArray>{"--follow", bad}}) {
+    SCOPED_TRACE(arguments.front().toStdString());
+    const Program_Run run = Run_Program(arguments, dir.path(), program);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QString out = QString::fromUtf8(run.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("message: Аргумент «")) &&
+                out.contains(QStringLiteral("не в кодировке UTF-8")))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("поврежден"))) << out.toStdString();
+    // Nothing was loaded: the recent files name neither file.
+    QFile settings(dir.filePath(QStringLiteral("Settings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("bad")) << "a file was loaded";
   }
 }
 

@@ -10,6 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "runs/Command_Line.h"
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
@@ -218,6 +222,61 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
   EXPECT_EQ(next.Text_Count_Max->text(), QStringLiteral("2"));
   EXPECT_EQ(Read_Recent_Files(ini).front(), kept[3]);
 }
+// Entries a person or another program left: bytes that are not UTF-8 and name a file of their own
+// (never the look-alike their ANSI text names), ANSI text this program wrote into an ANSI file
+// (the file it names), a pipe and a device (there, but no trajectory file, and said so).
+TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named_As_Such) {
+  const QByteArray folder_bytes = QFile::encodeName(folder.path());
+  const QByteArray raw = folder_bytes + "/caf\xe9.csv";  // "cafй.csv" read as windows-1251
+  const QString look_alike = Write_File(QStringLiteral("cafй.csv"), "7;8;9\n4;5;6\n");
+  {
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+  }
+  const QString ansi_written = Write_File(QStringLiteral("старт.csv"), "1;1;1\n2;2;2\n3;3;3\n");
+  const QByteArray ansi_bytes = folder_bytes + "/\xf1\xf2\xe0\xf0\xf2.csv";  // "старт" in 1251
+  const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  Write_File(QStringLiteral("Settings.ini"),
+             "[Program_Settings]\n[Recent_Files]\nFile1=" + raw + "\nFile2=" + ansi_bytes +
+                 "\nFile3=" + QFile::encodeName(pipe) + "\nFile4=/dev/zero\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QStringList offered{ansi_written, pipe, QStringLiteral("/dev/zero")};
+  EXPECT_EQ(Session().Recent_Files, offered);
+  QPushButton* button = window.Command_Recent_Files;
+  const auto choose = [&](int entry) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&window, button->rect().center()));
+    QMenu* menu = window.findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    for (const QAction* action : menu->actions())
+      EXPECT_NE(action->text(), look_alike) << action->text().toStdString();
+    ASSERT_EQ(menu->actions().size(), Session().Recent_Files.size());
+    for (int i = 0; i <= entry; ++i) QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+  };
+  platform.messages.clear();
+  choose(1);
+  choose(1);
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[0].text,
+            pipe + QStringLiteral(" - именованный канал, а не файл траектории; убран из списка "
+                                  "недавних файлов."));
+  EXPECT_EQ(platform.messages[1].text,
+            QStringLiteral("/dev/zero - устройство, а не файл траектории; убран из списка "
+                           "недавних файлов."));
+  choose(0);
+  EXPECT_EQ(Dialogs().Open.FileName(), ansi_written);
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(platform.messages.size(), 2u);
+}
+
 TEST_F(Recent_Files_Window, A_First_Start_Writes_Them_When_It_Closes_Not_Before) {
   const QString path = Write_File(QStringLiteral("run.csv"), "1;2;3\n4;5;6\n");
   const QString ini = folder.filePath(QStringLiteral("Settings.ini"));

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -234,6 +235,27 @@ QStringList Read_Ini_Values(const QString& file, const QString& section, const Q
     if (const std::optional<Ini_Text> ini = Load_Ini(file))
       for (qsizetype i = 0; i < keys.size(); ++i)
         values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
+  });
+  return values;
+}
+
+QStringList Read_Ini_File_Names(const QString& file, const QString& section,
+                                const QStringList& keys) {
+  QStringList values;
+  for (qsizetype i = 0; i < keys.size(); ++i) values << QString();
+  Guarded(QStringLiteral("Read_Ini"), [&] {
+    if (const std::optional<Ini_Text> ini = Load_Ini(file))
+      for (qsizetype i = 0; i < keys.size(); ++i) {
+        const std::optional<QByteArray> bytes = ini->Raw_Value(section, keys[i]);
+        if (!bytes) continue;
+        // Bytes that are not UTF-8 are the ANSI text this program writes into an ANSI file,
+        // unless they are themselves the name of a file: that file is what was recorded, and the
+        // text would name another one.
+        struct stat status;
+        if (!File_System::Name_Round_Trips(*bytes) && ::lstat(bytes->constData(), &status) == 0)
+          continue;
+        values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
+      }
   });
   return values;
 }

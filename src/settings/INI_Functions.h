@@ -30,6 +30,10 @@ QString Read_Ini(const QString& file, const QString& section, const QString& key
 // The values of several keys of one section, read with one look at the file; "" for each key
 // that is missing, or for all of them when the file is (reported as Read_Ini reports it).
 QStringList Read_Ini_Values(const QString& file, const QString& section, const QStringList& keys);
+// The same for values that are file names: one whose bytes are not valid UTF-8 and name a file
+// themselves is empty, since its decoded text would name another file.
+QStringList Read_Ini_File_Names(const QString& file, const QString& section,
+                                const QStringList& keys);
 
 // Sets the key, creating the file, the section or the key as needed and keeping every other line.
 // The file is replaced as a whole or not at all; a symbolic link at the path is never written

@@ -126,6 +126,18 @@ qsizetype Ini_Text::Find_Section(QStringView section) const {
 }
 
 std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) const {
+  const std::optional<Key_Place> place = Find_Key(section, key);
+  if (!place) return std::nullopt;
+  return Decode_Bytes(place->line, Value_Bytes(*place));
+}
+
+std::optional<QByteArray> Ini_Text::Raw_Value(QStringView section, QStringView key) const {
+  const std::optional<Key_Place> place = Find_Key(section, key);
+  if (!place) return std::nullopt;
+  return Value_Bytes(*place);
+}
+
+std::optional<Ini_Text::Key_Place> Ini_Text::Find_Key(QStringView section, QStringView key) const {
   const qsizetype header = Find_Section(section.trimmed());
   if (header < 0) return std::nullopt;
   const qsizetype count = static_cast<qsizetype>(lines_.size());
@@ -133,9 +145,13 @@ std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) con
     const Parsed parsed = Parse(i);
     if (parsed.kind == Kind::Section) break;
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key.trimmed()))
-      return Decode_Bytes(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
+      return Key_Place{i, parsed.equals};
   }
   return std::nullopt;
+}
+
+QByteArray Ini_Text::Value_Bytes(const Key_Place& place) const {
+  return lines_[static_cast<size_t>(place.line)].body.mid(place.equals + 1).trimmed();
 }
 
 void Ini_Text::Terminate_Last_Line() {

@@ -28,6 +28,8 @@ public:
 
   // The trimmed value, or nullopt when the section or the key is missing.
   std::optional<QString> Value(QStringView section, QStringView key) const;
+  // The same value's bytes as the file holds them, before any decoding.
+  std::optional<QByteArray> Raw_Value(QStringView section, QStringView key) const;
 
   // Sets the key, adding the section at the end of the file or the key after the section's last
   // entry when missing. Raises error 5 for a name or value that would not stay one line of its
@@ -49,6 +51,13 @@ private:
     QByteArray name;        // section or key name, trimmed
     qsizetype equals = -1;  // position of "=" in the body of a key line
   };
+
+  struct Key_Place {
+    qsizetype line = 0;
+    qsizetype equals = 0;
+  };
+  std::optional<Key_Place> Find_Key(QStringView section, QStringView key) const;
+  QByteArray Value_Bytes(const Key_Place& place) const;
 
   Parsed Parse(qsizetype index) const;
   // Where the line's text starts: after the file's byte-order mark on the first line.

@@ -19,7 +19,8 @@ bool Recent_File_Keepable(const QString& path) {
 
 QStringList Read_Recent_Files(const QString& settings_file) {
   QStringList files;
-  for (const QString& value : Read_Ini_Values(settings_file, Recent_Files_Section, Recent_Keys()))
+  for (const QString& value :
+       Read_Ini_File_Names(settings_file, Recent_Files_Section, Recent_Keys()))
     if (!value.isEmpty() && !files.contains(value)) files << value;
   return files;
 }
