@@ -105,8 +105,7 @@ int main(int argc, char** argv) {
   window.Start();
   // As a file that is not there is said: in a box over the window.
   if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
-  if (!line.file.isEmpty()) window.Open_Trajectory(line.file);
-  if (line.follow) window.Follow_File(true);
+  window.Open_From_Command_Line(line.file, line.follow);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

@@ -1,7 +1,9 @@
 // Following a trajectory file that is still being written: only what is appended is read, a last
 // line waits for its end, a file that shrinks or is replaced is read again, one that vanishes or
 // gets a damaged line stops the following, keeping what was read.
+#include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,8 @@
 #include <cstdio>
 
 #include "app/Main_Form.h"
+#include "fullview/Full_Form.h"
+#include "runs/Command_Line.h"
 #include "reader/Trajectory_Reader.h"
 #include "session/Trajectory_Session.h"
 #include "support/Locale_Scope.h"
@@ -372,5 +376,62 @@ TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_F
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
   QTest::qWait(1200);  // two polls: no second message
   EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+// "trajelo --follow live.csv" before the recorder has made the file: the window waits for it,
+// saying so in its title, and loads and follows it once it is there.
+TEST_F(Followed_Window, A_File_Followed_From_The_Command_Line_Is_Waited_For_Until_It_Appears) {
+  path = folder.filePath(QStringLiteral("later.csv"));
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  const Command_Line line =
+      Parse_Command_Line({QStringLiteral("trajelo"), QStringLiteral("--follow"), path});
+  ASSERT_EQ(line.action, Command_Line::Action::Start);
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Open_From_Command_Line(line.file, line.follow);  // as the program's start does
+  EXPECT_EQ(window.windowTitle(), Title(QStringLiteral(" (ожидание появления файла)")));
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  QTest::qWait(700);  // past a poll: still waiting, without a word
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(window.Text_Count_Max->text(), QString());
+  // Made empty first, as a recorder opens it, then written.
+  Write({}, QIODevice::WriteOnly);
+  QTest::qWait(700);
+  EXPECT_TRUE(platform.messages.empty());
+  Write(Lines(0, 7), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("7"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_EQ(window.windowTitle(), Title());
+  Write(Lines(7, 9), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("9"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// The full-screen window open while the file grows: its sample count and its title follow the
+// main window's.
+TEST_F(Followed_Window, The_Full_Screen_Window_Follows_The_Count_And_Title) {
+  Main_Form& window = Follow(Lines(0, 40));
+  QPushButton* button = window.Command_full[0];
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(&window, button->rect().center()));
+  Full_Form* full = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* open = qobject_cast<Full_Form*>(w); open && !open->Unloaded()) full = open;
+  ASSERT_TRUE(full);
+  const QString full_title = QStringLiteral("Полный экран - ") + path;
+  EXPECT_EQ(full->Text_Count_Max->text(), QStringLiteral("40"));
+  EXPECT_EQ(full->windowTitle(), full_title);
+  Write(Lines(40, 55), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return full->Text_Count_Max->text() == QStringLiteral("55"); }))
+      << full->Text_Count_Max->text().toStdString();
+  EXPECT_EQ(full->windowTitle(), full_title);
+  Write(Lines(100, 103), QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return full->Text_Count_Max->text() == QStringLiteral("3"); }))
+      << full->Text_Count_Max->text().toStdString();
+  EXPECT_EQ(full->windowTitle(), full_title + Read_Again_Notice);
+  full->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 }  // namespace
