@@ -5,13 +5,17 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/Main_Form.h"
 #include "fullview/Full_Form.h"
@@ -39,6 +43,52 @@ QByteArray Lines(int from, int to, const char* end = "\n") {
   for (int i = from; i < to; ++i) bytes += Line(i % 50, (i * 7) % 40, i * 0.5, end);
   return bytes;
 }
+
+// Root reads every file whatever its mode: on this thread, for the scope, it does not, so that a
+// file made unreadable is as it is for a user.
+class Without_Root_Reading {
+public:
+  Without_Root_Reading() {
+    if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~Without_Root_Reading() {
+    if (changed_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  Without_Root_Reading(const Without_Root_Reading&) = delete;
+  Without_Root_Reading& operator=(const Without_Root_Reading&) = delete;
+
+private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+// The process's address space held to what it uses now and a little more, for the scope.
+class Memory_Bound {
+public:
+  explicit Memory_Bound(qint64 room) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 used = -1;
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ')[0].toLongLong();
+    if (used <= 0 || ::getrlimit(RLIMIT_AS, &saved_) != 0) return;
+    rlimit bound = saved_;
+    bound.rlim_cur = static_cast<rlim_t>(used * 1024 + room);
+    set_ = ::setrlimit(RLIMIT_AS, &bound) == 0;
+  }
+  ~Memory_Bound() {
+    if (set_) ::setrlimit(RLIMIT_AS, &saved_);
+  }
+  bool Set() const { return set_; }
+
+private:
+  rlimit saved_{};
+  bool set_ = false;
+};
 
 class Follow : public ::testing::TestWithParam<QLocale::Language> {
 protected:
@@ -216,6 +266,37 @@ TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Followin
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
   Expect_Samples(18);
   EXPECT_DOUBLE_EQ(session.Data_Z[17], 8.5);
+}
+
+// The appended lines need more memory than there is: one message, the following stops, and the
+// series keep what they held; the next looks say nothing more.
+TEST_P(Follow, Memory_Run_Out_While_Following_Is_Said_Once_And_Stops_It) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory does not fit a bound on the address space";
+#endif
+  Write(Lines(0, 100));
+  Load_And_Follow();
+  session.Data_X.shrink_to_fit();
+  session.Data_Y.shrink_to_fit();
+  session.Data_Z.shrink_to_fit();
+  QByteArray burst;
+  for (int i = 0; i < 2'000'000; ++i) burst += "1;2;3\n";  // 48 MB of samples in 12 MB
+  Append(burst);
+  burst = QByteArray();
+  {
+    const Memory_Bound bound(qint64(24) << 20);
+    ASSERT_TRUE(bound.Set());
+    EXPECT_EQ(session.Follow_Read().Kind, Kind::Stopped);
+  }
+  EXPECT_FALSE(session.Following());
+  Expect_Samples(100);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Follow_File_Changed №7, 'Out of memory'")))
+      << platform.messages[0].text.toStdString();
+  Append(Lines(0, 3));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  EXPECT_EQ(platform.messages.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Follow,
@@ -407,6 +488,21 @@ TEST_F(Followed_Window, A_File_Followed_From_The_Command_Line_Is_Waited_For_Unti
   ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("9"); }))
       << window.Text_Count_Max->text().toStdString();
   EXPECT_TRUE(platform.messages.empty());
+}
+
+// The followed file made unreadable (chmod 000) as it grows: the message says so, once.
+TEST_F(Followed_Window, A_File_Made_Unreadable_Says_Permission_Denied) {
+  Main_Form& window = Follow(Lines(0, 10));
+  const Without_Root_Reading as_a_user;
+  Write(Lines(10, 12), QIODevice::Append);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+  ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Read_Data №70, 'Permission denied'")))
+      << platform.messages[0].text.toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  ::chmod(QFile::encodeName(path).constData(), 0600);
 }
 
 // The full-screen window open while the file grows: its sample count and its title follow the

@@ -1,6 +1,7 @@
 // Following a trajectory file that is still being written.
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "compute/Ranges.h"
 #include "platform/Error_Guard.h"
@@ -57,16 +58,21 @@ bool Trajectory_Session::Start_Following(const QString& path) {
 
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   if (!Following()) return {};
+  // Memory run out: said once, and the following stops (every look would say it again); the
+  // series keep what they held.
+  std::optional<Run_Error> failure;
   try {
     return Follow_Look();
   } catch (const std::bad_alloc&) {
-    // Once: the following stops, and what the series hold stays as it was.
-    Stop_Following();
-    Report_Error(QStringLiteral("Follow_File_Changed"), Run_Error(Error_Number::Out_Of_Memory));
-    Follow_Step step;
-    step.Kind = Follow_Step::Step_Kind::Stopped;
-    return step;
+    failure = Run_Error(Error_Number::Out_Of_Memory);
+  } catch (const Run_Error& error) {
+    failure = error;
   }
+  Stop_Following();
+  Report_Error(QStringLiteral("Follow_File_Changed"), *failure);
+  Follow_Step step;
+  step.Kind = Follow_Step::Step_Kind::Stopped;
+  return step;
 }
 
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
