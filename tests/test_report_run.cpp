@@ -221,6 +221,73 @@ TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_
   }
 }
 
+// The path deviation e: a number for coordinates of any size, denormal ones included; exact to the
+// last digits at offsets of a billion metres; and measured against the reference as the plots draw
+// it, from the time shift on.
+TEST_F(Report_Run, The_Path_Deviation_Holds_At_Every_Size_And_Starts_At_The_Shift) {
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  };
+  const auto figure = [](const QString& out, const QString& name) -> QString {
+    for (const QString& line : Lines(out))
+      if (line.startsWith(name + QLatin1Char('\t'))) return line.split('\t').value(1);
+    return QStringLiteral("(none)");
+  };
+  {
+    // Against itself, and against the same track shifted, at 1e-310.
+    const QString tiny = write(QStringLiteral("tiny.csv"),
+                               "1e-310;2e-310;0\n3e-310;1e-310;0\n5e-310;4e-310;1e-310\n");
+    const QString shifted = write(QStringLiteral("shifted.csv"),
+                                  "1e-310;2e-310;4e-310\n3e-310;1e-310;4e-310\n"
+                                  "5e-310;4e-310;5e-310\n");
+    for (const QString& reference : {tiny, shifted}) {
+      const Run_Result run = Run_Report(
+          {"--report", tiny, "--reference", reference, "--settings", settings}, folder.path());
+      ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+      const std::optional<double> e = Number(figure(run.out, "Max_Path_Deviation"));
+      ASSERT_TRUE(e) << run.out.toStdString();
+      EXPECT_EQ(*e, reference == tiny ? 0.0 : 4e-310) << run.out.toStdString();
+    }
+  }
+  {
+    // A point beside a segment a billion metres out: the distance is that of the same point and
+    // segment near the origin, to the last digits (computed in place, it is off by 8e-8 m).
+    const QString far_reference = write(QStringLiteral("far_reference.csv"),
+                                        "1000000000;1000000000;0\n1000000010;1000000007;0\n");
+    const QString far = write(QStringLiteral("far.csv"),
+                              "1000000009,787;1000000006,847;0\n1000000009,787;1000000006,847;0\n");
+    const Run_Result run = Run_Report(
+        {"--report", far, "--reference", far_reference, "--settings", settings}, folder.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const std::optional<double> e = Number(figure(run.out, "Max_Path_Deviation"));
+    ASSERT_TRUE(e) << run.out.toStdString();
+    // The point as the file gives it, from the segment's start: exact differences.
+    const double dx = 1000000009.787 - 1e9, dy = 1000000006.847 - 1e9;
+    const double t = (dx * 10 + dy * 7) / (10 * 10 + 7 * 7);
+    EXPECT_NEAR(*e, std::hypot(dx - t * 10, dy - t * 7), 1e-15) << run.out.toStdString();
+  }
+  {
+    // The reference turns before the shift of one second: the trajectory's second sample lies on
+    // that turn, 9 m from the reference from the shift on.
+    const QString reference =
+        write(QStringLiteral("turn_reference.csv"), "0;0;0\n0;10;0\n10;10;0\n");
+    const QString trajectory = write(QStringLiteral("turn.csv"), "0;0;0\n0;1;0\n10;10;0\n");
+    QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+    ASSERT_TRUE(ini.contains("Text_Deviation_Time=0"));
+    ini.replace("Text_Deviation_Time=0", "Text_Deviation_Time=1");
+    const QString shift = write(QStringLiteral("shift.ini"), ini);
+    const Run_Result run = Run_Report(
+        {"--report", trajectory, "--reference", reference, "--settings", shift}, folder.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(figure(run.out, "Max_Path_Deviation"), QStringLiteral("9")) << run.out.toStdString();
+    EXPECT_EQ(figure(run.out, "Max_Deviation"), QStringLiteral("9")) << run.out.toStdString();
+  }
+}
+
 // A period with a fraction: the same line gives the same figures under a decimal comma and a
 // decimal point, the period taken as written.
 TEST_F(Report_Run, A_Fractional_Period_Means_The_Same_In_Every_Locale) {

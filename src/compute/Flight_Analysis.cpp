@@ -237,7 +237,10 @@ void Analysis_Run::Run() {
       rz_ = in.Reference->Z.data() + in.First;
     }
   }
-  const bool path = reference_ && in.Path_Deviation;
+  // The path is the reference as the plots draw it: from the time shift on. A reference that
+  // ends before the shift has none.
+  const bool path =
+      reference_ && in.Path_Deviation && static_cast<int64_t>(in.Reference->X.size()) > in.First;
   total_ = count_ * (path ? 1 + Path_Weight : 1);
   Motion();
   if (out_.Cancelled) return;
@@ -362,7 +365,11 @@ void Analysis_Run::Motion() {
 }
 
 void Analysis_Run::Path_Deviation() {
-  const Path_Index index(*input_.Reference, largest_coordinate_, threads_);
+  const Flight_Track& whole = *input_.Reference;
+  const auto from_shift = static_cast<size_t>(input_.First);
+  const Flight_Track drawn{whole.X.subspan(from_shift), whole.Y.subspan(from_shift),
+                           whole.Z.subspan(from_shift)};
+  const Path_Index index(drawn, largest_coordinate_, threads_);
   // Kept whatever the caller asked: a rare second pass over them saves the figures from sums
   // that overflow.
   Sample_Array& e = out_.Samples.Path_Deviation;
@@ -376,7 +383,7 @@ void Analysis_Run::Path_Deviation() {
     const int64_t begin = b * Path_Block, end = std::min(count_, begin + Path_Block);
     Block_Or_Skip((end - begin) * Path_Weight, [&] {
       // The reference segment at the same time is a good start; after it, the previous sample's.
-      int64_t hint = std::min(first + begin, segments - 1);
+      int64_t hint = std::min(begin, segments - 1);
       for (int64_t k = begin; k < end; ++k) {
         double v = index.Distance(x_[k], y_[k], z_[k], hint);
         if (!std::isfinite(v)) v = Absent;
