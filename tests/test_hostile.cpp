@@ -181,6 +181,35 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
   }
 }
 
+// The bytes the process has read so far.
+std::optional<qint64> Bytes_Read() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  return std::nullopt;
+}
+
+// A load of one sample and hundreds of megabytes without a line end, as the window and the report
+// load (the reader, then the look at where the file ends for following it): neither reads more of
+// the endless line than it takes to judge it.
+TEST_F(Hostile_File, A_Load_Reads_No_More_Of_An_Endless_Line_Than_It_Takes_To_Judge) {
+  const QString path = dir.filePath(QStringLiteral("endless.csv"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("1;2;3\n"), 6);
+    ASSERT_TRUE(file.resize(qint64(384) * MB));  // NUL bytes
+  }
+  session.Form_Load(dir.filePath(QStringLiteral("Settings.ini")));
+  const std::optional<qint64> before = Bytes_Read();
+  if (!before) GTEST_SKIP() << "the system does not count the bytes read";
+  EXPECT_FALSE(session.Open_Trajectory(path));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Damaged(path, 2));
+  EXPECT_LT(*Bytes_Read() - *before, qint64(32) * MB);
+}
+
 TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
   constexpr size_t Lines = 10'000'000;
   const QString path = dir.filePath(QStringLiteral("tiny_lines.csv"));

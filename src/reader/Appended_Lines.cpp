@@ -77,7 +77,10 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
     std::vector<char> buffer(Step);
     int64_t end = info.st_size;
     bool found = false;
-    while (end > 0 && !found) {
+    // No further than a good line can reach: a last line longer than that was damaged for the
+    // load, and there is nothing of it to wait for.
+    while (end > 0 && !found &&
+           info.st_size - end <= static_cast<int64_t>(Longest_Trajectory_Line)) {
       const int64_t from = std::max<int64_t>(0, end - Step);
       if (!Read_At(file.fd, from, buffer.data(), end - from)) {
         error = Run_Error(Error_Number::Device_Io);
@@ -94,7 +97,7 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
       }
       end = from;
     }
-    if (!found) consumed_ = 0;
+    if (!found) consumed_ = end == 0 ? 0 : info.st_size;
     if (consumed_ < info.st_size) {
       partial_loaded_ = unfinished_in_series && samples > 0;
       if (partial_loaded_) --lines_;
