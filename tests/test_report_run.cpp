@@ -314,6 +314,32 @@ TEST_F(Report_Run, A_Fractional_Period_Means_The_Same_In_Every_Locale) {
     ASSERT_TRUE(seconds);
     EXPECT_DOUBLE_EQ(*seconds, 3 * std::strtod(period, nullptr) / 1000);
   }
+  // The period the settings give is the field's text, read as a typed value is: a decimal point
+  // only, so that under a decimal comma "1,5" is 1 ms; under a decimal point 1.5 ms stays.
+  const struct {
+    const char* locale;
+    QByteArray text;
+    double ms;
+  } settings_cases[] = {{"ru_RU.UTF-8", "1,5", 1}, {"C.UTF-8", "1.5", 1.5}};
+  for (const auto& c : settings_cases) {
+    SCOPED_TRACE(c.locale);
+    QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+    ASSERT_TRUE(ini.contains("Text_Period=1000"));
+    ini.replace("Text_Period=1000", "Text_Period=" + c.text);
+    const QString with_period = folder.filePath(QStringLiteral("period.ini"));
+    QFile file(with_period);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    Run_Options options;
+    options.locale = QString::fromLatin1(c.locale);
+    const Run_Result run =
+        Run_Program({"--report", straight, "--settings", with_period}, folder.path(), options);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const std::optional<double> seconds = Number(Lines(run.out).value(0).split('\t').value(1));
+    ASSERT_TRUE(seconds) << run.out.toStdString();
+    EXPECT_DOUBLE_EQ(*seconds, 3 * c.ms / 1000);
+  }
 }
 
 // A line without an end in hundreds of megabytes (a recording that lost its line ends, a disk

@@ -43,6 +43,40 @@ bool Read_At(int fd, int64_t offset, char* out, int64_t size) {
   return true;
 }
 
+// Enough threads for a burst to be read as fast as the disk gives it, few enough to leave the
+// machine to the rest.
+constexpr int Parse_Threads = 4;
+
+// The samples of the pieces read, each in series of its own: parsing onto the end of the samples
+// so far would copy them all again for every piece. They are joined once, at their total size.
+struct Piece_Samples {
+  std::vector<Series> X, Y, Z;
+
+  void Add(Series&& x, Series&& y, Series&& z) {
+    X.push_back(std::move(x));
+    Y.push_back(std::move(y));
+    Z.push_back(std::move(z));
+  }
+  void Hand_To(Append_Result& result) {
+    const auto join = [](std::vector<Series>& pieces, Series& to) {
+      if (pieces.size() == 1) {
+        to.swap(pieces.front());
+        return;
+      }
+      size_t total = 0;
+      for (const Series& piece : pieces) total += piece.size();
+      to.reserve(total);
+      for (Series& piece : pieces) {
+        to.insert(to.end(), piece.begin(), piece.end());
+        Series().swap(piece);
+      }
+    };
+    join(X, result.X);
+    join(Y, result.Y);
+    join(Z, result.Z);
+  }
+};
+
 int Open_Read_Only(const QString& path) {
   return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
@@ -167,6 +201,7 @@ Append_Result Appended_Lines::Read_New(char decimal) {
   // A piece at a time, so that a burst of gigabytes is never held at once; an unfinished line is
   // taken up again at the next look, and one longer than any good line is damaged.
   result.Replace_Last = partial_loaded_;
+  Piece_Samples samples;
   QByteArray bytes;
   while (consumed_ < size) {
     const int64_t piece_end = std::min(size, consumed_ + Piece_Bytes);
@@ -194,6 +229,7 @@ Append_Result Appended_Lines::Read_New(char decimal) {
         result.status = Append_Status::Damaged;
         result.Bad_Line = lines_ + 1;
         result.Message = Bad_Line_Text(path_, result.Bad_Line);
+        samples.Hand_To(result);
         return result;
       }
       break;
@@ -202,8 +238,11 @@ Append_Result Appended_Lines::Read_New(char decimal) {
     // either way, and a following LF is skipped next time.
     const char* const data = raw + skip;
     const auto length = static_cast<size_t>(last_end + 1 - skip);
+    Series x, y, z;
+    // A burst of megabytes is parsed on several threads; a few lines on this one.
     const Parse_Outcome outcome =
-        Parse_Trajectory_In_Pieces(data, length, decimal, result.X, result.Y, result.Z, 1);
+        Parse_Trajectory_In_Pieces(data, length, decimal, x, y, z, Parse_Threads);
+    samples.Add(std::move(x), std::move(y), std::move(z));
     if (outcome.bad_line != 0) {
       result.status = Append_Status::Damaged;
       result.Bad_Line = lines_ + outcome.bad_line;
@@ -213,6 +252,7 @@ Append_Result Appended_Lines::Read_New(char decimal) {
       const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
       if (const char other = Other_Decimal_Separator_Of(line, decimal))
         result.Message += QLatin1Char(' ') + Separator_Hint(other, decimal);
+      samples.Hand_To(result);
       return result;
     }
     lines_ += outcome.good_lines;
@@ -226,6 +266,7 @@ Append_Result Appended_Lines::Read_New(char decimal) {
     again.status = Append_Status::Restart;
     return again;
   }
+  samples.Hand_To(result);
   result.status = result.X.empty() ? Append_Status::Nothing_New : Append_Status::Appended;
   if (result.X.empty()) result.Replace_Last = false;
   return result;
