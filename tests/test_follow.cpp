@@ -490,6 +490,33 @@ TEST_F(Followed_Window, A_File_Followed_From_The_Command_Line_Is_Waited_For_Unti
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// Another file loaded while the window waits: that file is shown and followed, and the one
+// waited for is no longer looked for.
+TEST_F(Followed_Window, A_File_Loaded_While_Another_Is_Waited_For_Is_Shown_And_Followed) {
+  const QString later = folder.filePath(QStringLiteral("later.csv"));
+  path = Write_File(QStringLiteral("now.csv"), Lines(0, 5));
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Open_From_Command_Line(later, true);
+  Load(path);
+  EXPECT_EQ(window.windowTitle(), Title());
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("5"));
+  Write(Lines(5, 8), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("8"); }))
+      << window.Text_Count_Max->text().toStdString();
+  {
+    QFile file(later);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Lines(0, 2));
+  }
+  QTest::qWait(700);
+  EXPECT_EQ(window.windowTitle(), Title());
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("8"));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 // The followed file made unreadable (chmod 000) as it grows: the message says so, once.
 TEST_F(Followed_Window, A_File_Made_Unreadable_Says_Permission_Denied) {
   Main_Form& window = Follow(Lines(0, 10));

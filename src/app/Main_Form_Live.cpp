@@ -119,6 +119,7 @@ void Main_Form::Check_Follow_File_Click() {
 
 void Main_Form::After_Load(const QString& file) {
   followed_file_ = file;
+  awaited_file_.clear();  // a file loaded meanwhile is what is shown and followed now
   if (!file.isEmpty()) Session().Remember_Recent_File(file);
   if (Check_Follow_File->isChecked())
     Check_Follow_File_Click();
