@@ -222,9 +222,9 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
   EXPECT_EQ(next.Text_Count_Max->text(), QStringLiteral("2"));
   EXPECT_EQ(Read_Recent_Files(ini).front(), kept[3]);
 }
-// Entries a person or another program left: bytes that are not UTF-8 and name a file of their own
-// (never the look-alike their ANSI text names), ANSI text this program wrote into an ANSI file
-// (the file it names), a pipe and a device (there, but no trajectory file, and said so).
+// Entries a person or another program left: bytes that are not UTF-8 (never the look-alike their
+// ANSI text names, whether or not the file they name is there), a pipe and a device (there, but no
+// trajectory file, and said so). What this program writes there is UTF-8, in an ANSI file too.
 TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named_As_Such) {
   const QByteArray folder_bytes = QFile::encodeName(folder.path());
   const QByteArray raw = folder_bytes + "/caf\xe9.csv";  // "cafй.csv" read as windows-1251
@@ -239,13 +239,15 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
   const QByteArray ansi_bytes = folder_bytes + "/\xf1\xf2\xe0\xf0\xf2.csv";  // "старт" in 1251
   const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-  Write_File(QStringLiteral("Settings.ini"),
-             "[Program_Settings]\n[Recent_Files]\nFile1=" + raw + "\nFile2=" + ansi_bytes +
-                 "\nFile3=" + QFile::encodeName(pipe) + "\nFile4=/dev/zero\n");
+  // A folder name in windows-1251 makes the file an ANSI one.
+  const QString ini = Write_File(
+      QStringLiteral("Settings.ini"),
+      "[Program_Settings]\nInitDir=/\xe4\xe0\xed\xed\xfb\xe5\n[Recent_Files]\nFile1=" + raw +
+          "\nFile2=" + ansi_bytes + "\nFile3=" + QFile::encodeName(pipe) + "\nFile4=/dev/zero\n");
   Main_Form& window = Start();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const QStringList offered{ansi_written, pipe, QStringLiteral("/dev/zero")};
+  const QStringList offered{pipe, QStringLiteral("/dev/zero")};
   EXPECT_EQ(Session().Recent_Files, offered);
   QPushButton* button = window.Command_Recent_Files;
   const auto choose = [&](int entry) {
@@ -262,8 +264,8 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
   };
   platform.messages.clear();
-  choose(1);
-  choose(1);
+  choose(0);
+  choose(0);
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_EQ(platform.messages[0].text,
             pipe + QStringLiteral(" - именованный канал, а не файл траектории; убран из списка "
@@ -271,10 +273,18 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
   EXPECT_EQ(platform.messages[1].text,
             QStringLiteral("/dev/zero - устройство, а не файл траектории; убран из списка "
                            "недавних файлов."));
-  choose(0);
-  EXPECT_EQ(Dialogs().Open.FileName(), ansi_written);
+  EXPECT_TRUE(Session().Recent_Files.isEmpty());
+  platform.open_answers.push_back(ansi_written);
+  window.Command_Load_Click();
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
   EXPECT_EQ(platform.messages.size(), 2u);
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("File1=" + QFile::encodeName(ansi_written) + "\n"))
+      << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("InitDir=")) << bytes.toStdString();
+  EXPECT_EQ(Read_Recent_Files(ini), QStringList{ansi_written});
 }
 
 TEST_F(Recent_Files_Window, A_First_Start_Writes_Them_When_It_Closes_Not_Before) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
-#include <sys/stat.h>
 
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
@@ -247,14 +246,8 @@ QStringList Read_Ini_File_Names(const QString& file, const QString& section,
     if (const std::optional<Ini_Text> ini = Load_Ini(file))
       for (qsizetype i = 0; i < keys.size(); ++i) {
         const std::optional<QByteArray> bytes = ini->Raw_Value(section, keys[i]);
-        if (!bytes) continue;
-        // Bytes that are not UTF-8 are the ANSI text this program writes into an ANSI file,
-        // unless they are themselves the name of a file: that file is what was recorded, and the
-        // text would name another one.
-        struct stat status;
-        if (!File_System::Name_Round_Trips(*bytes) && ::lstat(bytes->constData(), &status) == 0)
-          continue;
-        values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
+        if (bytes && File_System::Name_Round_Trips(*bytes))
+          values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
       }
   });
   return values;
@@ -268,7 +261,7 @@ void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entrie
     bool any_set = false;
     for (const Ini_Entry& entry : entries)
       any_set |= Guarded(QStringLiteral("Write_Ini"),
-                         [&] { ini.Set_Value(entry.section, entry.key, entry.value); });
+                         [&] { ini.Set_Value(entry.section, entry.key, entry.value, entry.utf8); });
     if (!any_set) return;
     const QByteArray bytes = ini.Bytes();
     if (old && bytes == old->Bytes()) return;  // nothing changed: leave the file alone

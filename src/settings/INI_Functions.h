@@ -30,8 +30,9 @@ QString Read_Ini(const QString& file, const QString& section, const QString& key
 // The values of several keys of one section, read with one look at the file; "" for each key
 // that is missing, or for all of them when the file is (reported as Read_Ini reports it).
 QStringList Read_Ini_Values(const QString& file, const QString& section, const QStringList& keys);
-// The same for values that are file names: one whose bytes are not valid UTF-8 and name a file
-// themselves is empty, since its decoded text would name another file.
+// The same for values that are file names, which this program writes in UTF-8: one whose bytes
+// are not UTF-8 is empty, since its text in the ANSI code page would name another file than
+// those bytes do.
 QStringList Read_Ini_File_Names(const QString& file, const QString& section,
                                 const QStringList& keys);
 
@@ -45,6 +46,7 @@ struct Ini_Entry {
   QString section;
   QString key;
   QString value;
+  bool utf8 = false;  // written in UTF-8 whatever the file's encoding (Ini_Text::Set_Value)
 };
 // Sets several keys with one rewrite of the file. An entry that cannot be stored is reported naming
 // "Write_Ini" and left out; the others are still written.

@@ -158,7 +158,8 @@ void Ini_Text::Terminate_Last_Line() {
   if (!lines_.empty() && lines_.back().end.isEmpty()) lines_.back().end = line_end_;
 }
 
-void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value) {
+void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value,
+                         bool utf8_value) {
   const QString section = section_in.trimmed();
   const QString key = key_in.trimmed();
   if (section.isEmpty() || Has_Line_Break(section) || section.contains(QLatin1Char(']')))
@@ -173,7 +174,7 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   if (header < 0) {
     Terminate_Last_Line();
     lines_.push_back(Line{Encode_Line('[' + section + ']', main_utf8_), line_end_});
-    lines_.push_back(Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
+    lines_.push_back(Line{Encode_Line(key + '=' + value, main_utf8_ || utf8_value), line_end_});
     return;
   }
   qsizetype last_entry = header;
@@ -184,11 +185,12 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key)) {
       QByteArray& body = lines_[static_cast<size_t>(i)].body;
       // A value that stays the same keeps its line exactly as it was, spacing and all.
-      if (Decode_Bytes(i, body.mid(parsed.equals + 1).trimmed()) == value) return;
+      const QByteArray old_value = body.mid(parsed.equals + 1).trimmed();
+      if (Decode_Bytes(i, old_value) == value && (!utf8_value || Valid_Utf8(old_value))) return;
       // The key as the line spells it, then the new value, in the line's own encoding.
       const qsizetype start = Text_Start(i);
       const QByteArray text = body.mid(start);
-      const bool utf8 = Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text);
+      const bool utf8 = utf8_value || (Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text));
       const QString line_text = Decode_Bytes(i, body.mid(start, parsed.equals + 1 - start)) + value;
       body = body.left(start) + Encode_Line(line_text, utf8);
       return;
@@ -198,7 +200,8 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   Line& before = lines_[static_cast<size_t>(last_entry)];
   if (before.end.isEmpty()) before.end = line_end_;
   const auto next = lines_.begin() + last_entry + 1;
-  lines_.insert(next, Line{Encode_Line(key + '=' + value, main_utf8_), End_Before(next)});
+  lines_.insert(next,
+                Line{Encode_Line(key + '=' + value, main_utf8_ || utf8_value), End_Before(next)});
 }
 
 QByteArray Ini_Text::End_Before(std::vector<Line>::const_iterator next) const {

@@ -34,7 +34,10 @@ public:
   // Sets the key, adding the section at the end of the file or the key after the section's last
   // entry when missing. Raises error 5 for a name or value that would not stay one line of its
   // kind (line breaks anywhere, "]" in a section, "=" in a key, an empty name).
-  void Set_Value(const QString& section, const QString& key, const QString& value);
+  // utf8: the line is written in UTF-8 whatever the file's encoding (a file name, whose bytes must
+  // name that file and no other).
+  void Set_Value(const QString& section, const QString& key, const QString& value,
+                 bool utf8 = false);
 
   QByteArray Bytes() const;
   // The line end new lines get: the file's first one, LF for a file without any.

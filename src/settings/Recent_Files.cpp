@@ -32,7 +32,8 @@ void Write_Recent_Files(const QString& settings_file, const QStringList& files) 
   const QStringList kept = Read_Ini_Values(settings_file, Recent_Files_Section, keys);
   for (int i = 0; i < Recent_Files_Limit; ++i)
     if (i < files.size() || !kept[i].isEmpty())
-      entries.push_back({Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString()});
+      entries.push_back(
+          {Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString(), true});
   Write_Ini_Entries(settings_file, entries);
 }
 
