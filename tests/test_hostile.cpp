@@ -665,6 +665,11 @@ Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString&
   std::vector<char*> argv;
   for (QByteArray& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // A preloaded library comes before the sanitizer's runtime in a sanitized build; made before the
+  // fork, so that the child allocates nothing.
+  const char* const sanitizer = ::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options =
+      std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(out_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -680,7 +685,7 @@ Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString&
     if (!window_program.isEmpty()) {
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       ::setenv("LD_PRELOAD", TRAJELO_CLOSING_USER, 1);
-      ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+      ::setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1);
     }
     ::execv(argv[0], argv.data());
     ::_exit(127);
@@ -809,6 +814,7 @@ TEST_F(Hostile_File, A_Window_Started_With_A_Name_That_Is_Not_UTF_8_Says_So_In_A
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_FALSE(settings.readAll().contains("bad")) << "a file was loaded";
   }
+  ::unlink(bad.constData());  // a name the temporary folder cannot give to remove it
 }
 
 // A read that fails or is cancelled late, with its series already made, gives their memory back.
