@@ -207,7 +207,8 @@ TEST_F(Hostile_File, A_Load_Reads_No_More_Of_An_Endless_Line_Than_It_Takes_To_Ju
   EXPECT_FALSE(session.Open_Trajectory(path));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged(path, 2));
-  EXPECT_LT(*Bytes_Read() - *before, qint64(32) * MB);
+  // Reading threads may look at pieces past the line before it is judged: far from all of them.
+  EXPECT_LT(*Bytes_Read() - *before, qint64(128) * MB);
 }
 
 TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
