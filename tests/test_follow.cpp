@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -441,10 +442,24 @@ TEST_F(Followed_Window, After_A_Shrink_An_Unfinished_Last_Line_Is_Waited_For) {
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// This process's peak resident memory since the peak was last reset (in bytes), or nothing.
+std::optional<qint64> Peak_Resident(bool reset) {
+  if (reset) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return std::nullopt;
+  }
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
+  return std::nullopt;
+}
+
 // A writer that lost its line ends: once the unfinished line is longer than any sample's, it is
 // damaged, said once, and the following stops; the file's growth is never held.
 TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_Following) {
   Main_Form& window = Follow(Lines(0, 10));
+  const std::optional<qint64> before = Peak_Resident(true);
   {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));
@@ -452,6 +467,9 @@ TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_F
     ASSERT_TRUE(file.resize(file.size() + (qint64(96) << 20)));  // 96 MB of NUL bytes
   }
   ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
+  // A piece read at a time, never the 96 MB.
+  if (const std::optional<qint64> after = Peak_Resident(false); before && after)
+    EXPECT_LT(*after - *before, qint64(64) << 20);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Read_Trajectory(path).message);
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
