@@ -19,6 +19,7 @@
 #include "app/Qt_Translation.h"
 #include "runs/Report_Run.h"
 #include "desktop/Qt_Platform.h"
+#include "platform/Platform.h"
 
 namespace {
 QList<QByteArray> Arguments(int argc, char** argv) {
@@ -127,8 +128,9 @@ int main(int argc, char** argv) {
   Set_Platform(&platform);
   Main_Form window;
   window.Start();
-  if (!line.file.isEmpty()) window.Open_Trajectory(line.file);
-  if (line.follow) window.Follow_File(true);
+  // As a file that is not there is said: in a box over the window.
+  if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
+  window.Open_From_Command_Line(line.file, line.follow);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

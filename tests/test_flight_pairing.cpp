@@ -106,7 +106,8 @@ Oracle Work_Out(const Timed_Flight& flight, const Timed_Flight& reference, const
           o.max_component[c] = std::fabs(p[c] - q[c]), o.component[c] = p[c] - q[c];
     }
     double e = INFINITY;
-    for (int64_t j = 0; j + 1 < m; ++j) {
+    // The path as the plots draw it: the reference from its own shift on.
+    for (int64_t j = reference.First; j + 1 < m; ++j) {
       const double a[3] = {r.X[size_t(j)], r.Y[size_t(j)], r.Z[size_t(j)]};
       const double b[3] = {r.X[size_t(j + 1)], r.Y[size_t(j + 1)], r.Z[size_t(j + 1)]};
       e = std::min(e, Segment_Distance(p, a, b));
@@ -195,7 +196,8 @@ TEST(Paired_By_Time, The_Same_Clock_Pairs_By_Index_Bit_For_Bit) {
 
     Flights_Input input;
     input.Flights.push_back({f.View(), {400, 1.0}, first});
-    input.Reference = Timed_Flight{r.View(), {400, 1.0}, 0};
+    // The main fields' shift applies to the reference too, as the session gives it.
+    input.Reference = Timed_Flight{r.View(), {400, 1.0}, first};
     input.Threads = 4;
     Expect_Same_Bits(Analyse_Flights(input)[0], expected);
   }

@@ -1,6 +1,9 @@
 // Following a trajectory file that is still being written: only what is appended is read, a last
 // line waits for its end, a file that shrinks or is replaced is read again, one that vanishes or
 // gets a damaged line stops the following, keeping what was read.
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,8 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "app/Main_Form.h"
+#include "fullview/Full_Form.h"
+#include "runs/Command_Line.h"
 #include "reader/Trajectory_Reader.h"
 #include "session/Trajectory_Session.h"
 #include "support/Locale_Scope.h"
@@ -33,6 +44,52 @@ QByteArray Lines(int from, int to, const char* end = "\n") {
   for (int i = from; i < to; ++i) bytes += Line(i % 50, (i * 7) % 40, i * 0.5, end);
   return bytes;
 }
+
+// Root reads every file whatever its mode: on this thread, for the scope, it does not, so that a
+// file made unreadable is as it is for a user.
+class Without_Root_Reading {
+public:
+  Without_Root_Reading() {
+    if (::geteuid() != 0 || ::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    changed_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~Without_Root_Reading() {
+    if (changed_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  Without_Root_Reading(const Without_Root_Reading&) = delete;
+  Without_Root_Reading& operator=(const Without_Root_Reading&) = delete;
+
+private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+// The process's address space held to what it uses now and a little more, for the scope.
+class Memory_Bound {
+public:
+  explicit Memory_Bound(qint64 room) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 used = -1;
+    if (status.open(QIODevice::ReadOnly))
+      for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) used = line.mid(7).trimmed().split(' ')[0].toLongLong();
+    if (used <= 0 || ::getrlimit(RLIMIT_AS, &saved_) != 0) return;
+    rlimit bound = saved_;
+    bound.rlim_cur = static_cast<rlim_t>(used * 1024 + room);
+    set_ = ::setrlimit(RLIMIT_AS, &bound) == 0;
+  }
+  ~Memory_Bound() {
+    if (set_) ::setrlimit(RLIMIT_AS, &saved_);
+  }
+  bool Set() const { return set_; }
+
+private:
+  rlimit saved_{};
+  bool set_ = false;
+};
 
 class Follow : public ::testing::TestWithParam<QLocale::Language> {
 protected:
@@ -212,8 +269,46 @@ TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Followin
   EXPECT_DOUBLE_EQ(session.Data_Z[17], 8.5);
 }
 
+// The appended lines need more memory than there is: one message, the following stops, and the
+// series keep what they held; the next looks say nothing more.
+TEST_P(Follow, Memory_Run_Out_While_Following_Is_Said_Once_And_Stops_It) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory does not fit a bound on the address space";
+#endif
+  Write(Lines(0, 100));
+  Load_And_Follow();
+  session.Data_X.shrink_to_fit();
+  session.Data_Y.shrink_to_fit();
+  session.Data_Z.shrink_to_fit();
+  QByteArray burst;
+  for (int i = 0; i < 2'000'000; ++i) burst += "1;2;3\n";  // 48 MB of samples in 12 MB
+  Append(burst);
+  burst = QByteArray();
+  {
+    const Memory_Bound bound(qint64(24) << 20);
+    ASSERT_TRUE(bound.Set());
+    EXPECT_EQ(session.Follow_Read().Kind, Kind::Stopped);
+  }
+  EXPECT_FALSE(session.Following());
+  Expect_Samples(100);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Follow_File_Changed №7, 'Out of memory'")))
+      << platform.messages[0].text.toStdString();
+  Append(Lines(0, 3));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
+  EXPECT_EQ(platform.messages.size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Follow,
                          ::testing::Values(QLocale::Russian, QLocale::English));
+
+// What a person waits for in the window, within five seconds; a gtest failure when it does not
+// come (QTest's own waits fail unseen outside a QTest run).
+template <class Condition>
+bool Wait_Until(Condition&& condition) {
+  return QTest::qWaitFor(std::forward<Condition>(condition), 5000);
+}
 
 // The window: a writer appends while "Следить за файлом" is on, and the count and the title
 // follow through the file system's notices; turned off, the window keeps what it has.
@@ -238,8 +333,8 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   for (int round = 0; round < 3; ++round) {
     file.write(Lines(100 + round * 10, 110 + round * 10));
     file.flush();
-    QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QString::number(110 + round * 10),
-                              5000);
+    ASSERT_TRUE(Wait_Until(
+        [&] { return window.Text_Count_Max->text() == QString::number(110 + round * 10); }));
   }
   EXPECT_EQ(window.windowTitle(), Session().Program_Title + QStringLiteral(" - ") + path);
   EXPECT_EQ(Session().Data_X.size(), 130u);
@@ -253,8 +348,231 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   EXPECT_EQ(Session().Data_X.size(), 130u);
   // On again: what was written meanwhile is read at once.
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
-  QTRY_COMPARE_WITH_TIMEOUT(window.Text_Count_Max->text(), QStringLiteral("150"), 5000);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("150"); }));
   EXPECT_DOUBLE_EQ(Session().Data_Z[149], 74.5);
   EXPECT_TRUE(platform.messages.empty());
+}
+
+const QString Read_Again_Notice = QStringLiteral(" (файл перечитан с начала)");
+
+// The window following a file, its box turned on by a click.
+class Followed_Window : public Main_Form_Fixture {
+protected:
+  Main_Form& Follow(const QByteArray& bytes) {
+    path = Write_File(QStringLiteral("live.csv"), bytes);
+    Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+    Main_Form& window = Start();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Load(path);
+    QCheckBox* box = window.Check_Follow_File;
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      box->mapTo(&window, QPoint(8, box->height() / 2)));
+    EXPECT_TRUE(box->isChecked());
+    return window;
+  }
+  // Writes the bytes in one go, as a shell's ">" or ">>" does.
+  void Write(const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+  QString Title(const QString& notice = {}) const {
+    return Session().Program_Title + QStringLiteral(" - ") + path + notice;
+  }
+  QString path;
+};
+
+// A recording started again in the same file: emptied and written anew before the program looks,
+// or written over with more than it held. The bytes it had are gone though the file did not
+// shrink: what it holds now is read from the start, and the title says so.
+TEST_F(Followed_Window, A_Recording_Restarted_In_Place_Is_Read_Again_From_The_Start) {
+  Main_Form& window = Follow(Lines(0, 10));
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  // ": > f.csv", then two new lines, with no look between.
+  Write({}, QIODevice::WriteOnly | QIODevice::Truncate);
+  Write(Lines(100, 112), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
+      << window.windowTitle().toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("12"));
+  ASSERT_EQ(Session().Data_Z.size(), 12u);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[0], 50.0);
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  // Followed on from there.
+  Write(Lines(112, 113), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("13"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(Followed_Window, A_Recording_Written_Over_A_Shorter_One_Is_Read_Again_From_The_Start) {
+  // "printf '7;7;7\n8;8;8\n9;9;9\n' > f.csv" over a file of two lines.
+  Main_Form& window = Follow("1;1;1\n2;2;2\n");
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("2"));
+  Write("7;7;7\n8;8;8\n9;9;9\n", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
+      << window.windowTitle().toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(Session().Data_X, (Series{7, 8, 9}));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// A file cut shorter while its writer is in the middle of a line: the unfinished line is neither
+// damaged nor a sample, it is waited for.
+TEST_F(Followed_Window, After_A_Shrink_An_Unfinished_Last_Line_Is_Waited_For) {
+  Main_Form& window = Follow(Lines(0, 30));
+  Write(Lines(200, 205) + "7;", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("5"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  EXPECT_TRUE(platform.messages.empty());
+  Write("8;9\n", QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("6"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_DOUBLE_EQ(Session().Data_X[5], 7.0);
+  EXPECT_DOUBLE_EQ(Session().Data_Z[5], 9.0);
+  // A last number cut short is not taken as the sample it is not yet.
+  Write(Lines(300, 302) + "4;5;6", QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("2"); }))
+      << window.Text_Count_Max->text().toStdString();
+  Write("5\n", QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("3"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_DOUBLE_EQ(Session().Data_Z[2], 65.0);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// This process's peak resident memory since the peak was last reset (in bytes), or nothing.
+std::optional<qint64> Peak_Resident(bool reset) {
+  if (reset) {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1) return std::nullopt;
+  }
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
+  return std::nullopt;
+}
+
+// A writer that lost its line ends: once the unfinished line is longer than any sample's, it is
+// damaged, said once, and the following stops; the file's growth is never held.
+TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_Following) {
+  Main_Form& window = Follow(Lines(0, 10));
+  const std::optional<qint64> before = Peak_Resident(true);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.write("1;2;3") == 5);
+    ASSERT_TRUE(file.resize(file.size() + (qint64(96) << 20)));  // 96 MB of NUL bytes
+  }
+  ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
+  // A piece read at a time, never the 96 MB.
+  if (const std::optional<qint64> after = Peak_Resident(false); before && after)
+    EXPECT_LT(*after - *before, qint64(64) << 20);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Read_Trajectory(path).message);
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  QTest::qWait(1200);  // two polls: no second message
+  EXPECT_EQ(platform.messages.size(), 1u);
+}
+
+// "trajelo --follow live.csv" before the recorder has made the file: the window waits for it,
+// saying so in its title, and loads and follows it once it is there.
+TEST_F(Followed_Window, A_File_Followed_From_The_Command_Line_Is_Waited_For_Until_It_Appears) {
+  path = folder.filePath(QStringLiteral("later.csv"));
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  const Command_Line line =
+      Parse_Command_Line({QStringLiteral("trajelo"), QStringLiteral("--follow"), path});
+  ASSERT_EQ(line.action, Command_Line::Action::Start);
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Open_From_Command_Line(line.file, line.follow);  // as the program's start does
+  EXPECT_EQ(window.windowTitle(), Title(QStringLiteral(" (ожидание появления файла)")));
+  EXPECT_TRUE(window.Check_Follow_File->isChecked());
+  QTest::qWait(700);  // past a poll: still waiting, without a word
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(window.Text_Count_Max->text(), QString());
+  // Made empty first, as a recorder opens it, then written.
+  Write({}, QIODevice::WriteOnly);
+  QTest::qWait(700);
+  EXPECT_TRUE(platform.messages.empty());
+  Write(Lines(0, 7), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("7"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_EQ(window.windowTitle(), Title());
+  Write(Lines(7, 9), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("9"); }))
+      << window.Text_Count_Max->text().toStdString();
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// Another file loaded while the window waits: that file is shown and followed, and the one
+// waited for is no longer looked for.
+TEST_F(Followed_Window, A_File_Loaded_While_Another_Is_Waited_For_Is_Shown_And_Followed) {
+  const QString later = folder.filePath(QStringLiteral("later.csv"));
+  path = Write_File(QStringLiteral("now.csv"), Lines(0, 5));
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.Open_From_Command_Line(later, true);
+  Load(path);
+  EXPECT_EQ(window.windowTitle(), Title());
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("5"));
+  Write(Lines(5, 8), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("8"); }))
+      << window.Text_Count_Max->text().toStdString();
+  {
+    QFile file(later);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Lines(0, 2));
+  }
+  QTest::qWait(700);
+  EXPECT_EQ(window.windowTitle(), Title());
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("8"));
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// The followed file made unreadable (chmod 000) as it grows: the message says so, once.
+TEST_F(Followed_Window, A_File_Made_Unreadable_Says_Permission_Denied) {
+  Main_Form& window = Follow(Lines(0, 10));
+  const Without_Root_Reading as_a_user;
+  Write(Lines(10, 12), QIODevice::Append);
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+  ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_TRUE(platform.messages[0].text.startsWith(
+      QStringLiteral("Ошибка функции Read_Data №70, 'Permission denied'")))
+      << platform.messages[0].text.toStdString();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));
+  ::chmod(QFile::encodeName(path).constData(), 0600);
+}
+
+// The full-screen window open while the file grows: its sample count and its title follow the
+// main window's.
+TEST_F(Followed_Window, The_Full_Screen_Window_Follows_The_Count_And_Title) {
+  Main_Form& window = Follow(Lines(0, 40));
+  QPushButton* button = window.Command_full[0];
+  QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(&window, button->rect().center()));
+  Full_Form* full = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* open = qobject_cast<Full_Form*>(w); open && !open->Unloaded()) full = open;
+  ASSERT_TRUE(full);
+  const QString full_title = QStringLiteral("Полный экран - ") + path;
+  EXPECT_EQ(full->Text_Count_Max->text(), QStringLiteral("40"));
+  EXPECT_EQ(full->windowTitle(), full_title);
+  Write(Lines(40, 55), QIODevice::Append);
+  ASSERT_TRUE(Wait_Until([&] { return full->Text_Count_Max->text() == QStringLiteral("55"); }))
+      << full->Text_Count_Max->text().toStdString();
+  EXPECT_EQ(full->windowTitle(), full_title);
+  Write(Lines(100, 103), QIODevice::WriteOnly | QIODevice::Truncate);
+  ASSERT_TRUE(Wait_Until([&] { return full->Text_Count_Max->text() == QStringLiteral("3"); }))
+      << full->Text_Count_Max->text().toStdString();
+  EXPECT_EQ(full->windowTitle(), full_title + Read_Again_Notice);
+  full->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 }  // namespace

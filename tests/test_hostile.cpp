@@ -151,8 +151,9 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
   } cases[] = {
       {"digits only", "", '7', 1},
       {"a third field of 64 MB of digits", "1;2;", '5', 1},
-      {"a fraction of 64 MB of zeros", "1;2;0,", '0', 0},
-      {"64 MB of blanks after a sample", "1;2;3", ' ', 0},
+      // Longer than any line of three numbers: damaged however it goes on.
+      {"a fraction of 64 MB of zeros", "1;2;0,", '0', 1},
+      {"64 MB of blanks after a sample", "1;2;3", ' ', 1},
       {"64 MB of separators", "1;2;3", ';', 1},
   };
   const QString path = dir.filePath(QStringLiteral("long.csv"));
@@ -173,11 +174,41 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
-    // The file's bytes once, and room for the allocator.
+    // Never the line itself: no more of it is read than it takes to judge it.
     if (const auto growth = peak.Growth()) {
-      EXPECT_LE(*growth, Size + 32 * MB);
+      EXPECT_LE(*growth, 32 * MB);
     }
   }
+}
+
+// The bytes the process has read so far.
+std::optional<qint64> Bytes_Read() {
+  QFile io(QStringLiteral("/proc/self/io"));
+  if (!io.open(QIODevice::ReadOnly)) return std::nullopt;
+  for (const QByteArray& line : io.readAll().split('\n'))
+    if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+  return std::nullopt;
+}
+
+// A load of one sample and hundreds of megabytes without a line end, as the window and the report
+// load (the reader, then the look at where the file ends for following it): neither reads more of
+// the endless line than it takes to judge it.
+TEST_F(Hostile_File, A_Load_Reads_No_More_Of_An_Endless_Line_Than_It_Takes_To_Judge) {
+  const QString path = dir.filePath(QStringLiteral("endless.csv"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("1;2;3\n"), 6);
+    ASSERT_TRUE(file.resize(qint64(384) * MB));  // NUL bytes
+  }
+  session.Form_Load(dir.filePath(QStringLiteral("Settings.ini")));
+  const std::optional<qint64> before = Bytes_Read();
+  if (!before) GTEST_SKIP() << "the system does not count the bytes read";
+  EXPECT_FALSE(session.Open_Trajectory(path));
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Damaged(path, 2));
+  // Reading threads may look at pieces past the line before it is judged: far from all of them.
+  EXPECT_LT(*Bytes_Read() - *before, qint64(128) * MB);
 }
 
 TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
@@ -617,18 +648,29 @@ struct Program_Run {
   size_t peak_bytes = 0;  // the child's peak resident memory
 };
 
-// Runs the program with these argument bytes as given (no text round trip) in folder.
-Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder) {
+// Runs the program with these argument bytes as given (no text round trip) in folder. With a
+// program of its own (a copy, so that its window writes its settings beside it, not in the build),
+// its window is started offscreen and a preloaded helper presses OK on each box, printing its
+// text, and closes the window.
+Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString& folder,
+                        const QString& window_program = {}) {
   Program_Run run;
   const QString out_path = folder + QStringLiteral("/.out"),
                 err_path = folder + QStringLiteral("/.err");
   const QByteArray out_name = QFile::encodeName(out_path), err_name = QFile::encodeName(err_path);
   const QByteArray folder_name = QFile::encodeName(folder);
-  std::vector<QByteArray> all{QByteArray(TRAJELO_EXECUTABLE)};
+  const QByteArray program =
+      window_program.isEmpty() ? QByteArray(TRAJELO_EXECUTABLE) : QFile::encodeName(window_program);
+  std::vector<QByteArray> all{program};
   all.insert(all.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (QByteArray& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // A preloaded library comes before the sanitizer's runtime in a sanitized build; made before the
+  // fork, so that the child allocates nothing.
+  const char* const sanitizer = ::getenv("ASAN_OPTIONS");
+  const std::string sanitizer_options =
+      std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(out_name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -641,6 +683,11 @@ Program_Run Run_Program(const std::vector<QByteArray>& arguments, const QString&
     ::setenv("HOME", folder_name.constData(), 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
+    if (!window_program.isEmpty()) {
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::setenv("LD_PRELOAD", TRAJELO_CLOSING_USER, 1);
+      ::setenv("ASAN_OPTIONS", sanitizer_options.c_str(), 1);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
@@ -729,6 +776,46 @@ TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Re
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.bmp")}, QDir::Files), QStringList());
   }
+}
+
+// Started from a desktop entry ("trajelo %f") with such a name, the window comes up with nothing
+// loaded and says why in a box, as it says a missing file: no file is read, and no exit 2 with a
+// line on an error stream nobody sees.
+TEST_F(Hostile_File, A_Window_Started_With_A_Name_That_Is_Not_UTF_8_Says_So_In_A_Box) {
+  const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
+  const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  {
+    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+    File_Writer file(look_alike);
+    file.Write("7;8;9\n");
+  }
+  const QString program = dir.filePath(QStringLiteral("trajelo"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXECUTABLE), program));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_RESOURCES "/Справка.txt"),
+                          dir.filePath(QStringLiteral("Справка.txt"))));
+  {
+    File_Writer settings(dir.filePath(QStringLiteral("Settings.ini")));
+    settings.Write("[Program_Settings]\n");
+  }
+  for (const std::vector<QByteArray>& arguments :
+       {std::vector<QByteArray>{bad}, std::vector<QByteArray>{"--follow", bad}}) {
+    SCOPED_TRACE(arguments.front().toStdString());
+    const Program_Run run = Run_Program(arguments, dir.path(), program);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QString out = QString::fromUtf8(run.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("message: Аргумент «")) &&
+                out.contains(QStringLiteral("не в кодировке UTF-8")))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("поврежден"))) << out.toStdString();
+    // Nothing was loaded: the recent files name neither file.
+    QFile settings(dir.filePath(QStringLiteral("Settings.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(settings.readAll().contains("bad")) << "a file was loaded";
+  }
+  ::unlink(bad.constData());  // a name the temporary folder cannot give to remove it
 }
 
 // A read that fails or is cancelled late, with its series already made, gives their memory back.

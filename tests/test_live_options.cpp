@@ -10,6 +10,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "runs/Command_Line.h"
 #include "app/Main_Form.h"
 #include "session/Trajectory_Session.h"
@@ -218,6 +222,71 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
   EXPECT_EQ(next.Text_Count_Max->text(), QStringLiteral("2"));
   EXPECT_EQ(Read_Recent_Files(ini).front(), kept[3]);
 }
+// Entries a person or another program left: bytes that are not UTF-8 (never the look-alike their
+// ANSI text names, whether or not the file they name is there), a pipe and a device (there, but no
+// trajectory file, and said so). What this program writes there is UTF-8, in an ANSI file too.
+TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named_As_Such) {
+  const QByteArray folder_bytes = QFile::encodeName(folder.path());
+  const QByteArray raw = folder_bytes + "/caf\xe9.csv";  // "cafй.csv" read as windows-1251
+  const QString look_alike = Write_File(QStringLiteral("cafй.csv"), "7;8;9\n4;5;6\n");
+  {
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
+    ::close(fd);
+  }
+  const QString ansi_written = Write_File(QStringLiteral("старт.csv"), "1;1;1\n2;2;2\n3;3;3\n");
+  const QByteArray ansi_bytes = folder_bytes + "/\xf1\xf2\xe0\xf0\xf2.csv";  // "старт" in 1251
+  const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  // A folder name in windows-1251 makes the file an ANSI one.
+  const QString ini = Write_File(
+      QStringLiteral("Settings.ini"),
+      "[Program_Settings]\nInitDir=/\xe4\xe0\xed\xed\xfb\xe5\n[Recent_Files]\nFile1=" + raw +
+          "\nFile2=" + ansi_bytes + "\nFile3=" + QFile::encodeName(pipe) + "\nFile4=/dev/zero\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QStringList offered{pipe, QStringLiteral("/dev/zero")};
+  EXPECT_EQ(Session().Recent_Files, offered);
+  QPushButton* button = window.Command_Recent_Files;
+  const auto choose = [&](int entry) {
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(&window, button->rect().center()));
+    QMenu* menu = window.findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    for (const QAction* action : menu->actions())
+      EXPECT_NE(action->text(), look_alike) << action->text().toStdString();
+    ASSERT_EQ(menu->actions().size(), Session().Recent_Files.size());
+    for (int i = 0; i <= entry; ++i) QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+  };
+  platform.messages.clear();
+  choose(0);
+  choose(0);
+  ASSERT_EQ(platform.messages.size(), 2u);
+  EXPECT_EQ(platform.messages[0].text,
+            pipe + QStringLiteral(" - именованный канал, а не файл траектории; убран из списка "
+                                  "недавних файлов."));
+  EXPECT_EQ(platform.messages[1].text,
+            QStringLiteral("/dev/zero - устройство, а не файл траектории; убран из списка "
+                           "недавних файлов."));
+  EXPECT_TRUE(Session().Recent_Files.isEmpty());
+  platform.open_answers.push_back(ansi_written);
+  window.Command_Load_Click();
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(platform.messages.size(), 2u);
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.contains("File1=" + QFile::encodeName(ansi_written) + "\n"))
+      << bytes.toStdString();
+  EXPECT_TRUE(bytes.contains("InitDir=")) << bytes.toStdString();
+  EXPECT_EQ(Read_Recent_Files(ini), QStringList{ansi_written});
+}
+
 TEST_F(Recent_Files_Window, A_First_Start_Writes_Them_When_It_Closes_Not_Before) {
   const QString path = Write_File(QStringLiteral("run.csv"), "1;2;3\n4;5;6\n");
   const QString ini = folder.filePath(QStringLiteral("Settings.ini"));

@@ -272,6 +272,169 @@ TEST_F(Report_Run, A_Damaged_Or_Missing_File_Gives_The_Readers_Message_And_Exit_
   }
 }
 
+// The path deviation e: a number for coordinates of any size, denormal ones included; exact to the
+// last digits at offsets of a billion metres; and measured against the reference as the plots draw
+// it, from the time shift on.
+TEST_F(Report_Run, The_Path_Deviation_Holds_At_Every_Size_And_Starts_At_The_Shift) {
+  const auto write = [&](const QString& name, const QByteArray& text) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  };
+  const auto figure = [](const QString& out, const QString& name) -> QString {
+    for (const QString& line : Lines(out))
+      if (line.startsWith(name + QLatin1Char('\t'))) return line.split('\t').value(1);
+    return QStringLiteral("(none)");
+  };
+  {
+    // Against itself, and against the same track shifted, at 1e-310.
+    const QString tiny = write(QStringLiteral("tiny.csv"),
+                               "1e-310;2e-310;0\n3e-310;1e-310;0\n5e-310;4e-310;1e-310\n");
+    const QString shifted = write(QStringLiteral("shifted.csv"),
+                                  "1e-310;2e-310;4e-310\n3e-310;1e-310;4e-310\n"
+                                  "5e-310;4e-310;5e-310\n");
+    for (const QString& reference : {tiny, shifted}) {
+      const Run_Result run = Run_Report(
+          {"--report", tiny, "--reference", reference, "--settings", settings}, folder.path());
+      ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+      const std::optional<double> e = Number(figure(run.out, "Max_Path_Deviation"));
+      ASSERT_TRUE(e) << run.out.toStdString();
+      EXPECT_EQ(*e, reference == tiny ? 0.0 : 4e-310) << run.out.toStdString();
+    }
+  }
+  {
+    // A point beside a segment a billion metres out: the distance is that of the same point and
+    // segment near the origin, to the last digits (computed in place, it is off by 8e-8 m).
+    const QString far_reference = write(QStringLiteral("far_reference.csv"),
+                                        "1000000000;1000000000;0\n1000000010;1000000007;0\n");
+    const QString far = write(QStringLiteral("far.csv"),
+                              "1000000009,787;1000000006,847;0\n1000000009,787;1000000006,847;0\n");
+    const Run_Result run = Run_Report(
+        {"--report", far, "--reference", far_reference, "--settings", settings}, folder.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const std::optional<double> e = Number(figure(run.out, "Max_Path_Deviation"));
+    ASSERT_TRUE(e) << run.out.toStdString();
+    // The point as the file gives it, from the segment's start: exact differences.
+    const double dx = 1000000009.787 - 1e9, dy = 1000000006.847 - 1e9;
+    const double t = (dx * 10 + dy * 7) / (10 * 10 + 7 * 7);
+    EXPECT_NEAR(*e, std::hypot(dx - t * 10, dy - t * 7), 1e-15) << run.out.toStdString();
+  }
+  {
+    // The reference turns before the shift of one second: the trajectory's second sample lies on
+    // that turn, 9 m from the reference from the shift on.
+    const QString reference =
+        write(QStringLiteral("turn_reference.csv"), "0;0;0\n0;10;0\n10;10;0\n");
+    const QString trajectory = write(QStringLiteral("turn.csv"), "0;0;0\n0;1;0\n10;10;0\n");
+    QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+    ASSERT_TRUE(ini.contains("Text_Deviation_Time=0"));
+    ini.replace("Text_Deviation_Time=0", "Text_Deviation_Time=1");
+    const QString shift = write(QStringLiteral("shift.ini"), ini);
+    const Run_Result run = Run_Report(
+        {"--report", trajectory, "--reference", reference, "--settings", shift}, folder.path());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(figure(run.out, "Max_Path_Deviation"), QStringLiteral("9")) << run.out.toStdString();
+    EXPECT_EQ(figure(run.out, "Max_Deviation"), QStringLiteral("9")) << run.out.toStdString();
+  }
+}
+
+// A period with a fraction: the same line gives the same figures under a decimal comma and a
+// decimal point, the period taken as written.
+TEST_F(Report_Run, A_Fractional_Period_Means_The_Same_In_Every_Locale) {
+  const QString straight = folder.filePath(QStringLiteral("straight.csv"));
+  {
+    QFile file(straight);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0;0;0\n1;0;0\n3;0;0\n6;0;0\n");
+  }
+  for (const char* period : {"1.5", "999.9", "2.5"}) {
+    SCOPED_TRACE(period);
+    const QStringList arguments{"--report", straight, "--settings", settings, "--period", period};
+    Run_Options c_locale;
+    c_locale.locale = QStringLiteral("C.UTF-8");
+    const Run_Result russian = Run_Program(arguments, folder.path());
+    const Run_Result c = Run_Program(arguments, folder.path(), c_locale);
+    ASSERT_EQ(russian.exit_code, 0) << russian.err.toStdString();
+    ASSERT_EQ(c.exit_code, 0) << c.err.toStdString();
+    EXPECT_EQ(russian.out, c.out);
+    // Three periods between the four samples.
+    const QString duration = Lines(russian.out).value(0);
+    ASSERT_TRUE(duration.startsWith(QStringLiteral("Duration\t"))) << duration.toStdString();
+    const std::optional<double> seconds = Number(duration.split('\t').value(1));
+    ASSERT_TRUE(seconds);
+    EXPECT_DOUBLE_EQ(*seconds, 3 * std::strtod(period, nullptr) / 1000);
+  }
+  // The period the settings give is the field's text, read as a typed value is: a decimal point
+  // only, so that under a decimal comma "1,5" is 1 ms; under a decimal point 1.5 ms stays.
+  const struct {
+    const char* locale;
+    QByteArray text;
+    double ms;
+  } settings_cases[] = {{"ru_RU.UTF-8", "1,5", 1}, {"C.UTF-8", "1.5", 1.5}};
+  for (const auto& c : settings_cases) {
+    SCOPED_TRACE(c.locale);
+    QByteArray ini = Read_All(QStringLiteral(TRAJELO_TEST_DATA "/settings/example.ini"));
+    ASSERT_TRUE(ini.contains("Text_Period=1000"));
+    ini.replace("Text_Period=1000", "Text_Period=" + c.text);
+    const QString with_period = folder.filePath(QStringLiteral("period.ini"));
+    QFile file(with_period);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    Run_Options options;
+    options.locale = QString::fromLatin1(c.locale);
+    const Run_Result run =
+        Run_Program({"--report", straight, "--settings", with_period}, folder.path(), options);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const std::optional<double> seconds = Number(Lines(run.out).value(0).split('\t').value(1));
+    ASSERT_TRUE(seconds) << run.out.toStdString();
+    EXPECT_DOUBLE_EQ(*seconds, 3 * c.ms / 1000);
+  }
+}
+
+// A line without an end in hundreds of megabytes (a recording that lost its line ends, a disk
+// image): damaged as soon as it is longer than any line of three numbers, in as much memory as
+// a small file takes, however the line goes on.
+TEST_F(Report_Run, A_Line_Longer_Than_Any_Sample_Is_Damaged_Without_Holding_It) {
+  constexpr qint64 MB = qint64(1) << 20;
+  constexpr qint64 Size = 384 * MB;
+  const QString endless = folder.filePath(QStringLiteral("endless.csv"));
+  const struct {
+    const char* what;
+    QByteArray head;
+    char fill;
+  } cases[] = {{"NUL bytes after a sample", "1;2;3\n", '\0'},
+               {"digits after a sample", "1;2;3\n", '7'},
+               {"blanks after three numbers", "1;2;3\n4;5;6", ' '}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile file(endless);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      ASSERT_EQ(file.write(c.head), c.head.size());
+      ASSERT_TRUE(file.resize(Size));
+      if (c.fill != '\0') {
+        const QByteArray block(static_cast<qsizetype>(MB), c.fill);
+        ASSERT_TRUE(file.seek(c.head.size()));
+        for (qint64 done = c.head.size(); done < Size; done += block.size())
+          ASSERT_EQ(file.write(block.constData(), std::min<qint64>(block.size(), Size - done)),
+                    std::min<qint64>(block.size(), Size - done));
+      }
+    }
+    const Run_Result run =
+        Run_Program({"--report", endless, "--settings", settings}, folder.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_TRUE(Program_Errors(run.err).startsWith(
+        QStringLiteral("Файл \"%1\" поврежден в строке 2: ").arg(endless)))
+        << run.err.toStdString();
+    // The program's own start takes some tens of megabytes; the line would take its size.
+    ASSERT_GT(run.peak_bytes, 0);
+    EXPECT_LT(run.peak_bytes, 128 * MB);
+  }
+}
+
 TEST_F(Report_Run, An_Existing_Samples_File_Is_Replaced_Only_With_Overwrite) {
   const QString samples = folder.filePath(QStringLiteral("samples.csv"));
   QFile file(samples);

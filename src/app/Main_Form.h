@@ -177,6 +177,9 @@ public:
   QComboBox* Combo_Picture_Format = nullptr;  // BMP, PNG, SVG, PDF
   // Turns following on or off as the check box does (the command line's --follow).
   void Follow_File(bool on);
+  // The command line's FILE, followed with --follow: a file not there yet is waited for, the
+  // title saying so, and loaded once it holds something.
+  void Open_From_Command_Line(const QString& file, bool follow);
   void Check_Follow_File_Click();
   // The followed file may have changed: what was added is read and every window follows.
   void Follow_File_Changed();
@@ -216,11 +219,14 @@ private:
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.
   void Redraw_Other_Windows();
+  // The full-screen window, if open, shows the grown count and the title with notice.
+  void Full_Form_Follows(const QString& notice);
   std::unique_ptr<File_Watch> file_watch_;
   QMenu* recent_menu_ = nullptr;
   // The file the window shows, as the last load left it ("" when nothing is shown).
   QString followed_file_;
   bool follow_busy_ = false;
+  QString awaited_file_;  // --follow of a file not there yet
 
   Client_Area* client_ = nullptr;
   // Set while a file loads: the windows stay alive meanwhile, and a second load must wait.

@@ -76,6 +76,10 @@ bool Main_Form::Whiten_Full_Form_Fields() {
   return true;
 }
 
+void Main_Form::Full_Form_Follows(const QString& notice) {
+  if (Full_Form* open = Loaded_Full_Form()) open->Follow_Growth(notice);
+}
+
 void Main_Form::Redraw_Other_Windows() {
   if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(Session().Full_Picture_Index);
   if (Form_3D* view = The_Form_3D()) view->Command_Refresh_Click();

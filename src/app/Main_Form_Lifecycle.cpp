@@ -154,6 +154,9 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
     const bool shown = read == Read::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
     if (!shown) Show_Nothing_Loaded();
+    // Nothing can reach the samples before a bad line once nothing counts as loaded: their
+    // memory goes back at once, not at the next load.
+    if (read != Read::Whole) Session().Let_Go_Of_Samples();
     After_Load(shown ? file : QString());
   });
 }

@@ -2,12 +2,14 @@
 // write: controls in the free strip between the settings frame and the commands, so that no
 // designed control moves.
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalBlocker>
 
 #include "app/Main_Form.h"
 #include "platform/Error_Guard.h"
 #include "desktop/Twips.h"
+#include "platform/File_System.h"
 #include "session/File_Watch.h"
 #include "session/Trajectory_Session.h"
 
@@ -16,6 +18,7 @@ const QString Follow_Caption = QStringLiteral("Следить за файлом"
 const QString Recent_Caption = QStringLiteral("Недавние файлы ▾");
 const QString No_Recent_Files = QStringLiteral("(нет недавних файлов)");
 const QString Format_Caption = QStringLiteral("Формат картинок:");
+const QString Awaited_Notice = QStringLiteral(" (ожидание появления файла)");
 }  // namespace
 
 void Main_Form::Build_Live_Controls(QWidget* area) {
@@ -79,10 +82,28 @@ void Main_Form::Recent_File_Click(const QString& path) {
 
 void Main_Form::Follow_File(bool on) { Check_Follow_File->setChecked(on); }
 
+void Main_Form::Open_From_Command_Line(const QString& file, bool follow) {
+  const QString path = File_System::Absolute_Path(file);
+  if (follow && !path.isEmpty() && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+    Follow_File(true);
+    awaited_file_ = path;
+    setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + path + Awaited_Notice);
+    file_watch_->Watch(path);
+    return;
+  }
+  if (!file.isEmpty()) Open_Trajectory(file);
+  if (follow) Follow_File(true);
+}
+
 void Main_Form::Check_Follow_File_Click() {
   Guarded(QStringLiteral("Check_Follow_File_Click"), [&] {
     file_watch_->Stop();
     Session().Stop_Following();
+    if (!awaited_file_.isEmpty()) {
+      // No longer waited for: the window shows nothing loaded, as before.
+      awaited_file_.clear();
+      setWindowTitle(Session().Program_Title);
+    }
     // Checked with nothing shown: the next load is followed. Checked again later: what was
     // added meanwhile is read now.
     if (!Check_Follow_File->isChecked() || followed_file_.isEmpty()) return;
@@ -98,6 +119,7 @@ void Main_Form::Check_Follow_File_Click() {
 
 void Main_Form::After_Load(const QString& file) {
   followed_file_ = file;
+  awaited_file_.clear();  // a file loaded meanwhile is what is shown and followed now
   if (!file.isEmpty()) Session().Remember_Recent_File(file);
   if (Check_Follow_File->isChecked())
     Check_Follow_File_Click();
@@ -109,8 +131,18 @@ void Main_Form::Follow_File_Changed() {
   // A look that reads the file again from the start waits with the windows alive: a notice
   // then is taken up by the look under way.
   if (follow_busy_ || loading_) return;
+  if (!awaited_file_.isEmpty()) {
+    // Loaded once it is there and holds something; followed from there on.
+    const QFileInfo awaited(awaited_file_);
+    if (!awaited.exists() || (awaited.isFile() && awaited.size() == 0)) return;
+    const QString path = awaited_file_;
+    awaited_file_.clear();
+    file_watch_->Stop();
+    Open_Trajectory(path);
+    return;
+  }
   const Load_Scope busy(follow_busy_);
-  Guarded(QStringLiteral("Follow_File_Changed"), [&] {
+  const bool looked = Guarded(QStringLiteral("Follow_File_Changed"), [&] {
     if (!Session().Following()) return;
     const Trajectory_Session::Follow_Step step = Session().Follow_Read();
     if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing &&
@@ -125,11 +157,14 @@ void Main_Form::Follow_File_Changed() {
         Refresh_2D(7);
       }
       Redraw_Other_Windows();
-    }
-    if (!Session().Following() && Check_Follow_File->isChecked()) {
-      file_watch_->Stop();
-      const QSignalBlocker quiet(Check_Follow_File);  // stopped already, with its message
-      Check_Follow_File->setChecked(false);
+      Full_Form_Follows(step.Notice);
     }
   });
+  // A look that failed (memory run out while drawing) said so once: the next would say it again.
+  if (!looked) Session().Stop_Following();
+  if (!Session().Following() && Check_Follow_File->isChecked()) {
+    file_watch_->Stop();
+    const QSignalBlocker quiet(Check_Follow_File);  // stopped already, with its message
+    Check_Follow_File->setChecked(false);
+  }
 }

@@ -235,6 +235,7 @@ private:
   int64_t pair_begin_ = 0, pair_end_ = 0, shared_ = 0;
   bool interpolated_ = false;   // paired between the reference's samples, not by index
   int64_t reference_base_ = 0;  // by index: the sample taken k meets reference_base_ + k
+  int64_t path_first_ = 0;      // the reference's sample where its path starts
   int64_t reference_size_ = 0;
   const double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
   const double *rx_ = nullptr, *ry_ = nullptr, *rz_ = nullptr;
@@ -284,7 +285,11 @@ void Analysis_Run::Run() {
       rz_ = in.Reference->Z.data();
     }
   }
-  const bool path = reference_ && in.Path_Deviation;
+  // The path is the reference as the plots draw it: from the time shift on. A reference that
+  // ends before the shift has none.
+  path_first_ = std::max<int64_t>(0, in.Reference_First.value_or(in.First));
+  const bool path =
+      reference_ && in.Path_Deviation && static_cast<int64_t>(in.Reference->X.size()) > path_first_;
   total_ = count_ * (path ? 1 + Path_Weight : 1);
   Motion();
   if (out_.Cancelled) return;
@@ -413,7 +418,11 @@ void Analysis_Run::Motion() {
 }
 
 void Analysis_Run::Path_Deviation() {
-  const Path_Index index(*input_.Reference, largest_coordinate_, threads_);
+  const Flight_Track& whole = *input_.Reference;
+  const auto from_shift = static_cast<size_t>(path_first_);
+  const Flight_Track drawn{whole.X.subspan(from_shift), whole.Y.subspan(from_shift),
+                           whole.Z.subspan(from_shift)};
+  const Path_Index index(drawn, largest_coordinate_, threads_);
   // Kept whatever the caller asked: a rare second pass over them saves the figures from sums
   // that overflow.
   Sample_Array& e = out_.Samples.Path_Deviation;
@@ -427,7 +436,9 @@ void Analysis_Run::Path_Deviation() {
     const int64_t begin = b * Path_Block, end = std::min(count_, begin + Path_Block);
     Block_Or_Skip((end - begin) * Path_Weight, [&] {
       // The reference segment at the same time is a good start; after it, the previous sample's.
-      int64_t hint = std::min(Segment_Hint(begin), segments - 1);
+      // The index holds the reference from the shift on, so its segments count from there.
+      int64_t hint =
+          std::min(std::max<int64_t>(Segment_Hint(begin) - path_first_, 0), segments - 1);
       for (int64_t k = begin; k < end; ++k) {
         double v = index.Distance(x_[k], y_[k], z_[k], hint);
         if (!std::isfinite(v)) v = Absent;

@@ -28,6 +28,9 @@ struct Flight_Input {
   // Which reference sample each sample meets for d: by default the one of the same index. A
   // sample whose time lies outside the reference's has no d; e is the same whatever the pairing.
   Time_Pairing Pairing;
+  // The reference's first drawn sample, where its path starts for e: by default First, as when
+  // the main fields' shift applies to both.
+  std::optional<int64_t> Reference_First;
   int Threads = 1;
   // Off: only the figures, for a table that needs no plot.
   bool Keep_Samples = true;

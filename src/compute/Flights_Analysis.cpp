@@ -22,6 +22,8 @@ std::vector<Flight_Analysis> Analyse_Flights(const Flights_Input& input) {
     if (reference && !(chosen && *chosen == f)) {
       one.Reference = reference->Track;
       one.Pairing = Time_Pairing::Between(flight.Clock, reference->Clock);
+      // Its path as the plots draw it: from its own shift on.
+      one.Reference_First = reference->First;
     }
     analyses.push_back(Analyse_Flight(one));
     if (analyses.back().Cancelled) break;

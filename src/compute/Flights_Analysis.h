@@ -11,7 +11,7 @@
 struct Timed_Flight {
   Flight_Track Track;
   Flight_Clock Clock;
-  int64_t First = 0;  // the first sample taken; a reference is taken whole
+  int64_t First = 0;  // the first sample taken; a reference's path for e starts there
 };
 
 struct Flights_Input {

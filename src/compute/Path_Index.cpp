@@ -21,19 +21,20 @@ constexpr double Prune_Factor = 1 + 0x1p-40;
 }  // namespace
 
 double Segment_Distance_Squared(const Point_3& p, const Point_3& a, const Point_3& b) {
+  // From the segment's start: p - a and the offset along the segment are small where the
+  // coordinates are large, so the distance keeps the digits a point computed in place would lose.
   const double abx = b[0] - a[0], aby = b[1] - a[1], abz = b[2] - a[2];
+  const double apx = p[0] - a[0], apy = p[1] - a[1], apz = p[2] - a[2];
   const double length_squared = abx * abx + aby * aby + abz * abz;
-  double cx = a[0], cy = a[1], cz = a[2];
+  double dx = apx, dy = apy, dz = apz;
   if (length_squared > 0) {
-    const double t =
-        ((p[0] - a[0]) * abx + (p[1] - a[1]) * aby + (p[2] - a[2]) * abz) / length_squared;
+    const double t = (apx * abx + apy * aby + apz * abz) / length_squared;
     if (t >= 1) {
-      cx = b[0], cy = b[1], cz = b[2];
+      dx = p[0] - b[0], dy = p[1] - b[1], dz = p[2] - b[2];
     } else if (t > 0) {
-      cx += t * abx, cy += t * aby, cz += t * abz;
+      dx = apx - t * abx, dy = apy - t * aby, dz = apz - t * abz;
     }
   }
-  const double dx = p[0] - cx, dy = p[1] - cy, dz = p[2] - cz;
   return dx * dx + dy * dy + dz * dz;
 }
 
@@ -69,7 +70,10 @@ Path_Index::Path_Index(const Flight_Track& track, double query_max_abs, int thre
   if (largest > 0) {
     const int exponent = std::ilogb(largest);
     if (exponent > 500 || exponent < -500) {
-      scale_ = std::ldexp(1.0, -exponent);
+      // Denormal coordinates (below 2^-1022) need a factor past the double range: it is applied
+      // in two halves, each exact.
+      scale_ = std::ldexp(1.0, -exponent / 2);
+      scale_rest_ = std::ldexp(1.0, -exponent - -exponent / 2);
       unscale_ = std::ldexp(1.0, exponent);
     }
   }
@@ -78,8 +82,8 @@ Path_Index::Path_Index(const Flight_Track& track, double query_max_abs, int thre
   Run_Tasks(blocks, threads, [&](int b) {
     const int64_t begin = b * Block_Samples, end = std::min(count, begin + Block_Samples);
     for (int64_t i = begin; i < end; ++i)
-      points_[size_t(i)] = {track.X[size_t(i)] * scale_, track.Y[size_t(i)] * scale_,
-                            track.Z[size_t(i)] * scale_};
+      points_[size_t(i)] = {Scaled(track.X[size_t(i)]), Scaled(track.Y[size_t(i)]),
+                            Scaled(track.Z[size_t(i)])};
   });
   Build_Leaves(threads);
   while (levels_.back().size() > 1) {
@@ -147,7 +151,7 @@ double Path_Index::Segment_Squared(const Point_3& p, int64_t segment) const {
 }
 
 double Path_Index::Distance(double x, double y, double z, int64_t& hint) const {
-  const Point_3 p{x * scale_, y * scale_, z * scale_};
+  const Point_3 p{Scaled(x), Scaled(y), Scaled(z)};
   if (hint < 0 || hint >= segments_) hint = 0;
   double best = Segment_Squared(p, hint);
   int64_t best_segment = hint;

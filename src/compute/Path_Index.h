@@ -43,6 +43,7 @@ private:
   static constexpr int Leaf_Segments = 8;
   std::vector<Point_3> points_;  // the samples, scaled
   int64_t segments_ = 0;
-  std::vector<std::vector<Box>> levels_;  // leaves first, the root last
-  double scale_ = 1, unscale_ = 1;        // powers of two: exact
+  std::vector<std::vector<Box>> levels_;             // leaves first, the root last
+  double scale_ = 1, scale_rest_ = 1, unscale_ = 1;  // powers of two: exact
+  double Scaled(double v) const { return v * scale_ * scale_rest_; }
 };

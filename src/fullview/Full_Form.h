@@ -65,6 +65,9 @@ public:
 
   // Drawing, scales, panning and fitting.
   void Refresh_2D_Full(int16_t Index);
+  // The followed file grew or was read again (notice: what the title then adds): the count and
+  // the title as the main window shows them.
+  void Follow_Growth(const QString& notice);
   void Combo_Scale_Click(int Index);
   void Scroll_X_Change();
   void Scroll_Y_Change();

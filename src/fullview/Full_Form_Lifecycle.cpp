@@ -80,6 +80,13 @@ void Full_Form::Form_Load() {
   });
 }
 
+void Full_Form::Follow_Growth(const QString& notice) {
+  Guarded(QStringLiteral("Follow_File_Changed"), [&] {
+    if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
+    setWindowTitle(Title_Head + Dialogs().Open.FileName() + notice);
+  });
+}
+
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     // The overview plots are never drawn panned.

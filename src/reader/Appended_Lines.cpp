@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <vector>
@@ -42,17 +43,57 @@ bool Read_At(int fd, int64_t offset, char* out, int64_t size) {
   return true;
 }
 
+// Enough threads for a burst to be read as fast as the disk gives it, few enough to leave the
+// machine to the rest.
+constexpr int Parse_Threads = 4;
+
+// The samples of the pieces read, each in series of its own: parsing onto the end of the samples
+// so far would copy them all again for every piece. They are joined once, at their total size.
+struct Piece_Samples {
+  std::vector<Series> X, Y, Z;
+
+  void Add(Series&& x, Series&& y, Series&& z) {
+    X.push_back(std::move(x));
+    Y.push_back(std::move(y));
+    Z.push_back(std::move(z));
+  }
+  void Hand_To(Append_Result& result) {
+    const auto join = [](std::vector<Series>& pieces, Series& to) {
+      if (pieces.size() == 1) {
+        to.swap(pieces.front());
+        return;
+      }
+      size_t total = 0;
+      for (const Series& piece : pieces) total += piece.size();
+      to.reserve(total);
+      for (Series& piece : pieces) {
+        to.insert(to.end(), piece.begin(), piece.end());
+        Series().swap(piece);
+      }
+    };
+    join(X, result.X);
+    join(Y, result.Y);
+    join(Z, result.Z);
+  }
+};
+
 int Open_Read_Only(const QString& path) {
   return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
 }
 }  // namespace
 
-bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<Run_Error>& error) {
+bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<Run_Error>& error,
+                           bool unfinished_in_series) {
   started_ = false;
   path_ = path;
   Descriptor file{Open_Read_Only(path)};
   struct stat info {};
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (file.fd < 0) {
+    error = Run_Error(errno == EACCES || errno == EPERM ? Error_Number::Permission_Denied
+                                                        : Error_Number::File_Not_Found);
+    return false;
+  }
+  if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     error = Run_Error(Error_Number::File_Not_Found);
     return false;
   }
@@ -70,7 +111,10 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
     std::vector<char> buffer(Step);
     int64_t end = info.st_size;
     bool found = false;
-    while (end > 0 && !found) {
+    // No further than a good line can reach: a last line longer than that was damaged for the
+    // load, and there is nothing of it to wait for.
+    while (end > 0 && !found &&
+           info.st_size - end <= static_cast<int64_t>(Longest_Trajectory_Line)) {
       const int64_t from = std::max<int64_t>(0, end - Step);
       if (!Read_At(file.fd, from, buffer.data(), end - from)) {
         error = Run_Error(Error_Number::Device_Io);
@@ -87,87 +131,143 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
       }
       end = from;
     }
-    if (!found) consumed_ = 0;
+    if (!found) consumed_ = end == 0 ? 0 : info.st_size;
     if (consumed_ < info.st_size) {
-      partial_loaded_ = samples > 0;
+      partial_loaded_ = unfinished_in_series && samples > 0;
       if (partial_loaded_) --lines_;
     }
+  }
+  if (!Keep_Tail(file.fd)) {
+    error = Run_Error(Error_Number::Device_Io);
+    return false;
   }
   started_ = true;
   return true;
 }
 
+bool Appended_Lines::Still_Holds_Tail(int fd) const {
+  if (tail_.isEmpty()) return true;
+  QByteArray now(tail_.size(), Qt::Uninitialized);
+  return Read_At(fd, tail_from_, now.data(), now.size()) && now == tail_;
+}
+
+bool Appended_Lines::Keep_Tail(int fd) {
+  tail_from_ = std::max<int64_t>(0, size_seen_ - Tail_Bytes);
+  tail_.resize(static_cast<qsizetype>(size_seen_ - tail_from_));
+  return Read_At(fd, tail_from_, tail_.data(), tail_.size());
+}
+
 Append_Result Appended_Lines::Read_New(char decimal) {
   Append_Result result;
+  const auto failed = [&](int error_number) {
+    result.status = Append_Status::Failed;
+    result.Error = Run_Error(error_number);
+    return result;
+  };
   struct stat named {};
   if (::stat(QFile::encodeName(path_).constData(), &named) != 0) {
-    result.status =
-        errno == ENOENT || errno == ENOTDIR ? Append_Status::Vanished : Append_Status::Failed;
-    if (result.status == Append_Status::Failed) result.Error = Run_Error(Error_Number::Device_Io);
-    return result;
+    if (errno == ENOENT || errno == ENOTDIR) {
+      result.status = Append_Status::Vanished;
+      return result;
+    }
+    return failed(errno == EACCES ? Error_Number::Permission_Denied : Error_Number::Device_Io);
   }
   if (named.st_dev != device_ || named.st_ino != inode_ || named.st_size < size_seen_) {
     result.status = Append_Status::Restart;
     return result;
   }
-  if (named.st_size == size_seen_) return result;
 
   Descriptor file{Open_Read_Only(path_)};
-  struct stat info {};
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) {
-    result.status = Append_Status::Failed;
-    result.Error = Run_Error(Error_Number::Device_Io);
-    return result;
+  if (file.fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) {
+      result.status = Append_Status::Vanished;
+      return result;
+    }
+    return failed(errno == EACCES || errno == EPERM ? Error_Number::Permission_Denied
+                                                    : Error_Number::Device_Io);
   }
-  // Replaced between the two looks: the next look sees the new file.
-  if (info.st_dev != device_ || info.st_ino != inode_ || info.st_size < size_seen_) {
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return failed(Error_Number::Device_Io);
+  // Replaced between the two looks, or rewritten in place (the bytes last seen are not there):
+  // only a read from the start tells what it holds.
+  if (info.st_dev != device_ || info.st_ino != inode_ || info.st_size < size_seen_ ||
+      !Still_Holds_Tail(file.fd)) {
     result.status = Append_Status::Restart;
     return result;
   }
   const int64_t size = info.st_size;
-  QByteArray bytes(static_cast<qsizetype>(size - consumed_), Qt::Uninitialized);
-  if (!Read_At(file.fd, consumed_, bytes.data(), bytes.size())) {
+  if (size == size_seen_) return result;
+
+  // A piece at a time, so that a burst of gigabytes is never held at once; an unfinished line is
+  // taken up again at the next look, and one longer than any good line is damaged.
+  result.Replace_Last = partial_loaded_;
+  Piece_Samples samples;
+  QByteArray bytes;
+  while (consumed_ < size) {
+    const int64_t piece_end = std::min(size, consumed_ + Piece_Bytes);
+    bytes.resize(static_cast<qsizetype>(piece_end - consumed_));
     // Shorter than it said: cut meanwhile.
-    result.status = Append_Status::Restart;
-    return result;
-  }
-  size_seen_ = size;
-  int64_t skip = 0;
-  // The LF of a CR LF whose CR ended the last complete line.
-  if (after_cr_ && !bytes.isEmpty() && bytes.front() == '\n') skip = 1;
-  const char* const raw = bytes.constData();
-  int64_t last_end = -1;
-  for (int64_t i = bytes.size() - 1; i >= skip; --i)
-    if (raw[i] == '\n' || raw[i] == '\r') {
-      last_end = i;
+    if (!Read_At(file.fd, consumed_, bytes.data(), bytes.size())) {
+      Append_Result again;
+      again.status = Append_Status::Restart;
+      return again;
+    }
+    int64_t skip = 0;
+    // The LF of a CR LF whose CR ended the last complete line.
+    if (after_cr_ && !bytes.isEmpty() && bytes.front() == '\n') skip = 1;
+    const char* const raw = bytes.constData();
+    int64_t last_end = -1;
+    for (int64_t i = bytes.size() - 1; i >= skip; --i)
+      if (raw[i] == '\n' || raw[i] == '\r') {
+        last_end = i;
+        break;
+      }
+    if (last_end < 0) {
+      consumed_ += skip;
+      after_cr_ = after_cr_ && skip == 0;
+      if (bytes.size() - skip > static_cast<int64_t>(Longest_Trajectory_Line)) {
+        result.status = Append_Status::Damaged;
+        result.Bad_Line = lines_ + 1;
+        result.Message = Bad_Line_Text(path_, result.Bad_Line);
+        samples.Hand_To(result);
+        return result;
+      }
       break;
     }
-  if (last_end < 0) {
-    consumed_ += skip;
-    after_cr_ = after_cr_ && skip == 0;
-    return result;
+    // A CR at the very end may be the first half of a CR LF still to come: the line is complete
+    // either way, and a following LF is skipped next time.
+    const char* const data = raw + skip;
+    const auto length = static_cast<size_t>(last_end + 1 - skip);
+    Series x, y, z;
+    // A burst of megabytes is parsed on several threads; a few lines on this one.
+    const Parse_Outcome outcome =
+        Parse_Trajectory_In_Pieces(data, length, decimal, x, y, z, Parse_Threads);
+    samples.Add(std::move(x), std::move(y), std::move(z));
+    if (outcome.bad_line != 0) {
+      result.status = Append_Status::Damaged;
+      result.Bad_Line = lines_ + outcome.bad_line;
+      result.Message = Bad_Line_Text(path_, result.Bad_Line);
+      const std::string_view rest(data + outcome.bad_line_start,
+                                  std::min(length - outcome.bad_line_start, size_t(4096)));
+      const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
+      if (const char other = Other_Decimal_Separator_Of(line, decimal))
+        result.Message += QLatin1Char(' ') + Separator_Hint(other, decimal);
+      samples.Hand_To(result);
+      return result;
+    }
+    lines_ += outcome.good_lines;
+    consumed_ += last_end + 1;
+    after_cr_ = raw[last_end] == '\r';
+    partial_loaded_ = false;
   }
-  // A CR at the very end may be the first half of a CR LF still to come: the line is complete
-  // either way, and a following LF is skipped next time.
-  const char* const data = raw + skip;
-  const auto length = static_cast<size_t>(last_end + 1 - skip);
-  const Parse_Outcome outcome =
-      Parse_Trajectory_In_Pieces(data, length, decimal, result.X, result.Y, result.Z, 1);
-  result.Replace_Last = partial_loaded_;
-  if (outcome.bad_line != 0) {
-    result.status = Append_Status::Damaged;
-    result.Bad_Line = lines_ + outcome.bad_line;
-    result.Message = Bad_Line_Text(path_, result.Bad_Line);
-    const std::string_view rest(data + outcome.bad_line_start, length - outcome.bad_line_start);
-    const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
-    if (const char other = Other_Decimal_Separator_Of(line, decimal))
-      result.Message += QLatin1Char(' ') + Separator_Hint(other, decimal);
-    return result;
+  size_seen_ = size;
+  if (!Keep_Tail(file.fd)) {
+    Append_Result again;
+    again.status = Append_Status::Restart;
+    return again;
   }
-  lines_ += outcome.good_lines;
-  consumed_ += last_end + 1;
-  after_cr_ = raw[last_end] == '\r';
-  partial_loaded_ = false;
-  result.status = outcome.good_lines > 0 ? Append_Status::Appended : Append_Status::Nothing_New;
+  samples.Hand_To(result);
+  result.status = result.X.empty() ? Append_Status::Nothing_New : Append_Status::Appended;
+  if (result.X.empty()) result.Replace_Last = false;
   return result;
 }

@@ -37,8 +37,13 @@ public:
   // Takes up the file as a whole read of it left it: `samples` samples, read from the file as it
   // is now. Reads at most the file's last line to see whether it was finished. False (with the
   // error) when the file cannot be looked at.
-  bool Start(const QString& path, int64_t samples, std::optional<Run_Error>& error);
-  // The bytes added since the last look, in the regional number format (decimal).
+  // unfinished_in_series false: the series hold the complete lines only, and an unfinished last
+  // line is waited for.
+  bool Start(const QString& path, int64_t samples, std::optional<Run_Error>& error,
+             bool unfinished_in_series = true);
+  // The bytes added since the last look, in the regional number format (decimal). Each look first
+  // reads again the last bytes already seen: a file rewritten in place, even one that grew since,
+  // no longer holds them, and is read again from the start (Restart).
   Append_Result Read_New(char decimal);
 
   bool Started() const { return started_; }
@@ -49,6 +54,11 @@ public:
   int64_t Consumed() const { return consumed_; }
 
 private:
+  // How much of what was seen each look reads again, and how much of what was added it reads at
+  // once.
+  static constexpr int64_t Tail_Bytes = 4096;
+  static constexpr int64_t Piece_Bytes = int64_t(32) << 20;
+
   QString path_;
   bool started_ = false;
   uint64_t device_ = 0, inode_ = 0;
@@ -59,4 +69,10 @@ private:
   bool partial_loaded_ = false;
   // The last complete line ended in a CR, which an LF may still follow.
   bool after_cr_ = false;
+  // The last bytes seen before size_seen_, from tail_from_ on.
+  QByteArray tail_;
+  int64_t tail_from_ = 0;
+
+  bool Still_Holds_Tail(int fd) const;
+  bool Keep_Tail(int fd);
 };

@@ -1,5 +1,7 @@
 #include "reader/File_Reading.h"
 
+#include <vector>
+
 #include <QFile>
 #include <cerrno>
 #include <mutex>
@@ -84,5 +86,19 @@ int Reader_Threads(size_t size) {
 }
 
 void Raise_Changed_While_Read() { Raise(Error_Number::Device_Io, Changed_While_Read); }
+
+size_t Complete_Lines_Size(int fd, size_t size, size_t longest_line) {
+  std::vector<char> buffer(4096);
+  size_t end = size;
+  while (end > 0 && size - end <= longest_line) {
+    const size_t from = end > buffer.size() ? end - buffer.size() : 0;
+    const File_Text text(fd, size);
+    const Text_View view = text.Read(from, end, buffer);
+    for (size_t i = end - from; i-- > 0;)
+      if (view.bytes[i] == '\n' || view.bytes[i] == '\r') return from + i + 1;
+    end = from;
+  }
+  return end == 0 && size <= longest_line ? 0 : size;
+}
 
 }  // namespace Reader_Internals

@@ -64,13 +64,20 @@ int Reader_Threads(size_t size);
 
 [[noreturn]] void Raise_Changed_While_Read();
 
+// Where the file's last line end is followed by a line still being written: the size up to that
+// line end. A last line longer than longest_line is left in, to be judged.
+size_t Complete_Lines_Size(int fd, size_t size, size_t longest_line);
+
 // Reads the open file by attempt(text, threads, accept) -> Parse_Outcome, where accept is the
 // check Parse_Pieces takes before it hands the series over: the file must hold what was read when
 // the read began, and the samples must be countable. A recording still being written only grows;
 // what it held at the start is read as it was, when its bytes are still there. One that shrank, or
 // changed at the same size, is read again after reset(), which empties the series.
+// complete_lines: a last line without its line end is left out (a writer is still at it), unless
+// it is longer than longest_line.
 template <class Attempt, class Reset>
-auto Read_Open_File(const File_Descriptor& file, int threads, Attempt&& attempt, Reset&& reset) {
+auto Read_Open_File(const File_Descriptor& file, int threads, Attempt&& attempt, Reset&& reset,
+                    bool complete_lines = false, size_t longest_line = 0) {
   for (int round = 0; round < Read_Attempts; ++round) {
     const File_Stamp before = Stamp_Of(file.get());
     const auto size = static_cast<size_t>(std::max<off_t>(before.size, 0));
@@ -85,8 +92,10 @@ auto Read_Open_File(const File_Descriptor& file, int threads, Attempt&& attempt,
         if (good > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
           Raise(Error_Number::Overflow);
       };
-      return attempt(File_Text(file.get(), size), threads > 0 ? threads : Reader_Threads(size),
-                     accept);
+      const size_t text_size =
+          complete_lines ? Complete_Lines_Size(file.get(), size, longest_line) : size;
+      return attempt(File_Text(file.get(), text_size),
+                     threads > 0 ? threads : Reader_Threads(text_size), accept);
     } catch (const Text_Changed&) {
       reset();
     }

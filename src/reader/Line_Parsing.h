@@ -8,6 +8,7 @@
 #endif
 
 #include "reader/Field_Scan.h"
+#include "reader/Trajectory_Reader.h"
 
 namespace Reader_Internals {
 
@@ -45,6 +46,7 @@ inline Lines_Result Parse_Lines(const char* p, const char* end, bool at_data_end
       ++p;
       good = Scan_Field(p, end, decimal, c);
     }
+    if (good && p - line > static_cast<ptrdiff_t>(Longest_Trajectory_Line)) good = false;
     if (good) {
       if (p != end) {
         if (*p == '\n') {
@@ -60,7 +62,10 @@ inline Lines_Result Parse_Lines(const char* p, const char* end, bool at_data_end
       }
     }
     if (!good) {
-      if (!at_data_end && !Has_Line_End(line, end)) return {n, Piece_End::Changed};
+      // A line cut by the end of what was read is judged once it is longer than any good one.
+      if (!at_data_end && !Has_Line_End(line, end) &&
+          end - line <= static_cast<ptrdiff_t>(Longest_Trajectory_Line))
+        return {n, Piece_End::Changed};
       return {n, Piece_End::Bad_Line, line};
     }
     x[n] = a;

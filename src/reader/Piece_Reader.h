@@ -183,9 +183,10 @@ Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* target
         piece.place.Place(*base + lines);
         piece.base = *base;
 
-        // The piece's last line may run on past what was read (a line of megabytes): where it
+        // The piece's last line may run on past what was read (a line of kilobytes): where it
         // ends is found a window at a time, then the piece is read once into a buffer of just
-        // that size, so such a line is held once and never moved.
+        // that size, so such a line is held once and never moved. A line longer than any good
+        // one is read no further than it takes to judge it.
         if (lines != 0) {
           const char* const view_end = view.bytes + (view.end - read_from);
           const char* q = view.bytes + (to - 1 - read_from);
@@ -196,9 +197,15 @@ Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* target
               need = read_from + static_cast<size_t>(q - view.bytes) + 2;
             } else {
               std::vector<char> window;
+              const size_t judged = to + Longest_Trajectory_Line + 2;
               for (size_t at = view.end;;) {
+                if (at >= judged) {
+                  need = judged;
+                  break;
+                }
                 meter.Check();
-                const Text_View part = text.Read(at, at + piece_size + Read_Margin, window);
+                const Text_View part =
+                    text.Read(at, std::min(at + piece_size + Read_Margin, judged), window);
                 const char* const part_end = part.bytes + (part.end - at);
                 const char* const found = std::find_if(
                     part.bytes, part_end, [](char c) { return c == '\n' || c == '\r'; });

@@ -17,7 +17,8 @@ using namespace Reader_Internals;
 
 // Reads the file into x, y, z, which are empty. Raises a run-time error, or Read_Cancelled.
 Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y, Series& z,
-                        int threads, std::string& bad_line_text, const Read_Control* control) {
+                        int threads, std::string& bad_line_text, const Read_Control* control,
+                        bool complete_lines) {
   Return_Freed_Series_To_The_System();
   const File_Descriptor file(Open_Regular_File(path));
   return Read_Open_File(
@@ -32,16 +33,17 @@ Parse_Outcome Read_File(const QString& path, char decimal, Series& x, Series& y,
         Series().swap(x);
         Series().swap(y);
         Series().swap(z);
-      });
+      },
+      complete_lines, Longest_Trajectory_Line);
 }
 
 Read_Result Read_In_Format(const QString& path, char decimal, const Read_Control* control,
-                           int threads) {
+                           int threads, bool complete_lines = false) {
   Read_Result result;
   try {
     std::string bad_line_text;
-    const Parse_Outcome outcome =
-        Read_File(path, decimal, result.X, result.Y, result.Z, threads, bad_line_text, control);
+    const Parse_Outcome outcome = Read_File(path, decimal, result.X, result.Y, result.Z, threads,
+                                            bad_line_text, control, complete_lines);
     if (outcome.bad_line == 0) {
       result.status = Read_Status::Whole;
       return result;
@@ -73,10 +75,11 @@ Read_Result Read_In_Format(const QString& path, char decimal, const Read_Control
 // The read as the platform runs it, on a thread of the platform's choosing.
 class File_Read : public Background_Work {
 public:
-  File_Read(const QString& path, char decimal) : path_(path), decimal_(decimal) {}
+  File_Read(const QString& path, char decimal, bool complete_lines)
+      : path_(path), decimal_(decimal), complete_lines_(complete_lines) {}
   void Run(const std::function<void(double)>& report) override {
     const Read_Control control{&cancel_, report};
-    result = Read_In_Format(path_, decimal_, &control, 0);
+    result = Read_In_Format(path_, decimal_, &control, 0, complete_lines_);
   }
   void Cancel() override { cancel_.store(true, std::memory_order_relaxed); }
 
@@ -85,6 +88,7 @@ public:
 private:
   const QString path_;
   const char decimal_;
+  const bool complete_lines_;
   std::atomic<bool> cancel_{false};
 };
 
@@ -111,9 +115,9 @@ QString Reading_Text(const QString& FileName) {
   return QStringLiteral("Загрузка файла \"") + FileName + QStringLiteral("\"");
 }
 
-Read_Result Read_Trajectory_Waiting(const QString& path) {
+Read_Result Read_Trajectory_Waiting(const QString& path, bool complete_lines) {
   // Taken here: the regional format belongs to the caller's thread.
-  File_Read read(path, Regional_Decimal_Separator());
+  File_Read read(path, Regional_Decimal_Separator(), complete_lines);
   try {
     The_Platform().Wait_For(read, Reading_Text(path));
   } catch (const std::bad_alloc&) {

@@ -54,7 +54,15 @@ QString Reading_Text(const QString& FileName);
 
 // Runs Read_Trajectory as Background_Work through The_Platform().Wait_For(work, Reading_Text(path))
 // so the windows stay alive and "Отмена" works; on a platform without windows it runs here.
-Read_Result Read_Trajectory_Waiting(const QString& path);
+// complete_lines: a last line without its line end is left out (a writer is still at it), unless
+// it is longer than any good line.
+Read_Result Read_Trajectory_Waiting(const QString& path, bool complete_lines = false);
+
+// No line of three numbers is longer: a double written out to its last exact digit takes under
+// 800 characters, so three of them with blanks to spare fit many times over. A longer line is
+// damaged as soon as this much of it is seen, so that a file with no line end in gigabytes is
+// judged without holding them.
+inline constexpr size_t Longest_Trajectory_Line = size_t(64) << 10;
 
 // The outcome of parsing bytes in memory.
 struct Parse_Outcome {

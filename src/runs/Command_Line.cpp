@@ -207,11 +207,19 @@ Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments) {
     return result;
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     if (File_System::Name_Round_Trips(arguments[i])) continue;
-    result.action = Command_Line::Action::Error;
-    result.error = QStringLiteral(
-                       "Аргумент «%1» не в кодировке UTF-8: файл с таким именем программа открыть "
-                       "не может (переименуйте его).")
-                       .arg(decoded[i]);
+    const QString message = QStringLiteral(
+                                "Аргумент «%1» не в кодировке UTF-8: файл с таким именем программа "
+                                "открыть не может (переименуйте его).")
+                                .arg(decoded[i]);
+    if (result.action == Command_Line::Action::Start) {
+      // The window starts with nothing loaded, and shows why.
+      result.file.clear();
+      result.follow = false;
+      result.start_message = message;
+    } else {
+      result.action = Command_Line::Action::Error;
+      result.error = message;
+    }
     break;
   }
   return result;

@@ -20,6 +20,7 @@ struct Command_Line {
   QString format;              // Batch: "bmp", "png", "svg" or "pdf" (empty: Settings.ini's)
   bool follow = false;         // Start: the file is followed as it grows (--follow FILE)
   QString error;               // Error: what was wrong, one line
+  QString start_message;       // Start: a file named that cannot be opened, said in a box
   QString usage;               // Help and Error: the option table
 };
 
@@ -28,7 +29,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments);
 
 // The same from the arguments' own bytes, each decoded as the system's file names are. An argument
 // that is not valid UTF-8 would come out as the text of another name, so such a line is refused,
-// naming the argument, instead of opening some other file.
+// naming the argument, instead of opening some other file. A start of the window (a desktop entry
+// runs "trajelo %f") is not refused: it opens no file and says why in start_message.
 Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments);
 
 // "Trajelo 1.2": the name and the version --version prints.

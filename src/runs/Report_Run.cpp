@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "compute/Flight_Analysis.h"
@@ -126,7 +127,10 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   // What start-up reported has been said; the figures are made as a normal start would.
   platform.Clear_Failures();
   if (request.period > 0) {
-    session.Main_Frame.Period = Real_To_Text(request.period);
+    // The figures take the period as written. The field reads back only a decimal point, so
+    // under a decimal comma a fraction there would be cut: it holds the nearest whole number,
+    // which is what the time shift takes of a fraction in every locale.
+    session.Main_Frame.Period = Real_To_Text(std::nearbyint(request.period));
     session.Main_Frame.Period_Tag = session.Main_Frame.Period;
   }
 
@@ -137,7 +141,11 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
   // The per-sample arrays only for the file: at 10M samples they are 320 MB.
-  const std::optional<Flight_Analysis> analysis = session.Analyse_Trajectory(!samples.isEmpty());
+  const std::optional<Flight_Analysis> analysis =
+      request.period > 0
+          ? session.Analyse_Trajectory(request.period, session.Main_Frame.Standard_Graph == 1,
+                                       session.File_Name, !samples.isEmpty())
+          : session.Analyse_Trajectory(!samples.isEmpty());
   if (!analysis || platform.Failures() > 0) return Exit_Failed;
   if (!samples.isEmpty() &&
       (!session.Save_Analysis_Samples(*analysis, samples) || platform.Failures() > 0))

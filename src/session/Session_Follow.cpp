@@ -1,5 +1,7 @@
 // Following a trajectory file that is still being written.
 #include <algorithm>
+#include <new>
+#include <optional>
 
 #include "compute/Ranges.h"
 #include "platform/Error_Guard.h"
@@ -22,12 +24,14 @@ void Append(Series& to, const Series& from, bool replace_last) {
 }
 }  // namespace
 
-void Trajectory_Session::Note_Loaded(const QString& path) {
+void Trajectory_Session::Note_Loaded(const QString& path, bool unfinished_in_series) {
   following_ = false;
   auto follow = std::make_shared<Appended_Lines>();
   std::optional<Run_Error> error;
   // A file that cannot be looked at now is reported when following is asked for.
-  follow_ = follow->Start(path, static_cast<int64_t>(Data_X.size()), error) ? follow : nullptr;
+  follow_ = follow->Start(path, static_cast<int64_t>(Data_X.size()), error, unfinished_in_series)
+                ? follow
+                : nullptr;
 }
 
 bool Trajectory_Session::Start_Following(const QString& path) {
@@ -53,8 +57,26 @@ bool Trajectory_Session::Start_Following(const QString& path) {
 }
 
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
+  if (!Following()) return {};
+  // Memory run out: said once, and the following stops (every look would say it again); the
+  // series keep what they held.
+  std::optional<Run_Error> failure;
+  try {
+    return Follow_Look();
+  } catch (const std::bad_alloc&) {
+    failure = Run_Error(Error_Number::Out_Of_Memory);
+  } catch (const Run_Error& error) {
+    failure = error;
+  }
+  Stop_Following();
+  Report_Error(QStringLiteral("Follow_File_Changed"), *failure);
   Follow_Step step;
-  if (!Following()) return step;
+  step.Kind = Follow_Step::Step_Kind::Stopped;
+  return step;
+}
+
+Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
+  Follow_Step step;
   const QString path = follow_->Path();
   const Append_Result read = follow_->Read_New(Regional_Decimal_Separator());
   const auto stop = [&] {
@@ -72,8 +94,9 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       Report_Error(QStringLiteral("Read_Data"), *read.Error);
       return step;
     case Append_Status::Restart: {
-      // Shrunk or replaced: what it holds now is read from the start, once.
-      Read_Result whole = Read_Trajectory_Waiting(path);
+      // Shrunk, replaced or rewritten: what it holds now is read from the start, once, its last
+      // line left to the writer while it has no line end.
+      Read_Result whole = Read_Trajectory_Waiting(path, true);
       if (whole.status == Read_Status::Cancelled) {
         stop();
         return step;
@@ -85,7 +108,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       }
       if (whole.X.empty() && whole.status == Read_Status::Whole) {
         // Nothing to show yet: the file is looked at again when it grows.
-        Note_Loaded(path);
+        Note_Loaded(path, false);
         Start_Following(path);
         return step;
       }
@@ -95,7 +118,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
       step.Kind = Follow_Step::Step_Kind::Read_Again;
       step.Rescale = true;
       step.Notice = Read_Again_Notice;
-      Note_Loaded(path);
+      Note_Loaded(path, false);
       if (whole.status == Read_Status::Damaged)
         Msg_Box(whole.message, Message_Buttons::Ok);
       else

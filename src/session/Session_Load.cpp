@@ -54,3 +54,9 @@ void Trajectory_Session::Count_Loaded() {
   // The read is through: the next one counts from the start.
   Counter = 0;
 }
+
+void Trajectory_Session::Let_Go_Of_Samples() {
+  Series().swap(Data_X);
+  Series().swap(Data_Y);
+  Series().swap(Data_Z);
+}

@@ -229,7 +229,7 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     if (f.Deviation_Time != f.Deviation_Time_Tag || f.Period != f.Period_Tag) Was_Started = false;
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
-    if (!Draws_Pictures) return;  // the figures start from the shift, and need no scale
+    if (!Draws_Pictures) return Force_Fields_Undrawn();  // the figures need the shift, no scale
     Ready = false;
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
@@ -398,4 +398,10 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     segments.Draw_Reference_Tail(pictures, marked);
     Drawing = false;
   });
+}
+
+void Trajectory_Session::Force_Fields_Undrawn() {
+  // The fields as the redraw would leave them (a period of "1,5" is 1 there), the figures
+  // taking them so.
+  Guarded(QStringLiteral("Refresh_2D_All"), [&] { Force_Fields(Main_Frame, *this); });
 }

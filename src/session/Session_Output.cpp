@@ -19,9 +19,7 @@ Output_Sources Trajectory_Session::Output_Sources_Now() {
   return sources;
 }
 
-void Trajectory_Session::Hold_Pictures_Until_Placed() {
-  held_ = std::make_shared<Held_Pictures>();
-}
+void Trajectory_Session::Hold_Pictures_Until_Placed() { held_ = std::make_shared<Held_Pictures>(); }
 
 QStringList Trajectory_Session::Put_Held_Pictures_In_Place() {
   if (!held_) return {};

@@ -213,6 +213,9 @@ struct Trajectory_Session {
   // The loaded trajectory's sizes: Last_Index, Count_Max, and Time_Max as long as it; the read's
   // Counter back to 0.
   void Count_Loaded();
+  // The samples of a load that did not finish, once nothing counts as loaded: their memory goes
+  // back at once, not at the next load.
+  void Let_Go_Of_Samples();
   void Clear_Variables();
   // Settings.ini's frame values (session/Session_Settings.cpp): read into frame, each box as its
   // click sets it, returning the open chooser's folder the file keeps (none when it could not be
@@ -337,7 +340,8 @@ struct Trajectory_Session {
   };
   // Notes where the trajectory just loaded from path ends in its file, so that following it,
   // later too, takes up every line added after the load.
-  void Note_Loaded(const QString& path);
+  // unfinished_in_series false: an unfinished last line was left out of the series.
+  void Note_Loaded(const QString& path, bool unfinished_in_series = true);
   // From here on Follow_Read reads what is added to path after the samples held (from where the
   // load, or the last following, left off). False, said in a message, when the file cannot be
   // looked at.
@@ -370,6 +374,7 @@ private:
   int next_cursor_listener_ = 1;
   std::shared_ptr<Appended_Lines> follow_;
   bool following_ = false;
+  Follow_Step Follow_Look();
   // Whether Settings.ini is there to be read (a file that is not was reported already).
   bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
@@ -377,6 +382,8 @@ private:
   // Runs the save, its files written together when they are to be.
   void Saving_Together(const std::function<void()>& save);
   bool Deviation_Points_Calculation();
+  // A load that draws nothing (Draws_Pictures cleared) still forces the fields as a redraw does.
+  void Force_Fields_Undrawn();
   void Show_Loaded(const QString& file);
   void Clear_State(const QString& file_loaded_so_far, const std::function<void()>& cleared = {});
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.

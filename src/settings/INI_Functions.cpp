@@ -217,6 +217,21 @@ QStringList Read_Ini_Values(const QString& file, const QString& section, const Q
   return values;
 }
 
+QStringList Read_Ini_File_Names(const QString& file, const QString& section,
+                                const QStringList& keys) {
+  QStringList values;
+  for (qsizetype i = 0; i < keys.size(); ++i) values << QString();
+  Guarded(QStringLiteral("Read_Ini"), [&] {
+    if (const std::optional<Ini_Text> ini = Load_Ini(file))
+      for (qsizetype i = 0; i < keys.size(); ++i) {
+        const std::optional<QByteArray> bytes = ini->Raw_Value(section, keys[i]);
+        if (bytes && File_System::Name_Round_Trips(*bytes))
+          values[i] = Cut_Value(ini->Value(section, keys[i]).value_or(QString()));
+      }
+  });
+  return values;
+}
+
 void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entries) {
   Guarded(QStringLiteral("Write_Ini"), [&] {
     // A link is refused before the file is read, as the write would refuse it.
@@ -228,7 +243,7 @@ void Write_Ini_Entries(const QString& file, const std::vector<Ini_Entry>& entrie
     bool any_set = false;
     for (const Ini_Entry& entry : entries)
       any_set |= Guarded(QStringLiteral("Write_Ini"),
-                         [&] { ini.Set_Value(entry.section, entry.key, entry.value); });
+                         [&] { ini.Set_Value(entry.section, entry.key, entry.value, entry.utf8); });
     if (!any_set) return;
     const QByteArray bytes = ini.Bytes();
     if (old && bytes == old->Bytes()) return;  // nothing changed: leave the file alone

@@ -30,6 +30,11 @@ QString Read_Ini(const QString& file, const QString& section, const QString& key
 // The values of several keys of one section, read with one look at the file; "" for each key
 // that is missing, or for all of them when the file is (reported as Read_Ini reports it).
 QStringList Read_Ini_Values(const QString& file, const QString& section, const QStringList& keys);
+// The same for values that are file names, which this program writes in UTF-8: one whose bytes
+// are not UTF-8 is empty, since its text in the ANSI code page would name another file than
+// those bytes do.
+QStringList Read_Ini_File_Names(const QString& file, const QString& section,
+                                const QStringList& keys);
 
 // Sets the key, creating the file, the section or the key as needed and keeping every other line.
 // The file is replaced as a whole or not at all; a symbolic link at the path is never written
@@ -41,6 +46,7 @@ struct Ini_Entry {
   QString section;
   QString key;
   QString value;
+  bool utf8 = false;  // written in UTF-8 whatever the file's encoding (Ini_Text::Set_Value)
 };
 // Sets several keys with one rewrite of the file. An entry that cannot be stored is reported naming
 // "Write_Ini" and left out; the others are still written.

@@ -127,6 +127,18 @@ qsizetype Ini_Text::Find_Section(QStringView section) const {
 }
 
 std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) const {
+  const std::optional<Key_Place> place = Find_Key(section, key);
+  if (!place) return std::nullopt;
+  return Decode_Bytes(place->line, Value_Bytes(*place));
+}
+
+std::optional<QByteArray> Ini_Text::Raw_Value(QStringView section, QStringView key) const {
+  const std::optional<Key_Place> place = Find_Key(section, key);
+  if (!place) return std::nullopt;
+  return Value_Bytes(*place);
+}
+
+std::optional<Ini_Text::Key_Place> Ini_Text::Find_Key(QStringView section, QStringView key) const {
   const qsizetype header = Find_Section(section.trimmed());
   if (header < 0) return std::nullopt;
   const qsizetype count = static_cast<qsizetype>(lines_.size());
@@ -134,9 +146,13 @@ std::optional<QString> Ini_Text::Value(QStringView section, QStringView key) con
     const Parsed parsed = Parse(i);
     if (parsed.kind == Kind::Section) break;
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key.trimmed()))
-      return Decode_Bytes(i, lines_[static_cast<size_t>(i)].body.mid(parsed.equals + 1).trimmed());
+      return Key_Place{i, parsed.equals};
   }
   return std::nullopt;
+}
+
+QByteArray Ini_Text::Value_Bytes(const Key_Place& place) const {
+  return lines_[static_cast<size_t>(place.line)].body.mid(place.equals + 1).trimmed();
 }
 
 void Ini_Text::Terminate_Last_Line() {
@@ -153,7 +169,8 @@ void Ini_Text::Check_Entry(const QString& section, const QString& key, const QSt
   if (Has_Line_Break(value)) Raise(Error_Number::Invalid_Argument);
 }
 
-void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value) {
+void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const QString& value,
+                         bool utf8_value) {
   const QString section = section_in.trimmed();
   const QString key = key_in.trimmed();
   Check_Entry(section, key, value);
@@ -162,7 +179,7 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   if (header < 0) {
     Terminate_Last_Line();
     lines_.push_back(Line{Encode_Line('[' + section + ']', main_utf8_), line_end_});
-    lines_.push_back(Line{Encode_Line(key + '=' + value, main_utf8_), line_end_});
+    lines_.push_back(Line{Encode_Line(key + '=' + value, main_utf8_ || utf8_value), line_end_});
     return;
   }
   qsizetype last_entry = header;
@@ -173,11 +190,12 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
     if (parsed.kind == Kind::Key && Same_Name(i, parsed.name, key)) {
       QByteArray& body = lines_[static_cast<size_t>(i)].body;
       // A value that stays the same keeps its line exactly as it was, spacing and all.
-      if (Decode_Bytes(i, body.mid(parsed.equals + 1).trimmed()) == value) return;
+      const QByteArray old_value = body.mid(parsed.equals + 1).trimmed();
+      if (Decode_Bytes(i, old_value) == value && (!utf8_value || Valid_Utf8(old_value))) return;
       // The key as the line spells it, then the new value, in the line's own encoding.
       const qsizetype start = Text_Start(i);
       const QByteArray text = body.mid(start);
-      const bool utf8 = Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text);
+      const bool utf8 = utf8_value || (Is_Ascii(text) ? main_utf8_ : Valid_Utf8(text));
       const QString line_text = Decode_Bytes(i, body.mid(start, parsed.equals + 1 - start)) + value;
       body = body.left(start) + Encode_Line(line_text, utf8);
       return;
@@ -187,7 +205,8 @@ void Ini_Text::Set_Value(const QString& section_in, const QString& key_in, const
   Line& before = lines_[static_cast<size_t>(last_entry)];
   if (before.end.isEmpty()) before.end = line_end_;
   const auto next = lines_.begin() + last_entry + 1;
-  lines_.insert(next, Line{Encode_Line(key + '=' + value, main_utf8_), End_Before(next)});
+  lines_.insert(next,
+                Line{Encode_Line(key + '=' + value, main_utf8_ || utf8_value), End_Before(next)});
 }
 
 std::vector<std::pair<QString, QString>> Ini_Text::Entries(QStringView section) const {

@@ -30,11 +30,16 @@ public:
 
   // The trimmed value, or nullopt when the section or the key is missing.
   std::optional<QString> Value(QStringView section, QStringView key) const;
+  // The same value's bytes as the file holds them, before any decoding.
+  std::optional<QByteArray> Raw_Value(QStringView section, QStringView key) const;
 
   // Sets the key, adding the section at the end of the file or the key after the section's last
   // entry when missing. Raises error 5 for a name or value that would not stay one line of its
   // kind (line breaks anywhere, "]" in a section, "=" in a key, an empty name).
-  void Set_Value(const QString& section, const QString& key, const QString& value);
+  // utf8: the line is written in UTF-8 whatever the file's encoding (a file name, whose bytes must
+  // name that file and no other).
+  void Set_Value(const QString& section, const QString& key, const QString& value,
+                 bool utf8 = false);
 
   // Every key of the first section of the name, in the file's order, with its trimmed value; a key
   // met again in the section is left out (the first one counts, as for Value). Empty when the
@@ -63,6 +68,13 @@ private:
     QByteArray name;        // section or key name, trimmed
     qsizetype equals = -1;  // position of "=" in the body of a key line
   };
+
+  struct Key_Place {
+    qsizetype line = 0;
+    qsizetype equals = 0;
+  };
+  std::optional<Key_Place> Find_Key(QStringView section, QStringView key) const;
+  QByteArray Value_Bytes(const Key_Place& place) const;
 
   Parsed Parse(qsizetype index) const;
   // Raises error 5 for names or a value that would not stay one line of their kind.

@@ -19,7 +19,8 @@ bool Recent_File_Keepable(const QString& path) {
 
 QStringList Read_Recent_Files(const QString& settings_file) {
   QStringList files;
-  for (const QString& value : Read_Ini_Values(settings_file, Recent_Files_Section, Recent_Keys()))
+  for (const QString& value :
+       Read_Ini_File_Names(settings_file, Recent_Files_Section, Recent_Keys()))
     if (!value.isEmpty() && !files.contains(value)) files << value;
   return files;
 }
@@ -31,7 +32,8 @@ void Write_Recent_Files(const QString& settings_file, const QStringList& files) 
   const QStringList kept = Read_Ini_Values(settings_file, Recent_Files_Section, keys);
   for (int i = 0; i < Recent_Files_Limit; ++i)
     if (i < files.size() || !kept[i].isEmpty())
-      entries.push_back({Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString()});
+      entries.push_back(
+          {Recent_Files_Section, keys[i], i < files.size() ? files[i] : QString(), true});
   Write_Ini_Entries(settings_file, entries);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The real program run in a child process with no display of any kind and no platform chosen, in
 // the Russian regional format the examples are written in, its home and configuration in folder.
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@ struct Run_Result {
   int exit_code = -1;
   QString out;
   QString err;
+  qint64 peak_bytes = -1;  // the program's peak resident size, as last seen while it ran
 };
 
 struct Run_Options {
@@ -20,7 +24,19 @@ struct Run_Options {
   QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
   long file_size_limit = -1;    // bytes a file may grow to (RLIMIT_FSIZE), -1: none set
   bool closed_output = false;   // started with its standard output closed
+  QString locale;               // another regional format than the Russian one (C.UTF-8)
 };
+
+// The most memory the running program has held so far (its peak resident size), in bytes; -1 when
+// the system does not tell.
+inline qint64 Peak_Resident_Bytes(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return -1;
+}
 
 inline Run_Result Run_Program(const QStringList& arguments, const QString& folder,
                               const Run_Options& options = {}) {
@@ -33,6 +49,10 @@ inline Run_Result Run_Program(const QStringList& arguments, const QString& folde
   // The examples are written with a decimal comma.
   environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
   environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("ru_RU.UTF-8"));
+  if (!options.locale.isEmpty()) {
+    environment.insert(QStringLiteral("LANG"), options.locale);
+    environment.insert(QStringLiteral("LC_ALL"), options.locale);
+  }
   environment.insert(QStringLiteral("HOME"), folder);
   environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
   if (options.no_runtime_dir) environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -55,10 +75,18 @@ inline Run_Result Run_Program(const QStringList& arguments, const QString& folde
   }
   process.start(QStringLiteral(TRAJELO_EXECUTABLE), arguments);
   Run_Result result;
-  if (!process.waitForFinished(120000)) {
-    process.kill();
-    process.waitForFinished();
-    return result;
+  // Looked at often while it runs: the peak of a run that ends between two looks is the last seen.
+  QElapsedTimer running;
+  running.start();
+  const qint64 pid = process.processId();
+  while (!process.waitForFinished(5)) {
+    if (process.state() == QProcess::NotRunning) break;
+    result.peak_bytes = std::max(result.peak_bytes, Peak_Resident_Bytes(pid));
+    if (running.elapsed() > 120000) {
+      process.kill();
+      process.waitForFinished();
+      return result;
+    }
   }
   result.exit_code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   result.out = QString::fromUtf8(process.readAllStandardOutput());
