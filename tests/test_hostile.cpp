@@ -632,8 +632,11 @@ TEST_F(Hostile_File, A_Read_Keeps_Only_Its_Good_Samples_In_Memory) {
       EXPECT_EQ(read.Y[i], -double(i % 1000)) << i;
       EXPECT_EQ(read.Z[i], double(i % 10)) << i;
     }
+    // At its height a read holds at most the room of every line once: the pieces after a bad
+    // line may have parsed before they hear of it, how far depends on the machine's load. What
+    // stays is the good samples alone (the capacities above).
     if (const auto growth = peak.Growth()) {
-      const size_t series = 3 * sizeof(double) * kept;
+      const size_t series = 3 * sizeof(double) * static_cast<size_t>(Lines);
       EXPECT_LE(*growth, series + series / 10 + (Sanitized ? 64 : 32) * MB);
     }
   }
