@@ -13,8 +13,8 @@
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
 #include "analysis/Shown_Digits.h"
-#include "desktop/Client_Area.h"
 #include "compute/Sample_Picking.h"
+#include "desktop/Client_Area.h"
 #include "desktop/Command_Keys.h"
 #include "frame/Cursor_Keys.h"
 #include "platform/Error_Guard.h"
@@ -194,8 +194,7 @@ void Analysis_Form::Show_Analysis() {
   }
   precision_ = Shown_Precision{decimals, s.Step_S};
 
-  // The cursor's rows: as many as the analysis has quantities, all in sight without scrolling.
-  Table_Cursor->setRowCount(reference_ ? 9 : 7);
+  // The cursor's rows, as many as the analysis has quantities, all in sight without scrolling.
   Show_Cursor(session.View_Index + 1);
   int height =
       Table_Cursor->horizontalHeader()->sizeHint().height() + 2 * Table_Cursor->frameWidth();
