@@ -1,6 +1,7 @@
 #include "analysis/Analysis_Form.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,11 +9,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/Analysis_Cursor_Rows.h"
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
 #include "analysis/Shown_Digits.h"
+#include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Command_Keys.h"
+#include "frame/Cursor_Keys.h"
 #include "platform/Error_Guard.h"
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
@@ -39,9 +43,23 @@ Analysis_Form::Analysis_Form(Analysis_Links links) : links_(std::move(links)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
   Build_Controls();
+  cursor_listener_ =
+      links_.Session->Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
 }
 
-Analysis_Form::~Analysis_Form() = default;
+Analysis_Form::~Analysis_Form() { Stop_Following(); }
+
+void Analysis_Form::Stop_Following() {
+  if (cursor_listener_ == 0) return;
+  links_.Session->Unsubscribe_Cursor(cursor_listener_);
+  cursor_listener_ = 0;
+}
+
+void Analysis_Form::closeEvent(QCloseEvent* event) {
+  // Closed, it waits for its deletion: it no longer follows the cursor.
+  Stop_Following();
+  QWidget::closeEvent(event);
+}
 
 void Analysis_Form::Build_Controls() {
   auto* plots = new QVBoxLayout;
@@ -51,6 +69,9 @@ void Analysis_Form::Build_Controls() {
     plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     plots->addWidget(plot);
     Plots[size_t(k)] = plot;
+    connect(plot, &Canvas::Mouse_Down, this, [this, k](int button, double x, double) {
+      if (Picks_Sample(button)) Pick_Time(k, x);
+    });
   }
 
   Table_Figures = new QTableWidget(0, int(Analysis_Table_Headers.size()), this);
@@ -64,6 +85,17 @@ void Analysis_Form::Build_Controls() {
   // The window's Ctrl+C copies the whole table; the table's own would take one cell.
   Table_Figures->setFocusPolicy(Qt::NoFocus);
   Table_Figures->setMinimumWidth(480);
+
+  Table_Cursor = new QTableWidget(0, int(Analysis_Cursor_Headers.size()), this);
+  Table_Cursor->setObjectName(QStringLiteral("Table_Cursor"));
+  Table_Cursor->setHorizontalHeaderLabels(Analysis_Cursor_Headers);
+  Table_Cursor->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Table_Cursor->verticalHeader()->hide();
+  Table_Cursor->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < Table_Cursor->columnCount(); ++c)
+    Table_Cursor->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  Table_Cursor->setFocusPolicy(Qt::NoFocus);
+  Table_Cursor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   const auto button = [this](const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, this);
@@ -84,6 +116,7 @@ void Analysis_Form::Build_Controls() {
 
   auto* side = new QVBoxLayout;
   side->addWidget(Table_Figures);
+  side->addWidget(Table_Cursor);
   side->addLayout(buttons);
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
@@ -159,6 +192,64 @@ void Analysis_Form::Show_Analysis() {
       Table_Figures->setItem(int(r), c, item);
     }
   }
+  precision_ = Shown_Precision{decimals, s.Step_S};
+
+  // The cursor's rows, as many as the analysis has quantities, all in sight without scrolling.
+  Show_Cursor(session.View_Index + 1);
+  int height =
+      Table_Cursor->horizontalHeader()->sizeHint().height() + 2 * Table_Cursor->frameWidth();
+  for (int r = 0; r < Table_Cursor->rowCount(); ++r) height += Table_Cursor->rowHeight(r);
+  Table_Cursor->setFixedHeight(height);
+}
+
+void Analysis_Form::Show_Cursor(int32_t sample) {
+  Guarded(QStringLiteral("Move_Cursor"), [&] {
+    if (!analysis_) return;
+    const int64_t index = int64_t(sample) - 1;
+    const bool taken = index >= analysis_->First && index <= analysis_->Last;
+    const std::optional<double> time =
+        taken ? analysis_->Samples.Time(index - analysis_->First) : std::nullopt;
+    for (Analysis_Plot* plot : Plots) plot->Set_Cursor_Time(time);
+    Fill_Cursor_Table(index);
+  });
+}
+
+void Analysis_Form::Fill_Cursor_Table(int64_t index) {
+  const Trajectory_Session& session = *links_.Session;
+  const std::vector<Analysis_Table_Row> rows = Analysis_Cursor_Rows(
+      *analysis_, {session.Data_X, session.Data_Y, session.Data_Z}, index, reference_, precision_);
+  Table_Cursor->setRowCount(int(rows.size()));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const QString cells[3] = {rows[r].Caption, rows[r].Shown_Value, rows[r].Unit};
+    for (int c = 0; c < 3; ++c) {
+      // Kept from move to move: playback changes the texts sixty times a second.
+      QTableWidgetItem* item = Table_Cursor->item(int(r), c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        if (c == 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Table_Cursor->setItem(int(r), c, item);
+      }
+      if (item->text() != cells[c]) item->setText(cells[c]);
+      if (c == 1) {
+        const QString tip = rows[r].Value != cells[c] ? rows[r].Value : QString();
+        if (item->toolTip() != tip) item->setToolTip(tip);
+      }
+    }
+  }
+}
+
+void Analysis_Form::Pick_Time(int k, double x) {
+  Guarded(QStringLiteral("Picture_Analysis_MouseDown"), [&] {
+    if (!analysis_ || analysis_->Count() == 0) return;
+    const Analysis_Plot& plot = *Plots[size_t(k)];
+    // A plot without values has a time axis of no sample.
+    if (plot.Description().Values.empty()) return;
+    const Time_Plot_Axes& axes = plot.Axes();
+    const double step = analysis_->Samples.Step_S;
+    const double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
+    const int64_t index = Pick_By_Time(steps, analysis_->First, analysis_->Last);
+    if (index >= 0) links_.Session->Move_Cursor(static_cast<int32_t>(index + 1));
+  });
 }
 
 void Analysis_Form::Command_Copy_Click() {

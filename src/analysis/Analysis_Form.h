@@ -1,7 +1,9 @@
 #pragma once
 // The analysis window: the loaded trajectory's speed, acceleration and (with a reference) its
 // deviations over time, and the table of figures. A view: it keeps the last analysis it was
-// given to draw and save, and reads everything else from the session and the main window.
+// given to draw and save, and reads everything else from the session and the main window. It
+// shows the shared cursor (a line on each plot, the values at it under the figures) and a
+// Ctrl+click on a plot moves it.
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "analysis/Analysis_Links.h"
+#include "analysis/Analysis_Table.h"
 #include "compute/Flight_Analysis.h"
 
 class Analysis_Plot;
@@ -21,6 +24,9 @@ class Analysis_Form : public QWidget {
 public:
   explicit Analysis_Form(Analysis_Links links);
   ~Analysis_Form() override;
+
+  // The window's answer to every move of the shared cursor: its line and its values.
+  void Show_Cursor(int32_t sample);
 
   // F5, and the main window's "Обновить": the analysis again with the main window's period,
   // shift and reference. False when it was cancelled or failed: what is shown stays.
@@ -35,16 +41,27 @@ public:
   // Speed, acceleration, deviation at equal time, deviation from the path.
   std::array<Analysis_Plot*, 4> Plots{};
   QTableWidget* Table_Figures = nullptr;
+  // The values at the cursor, a row each, below the figures.
+  QTableWidget* Table_Cursor = nullptr;
   QPushButton* Command_Recompute = nullptr;
   QPushButton* Command_Copy = nullptr;
   QPushButton* Command_Save = nullptr;
 
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
 private:
   void Build_Controls();
   void Show_Analysis();
+  void Fill_Cursor_Table(int64_t index);
+  // A Ctrl+click at column x of plot k: the sample at that time.
+  void Pick_Time(int k, double x);
+  void Stop_Following();
 
   Analysis_Links links_;
   std::optional<Flight_Analysis> analysis_;
   QString trajectory_;      // the file analysed
   bool reference_ = false;  // whether the analysis measured against a reference
+  Shown_Precision precision_;
+  int cursor_listener_ = 0;  // 0: not listening
 };

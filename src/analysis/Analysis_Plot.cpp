@@ -1,5 +1,8 @@
 #include "analysis/Analysis_Plot.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+
 #include "platform/Colors.h"
 #include "platform/Fonts.h"
 
@@ -22,6 +25,35 @@ void Analysis_Plot::resizeEvent(QResizeEvent* event) {
 
 void Analysis_Plot::Redraw() {
   if (Scale_Width() < 1 || Scale_Height() < 1) return;
-  Draw_Time_Plot(*this, description_);
+  axes_ = Draw_Time_Plot(*this, description_);
+  drawn_ = true;
   Refresh();
+}
+
+std::optional<int> Analysis_Plot::Cursor_Column() const {
+  if (!drawn_ || !cursor_time_ || description_.Values.empty()) return std::nullopt;
+  return axes_.Column(*cursor_time_);
+}
+
+void Analysis_Plot::Set_Cursor_Time(std::optional<double> seconds) {
+  if (seconds == cursor_time_) return;
+  const std::optional<int> before = Cursor_Column();
+  cursor_time_ = seconds;
+  const std::optional<int> after = Cursor_Column();
+  if (before == after) return;
+  Update_Column(before);
+  Update_Column(after);
+}
+
+void Analysis_Plot::Update_Column(std::optional<int> column) {
+  if (column) update(QRect(*column, axes_.Top, 1, axes_.Height));
+}
+
+void Analysis_Plot::paintEvent(QPaintEvent* event) {
+  Canvas::paintEvent(event);
+  const std::optional<int> column = Cursor_Column();
+  if (!column) return;
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  painter.fillRect(QRect(*column, axes_.Top, 1, axes_.Height), To_QColor(Cursor_Color));
 }

@@ -22,11 +22,6 @@ struct Area {
   int Bottom() const { return top + height - 1; }
 };
 
-int Column(double t, double t0, double t1, const Area& a) {
-  const double f = (t - t0) / (t1 - t0);
-  return a.left + static_cast<int>(std::lround(std::clamp(f, 0.0, 1.0) * (a.width - 1)));
-}
-
 int Row(double v, double top_value, const Area& a) {
   const double f = top_value > 0 ? v / top_value : 0;
   return a.Bottom() - static_cast<int>(std::lround(std::clamp(f, 0.0, 1.0) * (a.height - 1)));
@@ -93,7 +88,7 @@ double Grid_Step(double range, int lines) {
   return 10 * magnitude;
 }
 
-void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
+Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   picture.Cls();
   picture.Set_Draw_Width(1);
   picture.Set_Draw_Style(Line_Style::Solid);
@@ -124,6 +119,7 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   const Area a{number_width + 10, 2 * line,
                std::max(2, picture.Scale_Width() - number_width - 10 - 14),
                std::max(2, picture.Scale_Height() - 3 * line - 8)};
+  const Time_Plot_Axes axes{a.left, a.top, a.width, a.height, t0, t1};
 
   // Fine grid and its numbers along the value axis.
   for (int i = 0;; ++i) {
@@ -150,7 +146,7 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   for (int j = 0; j <= 1000; ++j) {
     const double t = (first_line + j) * time_step;
     if (t > t1 + time_step * 1e-9) break;
-    const int x = Column(t, t0, t1, a);
+    const int x = axes.Column(t);
     picture.Line(x, a.top, x, a.Bottom(), Fine_Grid);
     const QString text = Real_To_Text(std::fabs(t) < time_step * 1e-9 ? 0 : t);
     const int width = metrics.horizontalAdvance(text);
@@ -179,4 +175,5 @@ void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   picture.Line(w - 1, 0, w - 1, h - 1, Frame_Color);
   picture.Line(w - 1, h - 1, 0, h - 1, Frame_Color);
   picture.Line(0, h - 1, 0, 0, Frame_Color);
+  return axes;
 }

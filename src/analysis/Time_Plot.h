@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "analysis/Time_Plot_Axes.h"
+
 class Raster;
 
 struct Time_Plot_Description {
@@ -24,5 +26,5 @@ extern const QString Time_Axis_Label;  // "t, с"
 double Grid_Step(double range, int lines);
 
 // Clears the picture and draws the plot. Absent values break the curve; a long series is drawn
-// as each pixel column's extent, so every value reached shows.
-void Draw_Time_Plot(Raster& picture, const Time_Plot_Description& description);
+// as each pixel column's extent, so every value reached shows. Returns where the time axis lies.
+Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& description);
