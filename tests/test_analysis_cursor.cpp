@@ -127,7 +127,7 @@ protected:
     if (reference) {
       platform.open_answers.push_back(Write_File(QStringLiteral("reference.csv"), Track(true)));
       Set_Value(form->Check_Standard_Graph, 1);
-      ASSERT_EQ(form->Check_Standard_Graph_Tag, QStringLiteral("Loaded"));
+      ASSERT_TRUE(Session().Reference_Loaded);
     }
     form->Text_Period->setText(period);
     form->Text_Deviation_Time->setText(shift);
