@@ -38,6 +38,8 @@ other_packages=(
   python3-matplotlib python3-pandas python3-pil
   # A PDF reader for the tests of the PDF pictures: pdfinfo and pdftoppm.
   poppler-utils
+  # Paired whole-process timings against the yardsticks (bench/floors.sh).
+  hyperfine
 )
 
 case "${1:-}" in
