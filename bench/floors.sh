@@ -14,6 +14,8 @@
 #                     taskset list; the floor runs on the same processors as trajelo
 #   ROWS="tiny 1m 10m 100m report"  which rows
 #   HYPERFINE=1       also time each side with hyperfine (its own blocks, not paired), for a check
+#   AGAINST=PATH      instead of the yardsticks, another trajelo (a build before a change) running
+#                     the same command as the floor: the change's gain, paired
 # The machine's load (uptime) is printed before and after each row: say it with every figure.
 set -euo pipefail
 
@@ -105,6 +107,29 @@ echo "processors: $(nproc) usable; $runs pairs a row, A B A B"
 echo
 echo '| run                    | cpus  |    Trajelo |      floor | ratio of medians | median of ratios | load (1, 5, 15 min) before / after |'
 echo '|---|---|---|---|---|---|---|'
+if [ -n "${AGAINST:-}" ]; then
+  other_pictures="$AGAINST --overwrite --save-pictures"
+  other_report="$AGAINST --overwrite --report"
+  echo "floor column: $AGAINST"
+  for cpus in $cpu_sets; do
+    for row in $rows; do
+      case $row in
+        tiny) pair "three-line file" "$cpus" "$pictures $work/tiny.csv" "$other_pictures $work/tiny.csv" ;;
+        1m | 10m | 100m) pair "$row samples" "$cpus" "$pictures $work/$row.csv" \
+          "$other_pictures $work/$row.csv" ;;
+        report) pair "--report 10M" "$cpus" "$report $work/10m.csv" "$other_report $work/10m.csv" ;;
+        *) # any other recording in WORK_DIR, by its name without .csv
+          if [ -f "$work/$row.csv" ]; then
+            pair "$row" "$cpus" "$pictures $work/$row.csv" "$other_pictures $work/$row.csv"
+          else
+            echo "unknown row $row" >&2
+          fi
+          ;;
+      esac
+    done
+  done
+  exit 0
+fi
 for cpus in $cpu_sets; do
   for row in $rows; do
     case $row in
