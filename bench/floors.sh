@@ -20,7 +20,7 @@
 set -euo pipefail
 
 if [ $# -lt 1 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'
   exit 2
 fi
 yard=$(cd "$1" && pwd)
@@ -46,18 +46,17 @@ done
 
 # The recordings: a three-line file and noisy helices of 1M, 10M and 100M samples.
 printf '1,5;2;3\r\n2;3,5;4\r\n3;4;5,25\r\n' >"$work/tiny.csv"
+wanted() { case " $rows " in *" $1 "*) return 0 ;; *) return 1 ;; esac; }
 for n in 1m:1000000 10m:10000000 100m:100000000; do
-  file=$work/${n%%:*}.csv
-  case " $rows " in *" ${n%%:*} "* | *" report "*) ;; *) continue ;; esac
-  [ "${n%%:*}" = 100m ] && case " $rows " in *" 100m "*) ;; *) continue ;; esac
-  [ -s "$file" ] || { echo "generating $file"; "$work/gen_noisy" "${n##*:}" "$file"; }
+  name=${n%%:*}
+  wanted "$name" || { [ "$name" = 10m ] && wanted report; } || continue
+  [ -s "$work/$name.csv" ] || { echo "generating $work/$name.csv"; "$work/gen_noisy" "${n##*:}" "$work/$name.csv"; }
 done
 mkdir -p "$work/qt_min_out"
 
 # Figures with a decimal point whatever the programs' regional format.
 awk() { LC_ALL=C command awk "$@"; }
 sort() { LC_ALL=C command sort "$@"; }
-now() { echo "${EPOCHREALTIME/[.,]/}"; }  # microseconds, without a fork
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2];
                                                else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -68,17 +67,18 @@ pair() {
   [ "$cpus" = all ] || prefix="taskset -c $cpus "
   local ta=() tb=() ratios=() t0 t1 t2 i
   local load_before
-  load_before=$(uptime | sed 's/.*load average: //')
+  load_before=$(LC_ALL=C uptime | sed 's/.*load average: //')
   # One warm-up of each: the file in the page cache, the libraries mapped once.
   eval "$prefix$a" >/dev/null 2>&1 || { echo "$label: trajelo failed: $a" >&2; return 1; }
   { eval "$prefix$b" && eval "$prefix$b2"; } >/dev/null 2>&1 || { echo "$label: floor failed: $b" >&2; return 1; }
   for ((i = 0; i < runs; i++)); do
-    t0=$(now)
+    # Microseconds from the shell itself: no process started for the clock.
+    t0=${EPOCHREALTIME/[.,]/}
     eval "$prefix$a" >/dev/null 2>&1
-    t1=$(now)
+    t1=${EPOCHREALTIME/[.,]/}
     eval "$prefix$b" >/dev/null 2>&1
     eval "$prefix$b2" >/dev/null 2>&1
-    t2=$(now)
+    t2=${EPOCHREALTIME/[.,]/}
     ta+=($((t1 - t0)))
     tb+=($((t2 - t1)))
     ratios+=("$(awk -v x=$((t1 - t0)) -v y=$((t2 - t1)) 'BEGIN { printf "%.4f", x / y }')")
@@ -90,7 +90,7 @@ pair() {
   LC_ALL=C printf '| %-22s | %-5s | %8.1f ms | %8.1f ms | %5.2f | %5.2f | %s / %s |\n' "$label" "$cpus" \
     "$(awk -v v="$ma" 'BEGIN { print v / 1000 }')" "$(awk -v v="$mb" 'BEGIN { print v / 1000 }')" \
     "$(awk -v a="$ma" -v b="$mb" 'BEGIN { print a / b }')" "$mr" \
-    "$load_before" "$(uptime | sed 's/.*load average: //')"
+    "$load_before" "$(LC_ALL=C uptime | sed 's/.*load average: //')"
   if [ "${HYPERFINE:-0}" = 1 ]; then
     hyperfine -N --warmup 1 --runs "$runs" "$prefix$a" >&2 || true
   fi
