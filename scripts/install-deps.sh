@@ -42,6 +42,8 @@ other_packages=(
   poppler-utils
   # A common SVG renderer for the tests and the benchmark of the SVG pictures: rsvg-convert.
   librsvg2-bin
+  # Paired whole-process timings against the yardsticks (bench/floors.sh).
+  hyperfine
 )
 
 case "${1:-}" in

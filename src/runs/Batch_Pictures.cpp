@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 #include <vector>
 
 #include "session/Data_Folder.h"
@@ -11,10 +12,15 @@
 #include "platform/Console_Platform.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
+#include "platform/Font_Warm_Up.h"
 #include "platform/Fonts.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
+// About 40 000 samples: below it the read is too short to hide the fonts' load, and the second
+// thread costs more than it saves.
+constexpr qint64 Font_Warm_Up_Bytes = qint64(1) << 20;
+
 struct Batch_Job {
   QString trajectory;  // absolute
   bool full;
@@ -55,6 +61,13 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // The session alone makes the pictures, as the main window's start-up and buttons would; the
   // help is never shown here, so it is never read.
   Guarded(QStringLiteral("Form_Initialize"), [] { Install_Font_Substitutes(); });
+  // The overview plots' font, loaded while the trajectories are read; for short files the second
+  // thread costs more than it hides.
+  qint64 bytes = 0;
+  for (const Batch_Job& job : jobs) bytes += QFileInfo(job.trajectory).size();
+  std::optional<Font_Warm_Up> fonts;
+  if (bytes >= Font_Warm_Up_Bytes)
+    fonts.emplace(Designed_Font(QStringLiteral("Times New Roman"), 9.6));
   // Every picture of the run is written whole first and all are put in place at its end: a run
   // that fails part way leaves no picture of its own, so the folder never holds a mix of new
   // pictures and old ones of the same names that no list tells apart.
