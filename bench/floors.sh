@@ -7,7 +7,8 @@
 #
 # YARDSTICK_DIR holds gen_noisy.cpp, parse_floor.cpp and qt_min.cpp (each with its build line at
 # its top); they are built, and the noisy recordings generated, in WORK_DIR (default
-# /tmp/trajelo-floors, kept between runs, 3 GB with the 100M file). BUILD_DIR holds a release
+# the user's cache folder, trajelo-floors/ there, kept between runs, 3 GB with the 100M file:
+# a folder of the user's own, not a fixed name in the shared /tmp). BUILD_DIR holds a release
 # build of trajelo (default: build). Environment:
 #   RUNS=7            pairs per row
 #   CPU_SETS="all 0,1"  where to run the table: all = the process's own processors, otherwise a
@@ -25,7 +26,7 @@ if [ $# -lt 1 ]; then
 fi
 yard=$(cd "$1" && pwd)
 build=$(cd "${2:-build}" && pwd)
-work=${WORK_DIR:-/tmp/trajelo-floors}
+work=${WORK_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/trajelo-floors}
 runs=${RUNS:-7}
 cpu_sets=${CPU_SETS:-all 0,1}
 rows=${ROWS:-tiny 1m 10m 100m report}
