@@ -604,3 +604,18 @@ TEST(Report_Stretch_Documents, Name_The_Options_And_Every_Line) {
 }
 
 }  // namespace
+
+namespace {
+// A count is printed with all its digits: a script reading 10 million samples gets 10000000, not
+// the shortest double text "1e+07".
+TEST(Report_Stretch_Text, The_Samples_Count_Is_A_Whole_Number) {
+  for (const int64_t count : {int64_t(0), int64_t(1), int64_t(10'000'000), int64_t(123'000'000)}) {
+    Interval_Figures figures;
+    figures.A = 5;
+    figures.B = 5 + count - 1;
+    const QString text = Interval_Report_Text(figures);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nSamples\t%1\t\n").arg(count)))
+        << text.toStdString();
+  }
+}
+}  // namespace
