@@ -574,6 +574,12 @@ TEST_F(Report_Stretch, Each_Error_Has_Its_Message_And_Exit_Code) {
     EXPECT_FALSE(QFile::exists(samples));
   }
   EXPECT_EQ(Read_All(good), QByteArray("0;a\n10;b\n"));
+  // The events file is read before the trajectory: a bad one is said before any long work.
+  const Run_Result first = Run_Program(
+      {"--report", folder.filePath(QStringLiteral("absent.csv")), "--events", bad}, folder.path());
+  EXPECT_EQ(first.exit_code, 1);
+  EXPECT_EQ(Program_Errors(first.err), "Файл событий " + bad + ", строка 2: время «x» не число")
+      << first.err.toStdString();
   // Outside the report: a wrong line.
   const Run_Result alone = Run_Program({"--events", good, trajectory}, folder.path());
   EXPECT_EQ(alone.exit_code, 2);

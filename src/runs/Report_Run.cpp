@@ -137,6 +137,12 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     session.Main_Frame.Period_Tag = session.Main_Frame.Period;
   }
 
+  // The events before the long work: a bad file is said at once.
+  std::optional<Session_Intervals::Segments> segments;
+  if (!events.isEmpty()) {
+    segments = Session_Intervals::Read_Events(events);
+    if (!segments || platform.Failures() > 0) return Exit_Failed;
+  }
   if (!session.Open_Trajectory(File_System::Absolute_Path(request.report)) ||
       platform.Failures() > 0)
     return Exit_Failed;
@@ -163,9 +169,8 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   } else {
     text = Report_Text(analysis->Figures);
   }
-  if (!events.isEmpty()) {
-    const std::optional<Session_Intervals::Segments> segments = intervals.At_Events(events);
-    if (!segments || platform.Failures() > 0) return Exit_Failed;
+  if (segments) {
+    if (!intervals.Measure(*segments) || platform.Failures() > 0) return Exit_Failed;
     text += Session_Intervals::Report_Text(*segments);
   }
   if (!samples.isEmpty() &&

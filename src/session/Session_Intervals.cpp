@@ -82,7 +82,7 @@ std::optional<Interval_Figures> Session_Intervals::Between(std::optional<double>
   return index->Figures(a, b);
 }
 
-std::optional<Session_Intervals::Segments> Session_Intervals::At_Events(const QString& path) {
+std::optional<Session_Intervals::Segments> Session_Intervals::Read_Events(const QString& path) {
   Segments result;
   // The file's own message says what is wrong and where; nothing else is read from it.
   bool read = false;
@@ -96,16 +96,18 @@ std::optional<Session_Intervals::Segments> Session_Intervals::At_Events(const QS
     }
   });
   if (!read) return std::nullopt;
-  const Interval_Index* index = Index();
-  if (!index) return std::nullopt;
-  std::vector<double> times;
-  times.reserve(result.Events.size());
-  for (const Flight_Event& event : result.Events) times.push_back(event.Time_S);
-  if (!Guarded(QStringLiteral("Segments_Between_Events"), [&] {
-        result.Stretches = Segments_Between_Events(*index, times, analysis_.Samples.Step_S);
-      }))
-    return std::nullopt;
   return result;
+}
+
+bool Session_Intervals::Measure(Segments& segments) {
+  const Interval_Index* index = Index();
+  if (!index) return false;
+  std::vector<double> times;
+  times.reserve(segments.Events.size());
+  for (const Flight_Event& event : segments.Events) times.push_back(event.Time_S);
+  return Guarded(QStringLiteral("Segments_Between_Events"), [&] {
+    segments.Stretches = Segments_Between_Events(*index, times, analysis_.Samples.Step_S);
+  });
 }
 
 QString Session_Intervals::Report_Text(const Interval_Figures& figures) {

@@ -31,9 +31,12 @@ public:
   // first sample (an end not given is the flight's). Nothing, after one message through the
   // platform, when a time lies outside the samples taken or comes before the other.
   std::optional<Interval_Figures> Between(std::optional<double> from_s, std::optional<double> to_s);
-  // The figures of the segments between consecutive events of the file at path (its times in
-  // the regional number format). Nothing, after the file's one message, when it cannot be read.
-  std::optional<Segments> At_Events(const QString& path);
+  // The events of the file at path (its times in the regional number format), without figures
+  // yet: read before the analysis, so that a bad file costs no wait. Nothing, after the file's one
+  // message, when it cannot be read.
+  static std::optional<Segments> Read_Events(const QString& path);
+  // The figures of the segments between the events' consecutive ones; false after a message.
+  bool Measure(Segments& segments);
 
   // The report's blocks for them.
   static QString Report_Text(const Interval_Figures& figures);
