@@ -486,6 +486,12 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("out.csv");
       else if (word == QStringLiteral("format") || word == QStringLiteral("формат"))
         tokens << QStringLiteral("png");
+      else if (word == QStringLiteral("t1"))
+        tokens << QStringLiteral("1.5");
+      else if (word == QStringLiteral("t2"))
+        tokens << QStringLiteral("2.5");
+      else if (word == QStringLiteral("events") || word == QStringLiteral("события"))
+        tokens << QStringLiteral("events.txt");
       else
         tokens << word;
     }

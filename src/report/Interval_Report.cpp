@@ -32,6 +32,7 @@ struct Line {
   const char* unit;
   bool has_time = false;
   std::optional<double> time;
+  bool whole = false;  // a count: all its digits, never "1e+07"
 };
 
 QString Stat_Key(const char* stat, int q) {
@@ -59,14 +60,16 @@ std::vector<Line> Lines_Of(const Interval_Figures& f) {
     lines.push_back({Stat_Key("RMS", q), s.RMS, unit});
     lines.push_back({Stat_Key("SD", q), s.Standard_Deviation, unit});
   }
-  lines.push_back({"Samples", double(f.Count()), ""});
+  lines.push_back({"Samples", double(f.Count()), "", false, std::nullopt, true});
   return lines;
 }
 
 QString Text_Of(const std::vector<Line>& lines, const QString& prefix) {
   QString text;
   for (const Line& line : lines) {
-    text += prefix + line.key + QLatin1Char('\t') + Exact_Text(line.value) + QLatin1Char('\t') +
+    const QString value =
+        line.whole && line.value ? QString::number(qint64(*line.value)) : Exact_Text(line.value);
+    text += prefix + line.key + QLatin1Char('\t') + value + QLatin1Char('\t') +
             QString::fromLatin1(line.unit);
     if (line.has_time)
       text += QLatin1Char('\t') + Exact_Text(line.value ? line.time : std::nullopt);

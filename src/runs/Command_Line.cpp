@@ -11,6 +11,16 @@
 
 namespace {
 constexpr int Longest_Period = 2147483647;
+
+// Strictly a number with a decimal point: the same line must mean the same in any locale.
+std::optional<double> Plain_Number(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  double value = 0;
+  const auto [end, error] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), value);
+  if (error != std::errc() || end != bytes.data() + bytes.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
 }  // namespace
 
 QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
@@ -67,6 +77,30 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Вместе с --report: период измерений в миллисекундах (не меньше 1) вместо "
                      "заданного в настройках."),
       QStringLiteral("мс"));
+  const QCommandLineOption from(
+      QStringLiteral("from"),
+      QStringLiteral(
+          "Вместе с --report: вывести вместо показателей всего полета показатели промежутка "
+          "от <с> (секунды от первого отсчета траектории, с десятичной точкой; без --to - до "
+          "конца полета) в том же виде. Имена: Duration, Delta_X, Delta_Y, Delta_Z, "
+          "Straight_Distance, Path_Length, Mean_Speed, затем Min_, Max_ (со временем), Mean_, "
+          "RMS_ и SD_ величин X, Y, Z, Speed, Acceleration, Deviation и Path_Deviation (среднее "
+          "скорости по отсчетам - Mean_Sample_Speed) и Samples, число отсчетов."),
+      QStringLiteral("с"));
+  const QCommandLineOption to(
+      QStringLiteral("to"),
+      QStringLiteral("Вместе с --report: конец промежутка, секунды от первого отсчета "
+                     "траектории (без --from - от начала полета)."),
+      QStringLiteral("с"));
+  const QCommandLineOption events(
+      QStringLiteral("events"),
+      QStringLiteral(
+          "Вместе с --report: добавить показатели каждого отрезка между соседними по времени "
+          "событиями из <файла> (строки время;название, время в секундах от первого отсчета в "
+          "региональном формате). Каждая строка отрезка k начинается с Segment_k<TAB>; первые "
+          "две - From и To: время события, s и его название; дальше - строки промежутка, как "
+          "с --from."),
+      QStringLiteral("файл"));
   const QCommandLineOption format(
       QStringLiteral("format"),
       QStringLiteral("Формат картинок: bmp, png, svg или pdf (без этого параметра - заданный в "
@@ -84,6 +118,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions(
       {help, version, save_pictures, save_full_pictures, overwrite, settings, format, follow});
   parser.addOptions({report, report_samples, reference, period});
+  parser.addOptions({from, to, events});
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске."),
                                QStringLiteral("[файл]"));
@@ -144,6 +179,22 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                         .arg(Longest_Period));
       result.period = ms;
     }
+    for (const auto& [option, time] :
+         {std::pair{&from, &result.report_from}, std::pair{&to, &result.report_to}}) {
+      if (!parser.isSet(*option)) continue;
+      *time = Plain_Number(last(*option));
+      if (!*time)
+        return fail(QStringLiteral("--%1 %2: нужно число секунд от первого отсчета с десятичной "
+                                   "точкой.")
+                        .arg(option->names().front(), last(*option)));
+    }
+    if (result.report_from && result.report_to && *result.report_to < *result.report_from)
+      return fail(QStringLiteral("--to %1 раньше --from %2: конец промежутка не может быть "
+                                 "раньше его начала.")
+                      .arg(last(to), last(from)));
+    result.events = last(events);
+    if (parser.isSet(events) && result.events.isEmpty())
+      return fail(QStringLiteral("--events: не указано имя файла."));
     result.action = Command_Line::Action::Report;
     return result;
   }
@@ -151,6 +202,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return fail(
         QStringLiteral("--report-samples, --reference и --period действуют только "
                        "вместе с --report."));
+  if (parser.isSet(from) || parser.isSet(to) || parser.isSet(events))
+    return fail(QStringLiteral("--from, --to и --events действуют только вместе с --report."));
   if (batch) {
     if (parser.isSet(follow))
       return fail(

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct Command_Line {
   enum class Action { Start, Help, Version, Batch, Report, Error };
@@ -22,6 +23,11 @@ struct Command_Line {
   QString error;               // Error: what was wrong, one line
   QString start_message;       // Start: a file named that cannot be opened, said in a box
   QString usage;               // Help and Error: the option table
+  // Report: the stretch whose figures are printed instead of the whole flight's, in seconds from
+  // the first sample (an end not given is the flight's; neither: the whole flight's report).
+  std::optional<double> report_from, report_to;
+  // Report: the events file whose segments' figures follow (empty: none).
+  QString events;
 };
 
 // Reads the arguments, the program's name first, as the process got them.

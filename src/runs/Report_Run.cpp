@@ -19,6 +19,7 @@
 #include "session/Data_Folder.h"
 #include "session/Figure_Rows.h"
 #include "session/Run_Files.h"
+#include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
 #include "runs/Settings_File_Check.h"
 
@@ -81,6 +82,8 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     errors << QStringLiteral("Не указан файл траектории.") << Qt::endl;
     return Exit_Failed;
   }
+  const QString events =
+      request.events.isEmpty() ? QString() : File_System::Absolute_Path(request.events);
   const QString samples = request.report_samples.isEmpty()
                               ? QString()
                               : File_System::Absolute_Path(request.report_samples);
@@ -103,7 +106,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
         samples,
         {File_System::Absolute_Path(request.report),
          request.reference.isEmpty() ? QString() : File_System::Absolute_Path(request.reference),
-         settings});
+         settings, events});
     if (!problem.isEmpty()) {
       errors << problem << Qt::endl;
       return Exit_Failed;
@@ -134,23 +137,46 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     session.Main_Frame.Period_Tag = session.Main_Frame.Period;
   }
 
+  // The events before the long work: a bad file is said at once.
+  std::optional<Session_Intervals::Segments> segments;
+  if (!events.isEmpty()) {
+    segments = Session_Intervals::Read_Events(events);
+    if (!segments || platform.Failures() > 0) return Exit_Failed;
+  }
   if (!session.Open_Trajectory(File_System::Absolute_Path(request.report)) ||
       platform.Failures() > 0)
     return Exit_Failed;
   if (!request.reference.isEmpty() &&
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
-  // The per-sample arrays only for the file: at 10M samples they are 320 MB.
+  // The per-sample arrays only for the file and the stretches: at 10M samples they are 320 MB.
+  const bool stretch = request.report_from || request.report_to;
+  const bool keep_samples = !samples.isEmpty() || stretch || !events.isEmpty();
   const std::optional<Flight_Analysis> analysis =
       request.period > 0
           ? session.Analyse_Trajectory(request.period, session.Main_Frame.Standard_Graph == 1,
-                                       session.File_Name, !samples.isEmpty())
-          : session.Analyse_Trajectory(!samples.isEmpty());
+                                       session.File_Name, keep_samples)
+          : session.Analyse_Trajectory(keep_samples);
   if (!analysis || platform.Failures() > 0) return Exit_Failed;
+  // Every block is made before anything is written: a bad time or events file writes nothing.
+  QString text;
+  Session_Intervals intervals(session, *analysis);
+  if (stretch) {
+    const std::optional<Interval_Figures> figures =
+        intervals.Between(request.report_from, request.report_to);
+    if (!figures || platform.Failures() > 0) return Exit_Failed;
+    text = Session_Intervals::Report_Text(*figures);
+  } else {
+    text = Report_Text(analysis->Figures);
+  }
+  if (segments) {
+    if (!intervals.Measure(*segments) || platform.Failures() > 0) return Exit_Failed;
+    text += Session_Intervals::Report_Text(*segments);
+  }
   if (!samples.isEmpty() &&
       (!session.Save_Analysis_Samples(*analysis, samples) || platform.Failures() > 0))
     return Exit_Failed;
-  out << Report_Text(analysis->Figures);
+  out << text;
   // Figures that never reached the caller (a full disk, a closed output) are no success.
   out.flush();
   if (out.status() != QTextStream::Ok) {
