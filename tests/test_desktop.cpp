@@ -486,6 +486,8 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("out.csv");
       else if (word == QStringLiteral("format") || word == QStringLiteral("формат"))
         tokens << QStringLiteral("png");
+      else if (word == QStringLiteral("quantity") || word == QStringLiteral("величина"))
+        tokens << QStringLiteral("path-deviation");
       else
         tokens << word;
     }

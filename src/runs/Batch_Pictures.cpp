@@ -65,6 +65,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
   if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
+  if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();
@@ -89,6 +90,11 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   for (const Batch_Job& job : jobs) {
     // A file that could not be read, or drawing that reported an error: no pictures from it.
     if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) return Exit_Failed;
+    // A load drops the reference: each trajectory is drawn with it afresh.
+    if (!request.reference.isEmpty() &&
+        (!session.Open_Reference(File_System::Absolute_Path(request.reference)) ||
+         platform.Failures() > 0))
+      return Exit_Failed;
     if (job.full)
       session.Command_Save_Full_Pictures_Click();
     else
