@@ -81,7 +81,7 @@ void Main_Form::Combo_Colour_By_Click() {
     const Colour_Quantity quantity = All_Colour_Quantities[index];
     if (quantity == Session().Colour_By) return;
     Session().Choose_Colour_By(quantity);
-    if (Session().Loaded && !Session().Data_X.empty()) {
+    if (!Session().Data_X.empty()) {
       Refresh_2D(7);
       Redraw_Other_Windows();
     }
