@@ -7,7 +7,8 @@
 
 void Full_Form::Build_Trail() {
   Picture_2d_Full->Set_Overlay(
-      [this] { return Session().Trail_Seconds > 0 && !Session().Data_X.empty(); },
+      // Never without the main window, whose fields it takes: a paint must not fail.
+      [this] { return main_ && Session().Trail_Seconds > 0 && !Session().Data_X.empty(); },
       [this](QImage& frame) {
         const Trajectory_Session& s = Session();
         const Plot_Form& main = Main();

@@ -5,7 +5,11 @@
 
 void Form_3D::Build_Trail() {
   Picture_3D->Set_Overlay(
-      [this] { return Session().Trail_Seconds > 0 && !Session().Data_X.empty() && marker_frame_; },
+      // Never without the main window, whose fields it takes: a paint must not fail.
+      [this] {
+        return owner_ && Session().Trail_Seconds > 0 && !Session().Data_X.empty() &&
+               marker_frame_.has_value();
+      },
       [this](QImage& frame) {
         const Trajectory_Session& s = Session();
         const Trail_Span span =
