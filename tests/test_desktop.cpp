@@ -492,6 +492,8 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("2.5");
       else if (word == QStringLiteral("events") || word == QStringLiteral("события"))
         tokens << QStringLiteral("events.txt");
+      else if (word == QStringLiteral("quantity") || word == QStringLiteral("величина"))
+        tokens << QStringLiteral("path-deviation");
       else
         tokens << word;
     }

@@ -20,6 +20,7 @@
 
 struct Output_Sources;
 class Client_Area;
+class Trail_Follower;
 class Playback_Bar;
 class Playback_Driver;
 struct Plot_Pixel_Map;
@@ -189,6 +190,18 @@ public:
   // Opens the recent files' menu below its button.
   void Command_Recent_Files_Click();
 
+  // Colour by a quantity and the trail (Main_Form_Colouring.cpp), in the free strip right of the
+  // picture format.
+  QLabel* Label_Colour_By = nullptr;
+  QComboBox* Combo_Colour_By = nullptr;  // "Цвет по": in the order of All_Colour_Quantities
+  QLabel* Label_Trail_Seconds = nullptr;
+  Numeric_Field* Text_Trail_Seconds = nullptr;  // "След, с": 0 is off
+  void Combo_Colour_By_Click();
+  // The field's text taken as the trail's length (Enter or leaving the field).
+  void Text_Trail_Seconds_Accept();
+  // What Settings.ini holds, shown in the controls without choosing anything.
+  void Show_Colouring_Settings();
+
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
@@ -215,6 +228,7 @@ private:
   void Build_Cursor_Controls();
   bool Cursor_Needs_Redraw() const;
   void Build_Live_Controls(QWidget* area);
+  void Build_Colouring_Controls(QWidget* area);
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.
@@ -241,6 +255,8 @@ private:
   // Declared last: the windows built on them are gone before they are.
   std::unique_ptr<Trajectory_Session> session_;
   std::unique_ptr<Program_Dialogs> dialogs_;
+  // After the session: it unsubscribes from it first.
+  std::unique_ptr<Trail_Follower> trail_;
 };
 
 // The one main window of the run (null before it is built).

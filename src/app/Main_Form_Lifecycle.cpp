@@ -47,6 +47,7 @@ void Main_Form::Form_Load() {
                                   : Settings_File_Override;
     Settings(0, *this, Session().Settings_File, Dialogs().Open);
     Session().Read_Save_Format();
+    Show_Colouring_Settings();
     Session().Read_Recent_Files_List();
     {
       const QSignalBlocker quiet(Combo_Picture_Format);  // what the file holds is no choice

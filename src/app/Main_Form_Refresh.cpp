@@ -33,6 +33,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     Session().Last_Index = Last_Index_Of(Session().Data_X);
     Session().Standard_Checked = Value(Check_Standard_Graph);
     Session().Average_Checked = Value(Check_Aproximation_Average);
+    Session().Update_Colouring(Text_To_Real_Opt(Text_Period->text()).value_or(0));
 
     std::array<bool, 6> marked{};
     if (Count_Picture >= 1 && Count_Picture <= 6) marked[Count_Picture - 1] = true;
@@ -69,6 +70,7 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
     Text_Z->setText(QStringLiteral("Z: ") + Real_To_Text(At(Session().Data_Z, view)));
 
     segments.Draw_Reference_Tail(pictures, marked);
+    segments.Draw_Colour_Bars(pictures, marked);
 
     for (Canvas* picture : Picture_2d) picture->Refresh();
     Session().Drawing = false;

@@ -1,7 +1,9 @@
 #pragma once
 // A raster picture shown as a widget: the window's plot areas. Drawing goes to the Raster it is;
 // Refresh shows the picture as it is now.
+#include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "platform/Raster.h"
 
@@ -12,6 +14,9 @@ public:
 
   // Shows the picture as it is now.
   void Refresh();
+  // Drawn at each showing over a copy of the picture, never into it: what is on the screen only
+  // and in no file or printout. While wanted() is false the picture itself is shown, uncopied.
+  void Set_Overlay(std::function<bool()> wanted, std::function<void(QImage&)> overlay);
 
 signals:
   void Mouse_Down(int button, double x, double y);
@@ -22,6 +27,11 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+private:
+  std::function<bool()> wanted_;
+  std::function<void(QImage&)> overlay_;
+  QImage shown_;
 };
 
 // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.

@@ -1,4 +1,5 @@
 // The full-screen window's controls: captions, fonts, places and initial states, and their wiring.
+#include "frame/Trail_Follower.h"
 #include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
 
@@ -36,6 +37,7 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Build_Settings_Frame();
   Connect_Handlers();
   cursor_listener_ = Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
+  Build_Trail();
 }
 
 Full_Form::~Full_Form() {

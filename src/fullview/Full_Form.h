@@ -24,6 +24,7 @@
 
 struct Output_Sources;
 class Client_Area;
+class Trail_Follower;
 class QLineEdit;
 
 // What the full-screen window takes from the main window it belongs to: its settings frame (read
@@ -136,6 +137,9 @@ protected:
 
 private:
   void Build_Controls();
+  // The trail over the plot, on the screen only (Full_Form_Trail.cpp).
+  void Build_Trail();
+  std::unique_ptr<Trail_Follower> trail_;
   void Build_Settings_Frame();
   void Connect_Handlers();
   void Enter_Action(Numeric_Field* field) override;

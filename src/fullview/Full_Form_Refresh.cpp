@@ -67,6 +67,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
     Text_Z->setText(QStringLiteral("Z: ") + coordinate(Session().Data_Z));
 
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
+    Draw_Full_Colour_Bar(picture, d);
 
     picture.Refresh();
     Session().Drawing = false;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "compute/Colour_Quantity.h"
 #include "session/Data_Folder.h"
 #include "session/Run_Files.h"
 #include "runs/Output_Line_Name.h"
@@ -78,6 +79,9 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
   if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
+  if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
+  // The colouring waits for the reference, which each load drops: drawn once both are there.
+  const Colour_Quantity colour_by = session.Colour_By;
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();
@@ -101,7 +105,18 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
 
   for (const Batch_Job& job : jobs) {
     // A file that could not be read, or drawing that reported an error: no pictures from it.
+    session.Colour_By = Colour_Quantity::None;
     if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) return Exit_Failed;
+    // A load drops the reference: each trajectory is drawn with it afresh.
+    if (!request.reference.isEmpty() &&
+        (!session.Open_Reference(File_System::Absolute_Path(request.reference)) ||
+         platform.Failures() > 0))
+      return Exit_Failed;
+    if (colour_by != Colour_Quantity::None) {
+      session.Colour_By = colour_by;
+      session.Refresh_2D(7);
+      if (platform.Failures() > 0) return Exit_Failed;
+    }
     if (job.full)
       session.Command_Save_Full_Pictures_Click();
     else

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "compute/Colour_Quantity.h"
 #include "compute/Flight_Figures.h"
 #include "platform/File_System.h"
 
@@ -70,7 +71,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("файл"));
   const QCommandLineOption reference(
       QStringLiteral("reference"),
-      QStringLiteral("Вместе с --report: сравнить с эталонной траекторией из <файла>."),
+      QStringLiteral("Вместе с --report: сравнить с эталонной траекторией из <файла>; вместе с "
+                     "--save-pictures или --save-full-pictures: нарисовать ее на графиках."),
       QStringLiteral("файл"));
   const QCommandLineOption period(
       QStringLiteral("period"),
@@ -106,6 +108,14 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Формат картинок: bmp, png, svg или pdf (без этого параметра - заданный в "
                      "окне программы, BMP, если он не задан)."),
       QStringLiteral("формат"));
+  const QCommandLineOption colour_by(
+      QStringLiteral("colour-by"),
+      QStringLiteral("Вместе с --save-pictures или --save-full-pictures: цвет пути по величине: "
+                     "none (нет), speed (скорость), acceleration (ускорение), deviation "
+                     "(отклонение при равном времени) или path-deviation (отклонение от пути); "
+                     "для двух отклонений нужен --reference. Без этого параметра - заданный в "
+                     "окне программы."),
+      QStringLiteral("величина"));
   const QCommandLineOption follow(
       QStringLiteral("follow"),
       QStringLiteral("Загрузить <файл> и следить за ним: дописанные в него строки добавляются к "
@@ -117,7 +127,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
   parser.addOptions(
       {help, version, save_pictures, save_full_pictures, overwrite, settings, format, follow});
-  parser.addOptions({report, report_samples, reference, period});
+  parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске."),
@@ -195,13 +205,41 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     result.events = last(events);
     if (parser.isSet(events) && result.events.isEmpty())
       return fail(QStringLiteral("--events: не указано имя файла."));
+    if (parser.isSet(colour_by))
+      return fail(
+          QStringLiteral("--colour-by действует только вместе с --save-pictures или "
+                         "--save-full-pictures."));
     result.action = Command_Line::Action::Report;
     return result;
   }
-  if (parser.isSet(report_samples) || parser.isSet(reference) || parser.isSet(period))
+  if (batch) {
+    if (parser.isSet(reference)) {
+      result.reference = parser.values(reference).last();
+      if (result.reference.isEmpty())
+        return fail(QStringLiteral("--reference: не указано имя файла."));
+    }
+    if (parser.isSet(colour_by)) {
+      const QString word = parser.values(colour_by).last();
+      const std::optional<Colour_Quantity> quantity = Colour_Quantity_Named(word);
+      if (!quantity)
+        return fail(QStringLiteral("Неизвестная величина для --colour-by: %1 (можно none, speed, "
+                                   "acceleration, deviation или path-deviation).")
+                        .arg(word));
+      if (Needs_Reference(*quantity) && result.reference.isEmpty())
+        return fail(
+            QStringLiteral("--colour-by %1: нужен эталонный график (--reference ФАЙЛ).").arg(word));
+      result.colour_by = word;
+    }
+  }
+  if (parser.isSet(colour_by) && !batch)
+    return fail(
+        QStringLiteral("--colour-by действует только вместе с --save-pictures или "
+                       "--save-full-pictures."));
+  if (parser.isSet(report_samples) || (parser.isSet(reference) && !batch) || parser.isSet(period))
     return fail(
         QStringLiteral("--report-samples, --reference и --period действуют только "
-                       "вместе с --report."));
+                       "вместе с --report (--reference также с --save-pictures или "
+                       "--save-full-pictures)."));
   if (parser.isSet(from) || parser.isSet(to) || parser.isSet(events))
     return fail(QStringLiteral("--from, --to и --events действуют только вместе с --report."));
   if (batch) {

@@ -16,7 +16,8 @@ struct Command_Line {
   QString settings;            // Batch, Report: the settings file read instead of Settings.ini
   QString report;              // Report: the trajectory whose figures are printed
   QString report_samples;      // Report: where its per-sample file goes (empty: nowhere)
-  QString reference;           // Report: the reference it is measured against (empty: none)
+  QString reference;           // Report, Batch: the reference it is measured against / drawn
+  QString colour_by;           // Batch: "none", "speed" ... (empty: Settings.ini's)
   double period = 0;           // Report: the period in ms instead of the settings' (0: theirs)
   QString format;              // Batch: "bmp", "png", "svg" or "pdf" (empty: Settings.ini's)
   bool follow = false;         // Start: the file is followed as it grows (--follow FILE)

@@ -104,6 +104,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Colouring = Colouring_Now();
   return d;
 }
 
@@ -138,6 +139,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Color_Standard = Color_Standard;
   d.Thickness_Text = main_thickness;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Colouring = Colouring_Now();
   return d;
 }
 
@@ -161,6 +163,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Color_Z = axis_colors[2];
   d.Liner = std::move(liner);
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
+  d.Colouring = Colouring_Now();
   return d;
 }
 

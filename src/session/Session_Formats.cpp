@@ -38,6 +38,7 @@ const QString Format_Key = QStringLiteral("Format");
 }  // namespace
 
 void Trajectory_Session::Read_Save_Format() {
+  Read_Colouring_Settings();
   Save_Format = Picture_Format::Bmp;
   // A file that cannot be read was reported by the reading of the other settings.
   if (!Settings_Readable()) return;

@@ -162,6 +162,7 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
     Force_Fields(frame, *this);
     Average_Checked = frame.Aproximation_Average;
     Standard_Checked = frame.Standard_Graph;
+    Update_Colouring(Text_To_Real_Opt(Main_Frame.Period).value_or(0));
     Aproximation_Step_For_Frame(frame);
     Raster& picture = Pictures[6];
     Prepare(picture, frame, true);
@@ -191,6 +192,7 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
         Raise(Error_Number::Subscript_Out_Of_Range);
 
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
+    Draw_Full_Colour_Bar(picture, d);
     Drawing = false;
   });
 }

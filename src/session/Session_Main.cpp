@@ -363,6 +363,7 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     Last_Index = Last_Index_Of(Data_X);
     Standard_Checked = Main_Frame.Standard_Graph;
     Average_Checked = Main_Frame.Aproximation_Average;
+    Update_Colouring(Text_To_Real_Opt(Main_Frame.Period).value_or(0));
 
     std::array<bool, 6> marked{};
     if (Count_Picture >= 1 && Count_Picture <= 6)
@@ -396,6 +397,7 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     At(Data_Z, view);
 
     segments.Draw_Reference_Tail(pictures, marked);
+    segments.Draw_Colour_Bars(pictures, marked);
     Drawing = false;
   });
 }

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "compute/Limits_Record.h"
+#include "compute/Trail_Span.h"
 #include "output/Picture_Format.h"
 #include "platform/Colors.h"
 #include "platform/Raster.h"
@@ -43,6 +44,8 @@ struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
 struct Projection_Tables;
+class Segment_Colouring;
+enum class Colour_Quantity;
 
 // The overview plots' captions, which name their picture files too.
 extern const std::array<QString, 6> Overview_Tags;
@@ -368,7 +371,31 @@ struct Trajectory_Session {
   // entry dropped.
   bool Recent_File_Present(const QString& path);
 
+  // ---- Colour by a quantity, and the trail (session/Session_Colouring.cpp).
+  // What the path's segments are coloured by ("Цвет по"), and the trail's length in seconds
+  // ("След, с"; 0 is off); Settings.ini keeps both.
+  Colour_Quantity Colour_By{};
+  double Trail_Seconds = 0;
+  // A choice in the window: used from now on, kept in Settings.ini, the colouring made afresh at
+  // the next drawing.
+  void Choose_Colour_By(Colour_Quantity quantity);
+  void Choose_Trail_Seconds(double seconds);
+  // A word on a run's command line ("none", "speed" ...): this run only; false when it names none.
+  bool Use_Colour_By_Named(const QString& word);
+  // Settings.ini's choice and trail (none and 0 when it keeps none); a word there that names no
+  // quantity gets one message and none.
+  void Read_Colouring_Settings();
+  // Before a drawing: the colouring for the loaded samples, made from their analysis when the
+  // choice or the samples changed since it was made; none for "нет", or when it cannot be made
+  // (a deviation without a reference is said once in a message). The descriptions point to it.
+  void Update_Colouring(double period_ms);
+  const Segment_Colouring* Colouring_Now() const;
+  // The samples of the trail before the cursor (none while it is off or nothing is drawn).
+  Trail_Span Trail_Now(double period_ms) const;
+
 private:
+  struct Colouring_State;
+  std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;
   std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;
   int next_cursor_listener_ = 1;

@@ -1,5 +1,6 @@
 // The 3D window's controls, their places and wiring, and the window's life: load, activation,
 // opening from the main window.
+#include "frame/Trail_Follower.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
 
@@ -61,6 +62,7 @@ Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
   Build_Controls();
   Connect_Handlers();
   Build_Cursor_Marker();
+  Build_Trail();
   qApp->installEventFilter(this);
 }
 

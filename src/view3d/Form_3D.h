@@ -27,6 +27,7 @@
 
 struct Output_Sources;
 class Client_Area;
+class Trail_Follower;
 class Marker_Shape;
 
 // Texts of the window.
@@ -233,6 +234,9 @@ private:
   bool Shift_Beyond_Range() const;
 
   void Build_Cursor_Marker();
+  // The trail over the picture, on the screen only (Form_3D_Trail.cpp).
+  void Build_Trail();
+  std::unique_ptr<Trail_Follower> trail_;
   void Keep_Drawn_Frame();
   void Adapt_Preview(double frame_ms);
   bool Cursor_Mouse_Event(QEvent* event);
