@@ -263,7 +263,7 @@ TEST_F(Full_Form_Test, Opens_From_Each_Plot_With_The_Main_Windows_Settings) {
     Full_Form& full = Open(k);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_TRUE(Session().Full_Form_Open);
-    EXPECT_TRUE(Session().Ready);
+    EXPECT_TRUE(Session().Scales_Chosen);
     EXPECT_TRUE(full.isVisible());
     EXPECT_FALSE(full.isModal());
     EXPECT_TRUE(form->isEnabled());
@@ -477,7 +477,7 @@ TEST_F(Full_Form_Test, Dragging_Moves_The_Plot_By_Whole_Divisions) {
     EXPECT_EQ(full.Scroll_Y->value(), c.y_value);
     EXPECT_EQ(Session().Offset_X, (c.x_value - 10) * 30);
     EXPECT_EQ(Session().Offset_Y, (c.y_value - 10) * 30);
-    EXPECT_TRUE(Session().Ready);
+    EXPECT_TRUE(Session().Scales_Chosen);
     if (Origin_Column() > 0 && Origin_Column() < 1244) {
       EXPECT_GT(Count_In_Column(canvas->Picture(), Origin_Column() - 1, Axis_Color), 500);
     }
@@ -630,7 +630,7 @@ TEST_F(Full_Form_Test, A_Range_Too_Long_For_The_Bars_Is_Reported_And_Redraws_Go_
   ASSERT_EQ(Errors().size(), 1);
   EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Ошибка функции Combo_Scale_Click №6")))
       << Errors()[0].toStdString();
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
   // The bars and the main window's lists still redraw.
   const QImage before = full.Picture_2d_Full->Picture();
   full.Scroll_Y->setValue(0);

@@ -62,7 +62,7 @@ TEST_F(Scales_Test, A_Range_Too_Large_For_Every_Entry_Takes_The_Last_One) {
   Load(Write_Range("huge.csv", 3, 0, 1e9));
   EXPECT_EQ(form->Combo_Scale[1]->currentIndex(), 30);
   EXPECT_EQ(form->Combo_Scale[1]->currentText(), "1000000");
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
 }
 
 TEST_F(Scales_Test, Auto_Scale_Button_Returns_To_The_Automatic_Choice) {

@@ -56,7 +56,6 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     const int k = Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     const auto kk = static_cast<size_t>(k);
-    Ready = false;
     full.frame = Frame_Copied_From(Main_Frame);
     Offset_X = 0;
     Offset_Y = 0;
@@ -74,12 +73,12 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
       int position = Full_View::Finer_Position(Scale_Position[source]);
       if (position >= full.entries[static_cast<size_t>(e)].size()) position = -1;
       full.position[static_cast<size_t>(e)] = position;
-      if (position >= 0) Full_Combo_Scale_Click(full, e);
+      if (position >= 0) Full_Combo_Scale_Click(full, e, false);
     }
     picture.Set_Tag(overview.Tag());
 
     Full_Form_Open = true;
-    Ready = true;
+    Scales_Chosen = true;
     Refresh_2D_Full(full, static_cast<int16_t>(k));
     if (Saving_Full_Pictures)
       Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
@@ -95,10 +94,9 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   });
 }
 
-void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index) {
+void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const bool ready = Ready;
     const int k = Full_Picture_Index;
     const double d = Division_Pixels;
     const auto units = [&](int e) {
@@ -117,12 +115,6 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       full.scale[static_cast<size_t>(Index)] = d / units(Index);
 
     if (full.position[1] >= 0 && full.position[2] >= 0) {
-      struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-      } restore{Ready, ready};
-      Ready = false;
       const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
       Limits.Full_Max_1 = limits.max_1;
       Limits.Full_Max_2 = limits.max_2;
@@ -136,8 +128,7 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       Scroll_State& y = full.scroll_y;
       const int old_x_value = x.value, old_x_maximum = x.maximum;
       const int old_y_value = y.value, old_y_maximum = y.maximum;
-      // Each change of a bar's value pans as the bar's handler does; Ready is down, so nothing
-      // is drawn meanwhile.
+      // Each change of a bar's value pans as the bar's handler does, drawing nothing meanwhile.
       const auto pan_x = [&] {
         Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels);
       };
@@ -151,7 +142,7 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       if (x.Set_Value(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum))) pan_x();
       if (y.Set_Value(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum))) pan_y();
     }
-    if (Ready) Refresh_2D_Full(full, static_cast<int16_t>(k));
+    if (redraw && Scales_Chosen) Refresh_2D_Full(full, static_cast<int16_t>(k));
   });
 }
 

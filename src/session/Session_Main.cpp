@@ -100,11 +100,10 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
         Init_Dir = *folder;
     });
 
-    Ready = false;
     Take_Designed_Values();
     Scale_Position.fill(-1);
-    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
-    Ready = true;
+    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5, false);
+    Scales_Chosen = true;
   });
 }
 
@@ -120,14 +119,15 @@ void Trajectory_Session::Take_Designed_Values() {
   Margin_Percent = 2;
 }
 
-void Trajectory_Session::Choose_Scale(int Index, int position) {
+void Trajectory_Session::Choose_Scale(int Index, int position, bool redraw) {
   const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
   // A list takes only a position it has; anything else leaves nothing chosen.
   if (position < 0 || position >= entries.size()) position = -1;
   int& current = Scale_Position[static_cast<size_t>(Index)];
   if (position == current) return;
   current = position;
-  if (position >= 0) Combo_Scale_Click(Index);
+  if (position >= 0) Combo_Scale_Click(Index, redraw);
+  Tell_Changes(Change::Lists);
 }
 
 double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
@@ -139,14 +139,14 @@ double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
   return Division_Pixels / value;
 }
 
-void Trajectory_Session::Combo_Scale_Click(int Index) {
+void Trajectory_Session::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const int position = Scale_Position[static_cast<size_t>(Index)];
     const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
     Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(
         Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
         Main_Frame.Period);
-    if (Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
+    if (redraw && Scales_Chosen) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
 
@@ -175,7 +175,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
   {
     Saving_Full_Pictures = false;
     Full_Form_Open = false;
-    Ready = false;
+    Scales_Chosen = false;
     Drawing = false;
     Loaded = Reference_Loaded = false;
     Origin_Top.fill(0);
@@ -230,11 +230,13 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
     if (!Draws_Pictures) return Force_Fields_Undrawn();  // the figures need the shift, no scale
-    Ready = false;
+    Scales_Chosen = false;  // until every list is set (a failure leaves it down)
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
-        Choose_Scale(2 * k + 1, static_cast<int>(Limits.Width_Index[static_cast<size_t>(k)]));
-        Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]));
+        Choose_Scale(2 * k + 1, static_cast<int>(Limits.Width_Index[static_cast<size_t>(k)]),
+                     false);
+        Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]),
+                     false);
       }
     } else {
       std::array<int32_t, 6> widths{}, heights{};
@@ -243,10 +245,10 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
         heights[k] = Pictures[k].Scale_Height();
       }
       Fit_Scales(f, widths, heights,
-                 [this](int list, int position) { Choose_Scale(list, position); });
+                 [this](int list, int position) { Choose_Scale(list, position, false); });
       f.Period_Tag = f.Period;
     }
-    Ready = true;
+    Scales_Chosen = true;
 
     for (double v :
          {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
@@ -339,11 +341,11 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
 
 void Trajectory_Session::Command_Refresh_Click() {
   Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
-    Ready = false;
-    Combo_Scale_Click(7);
-    Combo_Scale_Click(9);
-    Combo_Scale_Click(11);
-    Ready = true;
+    Combo_Scale_Click(7, false);
+    Combo_Scale_Click(9, false);
+    Combo_Scale_Click(11, false);
+    // A refresh draws at the scales as they stand: a list's choice draws from now on.
+    Scales_Chosen = true;
     Frame_Values& f = Main_Frame;
     if (f.Period == f.Period_Tag && f.Deviation_Time == f.Deviation_Time_Tag) {
       Refresh_2D(7);
@@ -398,6 +400,7 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
     segments.Draw_Reference_Tail(pictures, marked);
     Drawing = false;
   });
+  Tell_Changes(Change::Pictures);  // also what a failure left half drawn
 }
 
 void Trajectory_Session::Force_Fields_Undrawn() {
