@@ -359,48 +359,63 @@ void Trajectory_Session::Command_Refresh_Click() {
 }
 
 void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
-  Guarded(QStringLiteral("Refresh_2D_All"), [&] {
+  Overview_Target own;
+  for (size_t k = 0; k < 6; ++k) own.pictures[k] = &Pictures[k];
+  own.frame = &Main_Frame;
+  Refresh_2D(Count_Picture, own);
+}
+
+bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target& target) {
+  Frame_Values& frame = *target.frame;
+  const bool drawn = Guarded(QStringLiteral("Refresh_2D_All"), [&] {
     Drawing = true;
-    Force_Fields(Main_Frame, *this);
+    Force_Fields(frame, *this);
     Last_Index = Last_Index_Of(Data_X);
-    Standard_Checked = Main_Frame.Standard_Graph;
-    Average_Checked = Main_Frame.Aproximation_Average;
+    Standard_Checked = frame.Standard_Graph;
+    Average_Checked = frame.Aproximation_Average;
 
     std::array<bool, 6> marked{};
     if (Count_Picture >= 1 && Count_Picture <= 6)
       marked[static_cast<size_t>(Count_Picture - 1)] = true;
     if (Count_Picture == 7) marked.fill(true);
 
-    Aproximation_Step_For_Frame(Main_Frame);
+    Aproximation_Step_For_Frame(frame);
     for (size_t k = 0; k < 6; ++k)
-      if (marked[k]) Prepare(Pictures[k], Main_Frame, true);
+      if (marked[k]) {
+        const std::optional<int> side = Prepare(*target.pictures[k], frame, true);
+        if (side && target.size_marker) target.size_marker(static_cast<int>(k), *side);
+      }
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
     Overview_Segments segments(Overview_Description_Now(), Data_X, Data_Y, Data_Z, Standard_X,
                                Standard_Y, Standard_Z);
-    std::array<Raster*, 6> pictures{};
-    for (size_t k = 0; k < 6; ++k) pictures[k] = &Pictures[k];
-    segments.Draw_Trajectory(pictures, marked);
+    segments.Draw_Trajectory(target.pictures, marked);
 
     const int64_t view = View_Index;
-    // The markers' places must be numbers a window can take, as the windows check them.
+    // Markers sit on the working values, unrounded: with averaging, on the block means. Their
+    // places must be numbers a window can take.
     const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
                               segments.Drawn_Value(2, view),
                               static_cast<double>(view - Deviation_Points)};
     for (size_t k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
-      To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);
-      To_Single(Picture_Height - v * Scale_Factor[2 * k + 2] - Origin_Top[k] - 4);
+      const float left = To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);
+      const float top = To_Single(Picture_Height - v * Scale_Factor[2 * k + 2] - Origin_Top[k] - 4);
+      if (target.place_marker) target.place_marker(static_cast<int>(k), left, top);
     }
-    At(Data_X, view);
-    At(Data_Y, view);
-    At(Data_Z, view);
+    int axis = 0;
+    for (const Series* data : {&Data_X, &Data_Y, &Data_Z}) {
+      const double value = At(*data, view);
+      if (target.show_sample) target.show_sample(axis, value);
+      ++axis;
+    }
 
-    segments.Draw_Reference_Tail(pictures, marked);
+    segments.Draw_Reference_Tail(target.pictures, marked);
     Drawing = false;
   });
   Tell_Changes(Change::Pictures);  // also what a failure left half drawn
+  return drawn;
 }
 
 void Trajectory_Session::Force_Fields_Undrawn() {

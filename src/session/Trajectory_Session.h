@@ -86,6 +86,17 @@ constexpr Changes operator|(Change a, Change b) {
 }
 constexpr bool Has(Changes what, Change one) { return (what & static_cast<Changes>(one)) != 0; }
 
+// What the overview's redraw draws on and shows beside its pictures: for a run the session's
+// own pictures and Main_Frame; for the main window its canvases, its frame's values (the fields
+// forced and the filter boxes stepped there, for the window to show) and its markers and read-out.
+struct Overview_Target {
+  std::array<Raster*, 6> pictures{};
+  Frame_Values* frame = nullptr;
+  std::function<void(int k, int side)> size_marker;                // once the preparation found it
+  std::function<void(int k, float left, float top)> place_marker;  // each plot in turn
+  std::function<void(int axis, double value)> show_sample;         // X, Y, Z in turn
+};
+
 struct Trajectory_Session {
   // Flags.
   bool Saving_Full_Pictures = false;
@@ -263,7 +274,10 @@ struct Trajectory_Session {
                   const std::array<int32_t, 6>& heights,
                   const std::function<void(int, int)>& choose_scale);
   void Command_Refresh_Click();
+  // Count_Picture 1 to 6 redraws one plot, 7 all six: on the session's own pictures, or on a
+  // target's. False when it failed (reported under "Refresh_2D_All").
   void Refresh_2D(int16_t Count_Picture);
+  bool Refresh_2D(int16_t Count_Picture, const Overview_Target& target);
   // The six overview pictures and the six full-screen pictures, saved as the windows' commands
   // save them.
   void Command_Save_Pictures_Click();
