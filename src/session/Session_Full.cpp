@@ -147,39 +147,61 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
 }
 
 void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
-  Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
-    Frame_Values& frame = full.frame;
+  Full_Target own;
+  own.picture = &Pictures[6];
+  own.frame = &full.frame;
+  own.scale_across = full.scale[1];
+  own.scale_up = full.scale[2];
+  own.main_thickness = Main_Frame.Thickness;
+  own.series_h = &full.series_h;
+  own.series_v = &full.series_v;
+  own.layers = &full.layers;
+  Refresh_2D_Full(Index, own);
+}
+
+bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& target) {
+  return Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
+    Frame_Values& frame = *target.frame;
+    Plot_Series& series_h = *target.series_h;
+    Plot_Series& series_v = *target.series_v;
     Drawing = true;
     Force_Fields(frame, *this);
     Average_Checked = frame.Aproximation_Average;
     Standard_Checked = frame.Standard_Graph;
     Aproximation_Step_For_Frame(frame);
-    Raster& picture = Pictures[6];
-    Prepare(picture, frame, true);
+    Raster& picture = *target.picture;
+    const std::optional<int> side = Prepare(picture, frame, true);
+    if (side && target.size_marker) target.size_marker(*side);
     if (Index < 0 || Index > 5) Raise(Error_Number::Subscript_Out_Of_Range);
 
     const int64_t k_step = Aproximation_Coefficient;
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+    // At K = 1 the averaging step changes nothing: the loaded values are read in place.
     const bool copies = Average_Checked == 1 && k_step > 1;
     Plot_Series reference_h, reference_v;
-    Full_Series_For(Index, copies, full.series_h, full.series_v, reference_h, reference_v);
+    Full_Series_For(Index, copies, series_h, series_v, reference_h, reference_v);
 
-    // The trajectory is drawn with the main window's thickness.
-    Full_Picture_Description d =
-        Full_Description_For(Index, frame, full.scale[1], full.scale[2], Main_Frame.Thickness);
-    d.Layers = &full.layers;
+    Full_Picture_Description d = Full_Description_For(Index, frame, target.scale_across,
+                                                      target.scale_up, target.main_thickness);
+    d.Layers = target.layers;
     Draw_Full_Numbers(picture, d);
-    Draw_Full_Trajectory(picture, d, full.series_h, full.series_v, reference_h, reference_v);
+    Draw_Full_Trajectory(picture, d, series_h, series_v, reference_h, reference_v);
 
     // The marker's place and the shown sample must be what a window can take.
     const int64_t view = View_Index;
-    To_Single(full.series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
-    To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top - d.Offset_Y -
-              4);
-    for (const Series* series : {&Data_X, &Data_Y, &Data_Z})
+    const float left =
+        To_Single(series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
+    const float top = To_Single(d.Picture_Height - series_v.At(view) * d.Scale_Up - d.Origin_Top -
+                                d.Offset_Y - 4);
+    if (target.place_marker) target.place_marker(left, top, d);
+    int axis = 0;
+    for (const Series* series : {&Data_X, &Data_Y, &Data_Z}) {
       if (view < 0 || view >= static_cast<int64_t>(series->size()))
         Raise(Error_Number::Subscript_Out_Of_Range);
+      if (target.show_sample) target.show_sample(axis, (*series)[static_cast<size_t>(view)]);
+      ++axis;
+    }
 
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
     Drawing = false;

@@ -39,6 +39,7 @@ struct Held_Pictures;
 class Picture_Batch;
 struct Picture_Description;
 class Plot_Series;
+class Raster_Layer;
 struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
@@ -95,6 +96,22 @@ struct Overview_Target {
   std::function<void(int k, int side)> size_marker;                // once the preparation found it
   std::function<void(int k, float left, float top)> place_marker;  // each plot in turn
   std::function<void(int axis, double value)> show_sample;         // X, Y, Z in turn
+};
+
+// What the full-screen redraw draws on and shows beside its picture: for the picture save the
+// session's own, for the full-screen window its canvas, frame values, scales, series kept for
+// the pointer, layers, marker and read-out.
+struct Full_Target {
+  Raster* picture = nullptr;
+  Frame_Values* frame = nullptr;
+  double scale_across = 0, scale_up = 0;
+  QString main_thickness;  // the trajectory is drawn with the main window's thickness
+  Plot_Series* series_h = nullptr;
+  Plot_Series* series_v = nullptr;
+  std::vector<std::unique_ptr<Raster_Layer>>* layers = nullptr;
+  std::function<void(int side)> size_marker;
+  std::function<void(float left, float top, const Full_Picture_Description& d)> place_marker;
+  std::function<void(int axis, double value)> show_sample;  // X, Y, Z in turn
 };
 
 struct Trajectory_Session {
@@ -283,6 +300,9 @@ struct Trajectory_Session {
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   Output_Sources Output_Sources_Now();
+  // The full-screen plot Index drawn on a target; false when it failed (reported under
+  // "Refresh_2D_Full").
+  bool Refresh_2D_Full(int16_t Index, const Full_Target& target);
 
   // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
   // shows the session's values from there (its controls' signals blocked). A listener may
