@@ -3,10 +3,8 @@
 #include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 #include "app/Main_Form.h"
-#include "compute/Ranges.h"
 #include "session/Frame_Values.h"
 #include "session/Trajectory_Session.h"
 #include "frame/Plot_Drawing.h"
@@ -16,8 +14,7 @@
 
 void Main_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    Session().Scale_Factor[Index] =
-        Session().Scale_Factor_For(Index, Combo_Scale[Index]->currentText(), Text_Period->text());
+    Session().Take_Scale(Index, Combo_Scale[Index]->currentText(), Text_Period->text());
     if (redraw && Session().Scales_Chosen) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
@@ -65,9 +62,7 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
     }
     Session().Scales_Chosen = true;
 
-    Limits_Record& lim = Session().Limits;
-    for (double v : {lim.Max_X, lim.Max_Y, lim.Max_Z, lim.Min_X, lim.Min_Y, lim.Min_Z})
-      lim.Max_Radius = Span(lim.Max_Radius, std::fabs(v));
+    Session().Take_Max_Radius();
 
     Command_Refresh_Click();
   });

@@ -139,13 +139,22 @@ double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
   return Division_Pixels / value;
 }
 
+void Trajectory_Session::Take_Scale(int Index, const QString& entry, const QString& period_text) {
+  Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(Index, entry, period_text);
+}
+
+void Trajectory_Session::Take_Max_Radius() {
+  for (double v :
+       {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
+    Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
+}
+
 void Trajectory_Session::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const int position = Scale_Position[static_cast<size_t>(Index)];
     const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
-    Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(
-        Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
-        Main_Frame.Period);
+    Take_Scale(Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
+               Main_Frame.Period);
     if (redraw && Scales_Chosen) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
@@ -250,9 +259,7 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     }
     Scales_Chosen = true;
 
-    for (double v :
-         {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
-      Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
+    Take_Max_Radius();
 
     Command_Refresh_Click();
   });

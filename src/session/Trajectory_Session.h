@@ -282,6 +282,11 @@ struct Trajectory_Session {
   void Combo_Scale_Click(int Index, bool redraw = true);
   // Pixels a unit (a sample step on the time lists) at a list's entry.
   double Scale_Factor_For(int Index, const QString& entry, const QString& period_text) const;
+  // A list's choice of entry: the list's scale factor from now on.
+  void Take_Scale(int Index, const QString& entry, const QString& period_text);
+  // Once the scales are chosen: the largest distance of a range's end from the origin, which
+  // the 3D window's scale starts from.
+  void Take_Max_Radius();
   void Auto_Scale(bool& Was_Started);
   // Auto_Scale's choice of scales: the ranges of the samples shown (with the reference when the
   // frame shows it), the plots' axis origins for pictures of these sizes, and for each list the
