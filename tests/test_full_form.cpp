@@ -383,6 +383,26 @@ TEST_F(Full_Form_Test, Scale_Lists_Set_The_Pan_Range) {
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
+// A list's choice that moves a bar pans with it and draws once: the window sets its bars with
+// their signals blocked.
+TEST_F(Full_Form_Test, A_Scale_Choice_That_Moves_A_Bar_Draws_Once) {
+  Load(Write_Samples("hundred.csv", {{0, 0, 0}, {100, 10, 1}}));
+  Full_Form& wide = Open(0);
+  Choose(wide.Combo_Scale[1], "10");
+  wide.Scroll_X->setValue(15);
+  int drawn = 0;
+  const int id = Session().Subscribe_Changes([&](Changes what) {
+    if (Has(what, Change::Pictures)) ++drawn;
+  });
+  Choose(wide.Combo_Scale[1], "5");
+  Session().Unsubscribe_Changes(id);
+  EXPECT_EQ(wide.Scroll_X->maximum(), 40);
+  EXPECT_EQ(wide.Scroll_X->value(), 30);
+  EXPECT_EQ(Session().Offset_X, 300);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
 TEST_F(Full_Form_Test, Time_Axis_Follows_This_Windows_Period) {
   std::vector<Sample> samples;
   for (int i = 0; i <= 600; ++i) samples.push_back({std::sin(i / 50.0), 0, 0});

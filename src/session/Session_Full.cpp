@@ -160,7 +160,7 @@ void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
 }
 
 bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& target) {
-  return Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
+  const bool drawn = Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
     Frame_Values& frame = *target.frame;
     Plot_Series& series_h = *target.series_h;
     Plot_Series& series_v = *target.series_v;
@@ -206,6 +206,8 @@ bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& targe
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
     Drawing = false;
   });
+  Tell_Changes(Change::Pictures);  // also what a failure left half drawn
+  return drawn;
 }
 
 void Trajectory_Session::Command_Save_Full_Pictures_Click() {
