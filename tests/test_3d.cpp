@@ -607,7 +607,7 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
   ASSERT_GT(Session().Limits.Max_Radius, 0);
   EXPECT_EQ(w->Text_Scale->text(),
             Real_To_Text(std::trunc(10620 / 2 * 100 / Session().Limits.Max_Radius)));
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
 
   // Opening again while it rotates stops the rotation, box included.
   w->Check_Rotate->setChecked(true);
@@ -633,7 +633,7 @@ TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Rea
       << platform.messages.front().text.toStdString();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(w->Scale_3D, 0.1);
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
 }
 
 TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {

@@ -263,7 +263,7 @@ TEST_F(Full_Form_Test, Opens_From_Each_Plot_With_The_Main_Windows_Settings) {
     Full_Form& full = Open(k);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
     EXPECT_TRUE(Session().Full_Form_Open);
-    EXPECT_TRUE(Session().Ready);
+    EXPECT_TRUE(Session().Scales_Chosen);
     EXPECT_TRUE(full.isVisible());
     EXPECT_FALSE(full.isModal());
     EXPECT_TRUE(form->isEnabled());
@@ -383,6 +383,26 @@ TEST_F(Full_Form_Test, Scale_Lists_Set_The_Pan_Range) {
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
+// A list's choice that moves a bar pans with it and draws once: the window sets its bars with
+// their signals blocked.
+TEST_F(Full_Form_Test, A_Scale_Choice_That_Moves_A_Bar_Draws_Once) {
+  Load(Write_Samples("hundred.csv", {{0, 0, 0}, {100, 10, 1}}));
+  Full_Form& wide = Open(0);
+  Choose(wide.Combo_Scale[1], "10");
+  wide.Scroll_X->setValue(15);
+  int drawn = 0;
+  const int id = Session().Subscribe_Changes([&](Changes what) {
+    if (Has(what, Change::Pictures)) ++drawn;
+  });
+  Choose(wide.Combo_Scale[1], "5");
+  Session().Unsubscribe_Changes(id);
+  EXPECT_EQ(wide.Scroll_X->maximum(), 40);
+  EXPECT_EQ(wide.Scroll_X->value(), 30);
+  EXPECT_EQ(Session().Offset_X, 300);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
 TEST_F(Full_Form_Test, Time_Axis_Follows_This_Windows_Period) {
   std::vector<Sample> samples;
   for (int i = 0; i <= 600; ++i) samples.push_back({std::sin(i / 50.0), 0, 0});
@@ -477,7 +497,7 @@ TEST_F(Full_Form_Test, Dragging_Moves_The_Plot_By_Whole_Divisions) {
     EXPECT_EQ(full.Scroll_Y->value(), c.y_value);
     EXPECT_EQ(Session().Offset_X, (c.x_value - 10) * 30);
     EXPECT_EQ(Session().Offset_Y, (c.y_value - 10) * 30);
-    EXPECT_TRUE(Session().Ready);
+    EXPECT_TRUE(Session().Scales_Chosen);
     if (Origin_Column() > 0 && Origin_Column() < 1244) {
       EXPECT_GT(Count_In_Column(canvas->Picture(), Origin_Column() - 1, Axis_Color), 500);
     }
@@ -630,7 +650,7 @@ TEST_F(Full_Form_Test, A_Range_Too_Long_For_The_Bars_Is_Reported_And_Redraws_Go_
   ASSERT_EQ(Errors().size(), 1);
   EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Ошибка функции Combo_Scale_Click №6")))
       << Errors()[0].toStdString();
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
   // The bars and the main window's lists still redraw.
   const QImage before = full.Picture_2d_Full->Picture();
   full.Scroll_Y->setValue(0);

@@ -50,7 +50,7 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   Main_Form& f = Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   EXPECT_EQ(f.windowTitle(), Title);
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
   EXPECT_EQ(Session().Division_Pixels, 30);
   EXPECT_EQ(Session().Margin_Percent, 2);
   EXPECT_EQ(Session().Aproximation_Base, 20000);
@@ -165,7 +165,7 @@ TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title)
     EXPECT_TRUE(f.Combo_Scale[k + 1]->isEnabled());
     EXPECT_TRUE(f.Combo_Scale[k + 7]->isEnabled());
   }
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
 }
 
 TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {

@@ -1,6 +1,8 @@
 // The scale lists and the automatic choice of scales and axis origins, on the main window.
 #include <gtest/gtest.h>
 
+#include "platform/Regional_Numbers.h"
+#include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
 
 class Scales_Test : public Main_Form_Fixture {
@@ -62,7 +64,7 @@ TEST_F(Scales_Test, A_Range_Too_Large_For_Every_Entry_Takes_The_Last_One) {
   Load(Write_Range("huge.csv", 3, 0, 1e9));
   EXPECT_EQ(form->Combo_Scale[1]->currentIndex(), 30);
   EXPECT_EQ(form->Combo_Scale[1]->currentText(), "1000000");
-  EXPECT_TRUE(Session().Ready);
+  EXPECT_TRUE(Session().Scales_Chosen);
 }
 
 TEST_F(Scales_Test, Auto_Scale_Button_Returns_To_The_Automatic_Choice) {
@@ -76,6 +78,30 @@ TEST_F(Scales_Test, Auto_Scale_Button_Returns_To_The_Automatic_Choice) {
             static_cast<int>(Session().Limits.Height_Index[3]));
   EXPECT_DOUBLE_EQ(Session().Scale_Factor[1],
                    30.0 / form->Combo_Scale[1]->currentText().toDouble());
+}
+
+// The automatic choice sets every list with its signals blocked, each taking its scale: the
+// plots are drawn once, by the refresh that ends it, however many lists it moved.
+TEST_F(Scales_Test, The_Automatic_Choice_Draws_Once_However_Many_Lists_It_Sets) {
+  Load(Write_Range("x.csv", 100, -20, 60, 5, 7));
+  for (int i = 1; i <= 12; ++i) form->Combo_Scale[i]->setCurrentIndex(0);
+  int drawn = 0;
+  const int id = Session().Subscribe_Changes([&](Changes what) {
+    if (Has(what, Change::Pictures)) ++drawn;
+  });
+  bool was_started = false;
+  form->Auto_Scale(was_started);
+  Session().Unsubscribe_Changes(id);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_TRUE(Session().Scales_Chosen);
+  EXPECT_NE(form->Combo_Scale[1]->currentIndex(), 0);
+  for (int i = 1; i <= 12; ++i)
+    if (!Is_Time_List(i))
+      EXPECT_DOUBLE_EQ(Session().Scale_Factor[i],
+                       30.0 / Text_To_Real(form->Combo_Scale[i]->currentText()))
+          << i;
+  EXPECT_TRUE(platform.Message_Texts().isEmpty())
+      << platform.Message_Texts().join("\n").toStdString();
 }
 
 TEST_F(Scales_Test, A_Scale_List_Redraws_Only_Its_Own_Plot) {

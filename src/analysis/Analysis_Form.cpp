@@ -43,15 +43,16 @@ Analysis_Form::Analysis_Form(Analysis_Links links) : links_(std::move(links)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFont(Designed_Font(QStringLiteral("MS Sans Serif"), 8.25));
   Build_Controls();
-  cursor_listener_ =
-      links_.Session->Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
+  cursor_listener_ = links_.Session->Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor)) Show_Cursor(links_.Session->Cursor_Sample());
+  });
 }
 
 Analysis_Form::~Analysis_Form() { Stop_Following(); }
 
 void Analysis_Form::Stop_Following() {
   if (cursor_listener_ == 0) return;
-  links_.Session->Unsubscribe_Cursor(cursor_listener_);
+  links_.Session->Unsubscribe_Changes(cursor_listener_);
   cursor_listener_ = 0;
 }
 

@@ -67,7 +67,11 @@ public:
   void Command_Refresh_Click();
 
   // Scales.
-  void Combo_Scale_Click(int Index);
+  // redraw false: the window set the list itself (Show_Scale), which only takes its scale.
+  void Combo_Scale_Click(int Index, bool redraw = true);
+  // Sets list to position with its signals blocked; a change takes the list's scale factor as a
+  // choice does, drawing nothing.
+  void Show_Scale(int list, int position);
   void Auto_Scale(bool& Was_Started);
   void Command_Auto_Scale_Click();
 

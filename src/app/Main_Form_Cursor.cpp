@@ -45,7 +45,9 @@ void Main_Form::Build_Cursor_Controls() {
   // A new period gives the cursor another time.
   connect(Text_Period, &QLineEdit::textChanged, Playback_Controls, &Playback_Bar::Refresh_Time);
   new Cursor_Keys(*Playback, this);
-  Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
+  Session().Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
+  });
 }
 
 Plot_Pixel_Map Main_Form::Overview_Pixel_Map(int k) const {

@@ -60,7 +60,6 @@ void Main_Form::Form_Load() {
     };
     if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Help_Text.clear();
 
-    Session().Ready = false;
     Session().Take_Designed_Values();
     for (int i = 1; i <= 12; ++i) {
       QComboBox* combo = Combo_Scale[i];
@@ -69,8 +68,8 @@ void Main_Form::Form_Load() {
       combo->addItems(Session().Scale_Entries[i]);
       combo->setCurrentIndex(-1);
     }
-    for (int i = 1; i <= 12; ++i) Combo_Scale[i]->setCurrentIndex(5);
-    Session().Ready = true;
+    for (int i = 1; i <= 12; ++i) Show_Scale(i, 5);
+    Session().Scales_Chosen = true;
 
     Session().Program_Title = Title;
     setWindowTitle(Session().Program_Title);
@@ -211,11 +210,11 @@ void Main_Form::Show_Nothing_Loaded() {
 
 void Main_Form::Command_Refresh_Click() {
   Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
-    Session().Ready = false;
-    Combo_Scale_Click(7);
-    Combo_Scale_Click(9);
-    Combo_Scale_Click(11);
-    Session().Ready = true;
+    Combo_Scale_Click(7, false);
+    Combo_Scale_Click(9, false);
+    Combo_Scale_Click(11, false);
+    // A refresh draws at the scales as they stand: a list's choice draws from now on.
+    Session().Scales_Chosen = true;
     if (Text_Period->text() == Text_Period->Tag() &&
         Text_Deviation_Time->text() == Text_Deviation_Time->Tag()) {
       Refresh_2D(7);

@@ -1,10 +1,10 @@
 // The twelve scale lists and the automatic choice of scales and axis origins.
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <algorithm>
-#include <cmath>
 
 #include "app/Main_Form.h"
-#include "compute/Ranges.h"
 #include "session/Frame_Values.h"
 #include "session/Trajectory_Session.h"
 #include "frame/Plot_Drawing.h"
@@ -12,12 +12,21 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-void Main_Form::Combo_Scale_Click(int Index) {
+void Main_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    Session().Scale_Factor[Index] =
-        Session().Scale_Factor_For(Index, Combo_Scale[Index]->currentText(), Text_Period->text());
-    if (Session().Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
+    Session().Take_Scale(Index, Combo_Scale[Index]->currentText(), Text_Period->text());
+    if (redraw && Session().Scales_Chosen) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
+}
+
+void Main_Form::Show_Scale(int list, int position) {
+  QComboBox* combo = Combo_Scale[list];
+  const int before = combo->currentIndex();
+  {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(position);
+  }
+  if (combo->currentIndex() != before && combo->currentIndex() >= 0) Combo_Scale_Click(list, false);
 }
 
 void Main_Form::Command_Auto_Scale_Click() {
@@ -35,11 +44,11 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
 
     if (!Deviation_Points_Calculation(*this)) Deviation_Points_Calculation(*this);
 
-    Session().Ready = false;
+    Session().Scales_Chosen = false;  // until every list is set (a failure leaves it down)
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
-        Combo_Scale[2 * k + 1]->setCurrentIndex(static_cast<int>(Session().Limits.Width_Index[k]));
-        Combo_Scale[2 * k + 2]->setCurrentIndex(static_cast<int>(Session().Limits.Height_Index[k]));
+        Show_Scale(2 * k + 1, static_cast<int>(Session().Limits.Width_Index[k]));
+        Show_Scale(2 * k + 2, static_cast<int>(Session().Limits.Height_Index[k]));
       }
     } else {
       std::array<int32_t, 6> widths{}, heights{};
@@ -47,16 +56,13 @@ void Main_Form::Auto_Scale(bool& Was_Started) {
         widths[k] = To_Int32(Picture_2d[k]->Scale_Width());
         heights[k] = To_Int32(Picture_2d[k]->Scale_Height());
       }
-      Session().Fit_Scales(Frame_Values_Now(), widths, heights, [this](int list, int position) {
-        Combo_Scale[list]->setCurrentIndex(position);
-      });
+      Session().Fit_Scales(Frame_Values_Now(), widths, heights,
+                           [this](int list, int position) { Show_Scale(list, position); });
       Text_Period->Set_Tag(Text_Period->text());
     }
-    Session().Ready = true;
+    Session().Scales_Chosen = true;
 
-    Limits_Record& lim = Session().Limits;
-    for (double v : {lim.Max_X, lim.Max_Y, lim.Max_Z, lim.Min_X, lim.Min_Y, lim.Min_Z})
-      lim.Max_Radius = Span(lim.Max_Radius, std::fabs(v));
+    Session().Take_Max_Radius();
 
     Command_Refresh_Click();
   });

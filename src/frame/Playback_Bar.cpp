@@ -78,12 +78,14 @@ Playback_Bar::Playback_Bar(Trajectory_Session& session, Playback_Driver& driver,
     Show_Time(true);
   });
   connect(&driver_, &Playback_Driver::State_Changed, this, [this] { Show_State(); });
-  listener_ = session_.Subscribe_Cursor([this](int32_t) { Show_Time(); });
+  listener_ = session_.Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor)) Show_Time();
+  });
   Show_State();
   setEnabled(session_.Cursor_First() <= session_.Cursor_Last());
 }
 
-Playback_Bar::~Playback_Bar() { session_.Unsubscribe_Cursor(listener_); }
+Playback_Bar::~Playback_Bar() { session_.Unsubscribe_Changes(listener_); }
 
 void Playback_Bar::Set_Loaded(bool loaded) {
   driver_.Play(false);

@@ -19,12 +19,12 @@ Trail_Style Trail_Style_For(const QString& thickness_text) {
 
 Trail_Follower::Trail_Follower(Trajectory_Session& session, std::vector<Canvas*> canvases)
     : session_(session), canvases_(std::move(canvases)) {
-  listener_ = session_.Subscribe_Cursor([this](int32_t) {
-    if (session_.Trail_Seconds > 0) Show_Again();
+  listener_ = session_.Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor) && session_.Trail_Seconds > 0) Show_Again();
   });
 }
 
-Trail_Follower::~Trail_Follower() { session_.Unsubscribe_Cursor(listener_); }
+Trail_Follower::~Trail_Follower() { session_.Unsubscribe_Changes(listener_); }
 
 void Trail_Follower::Show_Again() const {
   for (Canvas* canvas : canvases_) canvas->update();

@@ -36,12 +36,14 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Build_Controls();
   Build_Settings_Frame();
   Connect_Handlers();
-  cursor_listener_ = Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
+  cursor_listener_ = Session().Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
+  });
   Build_Trail();
 }
 
 Full_Form::~Full_Form() {
-  Session().Unsubscribe_Cursor(cursor_listener_);
+  Session().Unsubscribe_Changes(cursor_listener_);
   Disconnect_Children(this);
 }
 

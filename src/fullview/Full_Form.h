@@ -69,9 +69,11 @@ public:
   // The followed file grew or was read again (notice: what the title then adds): the count and
   // the title as the main window shows them.
   void Follow_Growth(const QString& notice);
-  void Combo_Scale_Click(int Index);
-  void Scroll_X_Change();
-  void Scroll_Y_Change();
+  // redraw false: the window set the list or bar itself, with its signals blocked; the handler
+  // takes the scale or the pan and draws nothing.
+  void Combo_Scale_Click(int Index, bool redraw = true);
+  void Scroll_X_Change(bool redraw = true);
+  void Scroll_Y_Change(bool redraw = true);
   void Picture_2d_Full_MouseDown(int Index, int Button, int Shift, float X, float Y);
   void Picture_2d_Full_MouseUp(int Index, int Button, int Shift, float X, float Y);
   void Tailoring(int32_t Point);
@@ -146,6 +148,10 @@ private:
   // What a change of a bar's value by the user does once the value is set: the redraw waits for
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
+  // Sets a list or a bar with its signals blocked; when its value changed, its handler takes it
+  // without drawing.
+  void Show_Scale(int Index, int position);
+  void Set_Bar(QScrollBar* bar, const std::function<void()>& set);
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;

@@ -20,7 +20,6 @@ void Full_Form::Form_Load() {
     const int k = Session().Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     loaded_index_ = k;
-    Session().Ready = false;
 
     // The settings come over by control name, in this frame's order.
     for (QObject* child : Frame_Settings->children()) {
@@ -59,7 +58,7 @@ void Full_Form::Form_Load() {
         for (int i = 0; i < source->count(); ++i) combo->addItem(source->itemText(i));
         combo->setCurrentIndex(-1);
       }
-      combo->setCurrentIndex(Full_View::Finer_Position(source->currentIndex()));
+      Show_Scale(e, Full_View::Finer_Position(source->currentIndex()));
     }
 
     Picture_2d_Full->Set_Tag(overview.Tag());
@@ -72,7 +71,8 @@ void Full_Form::Form_Load() {
     }
 
     Session().Full_Form_Open = true;
-    Session().Ready = true;
+    // As the main window's choice of scales does: a list's choice draws from now on.
+    Session().Scales_Chosen = true;
     Refresh_2D_Full(static_cast<int16_t>(k));
     if (Session().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();

@@ -1,4 +1,7 @@
 // Scales, panning by the scroll bars and by dragging, and fitting the view to the data.
+#include <QComboBox>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include "session/Trajectory_Session.h"
@@ -8,24 +11,33 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-namespace {
-// Puts Ready back to what it was when the scroll ranges are being set, also when setting them
-// fails: a range too large for a bar must not leave every window's redraws switched off.
-class Ready_Restorer {
-public:
-  Ready_Restorer(bool& ready, bool remembered) : ready_(ready), remembered_(remembered) {}
-  ~Ready_Restorer() { ready_ = remembered_; }
+void Full_Form::Show_Scale(int Index, int position) {
+  QComboBox* combo = Combo_Scale[Index];
+  const int before = combo->currentIndex();
+  {
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(position);
+  }
+  if (combo->currentIndex() != before && combo->currentIndex() >= 0)
+    Combo_Scale_Click(Index, false);
+}
 
-private:
-  bool& ready_;
-  bool remembered_;
-};
-}  // namespace
+void Full_Form::Set_Bar(QScrollBar* bar, const std::function<void()>& set) {
+  const int before = bar->value();
+  {
+    const QSignalBlocker quiet(bar);
+    set();  // a new maximum may move the value too
+  }
+  if (bar->value() == before) return;
+  if (bar == Scroll_X)
+    Scroll_X_Change(false);
+  else
+    Scroll_Y_Change(false);
+}
 
-void Full_Form::Combo_Scale_Click(int Index) {
+void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const bool ready = Session().Ready;
     const int k = Session().Full_Picture_Index;
     const double d = Session().Division_Pixels;
     const auto units = [&](int e) {
@@ -41,8 +53,6 @@ void Full_Form::Combo_Scale_Click(int Index) {
       Full_Scale_Factor[Index] = d / units(Index);
 
     if (Combo_Scale[1]->currentIndex() >= 0 && Combo_Scale[2]->currentIndex() >= 0) {
-      const Ready_Restorer restore(Session().Ready, ready);
-      Session().Ready = false;
       const Full_View::Fitting_Limits limits =
           Full_View::Limits_For_Plot(k, Session().Limits, Session().Time_Max);
       Session().Limits.Full_Max_1 = limits.max_1;
@@ -57,23 +67,27 @@ void Full_Form::Combo_Scale_Click(int Index) {
       const int old_y_value = Scroll_Y->value(), old_y_maximum = Scroll_Y->maximum();
 
       const int16_t y_maximum = To_Int16(2.0 * v);
-      Scroll_Y->setMaximum(y_maximum);
+      Set_Bar(Scroll_Y, [&] { Scroll_Y->setMaximum(y_maximum); });
       const int16_t x_maximum = To_Int16(2.0 * h);
-      Scroll_X->setMaximum(x_maximum);
-      Scroll_X->setValue(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum));
-      Scroll_Y->setValue(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum));
+      Set_Bar(Scroll_X, [&] { Scroll_X->setMaximum(x_maximum); });
+      Set_Bar(Scroll_X, [&] {
+        Scroll_X->setValue(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum));
+      });
+      Set_Bar(Scroll_Y, [&] {
+        Scroll_Y->setValue(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum));
+      });
     }
-    if (Session().Ready) Refresh_2D_Full(static_cast<int16_t>(k));
+    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(static_cast<int16_t>(k));
   });
 }
 
-void Full_Form::Scroll_X_Change() {
+void Full_Form::Scroll_X_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
     Session().Offset_X = Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
                                                      Session().Division_Pixels);
-    if (!Session().Ready) return;
+    if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
@@ -81,13 +95,13 @@ void Full_Form::Scroll_X_Change() {
   });
 }
 
-void Full_Form::Scroll_Y_Change() {
+void Full_Form::Scroll_Y_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
     Session().Offset_Y = Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
                                                      Session().Division_Pixels);
-    if (!Session().Ready) return;
+    if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
@@ -120,12 +134,15 @@ void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
     const int16_t dy = Full_View::Drag_Divisions(Y, Session().Mouse_Down_Y, d);
     Session().Mouse_Down_X = dx;
     Session().Mouse_Down_Y = dy;
-    Session().Ready = false;
-    Scroll_X->setValue(
-        Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(), Scroll_X->maximum()));
-    Scroll_Y->setValue(
-        Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(), Scroll_Y->maximum()));
-    Session().Ready = true;
+    Set_Bar(Scroll_X, [&] {
+      Scroll_X->setValue(Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(),
+                                                  Scroll_X->maximum()));
+    });
+    Set_Bar(Scroll_Y, [&] {
+      Scroll_Y->setValue(Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(),
+                                                  Scroll_Y->maximum()));
+    });
+    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
     Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
@@ -144,11 +161,14 @@ void Full_Form::Tailoring(int32_t Point) {
 
     // A bar whose value changes maps it back to whole divisions within its range; one that
     // stays leaves the offset just set.
-    Session().Ready = false;
     const int d = Session().Division_Pixels;
-    Scroll_X->setValue(Full_View::Value_For_Offset(Session().Offset_X, Scroll_X->maximum(), d));
-    Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
-    Session().Ready = true;
+    Set_Bar(Scroll_X, [&] {
+      Scroll_X->setValue(Full_View::Value_For_Offset(Session().Offset_X, Scroll_X->maximum(), d));
+    });
+    Set_Bar(Scroll_Y, [&] {
+      Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
+    });
+    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
     Command_Refresh_Click();
   });
 }

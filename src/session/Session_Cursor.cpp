@@ -5,14 +5,23 @@
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 
-int Trajectory_Session::Subscribe_Cursor(Cursor_Listener listener) {
-  const int id = next_cursor_listener_++;
-  cursor_listeners_.emplace_back(id, std::move(listener));
+int Trajectory_Session::Subscribe_Changes(Change_Listener listener) {
+  const int id = next_change_listener_++;
+  change_listeners_.emplace_back(id, std::move(listener));
   return id;
 }
 
-void Trajectory_Session::Unsubscribe_Cursor(int id) {
-  std::erase_if(cursor_listeners_, [id](const auto& entry) { return entry.first == id; });
+void Trajectory_Session::Unsubscribe_Changes(int id) {
+  std::erase_if(change_listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Trajectory_Session::Tell_Changes(Changes what) {
+  // A listener may close its window and unsubscribe while it is told: tell a copy.
+  const auto listeners = change_listeners_;
+  for (const auto& [id, listener] : listeners)
+    if (std::any_of(change_listeners_.begin(), change_listeners_.end(),
+                    [id = id](const auto& entry) { return entry.first == id; }))
+      listener(what);
 }
 
 int32_t Trajectory_Session::Move_Cursor(int32_t sample) {
@@ -21,12 +30,7 @@ int32_t Trajectory_Session::Move_Cursor(int32_t sample) {
   View_Index = sample - 1;
   Main_Frame.View_Value = QString::number(sample);
   Playback.Stand_At(sample);
-  // A listener may close its window and unsubscribe while it is told: tell a copy.
-  const auto listeners = cursor_listeners_;
-  for (const auto& [id, listener] : listeners)
-    if (std::any_of(cursor_listeners_.begin(), cursor_listeners_.end(),
-                    [id = id](const auto& entry) { return entry.first == id; }))
-      listener(sample);
+  Tell_Changes(Change::Cursor);
   return sample;
 }
 

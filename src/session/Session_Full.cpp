@@ -56,7 +56,6 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     const int k = Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     const auto kk = static_cast<size_t>(k);
-    Ready = false;
     full.frame = Frame_Copied_From(Main_Frame);
     Offset_X = 0;
     Offset_Y = 0;
@@ -74,12 +73,12 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
       int position = Full_View::Finer_Position(Scale_Position[source]);
       if (position >= full.entries[static_cast<size_t>(e)].size()) position = -1;
       full.position[static_cast<size_t>(e)] = position;
-      if (position >= 0) Full_Combo_Scale_Click(full, e);
+      if (position >= 0) Full_Combo_Scale_Click(full, e, false);
     }
     picture.Set_Tag(overview.Tag());
 
     Full_Form_Open = true;
-    Ready = true;
+    Scales_Chosen = true;
     Refresh_2D_Full(full, static_cast<int16_t>(k));
     if (Saving_Full_Pictures)
       Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
@@ -95,10 +94,9 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   });
 }
 
-void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index) {
+void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const bool ready = Ready;
     const int k = Full_Picture_Index;
     const double d = Division_Pixels;
     const auto units = [&](int e) {
@@ -117,12 +115,6 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       full.scale[static_cast<size_t>(Index)] = d / units(Index);
 
     if (full.position[1] >= 0 && full.position[2] >= 0) {
-      struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-      } restore{Ready, ready};
-      Ready = false;
       const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
       Limits.Full_Max_1 = limits.max_1;
       Limits.Full_Max_2 = limits.max_2;
@@ -136,8 +128,7 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       Scroll_State& y = full.scroll_y;
       const int old_x_value = x.value, old_x_maximum = x.maximum;
       const int old_y_value = y.value, old_y_maximum = y.maximum;
-      // Each change of a bar's value pans as the bar's handler does; Ready is down, so nothing
-      // is drawn meanwhile.
+      // Each change of a bar's value pans as the bar's handler does, drawing nothing meanwhile.
       const auto pan_x = [&] {
         Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels);
       };
@@ -151,50 +142,75 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       if (x.Set_Value(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum))) pan_x();
       if (y.Set_Value(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum))) pan_y();
     }
-    if (Ready) Refresh_2D_Full(full, static_cast<int16_t>(k));
+    if (redraw && Scales_Chosen) Refresh_2D_Full(full, static_cast<int16_t>(k));
   });
 }
 
 void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
-  Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
-    Frame_Values& frame = full.frame;
+  Full_Target own;
+  own.picture = &Pictures[6];
+  own.frame = &full.frame;
+  own.scale_across = full.scale[1];
+  own.scale_up = full.scale[2];
+  own.main_thickness = Main_Frame.Thickness;
+  own.main_period = Main_Frame.Period;
+  own.series_h = &full.series_h;
+  own.series_v = &full.series_v;
+  own.layers = &full.layers;
+  Refresh_2D_Full(Index, own);
+}
+
+bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& target) {
+  const bool drawn = Guarded(QStringLiteral("Refresh_2D_Full"), [&] {
+    Frame_Values& frame = *target.frame;
+    Plot_Series& series_h = *target.series_h;
+    Plot_Series& series_v = *target.series_v;
     Drawing = true;
     Force_Fields(frame, *this);
     Average_Checked = frame.Aproximation_Average;
     Standard_Checked = frame.Standard_Graph;
-    Update_Colouring(Text_To_Real_Opt(Main_Frame.Period).value_or(0));
+    Update_Colouring(Text_To_Real_Opt(target.main_period).value_or(0));
     Aproximation_Step_For_Frame(frame);
-    Raster& picture = Pictures[6];
-    Prepare(picture, frame, true);
+    Raster& picture = *target.picture;
+    const std::optional<int> side = Prepare(picture, frame, true);
+    if (side && target.size_marker) target.size_marker(*side);
     if (Index < 0 || Index > 5) Raise(Error_Number::Subscript_Out_Of_Range);
 
     const int64_t k_step = Aproximation_Coefficient;
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (k_step < 1) Raise(Error_Number::Invalid_Argument);
+    // At K = 1 the averaging step changes nothing: the loaded values are read in place.
     const bool copies = Average_Checked == 1 && k_step > 1;
     Plot_Series reference_h, reference_v;
-    Full_Series_For(Index, copies, full.series_h, full.series_v, reference_h, reference_v);
+    Full_Series_For(Index, copies, series_h, series_v, reference_h, reference_v);
 
-    // The trajectory is drawn with the main window's thickness.
-    Full_Picture_Description d =
-        Full_Description_For(Index, frame, full.scale[1], full.scale[2], Main_Frame.Thickness);
-    d.Layers = &full.layers;
+    Full_Picture_Description d = Full_Description_For(Index, frame, target.scale_across,
+                                                      target.scale_up, target.main_thickness);
+    d.Layers = target.layers;
     Draw_Full_Numbers(picture, d);
-    Draw_Full_Trajectory(picture, d, full.series_h, full.series_v, reference_h, reference_v);
+    Draw_Full_Trajectory(picture, d, series_h, series_v, reference_h, reference_v);
 
     // The marker's place and the shown sample must be what a window can take.
     const int64_t view = View_Index;
-    To_Single(full.series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
-    To_Single(d.Picture_Height - full.series_v.At(view) * d.Scale_Up - d.Origin_Top - d.Offset_Y -
-              4);
-    for (const Series* series : {&Data_X, &Data_Y, &Data_Z})
+    const float left =
+        To_Single(series_h.At(view) * d.Scale_Across + d.Origin_Left - d.Offset_X - 4);
+    const float top = To_Single(d.Picture_Height - series_v.At(view) * d.Scale_Up - d.Origin_Top -
+                                d.Offset_Y - 4);
+    if (target.place_marker) target.place_marker(left, top, d);
+    int axis = 0;
+    for (const Series* series : {&Data_X, &Data_Y, &Data_Z}) {
       if (view < 0 || view >= static_cast<int64_t>(series->size()))
         Raise(Error_Number::Subscript_Out_Of_Range);
+      if (target.show_sample) target.show_sample(axis, (*series)[static_cast<size_t>(view)]);
+      ++axis;
+    }
 
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
     Draw_Full_Colour_Bar(picture, d);
     Drawing = false;
   });
+  Tell_Changes(Change::Pictures);  // also what a failure left half drawn
+  return drawn;
 }
 
 void Trajectory_Session::Command_Save_Full_Pictures_Click() {

@@ -53,6 +53,7 @@ void Trajectory_Session::Count_Loaded() {
   Time_Max = Last_Index;
   // The read is through: the next one counts from the start.
   Counter = 0;
+  Tell_Changes(Change::Counts);
 }
 
 void Trajectory_Session::Let_Go_Of_Samples() {

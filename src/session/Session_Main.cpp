@@ -100,11 +100,10 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
         Init_Dir = *folder;
     });
 
-    Ready = false;
     Take_Designed_Values();
     Scale_Position.fill(-1);
-    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5);
-    Ready = true;
+    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5, false);
+    Scales_Chosen = true;
   });
 }
 
@@ -120,14 +119,15 @@ void Trajectory_Session::Take_Designed_Values() {
   Margin_Percent = 2;
 }
 
-void Trajectory_Session::Choose_Scale(int Index, int position) {
+void Trajectory_Session::Choose_Scale(int Index, int position, bool redraw) {
   const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
   // A list takes only a position it has; anything else leaves nothing chosen.
   if (position < 0 || position >= entries.size()) position = -1;
   int& current = Scale_Position[static_cast<size_t>(Index)];
   if (position == current) return;
   current = position;
-  if (position >= 0) Combo_Scale_Click(Index);
+  if (position >= 0) Combo_Scale_Click(Index, redraw);
+  Tell_Changes(Change::Lists);
 }
 
 double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
@@ -139,14 +139,23 @@ double Trajectory_Session::Scale_Factor_For(int Index, const QString& entry,
   return Division_Pixels / value;
 }
 
-void Trajectory_Session::Combo_Scale_Click(int Index) {
+void Trajectory_Session::Take_Scale(int Index, const QString& entry, const QString& period_text) {
+  Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(Index, entry, period_text);
+}
+
+void Trajectory_Session::Take_Max_Radius() {
+  for (double v :
+       {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
+    Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
+}
+
+void Trajectory_Session::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     const int position = Scale_Position[static_cast<size_t>(Index)];
     const QStringList& entries = Scale_Entries[static_cast<size_t>(Index)];
-    Scale_Factor[static_cast<size_t>(Index)] = Scale_Factor_For(
-        Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
-        Main_Frame.Period);
-    if (Ready) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
+    Take_Scale(Index, position >= 0 && position < entries.size() ? entries[position] : QString(),
+               Main_Frame.Period);
+    if (redraw && Scales_Chosen) Refresh_2D(To_Int16(Index * 0.5 + 0.4));
   });
 }
 
@@ -175,7 +184,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
   {
     Saving_Full_Pictures = false;
     Full_Form_Open = false;
-    Ready = false;
+    Scales_Chosen = false;
     Drawing = false;
     Loaded = Reference_Loaded = false;
     Origin_Top.fill(0);
@@ -230,11 +239,13 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
 
     if (!Deviation_Points_Calculation()) Deviation_Points_Calculation();
     if (!Draws_Pictures) return Force_Fields_Undrawn();  // the figures need the shift, no scale
-    Ready = false;
+    Scales_Chosen = false;  // until every list is set (a failure leaves it down)
     if (Was_Started) {
       for (int k = 0; k < 6; ++k) {
-        Choose_Scale(2 * k + 1, static_cast<int>(Limits.Width_Index[static_cast<size_t>(k)]));
-        Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]));
+        Choose_Scale(2 * k + 1, static_cast<int>(Limits.Width_Index[static_cast<size_t>(k)]),
+                     false);
+        Choose_Scale(2 * k + 2, static_cast<int>(Limits.Height_Index[static_cast<size_t>(k)]),
+                     false);
       }
     } else {
       std::array<int32_t, 6> widths{}, heights{};
@@ -243,14 +254,12 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
         heights[k] = Pictures[k].Scale_Height();
       }
       Fit_Scales(f, widths, heights,
-                 [this](int list, int position) { Choose_Scale(list, position); });
+                 [this](int list, int position) { Choose_Scale(list, position, false); });
       f.Period_Tag = f.Period;
     }
-    Ready = true;
+    Scales_Chosen = true;
 
-    for (double v :
-         {Limits.Max_X, Limits.Max_Y, Limits.Max_Z, Limits.Min_X, Limits.Min_Y, Limits.Min_Z})
-      Limits.Max_Radius = Span(Limits.Max_Radius, std::fabs(v));
+    Take_Max_Radius();
 
     Command_Refresh_Click();
   });
@@ -339,11 +348,11 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
 
 void Trajectory_Session::Command_Refresh_Click() {
   Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
-    Ready = false;
-    Combo_Scale_Click(7);
-    Combo_Scale_Click(9);
-    Combo_Scale_Click(11);
-    Ready = true;
+    Combo_Scale_Click(7, false);
+    Combo_Scale_Click(9, false);
+    Combo_Scale_Click(11, false);
+    // A refresh draws at the scales as they stand: a list's choice draws from now on.
+    Scales_Chosen = true;
     Frame_Values& f = Main_Frame;
     if (f.Period == f.Period_Tag && f.Deviation_Time == f.Deviation_Time_Tag) {
       Refresh_2D(7);
@@ -357,49 +366,65 @@ void Trajectory_Session::Command_Refresh_Click() {
 }
 
 void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
-  Guarded(QStringLiteral("Refresh_2D_All"), [&] {
+  Overview_Target own;
+  for (size_t k = 0; k < 6; ++k) own.pictures[k] = &Pictures[k];
+  own.frame = &Main_Frame;
+  Refresh_2D(Count_Picture, own);
+}
+
+bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target& target) {
+  Frame_Values& frame = *target.frame;
+  const bool drawn = Guarded(QStringLiteral("Refresh_2D_All"), [&] {
     Drawing = true;
-    Force_Fields(Main_Frame, *this);
+    Force_Fields(frame, *this);
     Last_Index = Last_Index_Of(Data_X);
-    Standard_Checked = Main_Frame.Standard_Graph;
-    Average_Checked = Main_Frame.Aproximation_Average;
-    Update_Colouring(Text_To_Real_Opt(Main_Frame.Period).value_or(0));
+    Standard_Checked = frame.Standard_Graph;
+    Average_Checked = frame.Aproximation_Average;
+    Update_Colouring(Text_To_Real_Opt(frame.Period).value_or(0));
 
     std::array<bool, 6> marked{};
     if (Count_Picture >= 1 && Count_Picture <= 6)
       marked[static_cast<size_t>(Count_Picture - 1)] = true;
     if (Count_Picture == 7) marked.fill(true);
 
-    Aproximation_Step_For_Frame(Main_Frame);
+    Aproximation_Step_For_Frame(frame);
     for (size_t k = 0; k < 6; ++k)
-      if (marked[k]) Prepare(Pictures[k], Main_Frame, true);
+      if (marked[k]) {
+        const std::optional<int> side = Prepare(*target.pictures[k], frame, true);
+        if (side && target.size_marker) target.size_marker(static_cast<int>(k), *side);
+      }
 
     // A coefficient below 1 (the filter step failed) would never advance the loops.
     if (Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
     Overview_Segments segments(Overview_Description_Now(), Data_X, Data_Y, Data_Z, Standard_X,
                                Standard_Y, Standard_Z);
-    std::array<Raster*, 6> pictures{};
-    for (size_t k = 0; k < 6; ++k) pictures[k] = &Pictures[k];
-    segments.Draw_Trajectory(pictures, marked);
+    segments.Draw_Trajectory(target.pictures, marked);
 
     const int64_t view = View_Index;
-    // The markers' places must be numbers a window can take, as the windows check them.
+    // Markers sit on the working values, unrounded: with averaging, on the block means. Their
+    // places must be numbers a window can take.
     const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
                               segments.Drawn_Value(2, view),
                               static_cast<double>(view - Deviation_Points)};
     for (size_t k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
-      To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);
-      To_Single(Picture_Height - v * Scale_Factor[2 * k + 2] - Origin_Top[k] - 4);
+      const float left = To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);
+      const float top = To_Single(Picture_Height - v * Scale_Factor[2 * k + 2] - Origin_Top[k] - 4);
+      if (target.place_marker) target.place_marker(static_cast<int>(k), left, top);
     }
-    At(Data_X, view);
-    At(Data_Y, view);
-    At(Data_Z, view);
+    int axis = 0;
+    for (const Series* data : {&Data_X, &Data_Y, &Data_Z}) {
+      const double value = At(*data, view);
+      if (target.show_sample) target.show_sample(axis, value);
+      ++axis;
+    }
 
-    segments.Draw_Reference_Tail(pictures, marked);
-    segments.Draw_Colour_Bars(pictures, marked);
+    segments.Draw_Reference_Tail(target.pictures, marked);
+    segments.Draw_Colour_Bars(target.pictures, marked);
     Drawing = false;
   });
+  Tell_Changes(Change::Pictures);  // also what a failure left half drawn
+  return drawn;
 }
 
 void Trajectory_Session::Force_Fields_Undrawn() {

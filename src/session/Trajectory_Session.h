@@ -40,6 +40,7 @@ struct Held_Pictures;
 class Picture_Batch;
 struct Picture_Description;
 class Plot_Series;
+class Raster_Layer;
 struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
@@ -73,13 +74,62 @@ struct Scroll_State {
   bool Set_Value(int new_value);
 };
 
+// What an operation of the session changed, for the windows that show it.
+enum class Change : unsigned {
+  Pictures = 1 << 0,  // the pictures drawn from the state
+  Lists = 1 << 1,     // the scale lists' choices
+  Fields = 1 << 2,    // the frame's fields and boxes
+  Counts = 1 << 3,    // the loaded sizes (Last_Index, Count_Max, Time_Max)
+  Title = 1 << 4,     // the window's title
+  Commands = 1 << 5,  // which commands can run
+  Cursor = 1 << 6     // the shown sample
+};
+using Changes = unsigned;
+constexpr Changes operator|(Change a, Change b) {
+  return static_cast<Changes>(a) | static_cast<Changes>(b);
+}
+constexpr bool Has(Changes what, Change one) { return (what & static_cast<Changes>(one)) != 0; }
+
+// What the overview's redraw draws on and shows beside its pictures: for a run the session's
+// own pictures and Main_Frame; for the main window its canvases, its frame's values (the fields
+// forced and the filter boxes stepped there, for the window to show) and its markers and read-out.
+struct Overview_Target {
+  std::array<Raster*, 6> pictures{};
+  Frame_Values* frame = nullptr;
+  std::function<void(int k, int side)> size_marker;                // once the preparation found it
+  std::function<void(int k, float left, float top)> place_marker;  // each plot in turn
+  std::function<void(int axis, double value)> show_sample;         // X, Y, Z in turn
+};
+
+// What the full-screen redraw draws on and shows beside its picture: for the picture save the
+// session's own, for the full-screen window its canvas, frame values, scales, series kept for
+// the pointer, layers, marker and read-out.
+struct Full_Target {
+  Raster* picture = nullptr;
+  Frame_Values* frame = nullptr;
+  double scale_across = 0, scale_up = 0;
+  QString main_thickness;  // the trajectory is drawn with the main window's thickness
+  QString main_period;     // and coloured by what the main window's period gives
+  Plot_Series* series_h = nullptr;
+  Plot_Series* series_v = nullptr;
+  std::vector<std::unique_ptr<Raster_Layer>>* layers = nullptr;
+  std::function<void(int side)> size_marker;
+  std::function<void(float left, float top, const Full_Picture_Description& d)> place_marker;
+  std::function<void(int axis, double value)> show_sample;  // X, Y, Z in turn
+};
+
 struct Trajectory_Session {
   // Flags.
   bool Saving_Full_Pictures = false;
   bool Full_Form_Open = false;
   bool Help_Shown = false;
   bool Drawing = false;
-  bool Ready = false;
+  // Down from a clear of the state, and while the automatic choice of scales sets the lists (left
+  // down should it fail), until the scales are chosen or drawn at again (a refresh, the
+  // full-screen or 3D window's load, its pan by dragging or fitting): meanwhile a list's choice
+  // takes its scale factor and draws nothing. The windows set their lists and bars with their
+  // signals blocked, so nothing else keeps a handler from drawing.
+  bool Scales_Chosen = false;
 
   // Texts and fixed parameters.
   QString Program_Title;
@@ -230,10 +280,17 @@ struct Trajectory_Session {
   // and their memory, ranges, origins, indexes and counters; the file a refused shift was reset for
   // becomes file_loaded_so_far.
   void Clear_Variables_Of_State(const QString& file_loaded_so_far);
-  void Choose_Scale(int Index, int position);  // a list's choice; a change runs its handler
-  void Combo_Scale_Click(int Index);
+  // A list's choice; a change runs its handler, which draws only with redraw (the session set
+  // the list itself otherwise, as a window sets its list with the list's signals blocked).
+  void Choose_Scale(int Index, int position, bool redraw = true);
+  void Combo_Scale_Click(int Index, bool redraw = true);
   // Pixels a unit (a sample step on the time lists) at a list's entry.
   double Scale_Factor_For(int Index, const QString& entry, const QString& period_text) const;
+  // A list's choice of entry: the list's scale factor from now on.
+  void Take_Scale(int Index, const QString& entry, const QString& period_text);
+  // Once the scales are chosen: the largest distance of a range's end from the origin, which
+  // the 3D window's scale starts from.
+  void Take_Max_Radius();
   void Auto_Scale(bool& Was_Started);
   // Auto_Scale's choice of scales: the ranges of the samples shown (with the reference when the
   // frame shows it), the plots' axis origins for pictures of these sizes, and for each list the
@@ -243,25 +300,38 @@ struct Trajectory_Session {
                   const std::array<int32_t, 6>& heights,
                   const std::function<void(int, int)>& choose_scale);
   void Command_Refresh_Click();
+  // Count_Picture 1 to 6 redraws one plot, 7 all six: on the session's own pictures, or on a
+  // target's. False when it failed (reported under "Refresh_2D_All").
   void Refresh_2D(int16_t Count_Picture);
+  bool Refresh_2D(int16_t Count_Picture, const Overview_Target& target);
   // The six overview pictures and the six full-screen pictures, saved as the windows' commands
   // save them.
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   Output_Sources Output_Sources_Now();
+  // The full-screen plot Index drawn on a target; false when it failed (reported under
+  // "Refresh_2D_Full").
+  bool Refresh_2D_Full(int16_t Index, const Full_Target& target);
+
+  // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
+  // shows the session's values from there (its controls' signals blocked). A listener may
+  // unsubscribe itself or another while it is told; one subscribed meanwhile is told next time.
+  using Change_Listener = std::function<void(Changes what)>;
+  int Subscribe_Changes(Change_Listener listener);  // returns the id to unsubscribe with
+  void Unsubscribe_Changes(int id);
+  void Tell_Changes(Changes what);
+  void Tell_Changes(Change what) { Tell_Changes(static_cast<Changes>(what)); }
 
   // ---- The cursor every window shows: the shown sample, 1-based as "Показать отсчет" has it
-  // (View_Index + 1). A window subscribes to hear of each move and draws its marker from there.
-  using Cursor_Listener = std::function<void(int32_t sample)>;
-  int Subscribe_Cursor(Cursor_Listener listener);  // returns the id to unsubscribe with
-  void Unsubscribe_Cursor(int id);
+  // (View_Index + 1). A window hears of each move as Change::Cursor and draws its marker there.
+  int32_t Cursor_Sample() const { return View_Index + 1; }
   // The samples the cursor may stand on: the first drawn (after the time shift) to the last; an
   // empty range (First > Last) while nothing is loaded.
   int32_t Cursor_First() const { return Deviation_Points + 1; }
   int32_t Cursor_Last() const { return Count_Max; }
   // Moves the cursor to sample, kept within Cursor_First .. Cursor_Last, and tells every listener
-  // (also when it stays: a window may have drawn another). Returns where it went; 0 and nobody
-  // told while nothing is loaded.
+  // Change::Cursor (also when it stays: a window may have drawn another). Returns where it went; 0
+  // and nobody told while nothing is loaded.
   int32_t Move_Cursor(int32_t sample);
   // The sample nearest to a time in seconds from the first sample, samples period_ms apart.
   int32_t Cursor_At_Time(double seconds, double period_ms) const;
@@ -397,8 +467,8 @@ private:
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;
-  std::vector<std::pair<int, Cursor_Listener>> cursor_listeners_;
-  int next_cursor_listener_ = 1;
+  std::vector<std::pair<int, Change_Listener>> change_listeners_;
+  int next_change_listener_ = 1;
   std::shared_ptr<Appended_Lines> follow_;
   bool following_ = false;
   Follow_Step Follow_Look();
@@ -416,6 +486,6 @@ private:
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
   struct Full_View_State;
   void Full_Form_Load(Full_View_State& full);
-  void Full_Combo_Scale_Click(Full_View_State& full, int Index);
+  void Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw = true);
   void Refresh_2D_Full(Full_View_State& full, int16_t Index);
 };

@@ -67,7 +67,7 @@ Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
 }
 
 Form_3D::~Form_3D() {
-  Session().Unsubscribe_Cursor(cursor_listener_);
+  Session().Unsubscribe_Changes(cursor_listener_);
   Disconnect_Children(this);
 }
 
@@ -313,12 +313,9 @@ void Form_3D::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Rotation_Axis = 1;
     Text_Scale->setText(QStringLiteral("100"));
-    Session().Ready = false;
-    // Whatever happens below, the main window's scale lists must not stay without redraws.
-    struct Ready_Again {
-      bool& ready;
-      ~Ready_Again() { ready = true; }
-    } ready_again{Session().Ready};
+    // As the main window's choice of scales does: a list's choice draws from now on, whatever
+    // happens below.
+    Session().Scales_Chosen = true;
     const double height_twips = Picture_3D->height() * 15.0;
     if (Session().Limits.Max_Radius == 0) Raise(Error_Number::Division_By_Zero);
     Text_Scale->setText(Real_To_Text(height_twips / 2 / Session().Limits.Max_Radius * 100));

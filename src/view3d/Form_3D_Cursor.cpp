@@ -21,7 +21,9 @@ void Form_3D::Build_Cursor_Marker() {
   Shape_3D = new Marker_Shape(Picture_3D);
   Place(Shape_3D, 0, 0, 120, 120);
   Shape_3D->hide();
-  cursor_listener_ = Session().Subscribe_Cursor([this](int32_t sample) { Show_Cursor(sample); });
+  cursor_listener_ = Session().Subscribe_Changes([this](Changes what) {
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
+  });
 }
 
 void Form_3D::Blink_Shape(bool visible) {
