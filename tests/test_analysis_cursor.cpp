@@ -380,7 +380,9 @@ TEST_F(Analysis_Cursor_Test, Nothing_Shows_Before_An_Analysis_Outside_Its_Sample
   ASSERT_EQ(window.Analysis()->First, 10);
   Session().Move_Cursor(4);
   for (Analysis_Plot* plot : window.Plots)
-    if (plot->isVisible()) EXPECT_TRUE(Line_On_Screen(*plot).columns.empty());
+    if (plot->isVisible()) {
+      EXPECT_TRUE(Line_On_Screen(*plot).columns.empty());
+    }
   EXPECT_EQ(Whole_Values(*window.Table_Cursor), (QStringList{"4", "", "", "", "", "", ""}));
 
   // Closed and not yet deleted (closing deletes it at the next turn of the event loop): it no
@@ -404,7 +406,9 @@ TEST_F(Analysis_Cursor_Test, One_Sample_Has_No_Line_On_Its_Empty_Plots_And_Its_P
   Analysis_Form& window = Open();
   Session().Move_Cursor(1);
   for (Analysis_Plot* plot : window.Plots)
-    if (plot->isVisible()) EXPECT_TRUE(Line_On_Screen(*plot).columns.empty());
+    if (plot->isVisible()) {
+      EXPECT_TRUE(Line_On_Screen(*plot).columns.empty());
+    }
   // The main window's period is 1000 ms by default.
   EXPECT_EQ(Whole_Values(*window.Table_Cursor),
             (QStringList{"1", "0", Real_To_Text(12.5), "-3", "7", "", ""}));

@@ -132,7 +132,9 @@ protected:
                            const QString& colour_by = {}) {
     session.Form_Load(folder.filePath(QStringLiteral("none.ini")));
     session.Use_Format_Named(format);
-    if (!colour_by.isEmpty()) EXPECT_TRUE(session.Use_Colour_By_Named(colour_by));
+    if (!colour_by.isEmpty()) {
+      EXPECT_TRUE(session.Use_Colour_By_Named(colour_by));
+    }
     EXPECT_TRUE(session.Open_Trajectory(trajectory));
     session.Command_Save_Pictures_Click();
     std::vector<QImage> images;
@@ -150,7 +152,7 @@ protected:
 };
 
 TEST_F(Colouring_Saves, Each_Segment_Takes_The_Map_At_Its_Speed_And_None_Saves_As_Before) {
-  for (const QString format : {QStringLiteral("bmp"), QStringLiteral("png")}) {
+  for (const QString& format : {QStringLiteral("bmp"), QStringLiteral("png")}) {
     bytes.clear();
     Trajectory_Session plain;
     const std::vector<QImage> before = Save(plain, format);
@@ -440,8 +442,8 @@ TEST_F(Colouring_Window, The_Trail_Follows_The_Cursor_On_The_Screen_And_Never_In
   QApplication::setActiveWindow(form.get());
   // Replacing the old pictures is answered yes.
   QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
-  for (size_t k = 0; k < names.size(); ++k)
-    EXPECT_EQ(Read_Bytes(names[k]), saved_plain[k]) << names[k].toStdString();
+  for (qsizetype k = 0; k < names.size(); ++k)
+    EXPECT_EQ(Read_Bytes(names[k]), saved_plain[size_t(k)]) << names[k].toStdString();
 }
 
 // ---- The picture runs.
@@ -474,7 +476,7 @@ protected:
 }  // namespace
 
 TEST_F(Colour_By_Run, None_Saves_As_Without_And_Each_Quantity_Colours) {
-  for (const QString format : {QStringLiteral("bmp"), QStringLiteral("svg")}) {
+  for (const QString& format : {QStringLiteral("bmp"), QStringLiteral("svg")}) {
     ASSERT_EQ(Save({QStringLiteral("--format"), format}).exit_code, 0);
     const std::vector<QByteArray> plain = Pictures(format);
     const Run_Result none =
@@ -486,8 +488,9 @@ TEST_F(Colour_By_Run, None_Saves_As_Without_And_Each_Quantity_Colours) {
     ASSERT_EQ(speed.exit_code, 0) << speed.err.toStdString();
     const std::vector<QByteArray> coloured = Pictures(format);
     for (size_t k = 0; k < coloured.size(); ++k) EXPECT_NE(coloured[k], plain[k]) << k;
-    if (format == QStringLiteral("svg"))
+    if (format == QStringLiteral("svg")) {
       EXPECT_TRUE(coloured[0].contains(QStringLiteral("м/с").toUtf8()));
+    }
   }
   // The deviations with a reference (the trajectory itself: a deviation of 0 everywhere).
   for (const char* quantity : {"deviation", "path-deviation", "acceleration"}) {

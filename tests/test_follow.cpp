@@ -468,8 +468,9 @@ TEST_F(Followed_Window, An_Endless_Appended_Line_Is_Damaged_Once_And_Stops_The_F
   }
   ASSERT_TRUE(Wait_Until([&] { return !window.Check_Follow_File->isChecked(); }));
   // A piece read at a time, never the 96 MB.
-  if (const std::optional<qint64> after = Peak_Resident(false); before && after)
+  if (const std::optional<qint64> after = Peak_Resident(false); before && after) {
     EXPECT_LT(*after - *before, qint64(64) << 20);
+  }
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Read_Trajectory(path).message);
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("10"));

@@ -114,9 +114,13 @@ TEST(Local_Geodesy, Series_Become_Metres_About_The_First_Sample_On_Any_Thread_Co
   const Local_Conversion one = Convert_To_Local(e1, n1, u1, 1);
   const Local_Conversion four = Convert_To_Local(e4, n4, u4, 4);
   EXPECT_FALSE(one.Bad_Sample);
+  EXPECT_FALSE(four.Bad_Sample);
   EXPECT_EQ(one.Origin.Latitude, lat[0]);
   EXPECT_EQ(one.Origin.Longitude, lon[0]);
   EXPECT_EQ(one.Origin.Altitude, alt[0]);
+  EXPECT_EQ(four.Origin.Latitude, lat[0]);
+  EXPECT_EQ(four.Origin.Longitude, lon[0]);
+  EXPECT_EQ(four.Origin.Altitude, alt[0]);
   EXPECT_NEAR(e1[0], 0, 1e-9);
   EXPECT_NEAR(n1[0], 0, 1e-9);
   EXPECT_NEAR(u1[0], 0, 1e-9);

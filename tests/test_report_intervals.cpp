@@ -28,8 +28,8 @@ TEST(Report_Stretch_Command_Line, Reads_The_Times_With_A_Decimal_Point_Only) {
   const struct {
     QStringList arguments;
     A action;
-    std::optional<double> from, to;
-    QString events;
+    std::optional<double> from{}, to{};
+    QString events{};
   } cases[] = {
       {{"--from", "10.5", "--to", "20"}, A::Report, 10.5, 20, {}},
       {{"--from=1e1"}, A::Report, 10, {}, {}},
@@ -218,7 +218,7 @@ std::map<QString, Expected_Line> Plain_Figures(const Track& own, const Flight_Va
     const QString unit = units.at(name);
     const QString mean_key = name == "Speed" ? QStringLiteral("Mean_Sample_Speed") : "Mean_" + name;
     if (count == 0) {
-      for (const QString& stat : {"Min_", "Max_"}) lines[stat + name] = {{}, {}, true, unit};
+      for (const char* stat : {"Min_", "Max_"}) lines[stat + name] = {{}, {}, true, unit};
       lines[mean_key] = lines["RMS_" + name] = lines["SD_" + name] = {{}, {}, false, unit};
       continue;
     }
@@ -272,7 +272,9 @@ void Expect_Block(const QStringList& lines, const QString& prefix, const Track& 
     EXPECT_EQ(fields[2], want.unit);
     const std::optional<double> value = Number(fields[1]);
     ASSERT_EQ(value.has_value(), want.value.has_value());
-    if (value) EXPECT_TRUE(Close(*value, *want.value, 1e-9)) << double(*want.value);
+    if (value) {
+      EXPECT_TRUE(Close(*value, *want.value, 1e-9)) << double(*want.value);
+    }
     if (!want.has_time) continue;
     const std::optional<double> time = Number(fields[3]);
     ASSERT_EQ(time.has_value(), want.time.has_value());
@@ -395,10 +397,11 @@ TEST_F(Report_Stretch, The_Whole_Flight_As_A_Stretch_Gives_The_Flights_Report) {
         const std::optional<double> got = Number(fields[1]), want = Number(whole[1]);
         ASSERT_EQ(got.has_value(), want.has_value());
         if (fields[0].startsWith("Min_") || fields[0].startsWith("Max_") ||
-            fields[0] == "Duration" || fields[0] == "Straight_Distance")
+            fields[0] == "Duration" || fields[0] == "Straight_Distance") {
           EXPECT_EQ(got, want);
-        else if (got)
+        } else if (got) {
           EXPECT_TRUE(Close(*got, *want, 1e-12)) << *want;
+        }
       }
       // Everything but the three components of the largest deviation.
       EXPECT_EQ(shared, Figure_Count - 3);
@@ -570,7 +573,9 @@ TEST_F(Report_Stretch, Each_Error_Has_Its_Message_And_Exit_Code) {
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.startsWith(c.message)) << run.err.toStdString();
-    if (c.exit_code == 1) EXPECT_EQ(Lines(run.err).size(), 1) << run.err.toStdString();
+    if (c.exit_code == 1) {
+      EXPECT_EQ(Lines(run.err).size(), 1) << run.err.toStdString();
+    }
     EXPECT_FALSE(QFile::exists(samples));
   }
   EXPECT_EQ(Read_All(good), QByteArray("0;a\n10;b\n"));

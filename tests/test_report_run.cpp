@@ -513,7 +513,9 @@ TEST_F(Report_Run, The_Samples_File_Never_Replaces_An_Input_Or_What_Is_No_Regula
   }
   EXPECT_FALSE(QFileInfo(fifo).isFile());
   EXPECT_TRUE(QFileInfo(subfolder).isDir());
-  if (targets.contains(device)) EXPECT_FALSE(QFileInfo(device).isFile());
+  if (targets.contains(device)) {
+    EXPECT_FALSE(QFileInfo(device).isFile());
+  }
   // Anywhere else it is written as before.
   const QString samples = folder.filePath(QStringLiteral("sub/samples.csv"));
   const Run_Result run = Report({"--reference", reference, "--report-samples", samples});

@@ -96,10 +96,11 @@ TEST_F(Scales_Test, The_Automatic_Choice_Draws_Once_However_Many_Lists_It_Sets) 
   EXPECT_TRUE(Session().Scales_Chosen);
   EXPECT_NE(form->Combo_Scale[1]->currentIndex(), 0);
   for (int i = 1; i <= 12; ++i)
-    if (!Is_Time_List(i))
+    if (!Is_Time_List(i)) {
       EXPECT_DOUBLE_EQ(Session().Scale_Factor[i],
                        30.0 / Text_To_Real(form->Combo_Scale[i]->currentText()))
           << i;
+    }
   EXPECT_TRUE(platform.Message_Texts().isEmpty())
       << platform.Message_Texts().join("\n").toStdString();
 }

@@ -22,7 +22,8 @@ std::vector<Analysis_Table_Row> Analysis_Table_Rows(const Flight_Figures& figure
     const Figure_Row& row = Row_Of(figure);
     if (row.Needs_Reference && !with_reference) continue;
     const Figure_Value& value = figures[figure];
-    const std::optional<double> time = row.Has_Time && value.Value ? value.Time : std::nullopt;
+    std::optional<double> time;
+    if (row.Has_Time && value.Value) time = value.Time;
     Analysis_Table_Row shown{row.Caption, Text_Of(value.Value), row.Unit, Text_Of(time), {}, {}};
     shown.Shown_Value = shown.Value;
     shown.Shown_Time = shown.Time;

@@ -242,7 +242,8 @@ QByteArray Pdf_Bytes(Drawing_Record& record, QRgb invert_mask, QSize size) {
   // may come out a row or a column larger than its BMP. Its boxes are then set to the picture's
   // exact size in place, padded to the same length so that no offset in the file moves.
   const QByteArray exact_width = QByteArray::number(points.width(), 'f', 2);
-  for (const QByteArray box : {QByteArrayLiteral("/MediaBox ["), QByteArrayLiteral("/TrimBox [")}) {
+  for (const QByteArray& box :
+       {QByteArrayLiteral("/MediaBox ["), QByteArrayLiteral("/TrimBox [")}) {
     const qsizetype at = bytes.indexOf(box);
     const qsizetype end = at < 0 ? -1 : bytes.indexOf(']', at);
     if (end < 0) continue;

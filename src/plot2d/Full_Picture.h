@@ -11,7 +11,7 @@
 #include "platform/Raster.h"
 #include "plot2d/Public_Functions.h"
 
-struct Segment_Colouring;
+class Segment_Colouring;
 
 struct Full_Picture_Description {
   int Index = 0;  // which of the six plots: 3 to 5 run along time

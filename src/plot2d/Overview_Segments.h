@@ -8,7 +8,7 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 
-struct Segment_Colouring;
+class Segment_Colouring;
 
 // Everything the overview segments are drawn from, gathered by the window after the canvases were
 // prepared.

@@ -12,7 +12,7 @@
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
 
-struct Segment_Colouring;
+class Segment_Colouring;
 
 struct Projection_Description {
   int32_t Last_Index = 0, Standard_Last_Index = 0, Deviation_Points = 0;

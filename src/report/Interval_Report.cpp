@@ -31,7 +31,7 @@ struct Line {
   std::optional<double> value;
   const char* unit;
   bool has_time = false;
-  std::optional<double> time;
+  std::optional<double> time = std::nullopt;
   bool whole = false;  // a count: all its digits, never "1e+07"
 };
 

@@ -11,7 +11,7 @@
 #include "compute/Interval_Index.h"
 #include "settings/Event_File.h"
 
-class Trajectory_Session;
+struct Trajectory_Session;
 struct Flight_Analysis;
 
 class Session_Intervals {

@@ -19,12 +19,12 @@ struct Run_Result {
 };
 
 struct Run_Options {
-  QString standard_output;      // a file the output goes to instead of the test (/dev/full)
+  QString standard_output{};    // a file the output goes to instead of the test (/dev/full)
   bool no_runtime_dir = false;  // XDG_RUNTIME_DIR unset, as on a machine without a session
-  QString temp_folder;          // TMPDIR, so that what the run leaves there can be seen
+  QString temp_folder{};        // TMPDIR, so that what the run leaves there can be seen
   long file_size_limit = -1;    // bytes a file may grow to (RLIMIT_FSIZE), -1: none set
   bool closed_output = false;   // started with its standard output closed
-  QString locale;               // another regional format than the Russian one (C.UTF-8)
+  QString locale{};             // another regional format than the Russian one (C.UTF-8)
 };
 
 // The most memory the running program has held so far (its peak resident size), in bytes; -1 when
