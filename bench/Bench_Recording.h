@@ -83,14 +83,16 @@ inline void Loiter_Position(int64_t i, double& x, double& y, double& z) {
 }
 
 // Writes a recording to file in pieces, so that even a long one costs the writing process no
-// memory of its own; the bytes written, or -1 when the file could not take them.
-inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& file) {
+// memory of its own; the bytes written, or -1 when the file could not take them. With a time
+// column: "t;x;y;z" under a header, the time in seconds 10 ms apart, the same positions.
+inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& file,
+                              bool with_time = false) {
   std::mt19937_64 random(kind == Recording_Kind::Loiter ? 1961 : 2013);
   std::uniform_real_distribution<double> noise(-0.5, 0.5);
-  QByteArray piece;
+  QByteArray piece(with_time ? "t [s];x [m];y [m];z [m]\r\n" : "");
   piece.reserve(1 << 21);
   qint64 written = 0;
-  char line[96];
+  char line[128];
   for (int64_t i = 0; i < lines; ++i) {
     double v[3];
     if (kind == Recording_Kind::Loiter)
@@ -98,6 +100,10 @@ inline qint64 Write_Recording(Recording_Kind kind, int64_t lines, QIODevice& fil
     else
       Flight_Position(i, lines, v[0], v[1], v[2]);
     int n = 0;
+    if (with_time) {
+      n = Write_Four_Decimals(line, static_cast<double>(i) * 0.01);
+      line[n++] = ';';
+    }
     for (int k = 0; k < 3; ++k) {
       if (kind != Recording_Kind::Smooth) v[k] += noise(random);
       n += Write_Four_Decimals(line + n, v[k]);

@@ -21,34 +21,6 @@ namespace {
 
 constexpr double MB = 1024.0 * 1024.0;
 
-// The noisy flight with its time: "t;x;y;z" in the Russian format under a header, CR LF.
-qint64 Write_Timed(int64_t lines, QIODevice& file) {
-  std::mt19937_64 random(2013);
-  std::uniform_real_distribution<double> noise(-0.5, 0.5);
-  QByteArray piece("t [s];x [m];y [m];z [m]\r\n");
-  qint64 written = 0;
-  char line[128];
-  for (int64_t i = 0; i < lines; ++i) {
-    double v[3];
-    Flight_Position(i, lines, v[0], v[1], v[2]);
-    int n = Write_Four_Decimals(line, static_cast<double>(i) * 0.01);
-    line[n++] = ';';
-    for (int k = 0; k < 3; ++k) {
-      v[k] += noise(random);
-      n += Write_Four_Decimals(line + n, v[k]);
-      line[n++] = k < 2 ? ';' : '\r';
-    }
-    line[n++] = '\n';
-    piece.append(line, n);
-    if (piece.size() >= (1 << 20) || i + 1 == lines) {
-      if (file.write(piece) != piece.size()) return -1;
-      written += piece.size();
-      piece.clear();
-    }
-  }
-  return written;
-}
-
 struct Bench_File {
   QString path;
   qint64 size = 0;
@@ -62,7 +34,7 @@ Bench_File Written(bool timed, int64_t lines) {
       folder->filePath(QStringLiteral("%1_%2.csv").arg(timed ? "timed" : "plain").arg(lines));
   QFile file(out.path);
   if (!file.open(QIODevice::WriteOnly)) return {};
-  out.size = timed ? Write_Timed(lines, file) : Write_Recording(Recording_Kind::Noisy, lines, file);
+  out.size = Write_Recording(Recording_Kind::Noisy, lines, file, timed);
   return out;
 }
 
@@ -120,8 +92,7 @@ int main(int argc, char** argv) {
     QFile file(QString::fromLocal8Bit(argv[4]));
     if (!file.open(QIODevice::WriteOnly)) return 1;
     const int64_t lines = std::atoll(argv[3]);
-    return (timed ? Write_Timed(lines, file)
-                  : Write_Recording(Recording_Kind::Noisy, lines, file)) < 0;
+    return Write_Recording(Recording_Kind::Noisy, lines, file, timed) < 0;
   }
   if (argc == 4 && std::strcmp(argv[1], "--read") == 0) {
     size_t samples = 0;
