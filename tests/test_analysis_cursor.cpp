@@ -305,6 +305,42 @@ TEST_F(Analysis_Cursor_Test, Line_And_Values_Follow_Picking_Steps_And_Playback_I
   }
 }
 
+// Space, F7 and F8 play and step in the analysis window as in the plot windows, wherever its
+// focus is but on a button, which Space presses as ever.
+TEST_F(Analysis_Cursor_Test, Space_F7_And_F8_Play_And_Step_In_The_Analysis_Window_Too) {
+  Load_Flight(false, QStringLiteral("100"), QStringLiteral("0"));
+  Analysis_Form& window = Open();
+  const Flight_Analysis expected = Expected(100, 0, false);
+  Playback_Driver& driver = *form->Playback;
+  QApplication::setActiveWindow(&window);
+  QWindow* keys = window.windowHandle();
+  for (QWidget* focus :
+       {static_cast<QWidget*>(window.Table_Figures), static_cast<QWidget*>(window.Table_Cursor),
+        static_cast<QWidget*>(window.Plots[0])}) {
+    SCOPED_TRACE(focus->metaObject()->className());
+    focus->setFocus();
+    Session().Move_Cursor(20);
+    QTest::keyClick(keys, Qt::Key_F8);
+    EXPECT_EQ(form->Text_View_Value->text(), QStringLiteral("21"));
+    Expect_Line_At(window, expected, 20);
+    Expect_Values_At(window, expected, 20, false);
+    QTest::keyClick(keys, Qt::Key_F7);
+    QTest::keyClick(keys, Qt::Key_F7);
+    EXPECT_EQ(form->Text_View_Value->text(), QStringLiteral("19"));
+    Expect_Line_At(window, expected, 18);
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_TRUE(driver.Playing());
+    QTest::keyClick(keys, Qt::Key_Space);
+    EXPECT_FALSE(driver.Playing());
+  }
+  window.Command_Copy->setFocus();
+  QGuiApplication::clipboard()->clear();
+  QTest::keyClick(keys, Qt::Key_Space);
+  EXPECT_FALSE(driver.Playing());
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().isEmpty());
+  EXPECT_EQ(form->Text_View_Value->text(), QStringLiteral("19"));
+}
+
 TEST_F(Analysis_Cursor_Test, Ctrl_Click_On_A_Plot_Moves_Every_Window_To_The_Sample_At_That_Time) {
   // Shifted by 1 s: the samples taken begin at index 10.
   Load_Flight(true, QStringLiteral("100"), QStringLiteral("1"));

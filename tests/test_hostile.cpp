@@ -30,6 +30,8 @@
 
 #include "frame/Numeric_Input.h"
 #include "session/Trajectory_Session.h"
+#include "reader/File_Reading.h"
+#include "reader/Piece_Reader.h"
 #include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
@@ -209,6 +211,42 @@ TEST_F(Hostile_File, A_Load_Reads_No_More_Of_An_Endless_Line_Than_It_Takes_To_Ju
   EXPECT_EQ(platform.messages[0].text, Damaged(path, 2));
   // Reading threads may look at pieces past the line before it is judged: far from all of them.
   EXPECT_LT(*Bytes_Read() - *before, qint64(128) * MB);
+}
+
+// A text in memory read as a file is, a piece at a time, counting the bytes read; the read of
+// its first piece is held back, as a slow disk or a busy core may hold it, so that meanwhile the
+// other threads take the pieces after it.
+class Held_Start_Text {
+public:
+  explicit Held_Start_Text(const QByteArray& bytes) : bytes_(bytes) {}
+  size_t size() const { return static_cast<size_t>(bytes_.size()); }
+  Reader_Internals::Text_View Read(size_t from, size_t to, std::vector<char>&) const {
+    if (from == 0 && to > 3) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    to = std::min(to, size());
+    read_ += to - from;
+    return {bytes_.constData() + from, from, to, to == size()};
+  }
+  size_t Bytes_Read() const { return read_; }
+
+private:
+  const QByteArray& bytes_;
+  mutable std::atomic<size_t> read_{0};
+};
+
+// However late the piece where the endless line starts is judged, the pieces inside the line
+// stop the read: no more than a piece a thread is read past the line's start.
+TEST(Hostile_Text, An_Endless_Line_Stops_The_Read_At_The_First_Piece_Inside_It) {
+  constexpr size_t Piece = Reader_Internals::Piece_Size;
+  constexpr int Threads = 8;
+  const QByteArray text = QByteArray("1;2;3\n") + QByteArray(64 * MB, '\0');
+  const Held_Start_Text held(text);
+  Series x, y, z;
+  const Parse_Outcome outcome = Reader_Internals::Parse_Text(held, ',', x, y, z, Threads, Piece,
+                                                             nullptr, [](size_t, const auto&) {});
+  EXPECT_EQ(outcome.bad_line, 2);
+  EXPECT_EQ(outcome.good_lines, 1);
+  EXPECT_EQ(x, (Series{1}));
+  EXPECT_LT(held.Bytes_Read(), 4 * Threads * (Piece + Longest_Trajectory_Line));
 }
 
 TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {

@@ -500,6 +500,46 @@ TEST(Recording_Files_On_Disk, A_Damaged_Line_Is_Named_With_The_File) {
   EXPECT_EQ(read.T, (Series{0}));
 }
 
+// A line longer than any good one (a logger that lost its line ends) is a damaged line wherever
+// the pieces of the read cut it, not a file that changed while read; skipped, the lines after it
+// still read.
+TEST(Recording_Files_On_Disk, A_Line_Longer_Than_Any_Good_One_Is_Damaged_Or_Skipped) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("long.csv"));
+  const struct {
+    const char* what;
+    qsizetype length;  // of the long line
+  } lengths[] = {{"inside one piece", 100'000}, {"over several pieces", 3'000'000}};
+  for (const auto& c : lengths) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      // A good sample but for its length: the last field's leading zeros.
+      file.write("t,x,y,z\n0,1,2,3\n1,4,5,");
+      file.write(QByteArray(c.length, '0'));
+      file.write("6\n2,7,8,9\n");
+    }
+    for (const int threads : {1, 4}) {
+      const Recording_Result stopped = Read_Recording(path, {}, nullptr, threads);
+      EXPECT_EQ(stopped.status, Read_Status::Damaged);
+      EXPECT_EQ(stopped.bad_line, 3);
+      EXPECT_EQ(stopped.message, Bad_Line_Message(path, 3));
+      EXPECT_EQ(stopped.X, (Series{1}));
+
+      Recording_Options skip;
+      skip.Skip_Bad_Lines = true;
+      const Recording_Result read = Read_Recording(path, skip, nullptr, threads);
+      ASSERT_EQ(read.status, Read_Status::Whole);
+      ASSERT_EQ(read.Skipped.size(), 1u);
+      EXPECT_EQ(read.Skipped[0].first, 3);
+      EXPECT_EQ(read.Skipped[0].count, 1);
+      EXPECT_EQ(read.X, (Series{1, 7}));
+      EXPECT_EQ(read.T, (Series{0, 2}));
+    }
+  }
+}
+
 TEST(Recording_Files_On_Disk, A_Missing_File_Fails_With_The_Error) {
   const Recording_Result read = Read_Recording(QStringLiteral("/nonexistent/none.csv"));
   EXPECT_EQ(read.status, Read_Status::Failed);

@@ -6,6 +6,7 @@
 #include "app/Main_Form.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
+#include "frame/Cursor_Keys.h"
 #include "platform/Error_Guard.h"
 #include "session/Trajectory_Session.h"
 
@@ -35,6 +36,8 @@ void Main_Form::Command_Analysis_Click() {
       return choice;
     };
     auto* window = new Analysis_Form(std::move(links));
+    // It shows the cursor: Space, F7 and F8 play and step there as in the plot windows.
+    Cursor_Keys::Serve(window);
     // A window without a parent can come in front of the main window and go behind it again;
     // it still must not outlive the session it reads.
     connect(this, &QObject::destroyed, window, [window] { delete window; });

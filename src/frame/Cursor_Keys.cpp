@@ -15,12 +15,23 @@ Cursor_Keys::Cursor_Keys(Playback_Driver& driver, QObject* parent)
 
 Cursor_Keys::~Cursor_Keys() { qApp->removeEventFilter(this); }
 
+namespace {
+// The mark of a window served as the plot windows are.
+constexpr char Served_Window[] = "Cursor_Keys_Served";
+}  // namespace
+
+void Cursor_Keys::Serve(QWidget* window) { window->setProperty(Served_Window, true); }
+
 bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   // A key reaches the window first and then its focused widget: act once, on the widget, and
-  // only in a plot window (not in a message box, a dialog or the help window).
+  // only in a plot window or one served as they are (not in a message box, a dialog or the help
+  // window).
   auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || !widget->isEnabled() || !qobject_cast<Plot_Form*>(widget->window())) return false;
+  if (!widget || !widget->isEnabled()) return false;
+  const QWidget* window = widget->window();
+  if (!qobject_cast<const Plot_Form*>(window) && !window->property(Served_Window).toBool())
+    return false;
   auto* key = static_cast<QKeyEvent*>(event);
   const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
   if (modifiers != Qt::NoModifier) return false;

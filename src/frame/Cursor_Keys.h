@@ -1,8 +1,11 @@
 #pragma once
-// The cursor's keys in every window that shows it (the program's plot windows): Space plays and
+// The cursor's keys in every window that shows it (the program's plot windows, and those served as
+// they are): Space plays and
 // pauses wherever the focus is but on a button or a check box, which Space presses or ticks as
 // ever; F7 and F8 step one sample back and forward. Enter (or Return) presses a focused button too.
 #include <QObject>
+
+class QWidget;
 
 class Playback_Driver;
 
@@ -15,6 +18,9 @@ public:
   // Watches the keys of the whole application while it lives.
   Cursor_Keys(Playback_Driver& driver, QObject* parent);
   ~Cursor_Keys() override;
+  // The keys act in window too: a window that shows the cursor without being a plot window (the
+  // analysis window).
+  static void Serve(QWidget* window);
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

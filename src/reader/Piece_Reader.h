@@ -94,13 +94,14 @@ inline size_t Room_For(size_t size, size_t begin) {
 // size), by lines(p, end, at_data_end, limit, outputs, first_stop, piece, skipped), which parses a
 // piece's lines as Parse_Lines does. Stops at the first bad line, unless lines skips bad lines:
 // the samples are then moved together at the end, and the skipped lines (0-based from `begin`)
-// are added to skipped_out. Before the series take the samples, accept(good lines, unchanged) may
-// still refuse the read by throwing; unchanged() reads the bytes judged again and tells whether the
-// text still holds them.
+// are added to skipped_out (skips_bad_lines says so). Before the series take the samples,
+// accept(good lines, unchanged) may still refuse the read by throwing; unchanged() reads the bytes
+// judged again and tells whether the text still holds them.
 template <size_t Outputs, class Text, class Accept, class Lines>
 Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* targets, int threads,
                            size_t piece_size, const Read_Control* control, Accept&& accept,
-                           Lines&& parse_lines, std::vector<Skipped_Run>* skipped_out) {
+                           Lines&& parse_lines, std::vector<Skipped_Run>* skipped_out,
+                           bool skips_bad_lines = false) {
   constexpr bool From_File = !std::is_same_v<Text, Memory_Text>;
   const size_t size = text.size();
   Parse_Outcome outcome;
@@ -174,6 +175,12 @@ Parse_Outcome Parse_Pieces(const Text& text, size_t begin, Series* const* target
         Text_View view = text.Read(read_from, to + Read_Margin, buffer);
         const size_t lines = Count_Line_Starts(view.bytes, read_from, begin, from, to);
         piece.place.Count(lines);
+        // Without a line start, a piece longer than any good line lies inside a line too long to
+        // be good, which the piece where it starts judges: nothing after it is read. (Where bad
+        // lines are skipped, the lines after it still count.)
+        if (lines == 0 && !skips_bad_lines && from > begin &&
+            to - from > Longest_Trajectory_Line + 2)
+          stop_at(k);
         const std::optional<size_t> base = place_of(k);
         if (!base) {
           piece.place.Stop();

@@ -197,6 +197,7 @@ inline Lines_Result Parse_Lines_As(const Line_Plan& plan, const char* p, const c
     const char* const start = p;
     Line_Values v;
     bool good = Read_Line<Separator>(plan, p, end, v);
+    if (good && p - start > static_cast<ptrdiff_t>(Longest_Trajectory_Line)) good = false;
     if (good) {
       if (p != end) {
         if (*p == '\n') {
@@ -212,7 +213,10 @@ inline Lines_Result Parse_Lines_As(const Line_Plan& plan, const char* p, const c
       }
     }
     if (!good) {
-      if (!at_data_end && !Has_Line_End(start, end)) return {n, Piece_End::Changed};
+      // A line cut by the end of what was read is judged once it is longer than any good one.
+      if (!at_data_end && !Has_Line_End(start, end) &&
+          end - start <= static_cast<ptrdiff_t>(Longest_Trajectory_Line))
+        return {n, Piece_End::Changed};
       if (!plan.skip_bad) return {n, Piece_End::Bad_Line, start};
       const int64_t here = static_cast<int64_t>(line);
       if (!skipped.empty() && skipped.back().first + skipped.back().count == here)

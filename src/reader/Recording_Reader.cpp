@@ -95,11 +95,11 @@ Parsed Parse_With(const Text& text, std::string_view head, const Recording_Layou
   if (plan.timed) {
     Series* const targets[4] = {&result.X, &result.Y, &result.Z, &result.T};
     parsed.outcome = Parse_Pieces<4>(text, begin, targets, threads, piece_size, control, accept,
-                                     lines, &parsed.skipped);
+                                     lines, &parsed.skipped, plan.skip_bad);
   } else {
     Series* const targets[3] = {&result.X, &result.Y, &result.Z};
     parsed.outcome = Parse_Pieces<3>(text, begin, targets, threads, piece_size, control, accept,
-                                     lines, &parsed.skipped);
+                                     lines, &parsed.skipped, plan.skip_bad);
   }
   return parsed;
 }
