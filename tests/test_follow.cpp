@@ -164,6 +164,24 @@ TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_Is_Replaced_When_It_Is_Finishe
   EXPECT_DOUBLE_EQ(session.Data_Z[10], 1.05);
 }
 
+// The writer goes on with the loaded last line and makes it damaged: that sample goes, alone, with
+// the reader's message, and the following stops.
+TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_That_Turns_Out_Damaged_Goes_Alone) {
+  Write(Lines(0, 10) + Line(7, 8, 1).chopped(1));
+  Load_And_Follow();
+  Expect_Samples(11);
+  Append(QByteArray("x\n"));
+  EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+  EXPECT_FALSE(session.Following());
+  Expect_Samples(10);
+  const Read_Result whole = Read_Trajectory(path);
+  ASSERT_EQ(whole.status, Read_Status::Damaged);
+  EXPECT_EQ(whole.X, session.Data_X);
+  EXPECT_EQ(whole.Z, session.Data_Z);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, whole.message);
+}
+
 TEST_P(Follow, A_Burst_Of_A_Hundred_Thousand_Lines_Is_Read_At_Once) {
   Write(Lines(0, 1000));
   Load_And_Follow();

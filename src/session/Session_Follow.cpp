@@ -132,12 +132,8 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
       for (size_t i = 0; i < read.X.size() && !step.Rescale; ++i)
         step.Rescale = read.X[i] < lim.Min_X || read.X[i] > lim.Max_X || read.Y[i] < lim.Min_Y ||
                        read.Y[i] > lim.Max_Y || read.Z[i] < lim.Min_Z || read.Z[i] > lim.Max_Z;
+      // With no sample to replace it, the last one goes: Append takes it away, and only it.
       const bool drop_last = read.Replace_Last && read.X.empty();
-      if (drop_last && !Data_X.empty()) {
-        Data_X.pop_back();
-        Data_Y.pop_back();
-        Data_Z.pop_back();
-      }
       Append(Data_X, read.X, read.Replace_Last);
       Append(Data_Y, read.Y, read.Replace_Last);
       Append(Data_Z, read.Z, read.Replace_Last);
