@@ -10,6 +10,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <linux/capability.h>
@@ -19,7 +20,10 @@
 #include <unistd.h>
 
 #include "app/Main_Form.h"
+#include "compute/Colour_Quantity.h"
+#include "compute/Flight_Analysis.h"
 #include "fullview/Full_Form.h"
+#include "plot2d/Segment_Colouring.h"
 #include "runs/Command_Line.h"
 #include "reader/Trajectory_Reader.h"
 #include "session/Trajectory_Session.h"
@@ -180,6 +184,100 @@ TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_That_Turns_Out_Damaged_Goes_Al
   EXPECT_EQ(whole.Z, session.Data_Z);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, whole.message);
+}
+
+// A flight that wanders and now and then jumps, so that a growth may widen the colouring's range
+// or take away the sample that held an end of it: line i of it.
+QByteArray Wandering_Line(int i, const char* end = "\n") {
+  const double jump = i % 97 == 0 ? 40.0 * (i % 5) : 0;
+  return Line(std::fmod(i * 3.7, 23.0) + jump, std::fmod(i * i * 0.3, 17.0), i * 0.5, end);
+}
+QByteArray Wandering_Lines(int from, int to) {
+  QByteArray bytes;
+  for (int i = from; i < to; ++i) bytes += Wandering_Line(i);
+  return bytes;
+}
+
+// Coloured by a quantity while the file grows: a growth analyses only the samples it added or
+// changed and a few before them, and the colouring is the one an analysis of the whole gives.
+TEST_P(Follow, A_Growth_Colours_Only_What_It_Changed_As_A_Whole_Analysis_Would) {
+  const QString reference = folder.filePath(QStringLiteral("reference.csv"));
+  {
+    QFile file(reference);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Lines(0, 1100));  // shorter than the flight grows: d goes absent past it
+  }
+  const auto expect_as_whole = [&](Colour_Quantity quantity) {
+    Flight_Input input = session.Analysis_Input(100, true);
+    input.Path_Deviation = quantity == Colour_Quantity::Path_Deviation;
+    const std::optional<Segment_Colouring> whole =
+        Colouring_For(Analyse_Flight(input).Samples, quantity, 1);
+    const Segment_Colouring* now = session.Colouring_Now();
+    ASSERT_TRUE(whole && now);
+    EXPECT_EQ(now->Low, whole->Low);
+    EXPECT_EQ(now->High, whole->High);
+    ASSERT_EQ(now->First, whole->First);
+    for (int64_t i = now->First; i <= session.Last_Index + 1; ++i)
+      ASSERT_EQ(now->Place_Of(i), whole->Place_Of(i)) << "sample " << i;
+  };
+  for (const Colour_Quantity quantity :
+       {Colour_Quantity::Speed, Colour_Quantity::Acceleration, Colour_Quantity::Deviation,
+        Colour_Quantity::Path_Deviation}) {
+    SCOPED_TRACE(Colour_Quantity_Word(quantity).toStdString());
+    // The last line loaded before its end.
+    Write(Wandering_Lines(0, 1000) + Wandering_Line(1000).chopped(1));
+    Load_And_Follow();
+    ASSERT_TRUE(session.Open_Reference(reference));
+    session.Choose_Colour_By(quantity);
+    session.Update_Colouring(100);
+    EXPECT_EQ(session.Colouring_Analysed(), 1001);
+    expect_as_whole(quantity);
+    int lines = 1001;
+    const struct {
+      QByteArray added;
+      int samples;  // the samples it adds
+    } growths[] = {
+        {"\n", 0},  // the loaded last line finished: it stays as it was
+        {Wandering_Lines(1001, 1002), 1},
+        {Wandering_Lines(1002, 1010), 8},
+        {Wandering_Lines(1010, 1067), 57},
+        {Wandering_Lines(1067, 1165), 98},  // over a jump, and past the reference's end
+        {Wandering_Lines(1165, 1165 + 1), 1},
+        {Wandering_Lines(1166, 1200), 34},
+    };
+    for (const auto& growth : growths) {
+      Append(growth.added);
+      ASSERT_EQ(session.Follow_Read().Kind, Kind::Grew);
+      lines += growth.samples;
+      Expect_Samples(lines);
+      session.Update_Colouring(100);
+      EXPECT_LE(session.Colouring_Analysed(), growth.samples + 6);
+      expect_as_whole(quantity);
+      // Drawn again with nothing new: nothing analysed, the same colouring.
+      const Segment_Colouring* made = session.Colouring_Now();
+      session.Update_Colouring(100);
+      EXPECT_EQ(session.Colouring_Now(), made);
+    }
+    session.Stop_Following();
+    session.Choose_Colour_By(Colour_Quantity::None);  // the next load draws in one colour
+  }
+  EXPECT_EQ(platform.Message_Texts(), QStringList());
+}
+
+// Coloured by a deviation without a reference: said once, not again as the file grows.
+TEST_P(Follow, A_Missing_Reference_For_The_Colouring_Is_Said_Once_While_The_File_Grows) {
+  Write(Lines(0, 100));
+  Load_And_Follow();
+  session.Choose_Colour_By(Colour_Quantity::Deviation);
+  session.Update_Colouring(100);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  for (int i = 0; i < 3; ++i) {
+    Append(Lines(100 + i, 101 + i));
+    ASSERT_EQ(session.Follow_Read().Kind, Kind::Grew);
+    session.Update_Colouring(100);
+  }
+  EXPECT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(session.Colouring_Now(), nullptr);
 }
 
 TEST_P(Follow, A_Burst_Of_A_Hundred_Thousand_Lines_Is_Read_At_Once) {

@@ -6,8 +6,10 @@
 // number from 0 (the range's low end) to Top (its high end): a redraw then reads two bytes a sample
 // where the values would cost eight, and no division. The mean of two places differs from the
 // place of the mean by at most half a step in 65 534, far below one entry of the map.
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "compute/Colour_Quantity.h"
@@ -36,6 +38,14 @@ public:
     const double t = (value * 0.5 - Low * 0.5) / (High * 0.5 - Low * 0.5);
     return t < 0 ? 0 : t > 1 ? 1 : t;
   }
+  // The place of a value: none when it is infinite or NaN.
+  uint16_t Place_For(double value) const {
+    return std::isfinite(value) ? static_cast<uint16_t>(std::lround(Position(value) * Top))
+                                : Absent;
+  }
+  // The places of the samples from `from` on (at most one past the last placed) from their
+  // values, which lie within the range; the places after them go. A recording that grows.
+  void Place_From(int64_t from, const double* values, int64_t count);
   uint16_t Place_Of(int64_t sample) const {
     const uint64_t k = static_cast<uint64_t>(sample - First);
     return k < places_.size() ? places_[k] : Absent;
@@ -100,3 +110,6 @@ private:
 // it. It keeps nothing of the analysis.
 std::optional<Segment_Colouring> Colouring_For(const Flight_Samples& samples,
                                                Colour_Quantity quantity, int threads);
+// The same from the quantity's values, element k at sample first + k.
+std::optional<Segment_Colouring> Colouring_Of_Values(Colour_Quantity quantity, int64_t first,
+                                                     std::span<const double> values, int threads);

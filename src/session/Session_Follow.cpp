@@ -115,6 +115,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
       Data_X = std::move(whole.X);
       Data_Y = std::move(whole.Y);
       Data_Z = std::move(whole.Z);
+      Colouring_Grew(0);  // none of the samples is what it was
       step.Kind = Follow_Step::Step_Kind::Read_Again;
       step.Rescale = true;
       step.Notice = Read_Again_Notice;
@@ -134,9 +135,11 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
                        read.Y[i] > lim.Max_Y || read.Z[i] < lim.Min_Z || read.Z[i] > lim.Max_Z;
       // With no sample to replace it, the last one goes: Append takes it away, and only it.
       const bool drop_last = read.Replace_Last && read.X.empty();
+      const auto kept = static_cast<int64_t>(Data_X.size()) - (read.Replace_Last ? 1 : 0);
       Append(Data_X, read.X, read.Replace_Last);
       Append(Data_Y, read.Y, read.Replace_Last);
       Append(Data_Z, read.Z, read.Replace_Last);
+      Colouring_Grew(kept);
       step.Kind = Follow_Step::Step_Kind::Grew;
       if (read.status == Append_Status::Damaged) {
         Stop_Following();

@@ -460,12 +460,17 @@ struct Trajectory_Session {
   // (a deviation without a reference is said once in a message). The descriptions point to it.
   void Update_Colouring(double period_ms);
   const Segment_Colouring* Colouring_Now() const;
+  // Samples the colouring's last making analysed (0 before any).
+  int64_t Colouring_Analysed() const;
   // The samples of the trail before the cursor (none while it is off or nothing is drawn).
   Trail_Span Trail_Now(double period_ms) const;
 
 private:
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
+  // The followed file grew, its first `kept` samples as they were: the next colouring analyses
+  // only the samples after them.
+  void Colouring_Grew(int64_t kept);
   std::shared_ptr<Held_Pictures> held_;
   std::vector<std::pair<int, Change_Listener>> change_listeners_;
   int next_change_listener_ = 1;
