@@ -1,4 +1,6 @@
 // A recording still being written, and its pictures as vector files. Side by side in one run:
+// - one growth of ten lines of a recording coloured by its speed or its deviation from a
+//   reference's path, the colouring made again for it (and a growth that widens the range);
 // - reading 10 000 appended lines of a 10-million-sample recording, against reading the whole
 //   file again;
 // - from an append to the redrawn overview in the main window while another thread appends ten
@@ -23,6 +25,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "app/Main_Form.h"
+#include "compute/Colour_Quantity.h"
 #include "output/Picture_Files.h"
 #include "output/Vector_Picture.h"
 #include "reader/Appended_Lines.h"
@@ -33,6 +36,8 @@ Quiet_Platform quiet;
 Main_Form* form = nullptr;
 Bench_Recordings* recordings = nullptr;
 QString folder;
+
+constexpr double Period_Ms = 1;  // a sample a millisecond
 
 const char* Lines_Name(int64_t lines) { return lines == 1'000'000 ? "1M" : "10M"; }
 
@@ -214,6 +219,55 @@ void BM_Bmp_Plot(benchmark::State& state, Recording_Kind kind) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Lines that go on from the series' last sample at half its last step, as the flight would, at a
+// speed within the range of the speeds so far (the noisy recording's last step is its largest).
+QByteArray Lines_Going_On(const Trajectory_Session& session, int count) {
+  const size_t n = session.Data_X.size();
+  const Series* series[3] = {&session.Data_X, &session.Data_Y, &session.Data_Z};
+  QByteArray bytes;
+  char line[128];
+  for (int k = 1; k <= count; ++k) {
+    int length = 0;
+    for (int c = 0; c < 3; ++c) {
+      const double last = (*series[c])[n - 1], step = (last - (*series[c])[n - 2]) / 2;
+      length += Write_Four_Decimals(line + length, last + k * step);
+      line[length++] = c < 2 ? ';' : '\r';
+    }
+    line[length++] = '\n';
+    bytes.append(line, length);
+  }
+  return bytes;
+}
+
+// One growth of a followed recording coloured by a quantity: ten lines appended, read, and the
+// colouring made again for them, as the redraw after each growth makes it. widening: the lines
+// are the flight's first ten, a jump back to its start that widens the quantity's range.
+void BM_Coloured_Growth(benchmark::State& state, Colour_Quantity quantity, int64_t lines,
+                        bool widening) {
+  const QString path = Copy_Of(Recording_Kind::Noisy, lines, QStringLiteral("coloured.csv"));
+  quiet.messages = 0;
+  Trajectory_Session session;
+  session.Form_Load(folder + QStringLiteral("/none.ini"));
+  if (!session.Open_Trajectory(path)) return state.SkipWithError("not loaded");
+  if (Needs_Reference(quantity) &&
+      !session.Open_Reference(recordings->File(Recording_Kind::Smooth, 1'000'000)))
+    return state.SkipWithError("no reference");
+  if (!session.Start_Following(path)) return state.SkipWithError("not following");
+  session.Choose_Colour_By(quantity);
+  session.Update_Colouring(Period_Ms);
+  const QByteArray jump = Appended_Lines_Bytes(10);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Append_To(path, widening ? jump : Lines_Going_On(session, 10));
+    state.ResumeTiming();
+    if (session.Follow_Read().Kind != Trajectory_Session::Follow_Step::Step_Kind::Grew)
+      return state.SkipWithError("not grown");
+    session.Update_Colouring(Period_Ms);
+    if (!session.Colouring_Now()) return state.SkipWithError("not coloured");
+  }
+  if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
+}
+
 void Register_Benchmarks() {
   benchmark::RegisterBenchmark("Read_Appended/10k_lines/of_10M", BM_Read_Appended)
       ->Unit(benchmark::kMillisecond)
@@ -233,6 +287,22 @@ void Register_Benchmarks() {
                                  BM_Refresh_2D, lines)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+  const struct {
+    Colour_Quantity quantity;
+    int64_t lines;
+    bool widening;
+  } coloured[] = {{Colour_Quantity::Speed, 1'000'000, false},
+                  {Colour_Quantity::Speed, 10'000'000, false},
+                  {Colour_Quantity::Speed, 10'000'000, true},
+                  {Colour_Quantity::Path_Deviation, 1'000'000, false}};
+  for (const auto& c : coloured)
+    benchmark::RegisterBenchmark(
+        ("Coloured_Growth/" + Colour_Quantity_Word(c.quantity).toStdString() + "/10_lines/" +
+         Lines_Name(c.lines) + (c.widening ? "/widening" : ""))
+            .c_str(),
+        BM_Coloured_Growth, c.quantity, c.lines, c.widening)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
   for (const Recording_Kind kind : {Recording_Kind::Noisy, Recording_Kind::Smooth}) {
     const std::string k = Recording_Name(kind);
     benchmark::RegisterBenchmark(("Record_Overview_One_Thread/" + k + "/1M").c_str(),
