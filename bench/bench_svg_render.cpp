@@ -10,35 +10,18 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
-#include <random>
 #include <string>
 
 #include "Bench_Support.h"
 #include "platform/Fonts.h"
 #include "session/Trajectory_Session.h"
+#include "support/Noisy_Loop.h"
 
 namespace {
 
 QString rsvg;
 QString rendered;
-
-bool Write_Noisy_Loop(const QString& path, int samples) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  std::mt19937 random(1);
-  std::uniform_real_distribution<double> noise(-0.5, 0.5);
-  QByteArray text;
-  text.reserve(samples * 28);
-  for (int i = 0; i < samples; ++i) {
-    const double t = i / 1000.0;
-    text += QByteArray::number(50 * std::cos(t) + noise(random), 'f', 4) + ';' +
-            QByteArray::number(30 * std::sin(t) + noise(random), 'f', 4) + ';' +
-            QByteArray::number(0.1 * t, 'f', 4) + "\r\n";
-  }
-  return file.write(text.replace('.', ',')) == text.size();
-}
 
 void BM_Render_Svg(benchmark::State& state, const QString& path) {
   for (auto _ : state) {

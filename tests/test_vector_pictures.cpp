@@ -13,33 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 
 #include "platform/Fonts.h"
+#include "support/Noisy_Loop.h"
 #include "support/Program_Run.h"
 
 namespace {
 
 const QStringList Plot_Tags = {"Y от X", "Z от X", "Z от Y", "X от T", "Y от T", "Z от T"};
-
-// A noisy loop: X = 50 cos t + u, Y = 30 sin t + u', Z = 0.1 t for t = i / 1000, the noise
-// uniform in [-0.5, 0.5]; four decimals, a decimal comma, CR LF. Each sample moves a few pixels.
-QString Write_Noisy_Loop(const QString& path, int samples) {
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  std::mt19937 random(1);
-  std::uniform_real_distribution<double> noise(-0.5, 0.5);
-  QByteArray text;
-  text.reserve(samples * 28);
-  for (int i = 0; i < samples; ++i) {
-    const double t = i / 1000.0;
-    text += QByteArray::number(50 * std::cos(t) + noise(random), 'f', 4) + ';' +
-            QByteArray::number(30 * std::sin(t) + noise(random), 'f', 4) + ';' +
-            QByteArray::number(0.1 * t, 'f', 4) + "\r\n";
-  }
-  file.write(text.replace('.', ','));
-  return path;
-}
 
 struct Svg_Content {
   QString title;
@@ -76,8 +57,8 @@ Svg_Content Read_Svg(const QString& path) {
 TEST(Vector_Pictures, A_Full_Screen_Svg_Of_A_Million_Noisy_Samples_Is_Small_And_Whole) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  const QString trajectory =
-      Write_Noisy_Loop(folder.filePath(QStringLiteral("noisy.csv")), 1'000'000);
+  const QString trajectory = folder.filePath(QStringLiteral("noisy.csv"));
+  ASSERT_TRUE(Write_Noisy_Loop(trajectory, 1'000'000));
   const QString settings = folder.filePath(QStringLiteral("none.ini"));
   for (const char* format : {"svg", "bmp"}) {
     const Run_Result run = Run_Program(

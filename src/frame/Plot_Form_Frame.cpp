@@ -29,6 +29,28 @@ bool In_Limits(Plot_Form& form, Numeric_Field* field) {
 void Lost_Focus(Plot_Form& form, const char* name, Numeric_Field* field) {
   Guarded(QString::fromLatin1(name), [&] { In_Limits(form, field); });
 }
+
+// The frame's controls with the values they hold, one list for reading them and for showing a
+// frame: text(field, value) for each numeric field's text, tag(field, value) for the accepted
+// texts of the shift and the period, check(box, value) for the boxes.
+template <class Form, class Frame, class Text, class Tag, class Check>
+void Each_Frame_Control(Form& form, Frame& frame, Text&& text, Tag&& tag, Check&& check) {
+  text(form.Text_Deviation_Time, frame.Deviation_Time);
+  text(form.Text_Period, frame.Period);
+  text(form.Text_Thickness_Graphics, frame.Thickness);
+  text(form.Text_View_Value, frame.View_Value);
+  text(form.Text_Color_Values_Begin, frame.Color_Begin);
+  text(form.Text_Color_Values_End, frame.Color_End);
+  tag(form.Text_Deviation_Time, frame.Deviation_Time_Tag);
+  tag(form.Text_Period, frame.Period_Tag);
+  check(form.Check_Full_Axes, frame.Full_Axes);
+  check(form.Check_Fine_Axes, frame.Fine_Axes);
+  check(form.Check_Aproximation_Delete, frame.Aproximation_Delete);
+  check(form.Check_Aproximation_Average, frame.Aproximation_Average);
+  check(form.Check_Standard_Graph, frame.Standard_Graph);
+  check(form.Check_Shape_Visible, frame.Shape_Visible);
+  check(form.Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
+}
 }  // namespace
 
 void Plot_Form::Connect_Field_Handlers() {
@@ -154,21 +176,7 @@ Frame_Values Plot_Form::Frame_Values_Now() const {
   const auto check = [](const QCheckBox* box, int16_t& value) {
     if (box) value = Value(box);
   };
-  text(Text_Deviation_Time, frame.Deviation_Time);
-  text(Text_Period, frame.Period);
-  text(Text_Thickness_Graphics, frame.Thickness);
-  text(Text_View_Value, frame.View_Value);
-  text(Text_Color_Values_Begin, frame.Color_Begin);
-  text(Text_Color_Values_End, frame.Color_End);
-  tag(Text_Deviation_Time, frame.Deviation_Time_Tag);
-  tag(Text_Period, frame.Period_Tag);
-  check(Check_Full_Axes, frame.Full_Axes);
-  check(Check_Fine_Axes, frame.Fine_Axes);
-  check(Check_Aproximation_Delete, frame.Aproximation_Delete);
-  check(Check_Aproximation_Average, frame.Aproximation_Average);
-  check(Check_Standard_Graph, frame.Standard_Graph);
-  check(Check_Shape_Visible, frame.Shape_Visible);
-  check(Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
+  Each_Frame_Control(*this, frame, text, tag, check);
   if (Check_Aproximation_Average)
     frame.Aproximation_Enabled = Check_Aproximation_Average->isEnabled();
   return frame;
@@ -188,19 +196,5 @@ void Plot_Form::Show_Frame(const Frame_Values& frame) {
     const QSignalBlocker quiet(box);
     Set_Value(box, value);
   };
-  text(Text_Deviation_Time, frame.Deviation_Time);
-  text(Text_Period, frame.Period);
-  text(Text_Thickness_Graphics, frame.Thickness);
-  text(Text_View_Value, frame.View_Value);
-  text(Text_Color_Values_Begin, frame.Color_Begin);
-  text(Text_Color_Values_End, frame.Color_End);
-  tag(Text_Deviation_Time, frame.Deviation_Time_Tag);
-  tag(Text_Period, frame.Period_Tag);
-  check(Check_Full_Axes, frame.Full_Axes);
-  check(Check_Fine_Axes, frame.Fine_Axes);
-  check(Check_Aproximation_Delete, frame.Aproximation_Delete);
-  check(Check_Aproximation_Average, frame.Aproximation_Average);
-  check(Check_Standard_Graph, frame.Standard_Graph);
-  check(Check_Shape_Visible, frame.Shape_Visible);
-  check(Check_Thickness_Graphics_Axes, frame.Thickness_Axes);
+  Each_Frame_Control(*this, frame, text, tag, check);
 }
