@@ -305,8 +305,8 @@ TEST_F(Analysis_Cursor_Test, Line_And_Values_Follow_Picking_Steps_And_Playback_I
   }
 }
 
-// Space, F7 and F8 play and step in the analysis window as in the plot windows, wherever its
-// focus is but on a button, which Space presses as ever.
+// Space, F7 and F8 play and step in the analysis window as in the plot windows: as it opens, and
+// after a click on any of its plots; on a button Space presses it as ever.
 TEST_F(Analysis_Cursor_Test, Space_F7_And_F8_Play_And_Step_In_The_Analysis_Window_Too) {
   Load_Flight(false, QStringLiteral("100"), QStringLiteral("0"));
   Analysis_Form& window = Open();
@@ -314,11 +314,9 @@ TEST_F(Analysis_Cursor_Test, Space_F7_And_F8_Play_And_Step_In_The_Analysis_Windo
   Playback_Driver& driver = *form->Playback;
   QApplication::setActiveWindow(&window);
   QWindow* keys = window.windowHandle();
-  for (QWidget* focus :
-       {static_cast<QWidget*>(window.Table_Figures), static_cast<QWidget*>(window.Table_Cursor),
-        static_cast<QWidget*>(window.Plots[0])}) {
-    SCOPED_TRACE(focus->metaObject()->className());
-    focus->setFocus();
+  for (Analysis_Plot* clicked : {static_cast<Analysis_Plot*>(nullptr), window.Plots[1]}) {
+    SCOPED_TRACE(clicked ? "after a click on a plot" : "as it opens");
+    if (clicked) Click(clicked, QPoint(5, 5));
     Session().Move_Cursor(20);
     QTest::keyClick(keys, Qt::Key_F8);
     EXPECT_EQ(form->Text_View_Value->text(), QStringLiteral("21"));

@@ -68,6 +68,8 @@ void Analysis_Form::Build_Controls() {
     auto* plot = new Analysis_Plot(k, this);
     plot->setObjectName(QStringLiteral("Picture_Analysis_%1").arg(k));
     plot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A click on a plot takes the focus from a button, so that Space plays there.
+    plot->setFocusPolicy(Qt::ClickFocus);
     plots->addWidget(plot);
     Plots[size_t(k)] = plot;
     connect(plot, &Canvas::Mouse_Down, this, [this, k](int button, double x, double) {
@@ -130,6 +132,8 @@ void Analysis_Form::Build_Controls() {
   Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_C), Command_Copy);
   Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::Key_S), Command_Save);
   Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
+  // The window opens with the focus on the first plot, not on "Пересчитать": Space plays.
+  Plots[0]->setFocus();
 
   // Large enough for four plots and the table, never beyond the screen's free area.
   QSize size(1200, 820);
