@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {}},
         Parse_Case{"unknown_option", {"--bogus"}, A::Error, {}, {}, {}, false, {}},
-        Parse_Case{"second_file", {"a.csv", "b.csv"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{
+            "second_file_a_flight", {"a.csv", "b.csv"}, A::Start, "a.csv", {}, {}, false, {}},
         Parse_Case{"missing_value", {"--save-pictures"}, A::Error, {}, {}, {}, false, {}},
         Parse_Case{"file_beside_a_save",
                    {"--save-pictures", "a.csv", "b.csv"},
@@ -108,6 +109,29 @@ INSTANTIATE_TEST_SUITE_P(
         Parse_Case{
             "settings_without_a_save", {"--settings", "a.ini"}, A::Error, {}, {}, {}, false, {}}),
     [](const ::testing::TestParamInfo<Parse_Case>& info) { return std::string(info.param.name); });
+
+// Files after the first are flights beside it, in order; a line without them has none.
+TEST(Command_Line, Files_After_The_First_Are_Flights) {
+  const struct {
+    QStringList arguments;
+    QString file;
+    QStringList flights;
+  } cases[] = {
+      {{"a.csv"}, "a.csv", {}},
+      {{"a.csv", "b.csv", "c d.csv"}, "a.csv", {"b.csv", "c d.csv"}},
+      {{"--", "a.csv", "--b.csv"}, "a.csv", {"--b.csv"}},
+  };
+  for (const auto& c : cases) {
+    const Command_Line line =
+        Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
+    EXPECT_EQ(line.action, Command_Line::Action::Start) << line.error.toStdString();
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.flights, c.flights);
+  }
+  // Flights belong to the window: a picture run or --follow with a second file is still refused.
+  EXPECT_EQ(Parse_Command_Line({"trajelo", "--follow", "a.csv", "b.csv"}).action,
+            Command_Line::Action::Error);
+}
 
 // ---- The real program in a child process ----
 
@@ -167,7 +191,8 @@ TEST_F(Program_Run, A_Wrong_Line_Gives_A_Short_Error_And_The_Usage_On_Standard_E
     QString named;  // what the error line must name
   } cases[] = {
       {{QStringLiteral("--bogus")}, QStringLiteral("bogus")},
-      {{QStringLiteral("a.csv"), QStringLiteral("b.csv")}, QStringLiteral("b.csv")},
+      {{QStringLiteral("--follow"), QStringLiteral("a.csv"), QStringLiteral("b.csv")},
+       QStringLiteral("b.csv")},
       {{QStringLiteral("--save-pictures")}, QStringLiteral("--save-pictures")},
   };
   for (const auto& c : cases) {

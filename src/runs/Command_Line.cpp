@@ -130,8 +130,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
   parser.addPositionalArgument(QStringLiteral("файл"),
-                               QStringLiteral("Файл траектории, загружаемый при запуске."),
-                               QStringLiteral("[файл]"));
+                               QStringLiteral("Файл траектории, загружаемый при запуске; "
+                                              "следующие файлы добавляются как полеты."),
+                               QStringLiteral("[файл...]"));
 
   Command_Line result;
   result.usage = parser.helpText();
@@ -283,10 +284,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     result.follow = true;
     return result;
   }
-  if (files.size() > 1)
-    return fail(
-        QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));
+  // Files after the first are flights beside it.
   if (!files.isEmpty()) result.file = files.front();
+  result.flights = files.mid(1);
   return result;
 }
 
@@ -305,6 +305,7 @@ Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments) {
     if (result.action == Command_Line::Action::Start) {
       // The window starts with nothing loaded, and shows why.
       result.file.clear();
+      result.flights.clear();
       result.follow = false;
       result.start_message = message;
     } else {

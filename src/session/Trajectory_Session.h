@@ -23,6 +23,7 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "session/Cursor_Playback.h"
+#include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
@@ -82,7 +83,8 @@ enum class Change : unsigned {
   Counts = 1 << 3,    // the loaded sizes (Last_Index, Count_Max, Time_Max)
   Title = 1 << 4,     // the window's title
   Commands = 1 << 5,  // which commands can run
-  Cursor = 1 << 6     // the shown sample
+  Cursor = 1 << 6,    // the shown sample
+  Flights = 1 << 7    // the further flights: added, removed, shown, coloured, their clocks
 };
 using Changes = unsigned;
 constexpr Changes operator|(Change a, Change b) {
@@ -463,7 +465,34 @@ struct Trajectory_Session {
   // The samples of the trail before the cursor (none while it is off or nothing is drawn).
   Trail_Span Trail_Now(double period_ms) const;
 
+  // ---- Further flights beside the trajectory, flight 1 (session/Session_Flights.cpp). Each
+  // operation tells Change::Flights when it changed something; the caller scales and draws again.
+  const Flight_Set& Flights() const { return flights_; }
+  // Reads path as a load reads it, with its messages, and keeps it as the next flight, in the
+  // next free colour, shown, on the clock given (the main fields' shift and period). False,
+  // nothing added, when the file was not read whole, holds no sample, or the clock is refused.
+  bool Add_Flight(const QString& path, double shift_s, double period_ms);
+  // The same on Main_Frame's shift and period, as a run without windows adds its files.
+  bool Add_Flight(const QString& path);
+  bool Remove_Flight(size_t index);
+  bool Show_Flight(size_t index, bool shown);
+  bool Color_Flight(size_t index, int32_t color);
+  // A flight's own clock; false, and a message, for a period below 1 ms or a shift below 0 or
+  // past the flight's end.
+  bool Set_Flight_Clock(size_t index, double shift_s, double period_ms);
+  // The shown flights on the overview's pictures, after the trajectory, with the legend once more
+  // than one flight is shown; frame gives the trajectory's period.
+  void Draw_Shown_Flights(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+                          const Frame_Values& frame);
+  // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
+  // sample steps (Time_Max, or a longer flight's).
+  double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;
+  // The sample of each flight (in Flights' order) that stands at the cursor's time; -1 for a
+  // flight hidden or without a sample there.
+  std::vector<int32_t> Flight_Samples_At_Cursor(double period_ms) const;
+
 private:
+  Flight_Set flights_;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

@@ -1,0 +1,167 @@
+// Further flights beside the trajectory: added, removed, shown, coloured, on their own clocks,
+// and drawn over the overview after it.
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "compute/Ranges.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "plot2d/Flight_Legend.h"
+#include "plot2d/Overview_Flights.h"
+#include "session/Reported_Read.h"
+#include "session/Session_Drawing.h"
+
+namespace {
+const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
+
+QString Period_Refused() {
+  return QStringLiteral("Период измерений полета должен быть числом миллисекунд не меньше 1.");
+}
+
+QString Shift_Refused(double longest_s) {
+  return QStringLiteral("Временной сдвиг полета должен быть от 0 до %1 с (длительность полета).")
+      .arg(Real_To_Text(longest_s));
+}
+
+bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index) {
+  if (!(period_ms >= 1) || !std::isfinite(period_ms)) {
+    Msg_Box(Period_Refused());
+    return false;
+  }
+  const double longest = std::max(0, last_index) * period_ms / 1000.0;
+  if (!(shift_s >= 0) || !(shift_s <= longest)) {
+    Msg_Box(Shift_Refused(longest));
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double period_ms) {
+  bool added = false;
+  Guarded(Add_Name, [&] {
+    const QString file = File_System::Absolute_Path(path);
+    Read_Result read = Read_Reported(file);
+    if (read.status != Read_Status::Whole) return;  // said already, or cancelled
+    if (read.X.empty()) {
+      Msg_Box(QStringLiteral("В файле «%1» нет ни одного отсчета: полет не добавлен.")
+                  .arg(QFileInfo(file).fileName()));
+      return;
+    }
+    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    Flight_Entry entry;
+    entry.Path = file;
+    entry.Color = flights_.Next_Color();
+    entry.Shift_S = shift_s;
+    entry.Period_Ms = period_ms;
+    flights_.Add(std::move(entry),
+                 Flight_Series{std::move(read.X), std::move(read.Y), std::move(read.Z)});
+    added = true;
+  });
+  if (added) Tell_Changes(Change::Flights);
+  return added;
+}
+
+bool Trajectory_Session::Add_Flight(const QString& path) {
+  const std::optional<double> shift = Text_To_Real_Opt(Main_Frame.Deviation_Time);
+  const std::optional<double> period = Text_To_Real_Opt(Main_Frame.Period);
+  return Add_Flight(path, shift.value_or(0), period.value_or(1000));
+}
+
+bool Trajectory_Session::Remove_Flight(size_t index) {
+  if (index >= flights_.Size()) return false;
+  flights_.Remove(index);
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Show_Flight(size_t index, bool shown) {
+  if (index >= flights_.Size() || flights_.Entries[index].Shown == shown) return false;
+  flights_.Entries[index].Shown = shown;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
+  if (index >= flights_.Size() || flights_.Entries[index].Color == color) return false;
+  flights_.Entries[index].Color = color;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {
+  if (index >= flights_.Size()) return false;
+  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index))) return false;
+  Flight_Entry& entry = flights_.Entries[index];
+  if (entry.Shift_S == shift_s && entry.Period_Ms == period_ms) return false;
+  entry.Shift_S = shift_s;
+  entry.Period_Ms = period_ms;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const {
+  double time_max = Time_Max;
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    if (!flights_.Entries[i].Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    const int32_t first = flights_.First_Sample(i);
+    Min_Max(samples.X, first, limits.Min_X, limits.Max_X);
+    Min_Max(samples.Y, first, limits.Min_Y, limits.Max_Y);
+    Min_Max(samples.Z, first, limits.Min_Z, limits.Max_Z);
+    if (period_ms > 0) {
+      // Its time plots start at its first sample, as the trajectory's do at theirs.
+      const double ratio = flights_.Entries[i].Period_Ms / period_ms;
+      time_max = std::max(time_max, (flights_.Last_Index(i) - first) * ratio + Deviation_Points);
+    }
+  }
+  return time_max;
+}
+
+void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictures,
+                                            const std::array<bool, 6>& marked,
+                                            const Frame_Values& frame) {
+  if (flights_.Empty()) return;
+  const double period = Text_To_Real_Opt(frame.Period).value_or(0);
+  if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
+  std::vector<Overview_Flight> shown;
+  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Color_Graph}};
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    Overview_Flight flight;
+    flight.X = &samples.X;
+    flight.Y = &samples.Y;
+    flight.Z = &samples.Z;
+    flight.Deviation_Points = flights_.First_Sample(i);
+    flight.Period_Ratio = entry.Period_Ms / period;
+    flight.Color = entry.Color;
+    shown.push_back(flight);
+    legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
+  }
+  if (shown.empty()) return;
+  Overview_Description d = Overview_Description_Now();
+  d.Colouring = nullptr;  // the colouring is the trajectory's own samples'
+  Draw_Overview_Flights(d, shown, pictures, marked);
+  const Legend_Style style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph};
+  for (size_t k = 0; k < 6; ++k)
+    if (marked[k]) Draw_Flight_Legend(*pictures[k], legend, style);
+}
+
+std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_ms) const {
+  std::vector<int32_t> samples(flights_.Size(), -1);
+  if (!Loaded && Count_Max == 0) return samples;
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown || !(period_ms > 0)) continue;
+    // The same time on its own clock: as many of its periods past its own first sample.
+    const double steps = (View_Index - Deviation_Points) * period_ms / entry.Period_Ms;
+    const double sample = flights_.First_Sample(i) + std::nearbyint(steps);
+    if (sample >= 0 && sample <= flights_.Last_Index(i)) samples[i] = static_cast<int32_t>(sample);
+  }
+  return samples;
+}

@@ -1,0 +1,212 @@
+// Further flights on the session alone: what adding, showing, colouring, their clocks and removing
+// leave, how the overview draws them (nothing changes while only the trajectory is shown), and
+// where the cursor's time puts each flight.
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/Console_Platform.h"
+#include "plot2d/Flight_Palette.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+class Session_Flights : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    Set_Platform(&platform);
+    session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+    changes_id = session.Subscribe_Changes([this](Changes what) {
+      if (Has(what, Change::Flights)) ++flight_changes;
+    });
+    said.clear();
+  }
+  void TearDown() override {
+    session.Unsubscribe_Changes(changes_id);
+    Set_Platform(nullptr);
+  }
+  // A spiral of count samples, scaled by size, so that the plots show every part of it.
+  static QByteArray Spiral(int count, double size) {
+    QByteArray file;
+    for (int i = 0; i < count; ++i) {
+      const double a = i * 0.2;
+      file += QByteArray::number(size * std::cos(a) * (1 + i * 0.01)) + ";" +
+              QByteArray::number(size * std::sin(a)) + ";" + QByteArray::number(size * i * 0.1) +
+              "\r\n";
+    }
+    // The regional format of the run: decimal commas under Russian settings.
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    return path;
+  }
+  std::vector<QImage> Overview() {
+    session.Refresh_2D(7);
+    std::vector<QImage> images;
+    for (int k = 0; k < 6; ++k) images.push_back(session.Pictures[size_t(k)].Picture().copy());
+    return images;
+  }
+  static int Count_Color(const QImage& image, int32_t color) {
+    const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++count;
+    return count;
+  }
+  QTemporaryDir folder;
+  QString said;
+  QTextStream errors{&said};
+  Console_Platform platform{errors, true};
+  Trajectory_Session session;
+  int changes_id = 0;
+  int flight_changes = 0;
+};
+
+TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
+  session.Main_Frame.Period = QStringLiteral("250");
+  session.Main_Frame.Deviation_Time = QStringLiteral("2");
+  const QString two = Write(QStringLiteral("two.csv"), Spiral(40, 12));
+  ASSERT_TRUE(session.Add_Flight(two)) << said.toStdString();
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8)), 0.5, 100));
+  const Flight_Set& flights = session.Flights();
+  ASSERT_EQ(flights.Size(), 2u);
+  EXPECT_EQ(flights.Entries[0].Path, QFileInfo(two).absoluteFilePath());
+  EXPECT_EQ(flights.Entries[0].Period_Ms, 250);
+  EXPECT_EQ(flights.Entries[0].Shift_S, 2);
+  EXPECT_EQ(flights.First_Sample(0), 8);
+  EXPECT_EQ(flights.First_Sample(1), 5);
+  EXPECT_EQ(flights.Samples[0]->X.size(), 40u);
+  EXPECT_EQ(flights.Entries[0].Color, Flight_Palette[1]);
+  EXPECT_EQ(flights.Entries[1].Color, Flight_Palette[2]);
+  EXPECT_TRUE(flights.Entries[0].Shown);
+  EXPECT_EQ(flight_changes, 2);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  EXPECT_EQ(session.Data_X.size(), 50u) << "the trajectory stays as loaded";
+
+  // A colour given back is the next one handed out again.
+  ASSERT_TRUE(session.Remove_Flight(0));
+  ASSERT_TRUE(session.Add_Flight(two));
+  EXPECT_EQ(session.Flights().Entries[1].Color, Flight_Palette[1]);
+  EXPECT_EQ(QFileInfo(session.Flights().Entries[0].Path).fileName(), QStringLiteral("three.csv"));
+}
+
+TEST_F(Session_Flights, A_File_Not_Read_Whole_Or_A_Bad_Clock_Adds_Nothing) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(20, 10))));
+  const QString good = Write(QStringLiteral("good.csv"), Spiral(20, 10));
+  const struct {
+    const char* name;
+    QString file;
+    double shift, period;
+    QString said_part;
+  } cases[] = {
+      {"damaged", Write(QStringLiteral("bad.csv"), Spiral(3, 1) + "x\r\n"), 0, 1000,
+       QStringLiteral("поврежден в строке 4")},
+      {"missing", folder.filePath(QStringLiteral("absent.csv")), 0, 1000,
+       QStringLiteral("Ошибка функции Read_Data №53")},
+      {"empty", Write(QStringLiteral("empty.csv"), {}), 0, 1000,
+       QStringLiteral("нет ни одного отсчета")},
+      {"period_zero", good, 0, 0, QStringLiteral("не меньше 1")},
+      {"period_nan", good, 0, std::nan(""), QStringLiteral("не меньше 1")},
+      {"shift_negative", good, -1, 1000, QStringLiteral("от 0 до 19 с")},
+      {"shift_past_end", good, 19.5, 1000, QStringLiteral("от 0 до 19 с")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    EXPECT_FALSE(session.Add_Flight(c.file, c.shift, c.period));
+    EXPECT_TRUE(said.contains(c.said_part)) << said.toStdString();
+    EXPECT_TRUE(session.Flights().Empty());
+  }
+  EXPECT_EQ(flight_changes, 0);
+  ASSERT_TRUE(session.Add_Flight(good, 1, 500));
+  said.clear();
+  EXPECT_FALSE(session.Set_Flight_Clock(0, 1, 0.5));
+  EXPECT_FALSE(session.Set_Flight_Clock(0, 9.6, 500)) << "19 samples of 500 ms last 9.5 s";
+  EXPECT_EQ(said.count(QStringLiteral("должен быть")), 2) << said.toStdString();
+  EXPECT_EQ(session.Flights().Entries[0].Period_Ms, 500);
+  EXPECT_TRUE(session.Set_Flight_Clock(0, 4.75, 250)) << "its end at 250 ms";
+  EXPECT_EQ(session.Flights().First_Sample(0), 19);
+  EXPECT_FALSE(session.Remove_Flight(1));
+  EXPECT_FALSE(session.Show_Flight(3, false));
+  EXPECT_FALSE(session.Color_Flight(1, 0));
+  EXPECT_EQ(flight_changes, 2);
+}
+
+// Only the trajectory shown: the overview is what it is without any flight, to the byte, also
+// with a flight added and hidden, and again once it is removed.
+TEST_F(Session_Flights, Pictures_Without_A_Shown_Flight_Are_Unchanged) {
+  for (const int16_t standard : {0, 1}) {
+    SCOPED_TRACE(standard);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+    if (standard)
+      ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(60, 11))));
+    const std::vector<QImage> alone = Overview();
+    ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 40))));
+    ASSERT_TRUE(session.Show_Flight(0, false));
+    bool was_started = false;
+    session.Auto_Scale(was_started);
+    EXPECT_TRUE(Overview() == alone);
+    ASSERT_TRUE(session.Show_Flight(0, true));
+    session.Auto_Scale(was_started);
+    EXPECT_FALSE(Overview() == alone);
+    ASSERT_TRUE(session.Remove_Flight(0));
+    session.Auto_Scale(was_started);
+    EXPECT_TRUE(Overview() == alone);
+  }
+}
+
+// Two flights shown: the ranges cover the larger one, both are drawn in their colours, and each
+// plot carries the legend naming both.
+TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  const double alone_max_x = session.Limits.Max_X;
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30))));
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  EXPECT_GT(session.Limits.Max_X, 2.5 * alone_max_x);
+  EXPECT_GE(session.Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
+  const int32_t cyan = Flight_Palette[1];
+  const std::vector<QImage> both = Overview();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    // Inside the legend's box, top right: a square of each colour and the names.
+    const QImage& image = both[size_t(k)];
+    const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 40);
+    EXPECT_GE(Count_Color(corner, cyan), 16) << "the second flight's square";
+    EXPECT_GE(Count_Color(image, cyan), Count_Color(corner, cyan) + 20) << "its path";
+    EXPECT_GT(
+        Count_Color(image.copy(0, 40, image.width(), image.height() - 40), session.Color_Graph), 20)
+        << "the trajectory's path stays white";
+  }
+  // Recoloured: the second flight's pixels all change colour.
+  const int32_t orange = Flight_Palette[3];
+  ASSERT_TRUE(session.Color_Flight(0, orange));
+  const std::vector<QImage> recoloured = Overview();
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(Count_Color(recoloured[size_t(k)], cyan), 0);
+    EXPECT_EQ(Count_Color(recoloured[size_t(k)], orange), Count_Color(both[size_t(k)], cyan));
+  }
+}
+
+TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(100, 10))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(100, 10)), 0, 500));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(100, 10)), 3, 2000));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("four.csv"), Spiral(10, 10)), 0, 1000));
+  session.Move_Cursor(21);  // 20 s after the first sample at 1000 ms
+  const std::vector<int32_t> at = session.Flight_Samples_At_Cursor(1000);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_EQ(at[0], 40);      // 20 s at 500 ms
+  EXPECT_EQ(at[1], 2 + 10);  // its shift of 3 s at 2000 ms rounds to 2 samples, half to even
+  EXPECT_EQ(at[2], -1) << "ten samples are over before 20 s";
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  EXPECT_EQ(session.Flight_Samples_At_Cursor(1000)[0], -1);
+}
+}  // namespace
