@@ -17,6 +17,7 @@
 #include "desktop/Client_Area.h"
 #include "desktop/Maximised.h"
 #include "plot2d/Flight_Palette.h"
+#include "plot2d/Plot_Pixel_Map.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -100,6 +101,28 @@ TEST_F(Flight_Windows, Ctrl_Shift_O_Adds_A_Flight_Drawn_In_Its_Colour) {
   EXPECT_EQ(Session().Flights().Entries[0].Period_Ms, 500) << "the main field's period";
   EXPECT_GT(Shown_Of(Flight_Palette[1]), 100);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+
+  // Its marker stands at its own sample for the cursor's time: at 500 ms against 1000 ms the
+  // cursor's sample 11 (10 s) is its sample 20, and a step forward (F8) is two of its samples.
+  ASSERT_EQ(form->Flight_Markers().size(), 1u);
+  Marker_Shape* marker = form->Flight_Markers()[0][0];
+  const auto expect_at = [&](size_t j) {
+    const Flight_Series& samples = *Session().Flights().Samples[0];
+    const Pick_Point p = form->Overview_Pixel_Map(0).At(samples.X[j], samples.Y[j]);
+    EXPECT_TRUE(marker->isVisibleTo(form->Picture_2d[0]));
+    EXPECT_FLOAT_EQ(marker->Left(), float(p.x - 4)) << j;
+    EXPECT_FLOAT_EQ(marker->Top(), float(p.y - 4)) << j;
+    EXPECT_EQ(marker->Fill_Color(), Flight_Palette[1]);
+  };
+  form->Text_Period->setText(QStringLiteral("1000"));
+  Session().Move_Cursor(11);
+  QApplication::processEvents();
+  expect_at(20);
+  QApplication::setActiveWindow(form.get());
+  QTest::keyClick(form->windowHandle(), Qt::Key_F8);
+  QApplication::processEvents();
+  ASSERT_EQ(Session().Cursor_Sample(), 12);
+  expect_at(22);
 
   // A cancelled choice adds nothing.
   platform.open_answers.push_back(std::nullopt);

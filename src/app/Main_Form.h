@@ -218,6 +218,12 @@ public:
   void Add_Flight_Files(const QStringList& files);
   void Drop_Flights(const QList<QUrl>& urls);
   Flight_List_Form* Flight_List_Window() const { return flight_list_.get(); }
+  // Each shown flight's marker on each plot, in its colour, at its own sample for the cursor's
+  // time (hidden where the flight has none); [flight][plot].
+  const std::vector<std::array<Marker_Shape*, 6>>& Flight_Markers() const {
+    return flight_markers_;
+  }
+  void Place_Flight_Markers();
 
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
@@ -278,6 +284,7 @@ private:
   // After the session: it unsubscribes from it first.
   std::unique_ptr<Trail_Follower> trail_;
   std::unique_ptr<Flight_List_Form> flight_list_;
+  std::vector<std::array<Marker_Shape*, 6>> flight_markers_;
 };
 
 // The one main window of the run (null before it is built).

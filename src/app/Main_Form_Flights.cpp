@@ -5,6 +5,9 @@
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
 #include "app/Main_Form.h"
+#include "desktop/Marker_Shape.h"
+#include "plot2d/Overview_Segments.h"
+#include "plot2d/Plot_Pixel_Map.h"
 #include "desktop/Command_Keys.h"
 #include "desktop/Twips.h"
 #include "frame/Numeric_Field.h"
@@ -35,6 +38,7 @@ void Main_Form::Build_Flight_Controls(QWidget* area) {
   Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), Command_Add_Flight);
   Session().Subscribe_Changes([this](Changes what) {
     if (Has(what, Change::Flights)) Flights_Changed();
+    if (Has(what, Change::Cursor) || Has(what, Change::Pictures)) Place_Flight_Markers();
   });
 }
 
@@ -95,5 +99,49 @@ void Main_Form::Flights_Changed() {
     bool was_started = false;
     Auto_Scale(was_started);
     Redraw_Other_Windows();
+  });
+}
+
+void Main_Form::Place_Flight_Markers() {
+  Guarded(QStringLiteral("Move_Cursor"), [&] {
+    const Trajectory_Session& s = Session();
+    const Flight_Set& flights = s.Flights();
+    while (flight_markers_.size() > flights.Size()) {
+      for (Marker_Shape* marker : flight_markers_.back()) delete marker;
+      flight_markers_.pop_back();
+    }
+    while (flight_markers_.size() < flights.Size()) {
+      std::array<Marker_Shape*, 6> markers{};
+      for (size_t k = 0; k < 6; ++k) {
+        markers[k] = new Marker_Shape(Picture_2d[k]);
+        markers[k]->hide();
+      }
+      flight_markers_.push_back(markers);
+    }
+    const double period = Trajectory_Session::Playback_Period_Ms(Text_Period->text());
+    const std::vector<int32_t> at = s.Flight_Samples_At_Cursor(period);
+    const bool loaded = Combo_Scale[1]->isEnabled();
+    for (size_t i = 0; i < flights.Size(); ++i) {
+      const int32_t j = at[i];
+      const Flight_Series& samples = *flights.Samples[i];
+      const double ratio = flights.Entries[i].Period_Ms / period;
+      for (size_t k = 0; k < 6; ++k) {
+        Marker_Shape* marker = flight_markers_[i][k];
+        if (!loaded || j < 0) {
+          marker->hide();
+          continue;
+        }
+        const size_t n = static_cast<size_t>(j);
+        const double values[4] = {samples.X[n], samples.Y[n], samples.Z[n],
+                                  (j - flights.First_Sample(i)) * ratio};
+        const Pick_Point p =
+            Overview_Pixel_Map(static_cast<int>(k))
+                .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
+        marker->resize(Shape[k]->size());
+        marker->Set_Fill_Color(flights.Entries[i].Color);
+        marker->Move_To(static_cast<float>(p.x - 4), static_cast<float>(p.y - 4));
+        marker->show();
+      }
+    }
   });
 }

@@ -121,6 +121,87 @@ double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double
   return time_max;
 }
 
+std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
+  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Color_Graph}};
+  for (const Flight_Entry& entry : flights_.Entries)
+    if (entry.Shown) legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
+  return legend;
+}
+
+void Trajectory_Session::Draw_Legend_Of_Flights(Raster& picture) const {
+  const std::vector<Legend_Entry> legend = Flights_Legend();
+  if (legend.size() < 2) return;
+  Draw_Flight_Legend(picture, legend, Legend_Style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph});
+}
+
+void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
+                                                 const Full_Picture_Description& trajectory,
+                                                 int16_t Index, bool copies,
+                                                 const QString& main_period) const {
+  if (flights_.Empty()) return;
+  const double period = Text_To_Real_Opt(main_period).value_or(0);
+  if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
+  constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+  constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    const Series* const data[3] = {&samples.X, &samples.Y, &samples.Z};
+    Full_Picture_Description d = trajectory;
+    d.Last_Index = flights_.Last_Index(i);
+    d.Deviation_Points = flights_.First_Sample(i);
+    d.Standard = false;
+    d.Standard_Last_Index = 0;
+    d.Colouring = nullptr;
+    d.Color_Graph = d.Color_Segment = entry.Color;
+    // A time axis counts the flight's own samples, each its period over the trajectory's long.
+    if (Index >= 3) d.Scale_Across *= entry.Period_Ms / period;
+    const auto build = [&](Plot_Series& series, int quantity) {
+      if (quantity < 0)
+        series.Time_Steps(d.Last_Index, d.Deviation_Points, copies);
+      else if (copies)
+        series.Copy_Of(*data[quantity]);
+      else
+        series.Refer_To(*data[quantity]);
+    };
+    Plot_Series across, up, none_across, none_up;
+    build(across, Horizontal_Of[Index]);
+    build(up, Vertical_Of[Index]);
+    Draw_Full_Trajectory(picture, d, across, up, none_across, none_up);
+  }
+  Draw_Legend_Of_Flights(picture);
+}
+
+bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
+                                               std::vector<std::unique_ptr<Raster_Layer>>* layers,
+                                               bool izo, int16_t Nos, double a, double b,
+                                               double c) const {
+  if (flights_.Empty()) return true;
+  // Tables of the flights' own: a drag reads the trajectory's.
+  std::vector<Offset> projected, projected_standard;
+  std::array<Offset, 6> axis_ends{};
+  Projection_Tables tables{projected, projected_standard, axis_ends, layers};
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    Projection_Description f = d;
+    f.Last_Index = flights_.Last_Index(i);
+    f.Deviation_Points = flights_.First_Sample(i);
+    f.Standard = false;
+    f.Standard_Last_Index = 0;
+    f.Colouring = nullptr;
+    f.Color_Graph = entry.Color;
+    const bool drawn =
+        izo ? Draw_IZO_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, Nos, a, b, c)
+            : Draw_GV_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, a, b);
+    if (!drawn) return false;
+  }
+  Draw_Legend_Of_Flights(picture);
+  return true;
+}
+
 void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked,
                                             const Frame_Values& frame) {
@@ -128,7 +209,6 @@ void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictur
   const double period = Text_To_Real_Opt(frame.Period).value_or(0);
   if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
   std::vector<Overview_Flight> shown;
-  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Color_Graph}};
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
     if (!entry.Shown) continue;
@@ -141,15 +221,13 @@ void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictur
     flight.Period_Ratio = entry.Period_Ms / period;
     flight.Color = entry.Color;
     shown.push_back(flight);
-    legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
   }
   if (shown.empty()) return;
   Overview_Description d = Overview_Description_Now();
   d.Colouring = nullptr;  // the colouring is the trajectory's own samples'
   Draw_Overview_Flights(d, shown, pictures, marked);
-  const Legend_Style style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph};
   for (size_t k = 0; k < 6; ++k)
-    if (marked[k]) Draw_Flight_Legend(*pictures[k], legend, style);
+    if (marked[k]) Draw_Legend_Of_Flights(*pictures[k]);
 }
 
 std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_ms) const {

@@ -484,6 +484,14 @@ struct Trajectory_Session {
   // than one flight is shown; frame gives the trajectory's period.
   void Draw_Shown_Flights(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
                           const Frame_Values& frame);
+  // The same on the full-screen plot Index (copies: with the averaging filter) and on the 3D
+  // projections (izo: the isometry Nos at angles a, b, c; otherwise spherical angles G = a,
+  // V = b), each flight over its own tables. False when a segment routine failed.
+  void Draw_Shown_Flights_Full(Raster& picture, const Full_Picture_Description& d, int16_t Index,
+                               bool copies, const QString& main_period) const;
+  bool Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
+                             std::vector<std::unique_ptr<Raster_Layer>>* layers, bool izo,
+                             int16_t Nos, double a, double b, double c) const;
   // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
   // sample steps (Time_Max, or a longer flight's).
   double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;
@@ -493,6 +501,10 @@ struct Trajectory_Session {
 
 private:
   Flight_Set flights_;
+  // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
+  // are two or more.
+  std::vector<struct Legend_Entry> Flights_Legend() const;
+  void Draw_Legend_Of_Flights(Raster& picture) const;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

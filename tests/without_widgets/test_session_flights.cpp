@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
 #include "plot2d/Flight_Palette.h"
+#include "plot2d/Projection_Pictures.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -193,6 +195,52 @@ TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
     EXPECT_EQ(Count_Color(recoloured[size_t(k)], cyan), 0);
     EXPECT_EQ(Count_Color(recoloured[size_t(k)], orange), Count_Color(both[size_t(k)], cyan));
   }
+}
+
+// The full-screen plots and both 3D projections draw a shown flight in its colour with the
+// legend, and nothing of a hidden one.
+TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 14))));
+  const int32_t cyan = Flight_Palette[1];
+  const auto full = [&] {
+    session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
+    return session.Pictures[6].Picture().copy();
+  };
+  const auto projections = [&] {
+    std::vector<QImage> images;
+    for (const bool izo : {false, true}) {
+      Raster picture(7);
+      picture.Set_Back_Color(Rgb(0, 0, 0));
+      picture.Set_Picture_Size(500, 400);
+      picture.Cls();
+      const Projection_Description d = session.Projection_Description_For(
+          2, 0, 0, {0xFF, 0xFF00, 0xFF0000}, Liner_Frame{500, 400, {}});
+      std::vector<Offset> projected, standard;
+      std::array<Offset, 6> ends{};
+      const bool drawn =
+          izo ? session.Draw_IZO(picture, d, {projected, standard, ends}, 1, 0.3, 0, 0)
+              : session.Draw_GV(picture, d, {projected, standard, ends}, 0.7, 0.4);
+      EXPECT_TRUE(drawn);
+      images.push_back(picture.Picture().copy());
+    }
+    return images;
+  };
+  const QImage full_shown = full();
+  const std::vector<QImage> shown_3d = projections();
+  EXPECT_GT(Count_Color(full_shown, cyan), 200);
+  for (const QImage& image : shown_3d) EXPECT_GT(Count_Color(image, cyan), 100);
+
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  const QImage full_hidden = full();
+  const std::vector<QImage> hidden_3d = projections();
+  EXPECT_EQ(Count_Color(full_hidden, cyan), 0);
+  for (const QImage& image : hidden_3d) EXPECT_EQ(Count_Color(image, cyan), 0);
+  ASSERT_TRUE(session.Remove_Flight(0));
+  EXPECT_TRUE(full() == full_hidden) << "hidden is as if never added";
+  EXPECT_TRUE(projections() == hidden_3d);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
 
 TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
