@@ -492,6 +492,20 @@ struct Trajectory_Session {
   bool Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
                              std::vector<std::unique_ptr<Raster_Layer>>* layers, bool izo,
                              int16_t Nos, double a, double b, double c) const;
+  // The analysis of every flight (session/Session_Flights_Analysis.cpp): the trajectory first,
+  // then each shown flight in order, each on its own clock, against the loaded reference (while
+  // with_reference) or, with reference_flight, against that one of them (which gets its motion
+  // figures only). Waited for as the trajectory's analysis; none when cancelled or failed
+  // (reported under "Analyse_Flights").
+  std::optional<std::vector<Flight_Analysis>> Analyse_All_Flights(
+      double period_ms, bool with_reference, std::optional<size_t> reference_flight = {},
+      bool keep_samples = false);
+  // "Выровнять по времени": each shown flight's time offset against the loaded reference, or
+  // against the trajectory when none is loaded or to_trajectory; where one is found the flight's
+  // shift is set to put it at equal time, and one message names every flight for which none was
+  // (and why). Returns the verdicts, a flight each (hidden ones: none).
+  std::vector<std::optional<struct Time_Alignment>> Align_Flights_In_Time(double period_ms,
+                                                                          bool to_trajectory);
   // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
   // sample steps (Time_Max, or a longer flight's).
   double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;

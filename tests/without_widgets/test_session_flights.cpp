@@ -6,8 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
+#include "compute/Flight_Analysis.h"
+#include "compute/Time_Alignment.h"
 #include "plot2d/Flight_Palette.h"
 #include "plot2d/Projection_Pictures.h"
 #include "session/Trajectory_Session.h"
@@ -241,6 +245,96 @@ TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
   EXPECT_TRUE(full() == full_hidden) << "hidden is as if never added";
   EXPECT_TRUE(projections() == hidden_3d);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// A flight on the trajectory's own clock has the trajectory's figures to the bit, with and
+// without the reference; chosen as the reference, the trajectory has no deviation and the flight
+// a deviation of nothing but the difference between them.
+TEST_F(Session_Flights, The_Figures_Of_A_Flight_On_The_Trajectory_Clock_Are_The_Trajectory_s) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(300, 10))));
+  ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(280, 10.5))));
+  session.Main_Frame.Deviation_Time = session.Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
+  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("250");
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  ASSERT_EQ(session.Deviation_Points, 28);
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(300, 10)), 7, 250));
+  for (const bool reference : {false, true}) {
+    SCOPED_TRACE(reference);
+    const std::optional<Flight_Analysis> alone =
+        session.Analyse_Trajectory(250, reference, session.File_Name, false);
+    const auto all = session.Analyse_All_Flights(250, reference);
+    ASSERT_TRUE(alone && all) << said.toStdString();
+    ASSERT_EQ(all->size(), 2u);
+    for (const Flight_Analysis& a : *all) {
+      EXPECT_EQ(a.First, alone->First);
+      EXPECT_EQ(a.Last, alone->Last);
+      for (size_t f = 0; f < alone->Figures.Rows.size(); ++f) {
+        const Figure_Value &mine = a.Figures.Rows[f], &theirs = alone->Figures.Rows[f];
+        EXPECT_EQ(mine.Value.has_value(), theirs.Value.has_value()) << f;
+        if (mine.Value && theirs.Value) EXPECT_EQ(*mine.Value, *theirs.Value) << f;
+        EXPECT_EQ(mine.Sample, theirs.Sample) << f;
+      }
+    }
+  }
+  // Against the trajectory: the same samples at the same times, so every deviation is 0.
+  const auto against = session.Analyse_All_Flights(250, true, 0);
+  ASSERT_TRUE(against);
+  EXPECT_FALSE((*against)[0].Figures[Figure::Max_Deviation].Value.has_value());
+  ASSERT_TRUE((*against)[1].Figures[Figure::Max_Deviation].Value.has_value());
+  EXPECT_EQ(*(*against)[1].Figures[Figure::Max_Deviation].Value, 0);
+}
+
+// "Выровнять по времени": a noisy copy of the trajectory recorded 37.3 s late on another clock is
+// set that much later again, within a sample; a straight line at constant speed is refused with
+// a message naming it, its shift left alone.
+TEST_F(Session_Flights, Alignment_Sets_The_Shift_Found_And_Says_Which_Flights_Have_None) {
+  const auto motion = [](double t) {
+    return std::array<double, 3>{3000 * std::sin(0.004 * t) + 800 * std::sin(0.021 * t + 1) +
+                                     150 * std::sin(0.07 * t + 2) + 4 * t,
+                                 2500 * std::cos(0.003 * t) + 600 * std::sin(0.017 * t + 0.5),
+                                 1000 + 500 * std::sin(0.002 * t) + 100 * std::sin(0.013 * t + 1)};
+  };
+  const auto record = [&](int count, double period_s, double delay_s, double noise, bool straight) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-noise, noise);
+    QByteArray file;
+    for (int i = 0; i < count; ++i) {
+      const double t = i * period_s - delay_s;
+      const std::array<double, 3> p =
+          straight ? std::array<double, 3>{12 * t, -5 * t, 300 + 2 * t} : motion(t);
+      for (int a = 0; a < 3; ++a)
+        file += QByteArray::number(p[size_t(a)] + spread(random), 'f', 3) + (a < 2 ? ";" : "\r\n");
+    }
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  };
+  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("500");
+  ASSERT_TRUE(
+      session.Open_Trajectory(Write(QStringLiteral("one.csv"), record(4000, 0.5, 0, 0, false))));
+  // 1 % of the extent, about 80 m.
+  ASSERT_TRUE(session.Add_Flight(
+      Write(QStringLiteral("late.csv"), record(5000, 0.4, 37.3, 80, false)), 0, 400));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("line.csv"), record(4000, 0.5, 10, 0, true)),
+                                 0, 500));
+  // The line against a straight reference: nothing pins the offset.
+  ASSERT_TRUE(
+      session.Open_Reference(Write(QStringLiteral("ref.csv"), record(4000, 0.5, 0, 0, true))));
+  said.clear();
+  const auto verdicts = session.Align_Flights_In_Time(500, false);
+  ASSERT_EQ(verdicts.size(), 2u);
+  ASSERT_TRUE(verdicts[1]);
+  EXPECT_NE(verdicts[1]->Verdict, Alignment_Verdict::Found);
+  EXPECT_EQ(session.Flights().Entries[1].Shift_S, 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("«line.csv»"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Сдвиг по времени не найден"))) << said.toStdString();
+
+  said.clear();
+  const auto against_trajectory = session.Align_Flights_In_Time(500, true);
+  ASSERT_TRUE(against_trajectory[0]);
+  ASSERT_EQ(against_trajectory[0]->Verdict, Alignment_Verdict::Found) << said.toStdString();
+  EXPECT_NEAR(session.Flights().Entries[0].Shift_S, 37.3, 0.4);
+  EXPECT_FALSE(said.contains(QStringLiteral("«late.csv»"))) << said.toStdString();
 }
 
 TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
