@@ -12,12 +12,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "analysis/Analysis_Form.h"
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Maximised.h"
 #include "plot2d/Flight_Palette.h"
 #include "plot2d/Plot_Pixel_Map.h"
+#include "platform/Regional_Numbers.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -52,6 +54,7 @@ protected:
     QApplication::processEvents();
   }
   void TearDown() override {
+    if (form) form->Close_Analysis_Form();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Main_Form_Fixture::TearDown();
   }
@@ -187,5 +190,59 @@ TEST_F(Flight_Windows, A_Drop_With_A_Folder_Adds_Nothing_And_Says_Why) {
   EXPECT_TRUE(Session().Flights().Empty());
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Drop_Folder_Message);
+}
+// Three flights (the trajectory, a copy on its clock, another) in the analysis window's table, a
+// column each; "Выровнять по времени" clicked in the list puts a late copy at equal time.
+TEST_F(Flight_Windows, The_Analysis_Shows_A_Column_A_Flight_And_The_List_Aligns_Them) {
+  // One motion with turns of several sizes: the trajectory recorded from 12 s on, a copy of it,
+  // and the flight "late.csv" from its start, whose events come 12 s later in its recording.
+  const auto record = [](double from_s) {
+    QByteArray file;
+    for (int i = 0; i < 1500; ++i) {
+      const double t = i + from_s;
+      const double p[3] = {3000 * std::sin(0.004 * t) + 800 * std::sin(0.021 * t + 1) +
+                               150 * std::sin(0.07 * t + 2) + 4 * t,
+                           2500 * std::cos(0.003 * t) + 600 * std::sin(0.017 * t + 0.5),
+                           1000 + 500 * std::sin(0.002 * t) + 100 * std::sin(0.013 * t + 1)};
+      file += QByteArray::number(p[0], 'f', 3) + ';' + QByteArray::number(p[1], 'f', 3) + ';' +
+              QByteArray::number(p[2], 'f', 3) + "\r\n";
+    }
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  };
+  const QByteArray one = record(12), late = record(0);
+  Load(Write_File(QStringLiteral("one.csv"), one));
+  Drop({Write_File(QStringLiteral("copy.csv"), one), Write_File(QStringLiteral("late.csv"), late)});
+  ASSERT_EQ(Session().Flights().Size(), 2u);
+
+  Click(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  ASSERT_TRUE(analysis->Table_Flights->isVisibleTo(analysis));
+  ASSERT_EQ(analysis->Table_Flights->columnCount(), 4);
+  EXPECT_EQ(analysis->Table_Flights->horizontalHeaderItem(2)->text(), QStringLiteral("copy.csv"));
+  ASSERT_GT(analysis->Table_Flights->rowCount(), 3);
+  for (int r = 0; r < analysis->Table_Flights->rowCount(); ++r)
+    EXPECT_EQ(analysis->Table_Flights->item(r, 1)->text(),
+              analysis->Table_Flights->item(r, 2)->text())
+        << "the copy on the trajectory's clock, row " << r;
+  EXPECT_NE(
+      analysis->Table_Flights->item(0, 1)->text() + analysis->Table_Flights->item(1, 1)->text(),
+      analysis->Table_Flights->item(0, 3)->text() + analysis->Table_Flights->item(1, 3)->text());
+  form->Close_Analysis_Form();
+
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  // Compared with flight 1, as no reference is loaded.
+  Click(list->Command_Align_Flights);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_NEAR(Session().Flights().Entries[0].Shift_S, 0, 0.5);
+  EXPECT_NEAR(Session().Flights().Entries[1].Shift_S, 12, 0.5);
+  EXPECT_EQ(Session().Flights().First_Sample(1), 12);
+  auto* shift = list->findChild<QLineEdit*>(QStringLiteral("Text_Flight_Shift_3"));
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->text(), Real_To_Text(Session().Flights().Entries[1].Shift_S));
 }
 }  // namespace

@@ -118,6 +118,7 @@ void Analysis_Form::Build_Controls() {
   auto* side = new QVBoxLayout;
   side->addWidget(Table_Figures);
   side->addWidget(Table_Cursor);
+  side->addWidget(Build_Flights_Table());
   side->addLayout(buttons);
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
@@ -150,6 +151,7 @@ bool Analysis_Form::Command_Recompute_Click() {
     trajectory_ = choice.Trajectory;
     reference_ = choice.Reference && !links_.Session->Standard_X.empty();
     Show_Analysis();
+    Show_Flights_Table(choice);
     shown = true;
   });
   return shown;

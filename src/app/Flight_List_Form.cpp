@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -13,6 +14,7 @@
 #include "desktop/Command_Keys.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "compute/Time_Alignment.h"
 #include "plot2d/Flight_Palette.h"
 #include "session/Trajectory_Session.h"
 
@@ -48,6 +50,21 @@ Flight_List_Form::Flight_List_Form(Trajectory_Session& session,
   auto* layout = new QVBoxLayout(this);
   layout->setSizeConstraint(QLayout::SetMinimumSize);
   Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
+  auto* commands = new QHBoxLayout;
+  commands->addWidget(new QLabel(QStringLiteral("Сравнивать с:"), this));
+  Combo_Compare = new QComboBox(this);
+  Combo_Compare->setObjectName(QStringLiteral("Combo_Compare"));
+  Combo_Compare->addItems({QStringLiteral("эталоном"), QStringLiteral("полетом 1")});
+  connect(Combo_Compare, &QComboBox::activated, this,
+          [this](int position) { session_.Compare_Flights_To_Trajectory(position == 1); });
+  commands->addWidget(Combo_Compare);
+  Command_Align_Flights = new QPushButton(QStringLiteral("Выровнять по времени"), this);
+  Command_Align_Flights->setObjectName(QStringLiteral("Command_Align_Flights"));
+  connect(Command_Align_Flights, &QPushButton::clicked, this,
+          [this] { Command_Align_Flights_Click(); });
+  commands->addWidget(Command_Align_Flights);
+  commands->addStretch();
+  layout->addLayout(commands);
   listener_ = session_.Subscribe_Changes([this](Changes what) {
     if (Has(what, Change::Flights) || Has(what, Change::Title) || Has(what, Change::Fields))
       Show_Flights();
@@ -64,7 +81,8 @@ void Flight_List_Form::Show_Flights() {
     rows_->deleteLater();
   }
   rows_ = new QWidget(this);
-  layout()->addWidget(rows_);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(0, rows_);
+  Combo_Compare->setCurrentIndex(session_.Flights().Compare_To_Trajectory ? 1 : 0);
   auto* grid = new QGridLayout(rows_);
   const QStringList heads = {QStringLiteral("Полет"),
                              QStringLiteral("Файл"),
@@ -156,4 +174,15 @@ void Flight_List_Form::Accept_Clock(size_t index, const QString& shift_text,
   if (!shift || !period) Msg_Box(Bad_Number_Message);
   // A refused clock leaves the flight's own, shown again.
   if (!shift || !period || !session_.Set_Flight_Clock(index, *shift, *period)) Show_Flights();
+}
+
+void Flight_List_Form::Command_Align_Flights_Click() {
+  if (session_.Flights().Empty()) return;
+  const QString period = main_clock_ ? main_clock_().second : QString();
+  const std::optional<double> ms = Text_To_Real_Opt(period);
+  if (!ms || !(*ms > 0)) {
+    Msg_Box(QStringLiteral("Период измерений траектории должен быть числом миллисекунд."));
+    return;
+  }
+  session_.Align_Flights_In_Time(*ms, session_.Flights().Compare_To_Trajectory);
 }

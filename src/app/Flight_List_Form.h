@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <functional>
 
+class QComboBox;
 class QGridLayout;
+class QPushButton;
 struct Trajectory_Session;
 
 class Flight_List_Form : public QWidget {
@@ -18,6 +20,12 @@ public:
   ~Flight_List_Form() override;
   // Builds the rows again from the session.
   void Show_Flights();
+  // "Выровнять по времени": every shown flight's shift found against what they are compared
+  // with, on the main window's period.
+  void Command_Align_Flights_Click();
+
+  QComboBox* Combo_Compare = nullptr;  // "эталоном", "полетом 1"
+  QPushButton* Command_Align_Flights = nullptr;
 
 private:
   void Accept_Clock(size_t index, const QString& shift_text, const QString& period_text);

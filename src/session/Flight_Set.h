@@ -25,6 +25,9 @@ struct Flight_Set {
   // Flights 2, 3 ... in the order they were added; Samples[i] belongs to Entries[i].
   std::vector<Flight_Entry> Entries;
   std::vector<std::shared_ptr<const Flight_Series>> Samples;
+  // The flights are compared with the trajectory (flight 1) instead of the loaded reference, in
+  // the analysis and the time alignment.
+  bool Compare_To_Trajectory = false;
 
   size_t Size() const { return Entries.size(); }
   bool Empty() const { return Entries.empty(); }

@@ -92,6 +92,13 @@ bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
   return true;
 }
 
+bool Trajectory_Session::Compare_Flights_To_Trajectory(bool to_trajectory) {
+  if (flights_.Compare_To_Trajectory == to_trajectory) return false;
+  flights_.Compare_To_Trajectory = to_trajectory;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
 bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {
   if (index >= flights_.Size()) return false;
   if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index))) return false;

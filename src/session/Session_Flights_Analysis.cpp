@@ -138,7 +138,9 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
         refused << QStringLiteral("«%1»: %2.").arg(name, Verdict_Text(verdicts[i]->Verdict));
         continue;
       }
-      const double shift = reference_shift + *verdicts[i]->Offset_S;
+      double shift = reference_shift + *verdicts[i]->Offset_S;
+      // A flight found at the reference's own time is off by rounding only: it is at 0.
+      if (shift < 0 && shift > -1e-9) shift = 0;
       const double longest = flights_.Last_Index(i) * flights_.Entries[i].Period_Ms / 1000.0;
       if (!(shift >= 0) || shift > longest) {
         refused << QStringLiteral(

@@ -477,6 +477,8 @@ struct Trajectory_Session {
   bool Remove_Flight(size_t index);
   bool Show_Flight(size_t index, bool shown);
   bool Color_Flight(size_t index, int32_t color);
+  // What the flights are compared with: the trajectory, or the loaded reference.
+  bool Compare_Flights_To_Trajectory(bool to_trajectory);
   // A flight's own clock; false, and a message, for a period below 1 ms or a shift below 0 or
   // past the flight's end.
   bool Set_Flight_Clock(size_t index, double shift_s, double period_ms);
