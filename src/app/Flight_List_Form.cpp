@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,9 +30,13 @@ QColor Qt_Color(int32_t color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
+// A square of the colour in a dark frame, so that white shows on a light window too.
 QPixmap Swatch(int32_t color) {
   QPixmap swatch(14, 14);
   swatch.fill(Qt_Color(color));
+  QPainter frame(&swatch);
+  frame.setPen(Qt::black);
+  frame.drawRect(0, 0, 13, 13);
   return swatch;
 }
 }  // namespace
@@ -124,6 +129,7 @@ void Flight_List_Form::Show_Flights() {
 
     auto* color = new QComboBox(rows_);
     color->setObjectName(QStringLiteral("Combo_Flight_Color_") + number);
+    color->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const int32_t c : Flight_Palette) color->addItem(Swatch(c), Flight_Color_Name(c), c);
     if (color->findData(entry.Color) < 0)
       color->addItem(Swatch(entry.Color), Flight_Color_Name(entry.Color), entry.Color);

@@ -15,6 +15,7 @@
 #include "session/Session_Drawing.h"
 
 namespace {
+constexpr int Legend_Margin = 24;
 const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
 
 QString Period_Refused() {
@@ -138,7 +139,9 @@ std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
 void Trajectory_Session::Draw_Legend_Of_Flights(Raster& picture) const {
   const std::vector<Legend_Entry> legend = Flights_Legend();
   if (legend.size() < 2) return;
-  Draw_Flight_Legend(picture, legend, Legend_Style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph});
+  // Below the full-screen button the main window lays over each plot's top right corner.
+  Draw_Flight_Legend(picture, legend,
+                     Legend_Style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph, Legend_Margin});
 }
 
 void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,

@@ -184,11 +184,11 @@ TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
     SCOPED_TRACE(k);
     // Inside the legend's box, top right: a square of each colour and the names.
     const QImage& image = both[size_t(k)];
-    const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 40);
+    const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 60);
     EXPECT_GE(Count_Color(corner, cyan), 16) << "the second flight's square";
     EXPECT_GE(Count_Color(image, cyan), Count_Color(corner, cyan) + 20) << "its path";
     EXPECT_GT(
-        Count_Color(image.copy(0, 40, image.width(), image.height() - 40), session.Color_Graph), 20)
+        Count_Color(image.copy(0, 60, image.width(), image.height() - 60), session.Color_Graph), 20)
         << "the trajectory's path stays white";
   }
   // Recoloured: the second flight's pixels all change colour.
