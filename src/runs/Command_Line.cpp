@@ -255,10 +255,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                                    "pdf).")
                         .arg(parser.values(format).last()));
     }
-    if (!files.isEmpty())
-      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "
-                                 "или --save-full-pictures).")
-                      .arg(files.front()));
+    // Further files are flights drawn beside the trajectory in the same pictures.
+    result.flights = files;
     // Given twice, the last one counts: a script may add to a command line it got.
     if (parser.isSet(save_pictures)) result.save_pictures = parser.values(save_pictures).last();
     if (parser.isSet(save_full_pictures))
