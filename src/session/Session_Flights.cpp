@@ -253,3 +253,43 @@ std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_
   }
   return samples;
 }
+
+QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, double up,
+                                             double scale_across, double scale_up, double tolerance,
+                                             double period_ms) const {
+  if (Index < 0 || Index > 5 || !(period_ms > 0) || Data_X.empty()) return {};
+  if (std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
+                   [](const Flight_Entry& e) { return e.Shown; }))
+    return {};
+  constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+  constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  double best = tolerance * tolerance;
+  QString name;
+  // Each sample's distance in pixels; a time axis counts steps of the trajectory's period.
+  const auto look = [&](const Series* const data[3], int64_t first, int64_t last, double ratio,
+                        const QString& file) {
+    const Series* h = Horizontal_Of[Index] < 0 ? nullptr : data[Horizontal_Of[Index]];
+    const Series& v = *data[Vertical_Of[Index]];
+    last = std::min<int64_t>(last, static_cast<int64_t>(v.size()) - 1);
+    for (int64_t i = first; i <= last; ++i) {
+      const double x = h ? (*h)[size_t(i)] : static_cast<double>(i - first) * ratio;
+      const double dx = (x - across) * scale_across, dy = (v[size_t(i)] - up) * scale_up;
+      const double d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        name = file;
+      }
+    }
+  };
+  const Series* const trajectory[3] = {&Data_X, &Data_Y, &Data_Z};
+  look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& s = *flights_.Samples[i];
+    const Series* const data[3] = {&s.X, &s.Y, &s.Z};
+    look(data, flights_.First_Sample(i), flights_.Last_Index(i), entry.Period_Ms / period_ms,
+         QFileInfo(entry.Path).fileName());
+  }
+  return name;
+}

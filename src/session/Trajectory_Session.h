@@ -508,6 +508,12 @@ struct Trajectory_Session {
   // (and why). Returns the verdicts, a flight each (hidden ones: none).
   std::vector<std::optional<struct Time_Alignment>> Align_Flights_In_Time(double period_ms,
                                                                           bool to_trajectory);
+  // The file name of the flight whose samples on full-screen plot Index lie nearest a point
+  // (across, up in the plot's units, a sample step from the first drawn along a time axis),
+  // within tolerance pixels at these scales; "" when the trajectory is shown alone or no flight
+  // is that near.
+  QString Flight_Name_Near(int16_t Index, double across, double up, double scale_across,
+                           double scale_up, double tolerance, double period_ms) const;
   // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
   // sample steps (Time_Max, or a longer flight's).
   double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;

@@ -337,6 +337,26 @@ TEST_F(Session_Flights, Alignment_Sets_The_Shift_Found_And_Says_Which_Flights_Ha
   EXPECT_FALSE(said.contains(QStringLiteral("«late.csv»"))) << said.toStdString();
 }
 
+// The read-out's name: the flight whose samples lie nearest the pointer, on a plot of two
+// coordinates and along time (a flight at twice the period spans twice the steps).
+TEST_F(Session_Flights, The_Flight_Near_The_Pointer_Is_Named) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  EXPECT_EQ(session.Flight_Name_Near(0, 10, 0, 1, 1, 6, 1000), QString()) << "no flight shown";
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30)), 0, 2000));
+  const Flight_Series& two = *session.Flights().Samples[0];
+  EXPECT_EQ(session.Flight_Name_Near(0, two.X[5] + 1, two.Y[5] - 1, 1, 1, 6, 1000),
+            QStringLiteral("two.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(0, session.Data_X[3], session.Data_Y[3], 1, 1, 6, 1000),
+            QStringLiteral("one.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(0, 500, 500, 1, 1, 6, 1000), QString()) << "none that near";
+  // Z against time: the flight's sample 30 stands at step 60 of the trajectory's.
+  EXPECT_EQ(session.Flight_Name_Near(5, 60, two.Z[30], 1, 1, 3, 1000), QStringLiteral("two.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(5, 30, session.Data_Z[30], 1, 1, 3, 1000),
+            QStringLiteral("one.csv"));
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  EXPECT_EQ(session.Flight_Name_Near(0, two.X[5], two.Y[5], 1, 1, 6, 1000), QString());
+}
+
 TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(100, 10))));
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(100, 10)), 0, 500));
