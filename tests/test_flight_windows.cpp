@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
 #include "desktop/Client_Area.h"
@@ -229,6 +230,9 @@ TEST_F(Flight_Windows, The_Analysis_Shows_A_Column_A_Flight_And_The_List_Aligns_
   EXPECT_NE(
       analysis->Table_Flights->item(0, 1)->text() + analysis->Table_Flights->item(1, 1)->text(),
       analysis->Table_Flights->item(0, 3)->text() + analysis->Table_Flights->item(1, 3)->text());
+  // The further flights' speeds over the trajectory's, in their colours.
+  EXPECT_GT(Count_Color(analysis->Plots[0]->Picture(), Flight_Palette[1]), 20);
+  EXPECT_GT(Count_Color(analysis->Plots[0]->Picture(), Flight_Palette[2]), 20);
   form->Close_Analysis_Form();
 
   Click(form->Command_Flight_List);

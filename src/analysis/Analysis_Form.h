@@ -66,6 +66,8 @@ private:
 
   Analysis_Links links_;
   std::optional<Flight_Analysis> analysis_;
+  // Every flight's analysis while further flights are shown: their curves over the plots.
+  std::vector<Flight_Analysis> flights_analyses_;
   QString trajectory_;      // the file analysed
   bool reference_ = false;  // whether the analysis measured against a reference
   Shown_Precision precision_;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
@@ -26,14 +27,15 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   QStringList names{QFileInfo(session.File_Name).fileName()};
   for (const Flight_Entry& entry : flights.Entries)
     if (entry.Shown) names << QFileInfo(entry.Path).fileName();
+  flights_analyses_.clear();
   if (names.size() < 2) {
     Table_Flights->hide();
     return;
   }
   const bool to_trajectory = flights.Compare_To_Trajectory;
-  const std::optional<std::vector<Flight_Analysis>> all =
+  std::optional<std::vector<Flight_Analysis>> all =
       session.Analyse_All_Flights(Text_To_Real(choice.Period_Text), choice.Reference,
-                                  to_trajectory ? std::optional<size_t>(0) : std::nullopt);
+                                  to_trajectory ? std::optional<size_t>(0) : std::nullopt, true);
   if (!all) return;
   const bool deviations = to_trajectory || reference_;
   Table_Flights->clear();
@@ -56,4 +58,21 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
     }
   }
   Table_Flights->show();
+
+  // The further flights' curves over the trajectory's, each in its colour.
+  flights_analyses_ = std::move(*all);
+  std::vector<int32_t> colors;
+  for (const Flight_Entry& entry : flights.Entries)
+    if (entry.Shown) colors.push_back(entry.Color);
+  for (size_t k = 0; k < Plots.size(); ++k) {
+    Time_Plot_Description d = Plots[k]->Description();
+    d.Overlays.clear();
+    for (size_t f = 1; f < flights_analyses_.size(); ++f) {
+      const Flight_Samples& s = flights_analyses_[f].Samples;
+      const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};
+      d.Overlays.push_back({arrays[k]->View(), s.First, s.Step_S, colors[f - 1]});
+    }
+    Plots[k]->Set_Description(d);
+    if (deviations) Plots[k]->setVisible(true);
+  }
 }
