@@ -260,6 +260,39 @@ TEST(Time_Plot, A_Single_Spike_Among_Millions_Shows_And_A_Gap_Breaks_The_Curve) 
   EXPECT_TRUE(any_white(280, 380));
 }
 
+// A further flight's curve over the plot: in its colour, where its own times put it, the axes
+// reaching over it (here twice as long and twice as high); with none the picture is unchanged.
+TEST(Time_Plot, An_Overlay_Is_Drawn_On_Its_Own_Times_In_Its_Colour) {
+  Raster picture(0);
+  picture.Set_Back_Color(Rgb(0, 0, 0));
+  picture.Set_Picture_Size(400, 220);
+  std::vector<double> values(100, 1.0), further(100, 2.0);
+  Time_Plot_Description d;
+  d.Caption = QStringLiteral("v");
+  d.Values = values;
+  d.Step_S = 1;
+  const Time_Plot_Axes alone = Draw_Time_Plot(picture, d);
+  const QImage before = picture.Picture().copy();
+  d.Overlays.push_back({further, 100, 1, Rgb(0, 220, 255)});
+  const Time_Plot_Axes both = Draw_Time_Plot(picture, d);
+  EXPECT_EQ(both.T0, 0);
+  EXPECT_EQ(both.T1, 199);
+  EXPECT_EQ(alone.T1, 99);
+  const QImage& image = picture.Picture();
+  int cyan_left = image.width(), cyan_right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == qRgb(0, 220, 255)) {
+        cyan_left = std::min(cyan_left, x);
+        cyan_right = std::max(cyan_right, x);
+      }
+  EXPECT_EQ(cyan_left, both.Column(100));
+  EXPECT_EQ(cyan_right, both.Column(199));
+  d.Overlays.clear();
+  Draw_Time_Plot(picture, d);
+  EXPECT_TRUE(picture.Picture() == before);
+}
+
 // The texts a plot prints, as its record keeps them.
 std::vector<Recorded_Text> Printed(Raster& picture, const Time_Plot_Description& d) {
   picture.Start_Recording();

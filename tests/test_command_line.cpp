@@ -93,13 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    {}},
         Parse_Case{"unknown_option", {"--bogus"}, A::Error, {}, {}, {}, false, {}},
-        Parse_Case{"second_file", {"a.csv", "b.csv"}, A::Error, {}, {}, {}, false, {}},
+        Parse_Case{
+            "second_file_a_flight", {"a.csv", "b.csv"}, A::Start, "a.csv", {}, {}, false, {}},
         Parse_Case{"missing_value", {"--save-pictures"}, A::Error, {}, {}, {}, false, {}},
-        Parse_Case{"file_beside_a_save",
+        Parse_Case{"flight_beside_a_save",
                    {"--save-pictures", "a.csv", "b.csv"},
-                   A::Error,
+                   A::Batch,
                    {},
-                   {},
+                   "a.csv",
                    {},
                    false,
                    {}},
@@ -108,6 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
         Parse_Case{
             "settings_without_a_save", {"--settings", "a.ini"}, A::Error, {}, {}, {}, false, {}}),
     [](const ::testing::TestParamInfo<Parse_Case>& info) { return std::string(info.param.name); });
+
+// Files after the first are flights beside it, in order; a line without them has none.
+TEST(Command_Line, Files_After_The_First_Are_Flights) {
+  const struct {
+    QStringList arguments;
+    QString file;
+    QStringList flights;
+  } cases[] = {
+      {{"a.csv"}, "a.csv", {}},
+      {{"a.csv", "b.csv", "c d.csv"}, "a.csv", {"b.csv", "c d.csv"}},
+      {{"--", "a.csv", "--b.csv"}, "a.csv", {"--b.csv"}},
+  };
+  for (const auto& c : cases) {
+    const Command_Line line =
+        Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + c.arguments);
+    EXPECT_EQ(line.action, Command_Line::Action::Start) << line.error.toStdString();
+    EXPECT_EQ(line.file, c.file);
+    EXPECT_EQ(line.flights, c.flights);
+  }
+  // A picture run draws them in its pictures; --follow and the report take one file.
+  const Command_Line batch =
+      Parse_Command_Line({"trajelo", "--save-pictures", "a.csv", "b.csv", "c.csv"});
+  EXPECT_EQ(batch.action, Command_Line::Action::Batch);
+  EXPECT_EQ(batch.save_pictures, QStringLiteral("a.csv"));
+  EXPECT_EQ(batch.flights, QStringList({"b.csv", "c.csv"}));
+  EXPECT_EQ(Parse_Command_Line({"trajelo", "--follow", "a.csv", "b.csv"}).action,
+            Command_Line::Action::Error);
+  EXPECT_EQ(Parse_Command_Line({"trajelo", "--report", "a.csv", "b.csv"}).action,
+            Command_Line::Action::Error);
+}
 
 // ---- The real program in a child process ----
 
@@ -147,6 +178,53 @@ protected:
   QString settings;
 };
 
+// Further files after the trajectory: every picture draws them in their colours (cyan, inverted
+// in the file), with the legend, and the pictures are named after the first file; a flight that
+// cannot be read writes nothing.
+TEST_F(Program_Run, Further_Files_Are_Flights_In_The_Same_Pictures) {
+  const QString flight = folder.filePath(QStringLiteral("run2.csv"));
+  {
+    QFile in(Example), out(flight);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    // The same samples ten metres higher.
+    for (QByteArray line : in.readAll().split('\n')) {
+      if (line.trimmed().isEmpty()) continue;
+      QList<QByteArray> fields = line.trimmed().split(';');
+      QByteArray z = fields[2];
+      z.replace(',', '.');
+      QByteArray higher = QByteArray::number(z.toDouble() + 10, 'f', 6);
+      if (fields[2].contains(',') || !fields[2].contains('.')) higher.replace('.', ',');
+      out.write(fields[0] + ';' + fields[1] + ';' + higher + "\r\n");
+    }
+  }
+  const auto inverted_cyan = [](const QString& path) {
+    const QImage image(path);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (qRgb(255, 35, 0) & 0xFFFFFF)) ++count;
+    return count;
+  };
+  const Run_Result alone = Save({QStringLiteral("--overwrite")});
+  ASSERT_EQ(alone.exit_code, 0) << alone.err.toStdString();
+  EXPECT_EQ(inverted_cyan(Picture(trajectory, QStringLiteral("Z от T"))), 0);
+
+  const Run_Result both = Save({flight, QStringLiteral("--overwrite")});
+  ASSERT_EQ(both.exit_code, 0) << both.err.toStdString();
+  QStringList expected;
+  for (const QString& tag : Plot_Tags) expected << Picture(trajectory, tag);
+  EXPECT_EQ(Lines(both.out), expected);
+  for (const QString& path : expected) EXPECT_GT(inverted_cyan(path), 50) << path.toStdString();
+  EXPECT_FALSE(QFile::exists(Picture(flight, QStringLiteral("Z от T"))));
+
+  const QByteArray before = Read_All(Picture(trajectory, QStringLiteral("Z от T")));
+  const Run_Result missing =
+      Save({folder.filePath(QStringLiteral("absent.csv")), QStringLiteral("--overwrite")});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("Read_Data"))) << missing.err.toStdString();
+  EXPECT_EQ(Read_All(Picture(trajectory, QStringLiteral("Z от T"))), before);
+}
+
 TEST_F(Program_Run, Help_And_Version_Print_To_Standard_Output_Without_A_Display) {
   const Run_Result help = Run_Program({QStringLiteral("--help")}, folder.path());
   EXPECT_EQ(help.exit_code, 0);
@@ -167,7 +245,8 @@ TEST_F(Program_Run, A_Wrong_Line_Gives_A_Short_Error_And_The_Usage_On_Standard_E
     QString named;  // what the error line must name
   } cases[] = {
       {{QStringLiteral("--bogus")}, QStringLiteral("bogus")},
-      {{QStringLiteral("a.csv"), QStringLiteral("b.csv")}, QStringLiteral("b.csv")},
+      {{QStringLiteral("--follow"), QStringLiteral("a.csv"), QStringLiteral("b.csv")},
+       QStringLiteral("b.csv")},
       {{QStringLiteral("--save-pictures")}, QStringLiteral("--save-pictures")},
   };
   for (const auto& c : cases) {

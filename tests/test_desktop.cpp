@@ -178,7 +178,7 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
     QList<QUrl> urls;
     QString message;
   } refusals[] = {
-      {{QUrl::fromLocalFile(good), QUrl::fromLocalFile(other)}, Drop_Several_Message},
+      {{QUrl::fromLocalFile(good), QUrl::fromLocalFile(folder.path())}, Drop_Folder_Message},
       {{QUrl::fromLocalFile(folder.path())}, Drop_Folder_Message},
       {{QUrl(QStringLiteral("https://example.org/run2.csv"))}, Drop_Not_Local_Message},
   };

@@ -120,6 +120,7 @@ void Analysis_Form::Build_Controls() {
   auto* side = new QVBoxLayout;
   side->addWidget(Table_Figures);
   side->addWidget(Table_Cursor);
+  side->addWidget(Build_Flights_Table());
   side->addLayout(buttons);
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
@@ -154,6 +155,7 @@ bool Analysis_Form::Command_Recompute_Click() {
     trajectory_ = choice.Trajectory;
     reference_ = choice.Reference && !links_.Session->Standard_X.empty();
     Show_Analysis();
+    Show_Flights_Table(choice);
     shown = true;
   });
   return shown;

@@ -43,6 +43,8 @@ public:
   QTableWidget* Table_Figures = nullptr;
   // The values at the cursor, a row each, below the figures.
   QTableWidget* Table_Cursor = nullptr;
+  // With further flights: the figures of every flight, a column each (hidden otherwise).
+  QTableWidget* Table_Flights = nullptr;
   QPushButton* Command_Recompute = nullptr;
   QPushButton* Command_Copy = nullptr;
   QPushButton* Command_Save = nullptr;
@@ -52,6 +54,10 @@ protected:
 
 private:
   void Build_Controls();
+  // The flights' table (Analysis_Form_Flights.cpp): built under the cursor's, filled after each
+  // analysis from every flight's figures.
+  QTableWidget* Build_Flights_Table();
+  void Show_Flights_Table(const Analysis_Choice& choice);
   void Show_Analysis();
   void Fill_Cursor_Table(int64_t index);
   // A Ctrl+click at column x of plot k: the sample at that time.
@@ -60,6 +66,8 @@ private:
 
   Analysis_Links links_;
   std::optional<Flight_Analysis> analysis_;
+  // Every flight's analysis while further flights are shown: their curves over the plots.
+  std::vector<Flight_Analysis> flights_analyses_;
   QString trajectory_;      // the file analysed
   bool reference_ = false;  // whether the analysis measured against a reference
   Shown_Precision precision_;

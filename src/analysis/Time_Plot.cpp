@@ -30,11 +30,13 @@ int Row(double v, double top_value, const Area& a) {
 // The curve: consecutive samples are joined; within one pixel column only the extent is drawn.
 // The column of a sample is a product, and rows are worked out once per column: a plot of ten
 // million samples is drawn in the time of one pass over them.
-void Draw_Curve(Raster& picture, const Time_Plot_Description& d, double t0, double t1,
-                double top_value, const Area& a) {
-  const int64_t n = static_cast<int64_t>(d.Values.size());
-  const double* const values = d.Values.data();
-  const double per_sample = d.Step_S / (t1 - t0) * (a.width - 1);
+// start: the first value's time; the plot's own curve starts at t0.
+void Draw_Curve(Raster& picture, std::span<const double> curve, double start, double step_s,
+                int32_t color, double t0, double t1, double top_value, const Area& a) {
+  const int64_t n = static_cast<int64_t>(curve.size());
+  const double* const values = curve.data();
+  const double per_sample = step_s / (t1 - t0) * (a.width - 1);
+  const double offset = (start - t0) / (t1 - t0) * (a.width - 1);
   const int last_column = a.width - 1;
   bool have = false;  // the previous sample was present
   int column = 0;
@@ -47,8 +49,8 @@ void Draw_Curve(Raster& picture, const Time_Plot_Description& d, double t0, doub
     const int x = a.left + column;
     if (joined)
       picture.Line(a.left + before_column, Row(before, top_value, a), x, Row(first, top_value, a),
-                   Curve_Color);
-    picture.Line(x, Row(high, top_value, a), x, Row(low, top_value, a), Curve_Color);
+                   color);
+    picture.Line(x, Row(high, top_value, a), x, Row(low, top_value, a), color);
   };
   for (int64_t k = 0; k < n; ++k) {
     const double v = values[k];
@@ -57,7 +59,7 @@ void Draw_Curve(Raster& picture, const Time_Plot_Description& d, double t0, doub
       have = false;
       continue;
     }
-    const double place = double(k) * per_sample;
+    const double place = offset + double(k) * per_sample;
     const int x = place <= 0 ? 0 : place >= last_column ? last_column : int(std::lround(place));
     if (have && x == column) {
       low = std::min(low, v);
@@ -105,6 +107,16 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
     }
   double t0 = double(d.First) * d.Step_S;
   double t1 = double(d.First + std::max<int64_t>(0, n - 1)) * d.Step_S;
+  for (const Time_Plot_Description::Overlay& o : d.Overlays) {
+    for (const double v : o.Values)
+      if (std::isfinite(v)) {
+        largest = std::max(largest, v);
+        any = true;
+      }
+    if (o.Values.empty()) continue;
+    t0 = std::min(t0, double(o.First) * o.Step_S);
+    t1 = std::max(t1, double(o.First + int64_t(o.Values.size()) - 1) * o.Step_S);
+  }
   if (!std::isfinite(t0) || !std::isfinite(t1)) t0 = 0, t1 = 0;
   if (!(t1 > t0)) t1 = t0 + 1;
   const double value_step = Grid_Step(largest > 0 ? largest : 1, 5);
@@ -158,7 +170,12 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   }
   picture.Line(a.left, a.top, a.left, a.Bottom(), Axis_Color);
 
-  Draw_Curve(picture, d, t0, t1, top_value, a);
+  // Without overlays the curve's first value is at t0 itself.
+  const double start = d.Overlays.empty() ? t0 : double(d.First) * d.Step_S;
+  Draw_Curve(picture, d.Values, start, d.Step_S, Curve_Color, t0, t1, top_value, a);
+  for (const Time_Plot_Description::Overlay& o : d.Overlays)
+    Draw_Curve(picture, o.Values, double(o.First) * o.Step_S, o.Step_S, o.Color, t0, t1, top_value,
+               a);
   if (!any && !d.Empty_Note.isEmpty()) {
     picture.Set_Fore_Color(Rgb(255, 255, 255));
     picture.Set_Current(

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "analysis/Time_Plot_Axes.h"
 
@@ -17,6 +18,15 @@ struct Time_Plot_Description {
   double Step_S = 0;
   // Printed in the middle when no value is present, to say why.
   QString Empty_Note;
+  // Further curves over it (other flights), each on its own times and in its colour; the axes
+  // reach over them too. None: the plot as it always was.
+  struct Overlay {
+    std::span<const double> Values;
+    int64_t First = 0;
+    double Step_S = 0;
+    int32_t Color = 0;
+  };
+  std::vector<Overlay> Overlays;
 };
 
 // The time axis' label, at its right end.

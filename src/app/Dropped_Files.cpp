@@ -20,3 +20,14 @@ Drop_Verdict Judge_Drop(const QList<QUrl>& urls) {
   if (!info.exists()) return {{}, Drop_Missing_Message};
   return {info.absoluteFilePath(), {}};
 }
+
+Flights_Drop_Verdict Judge_Flights_Drop(const QList<QUrl>& urls) {
+  Flights_Drop_Verdict verdict;
+  if (urls.isEmpty()) return {{}, Drop_Not_Local_Message};
+  for (const QUrl& url : urls) {
+    const Drop_Verdict one = Judge_Drop({url});
+    if (!one.refusal.isEmpty()) return {{}, one.refusal};
+    verdict.files << one.file;
+  }
+  return verdict;
+}

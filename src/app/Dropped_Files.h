@@ -2,6 +2,7 @@
 // What a drop on the main window carries: one local trajectory file, or a reason to refuse it.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 struct Drop_Verdict {
@@ -15,3 +16,11 @@ extern const QString Drop_Several_Message;
 extern const QString Drop_Folder_Message;
 extern const QString Drop_Not_Local_Message;
 extern const QString Drop_Missing_Message;
+
+// Several files dropped at once: each judged as one file is, all of them added as flights; the
+// first refusal refuses the drop.
+struct Flights_Drop_Verdict {
+  QStringList files;
+  QString refusal;
+};
+Flights_Drop_Verdict Judge_Flights_Drop(const QList<QUrl>& urls);

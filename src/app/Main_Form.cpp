@@ -1,6 +1,7 @@
 // The main window's controls: captions, fonts, places and initial states, and their wiring.
 #include "frame/Trail_Follower.h"
 #include "app/Main_Form.h"
+#include "app/Flight_List_Form.h"
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
 
@@ -237,6 +238,7 @@ void Main_Form::Build_Controls() {
   Timer_Color->setInterval(1000);
   Build_Live_Controls(area);
   Build_Colouring_Controls(area);
+  Build_Flight_Controls(area);
 }
 
 void Main_Form::Build_Settings_Frame() {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <array>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ struct Trajectory_Session;
 class Form_3D;
 struct Full_Form_Links;
 class Analysis_Form;
+class Flight_List_Form;
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -206,6 +208,23 @@ public:
   // What Settings.ini holds, shown in the controls without choosing anything.
   void Show_Colouring_Settings();
 
+  // Further flights (Main_Form_Flights.cpp), below the playback controls: "Добавить полет"
+  // (Ctrl+Shift+O) and the list of flights. With nothing loaded the first file chosen, dropped or
+  // named becomes the trajectory, as "Загрузить файл" takes it.
+  QPushButton* Command_Add_Flight = nullptr;
+  QPushButton* Command_Flight_List = nullptr;
+  void Command_Add_Flight_Click();
+  void Command_Flight_List_Click();
+  void Add_Flight_Files(const QStringList& files);
+  void Drop_Flights(const QList<QUrl>& urls);
+  Flight_List_Form* Flight_List_Window() const { return flight_list_.get(); }
+  // Each shown flight's marker on each plot, in its colour, at its own sample for the cursor's
+  // time (hidden where the flight has none); [flight][plot].
+  const std::vector<std::array<Marker_Shape*, 6>>& Flight_Markers() const {
+    return flight_markers_;
+  }
+  void Place_Flight_Markers();
+
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
@@ -233,6 +252,9 @@ private:
   bool Cursor_Needs_Redraw() const;
   void Build_Live_Controls(QWidget* area);
   void Build_Colouring_Controls(QWidget* area);
+  void Build_Flight_Controls(QWidget* area);
+  // A flight added, removed, shown, recoloured or re-timed: scaled and drawn again.
+  void Flights_Changed();
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.
@@ -261,6 +283,8 @@ private:
   std::unique_ptr<Program_Dialogs> dialogs_;
   // After the session: it unsubscribes from it first.
   std::unique_ptr<Trail_Follower> trail_;
+  std::unique_ptr<Flight_List_Form> flight_list_;
+  std::vector<std::array<Marker_Shape*, 6>> flight_markers_;
 };
 
 // The one main window of the run (null before it is built).

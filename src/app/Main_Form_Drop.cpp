@@ -15,6 +15,8 @@ void Main_Form::dragEnterEvent(QDragEnterEvent* event) {
 void Main_Form::dropEvent(QDropEvent* event) {
   if (!event->mimeData()->hasUrls()) return;
   event->acceptProposedAction();
+  // Several files: each a flight beside the trajectory (Main_Form_Flights.cpp).
+  if (event->mimeData()->urls().size() > 1) return Drop_Flights(event->mimeData()->urls());
   const Drop_Verdict verdict = Judge_Drop(event->mimeData()->urls());
   if (!verdict.refusal.isEmpty()) {
     Msg_Box(verdict.refusal);

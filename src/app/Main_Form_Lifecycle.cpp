@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "app/Main_Form.h"
+#include "app/Flight_List_Form.h"
 #include "session/Trajectory_Session.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
@@ -92,6 +93,7 @@ void Main_Form::Form_Unload() {
     Settings(1, *this, Session().Settings_File, Dialogs().Open);
     Session().Save_Recent_Files();
     if (help_window_) help_window_->close();
+    if (flight_list_) flight_list_->close();
     Close_Other_Windows();
   });
 }

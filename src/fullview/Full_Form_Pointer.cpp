@@ -15,6 +15,23 @@
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 
+namespace {
+// With further flights shown: the name of the one drawn under the pointer, on a line of its own.
+QString Flight_Under_Pointer(const Trajectory_Session& session, int k, float X, float Y,
+                             Full_View::Pointer_Frame frame, const QString& period_text) {
+  if (session.Flights().Empty()) return {};
+  const std::optional<double> period = Text_To_Real_Opt(period_text);
+  if (!period) return {};
+  // In the plot's own units: a time axis in sample steps from the first drawn.
+  frame.time_axis = false;
+  const Full_View::Pointer_Values at = Full_View::Values_At(X, Y, frame);
+  if (!at.valid) return {};
+  const QString name = session.Flight_Name_Near(static_cast<int16_t>(k), at.across, at.up,
+                                                frame.scale_across, frame.scale_up, 6, *period);
+  return name.isEmpty() ? QString() : QStringLiteral("\n") + name;
+}
+}  // namespace
+
 void Full_Form::Picture_2d_Full_MouseWheel(int Delta, bool Across) {
   Guarded(QStringLiteral("Picture_2d_Full_MouseWheel"), [&] {
     const int e = Across ? 1 : 2;
@@ -53,7 +70,8 @@ void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
     frame.period_ms = *period;
     frame.shift_seconds = std::nearbyint(*shift);  // halves to even, as the axis rounds it
   }
-  Label_Cursor->setText(Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame)));
+  Label_Cursor->setText(Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame)) +
+                        Flight_Under_Pointer(Session(), k, X, Y, frame, Text_Period->text()));
 }
 
 void Full_Form::Picture_2d_Full_Leave() { Label_Cursor->clear(); }

@@ -509,3 +509,29 @@ bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d, const Pr
   picture.Set_Fore_Color(0xFFFFFF);
   return true;
 }
+
+bool Draw_GV_Flight(Raster& picture, const Projection_Description& d, const Series& x,
+                    const Series& y, const Series& z, Projection_Tables t, double G, double V) {
+  const int64_t last = d.Last_Index;
+  const GV_View view = GV_View::From(G, V);
+  const auto project = [&view](double a, double b, double c) { return Project_GV(view, a, b, c); };
+  const Extent extent = Project_Series(t.Projected, last + 1, x, y, z, last, d.Deviation_Points,
+                                       d.Scale, Threads_Of(d), project);
+  const Screen_Frame frame{static_cast<double>(d.Liner.Picture_Width),
+                           static_cast<double>(d.Liner.Picture_Height), d.Shift_Left, d.Shift_Top};
+  return Draw_Trajectory(picture, d, t, frame, false, extent);
+}
+
+bool Draw_IZO_Flight(Raster& picture, const Projection_Description& d, const Series& x,
+                     const Series& y, const Series& z, Projection_Tables t, int16_t Nos,
+                     double Ang_X, double Ang_Y, double Ang_Z) {
+  const int64_t last = d.Last_Index;
+  const IZO_View view = IZO_View::From(Nos, Ang_X, Ang_Y, Ang_Z);
+  const auto project = [&view](double a, double b, double c) { return Project_IZO(view, a, b, c); };
+  // The same four places after the samples as the trajectory's table has.
+  const Extent extent = Project_Series(t.Projected, last + 5, x, y, z, last, d.Deviation_Points,
+                                       d.Scale, Threads_Of(d), project);
+  const Screen_Frame frame{static_cast<double>(d.Liner.Picture_Width),
+                           static_cast<double>(d.Liner.Picture_Height), d.Shift_Left, d.Shift_Top};
+  return Draw_Trajectory(picture, d, t, frame, true, extent);
+}

@@ -57,3 +57,12 @@ bool Draw_GV_Picture(Raster& picture, const Projection_Description& d, const Pro
 // Isometry: Nos picks the axes' arrangement; angles in radians.
 bool Draw_IZO_Picture(Raster& picture, const Projection_Description& d, const Projection_Series& s,
                       Projection_Tables t, int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
+
+// A further flight over a projection already drawn: its path alone (no axes, no labels, no
+// reference), projected into t.Projected as the trajectory's is, in d.Color_Graph. False when the
+// segment routine failed.
+bool Draw_GV_Flight(Raster& picture, const Projection_Description& d, const Series& x,
+                    const Series& y, const Series& z, Projection_Tables t, double G, double V);
+bool Draw_IZO_Flight(Raster& picture, const Projection_Description& d, const Series& x,
+                     const Series& y, const Series& z, Projection_Tables t, int16_t Nos,
+                     double Ang_X, double Ang_Y, double Ang_Z);

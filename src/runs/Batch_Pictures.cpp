@@ -103,6 +103,11 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     }
   }
 
+  // Further flights, on the settings' shift and period, in every picture of the run.
+  for (const QString& flight : request.flights)
+    if (!session.Add_Flight(File_System::Absolute_Path(flight)) || platform.Failures() > 0)
+      return Exit_Failed;
+
   for (const Batch_Job& job : jobs) {
     // A file that could not be read, or drawing that reported an error: no pictures from it.
     session.Colour_By = Colour_Quantity::None;

@@ -130,8 +130,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
   parser.addPositionalArgument(QStringLiteral("файл"),
-                               QStringLiteral("Файл траектории, загружаемый при запуске."),
-                               QStringLiteral("[файл]"));
+                               QStringLiteral("Файл траектории, загружаемый при запуске; "
+                                              "следующие файлы добавляются как полеты."),
+                               QStringLiteral("[файл...]"));
 
   Command_Line result;
   result.usage = parser.helpText();
@@ -254,10 +255,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                                    "pdf).")
                         .arg(parser.values(format).last()));
     }
-    if (!files.isEmpty())
-      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --save-pictures "
-                                 "или --save-full-pictures).")
-                      .arg(files.front()));
+    // Further files are flights drawn beside the trajectory in the same pictures.
+    result.flights = files;
     // Given twice, the last one counts: a script may add to a command line it got.
     if (parser.isSet(save_pictures)) result.save_pictures = parser.values(save_pictures).last();
     if (parser.isSet(save_full_pictures))
@@ -283,10 +282,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     result.follow = true;
     return result;
   }
-  if (files.size() > 1)
-    return fail(
-        QStringLiteral("Лишний аргумент: %1 (можно открыть только один файл).").arg(files.at(1)));
+  // Files after the first are flights beside it.
   if (!files.isEmpty()) result.file = files.front();
+  result.flights = files.mid(1);
   return result;
 }
 
@@ -305,6 +303,7 @@ Command_Line Parse_Native_Command_Line(const QList<QByteArray>& arguments) {
     if (result.action == Command_Line::Action::Start) {
       // The window starts with nothing loaded, and shows why.
       result.file.clear();
+      result.flights.clear();
       result.follow = false;
       result.start_message = message;
     } else {

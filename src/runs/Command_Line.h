@@ -10,6 +10,7 @@ struct Command_Line {
   enum class Action { Start, Help, Version, Batch, Report, Error };
   Action action = Action::Start;
   QString file;                // Start: loaded once the window is up (empty: none)
+  QStringList flights;         // Start, Batch: further files, flights drawn beside the trajectory
   QString save_pictures;       // Batch: the trajectory whose six plots are saved
   QString save_full_pictures;  // Batch: the trajectory whose six full-screen plots are saved
   bool overwrite = false;      // Batch, Report: existing files are replaced

@@ -206,6 +206,7 @@ bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& targe
     }
 
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
+    Draw_Shown_Flights_Full(picture, d, Index, copies, target.main_period);
     Draw_Full_Colour_Bar(picture, d);
     Drawing = false;
   });

@@ -4,7 +4,15 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "reader/Trajectory_Reader.h"
+#include "session/Reported_Read.h"
 #include "session/Session_Drawing.h"
+
+Read_Result Read_Reported(const QString& file) {
+  Read_Result read = Read_Trajectory_Waiting(file);
+  if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+  if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
+  return read;
+}
 
 Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     const QString& file, QString file_loaded_so_far, bool keep_shown,
@@ -14,13 +22,11 @@ Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     File_Name = file;
     // Read first, into series of the load's own: until the read is through, the trajectory
     // shown stays whole, and a cancelled read leaves everything as a cancelled choice does.
-    Read_Result read = Read_Trajectory_Waiting(file);
+    Read_Result read = Read_Reported(file);
     if (read.status == Read_Status::Cancelled) {
       File_Name = file_loaded_so_far;
       return;
     }
-    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
     if (keep_shown) {
       if (read.status != Read_Status::Whole || read.X.empty()) {
         File_Name = file_loaded_so_far;

@@ -279,6 +279,8 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     Min_Max(Standard_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
   }
   const double period = Text_To_Real(frame.Period);
+  // The time plots reach as far as the longest flight shown.
+  const double time_max = Widen_Limits_By_Flights(lim, period);
   Fitted_Time_Max = Time_Max;
   for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
     const int k = Counter_2;
@@ -304,17 +306,17 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
         vhi = lim.Max_Z;
         break;
       case 3:
-        hhi = Time_Max;
+        hhi = time_max;
         vlo = lim.Min_X;
         vhi = lim.Max_X;
         break;
       case 4:
-        hhi = Time_Max;
+        hhi = time_max;
         vlo = lim.Min_Y;
         vhi = lim.Max_Y;
         break;
       default:
-        hhi = Time_Max;
+        hhi = time_max;
         vlo = lim.Min_Z;
         vhi = lim.Max_Z;
         break;
@@ -328,7 +330,7 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
     } else {
       if (period == 0) Raise(Error_Number::Division_By_Zero);
       lim.Width_Units[kk] =
-          Time_Max /
+          time_max /
           (((static_cast<double>(w) - Origin_Left[kk]) / Division_Pixels * 1000.0) / period);
     }
     lim.Height_Units[kk] = Span(vlo, vhi) / h * Division_Pixels;
@@ -420,6 +422,7 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     }
 
     segments.Draw_Reference_Tail(target.pictures, marked);
+    Draw_Shown_Flights(target.pictures, marked, frame);
     segments.Draw_Colour_Bars(target.pictures, marked);
     Drawing = false;
   });

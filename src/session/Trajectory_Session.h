@@ -23,6 +23,7 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "session/Cursor_Playback.h"
+#include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
@@ -82,7 +83,8 @@ enum class Change : unsigned {
   Counts = 1 << 3,    // the loaded sizes (Last_Index, Count_Max, Time_Max)
   Title = 1 << 4,     // the window's title
   Commands = 1 << 5,  // which commands can run
-  Cursor = 1 << 6     // the shown sample
+  Cursor = 1 << 6,    // the shown sample
+  Flights = 1 << 7    // the further flights: added, removed, shown, coloured, their clocks
 };
 using Changes = unsigned;
 constexpr Changes operator|(Change a, Change b) {
@@ -465,7 +467,68 @@ struct Trajectory_Session {
   // The samples of the trail before the cursor (none while it is off or nothing is drawn).
   Trail_Span Trail_Now(double period_ms) const;
 
+  // ---- Further flights beside the trajectory, flight 1 (session/Session_Flights.cpp). Each
+  // operation tells Change::Flights when it changed something; the caller scales and draws again.
+  const Flight_Set& Flights() const { return flights_; }
+  // Reads path as a load reads it, with its messages, and keeps it as the next flight, in the
+  // next free colour, shown, on the clock given (the main fields' shift and period). False,
+  // nothing added, when the file was not read whole, holds no sample, or the clock is refused.
+  bool Add_Flight(const QString& path, double shift_s, double period_ms);
+  // The same on Main_Frame's shift and period, as a run without windows adds its files.
+  bool Add_Flight(const QString& path);
+  bool Remove_Flight(size_t index);
+  bool Show_Flight(size_t index, bool shown);
+  bool Color_Flight(size_t index, int32_t color);
+  // What the flights are compared with: the trajectory, or the loaded reference.
+  bool Compare_Flights_To_Trajectory(bool to_trajectory);
+  // A flight's own clock; false, and a message, for a period below 1 ms or a shift below 0 or
+  // past the flight's end.
+  bool Set_Flight_Clock(size_t index, double shift_s, double period_ms);
+  // The shown flights on the overview's pictures, after the trajectory, with the legend once more
+  // than one flight is shown; frame gives the trajectory's period.
+  void Draw_Shown_Flights(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
+                          const Frame_Values& frame);
+  // The same on the full-screen plot Index (copies: with the averaging filter) and on the 3D
+  // projections (izo: the isometry Nos at angles a, b, c; otherwise spherical angles G = a,
+  // V = b), each flight over its own tables. False when a segment routine failed.
+  void Draw_Shown_Flights_Full(Raster& picture, const Full_Picture_Description& d, int16_t Index,
+                               bool copies, const QString& main_period) const;
+  bool Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
+                             std::vector<std::unique_ptr<Raster_Layer>>* layers, bool izo,
+                             int16_t Nos, double a, double b, double c) const;
+  // The analysis of every flight (session/Session_Flights_Analysis.cpp): the trajectory first,
+  // then each shown flight in order, each on its own clock, against the loaded reference (while
+  // with_reference) or, with reference_flight, against that one of them (which gets its motion
+  // figures only). Waited for as the trajectory's analysis; none when cancelled or failed
+  // (reported under "Analyse_Flights").
+  std::optional<std::vector<Flight_Analysis>> Analyse_All_Flights(
+      double period_ms, bool with_reference, std::optional<size_t> reference_flight = {},
+      bool keep_samples = false);
+  // "Выровнять по времени": each shown flight's time offset against the loaded reference, or
+  // against the trajectory when none is loaded or to_trajectory; where one is found the flight's
+  // shift is set to put it at equal time, and one message names every flight for which none was
+  // (and why). Returns the verdicts, a flight each (hidden ones: none).
+  std::vector<std::optional<struct Time_Alignment>> Align_Flights_In_Time(double period_ms,
+                                                                          bool to_trajectory);
+  // The file name of the flight whose samples on full-screen plot Index lie nearest a point
+  // (across, up in the plot's units, a sample step from the first drawn along a time axis),
+  // within tolerance pixels at these scales; "" when the trajectory is shown alone or no flight
+  // is that near.
+  QString Flight_Name_Near(int16_t Index, double across, double up, double scale_across,
+                           double scale_up, double tolerance, double period_ms) const;
+  // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
+  // sample steps (Time_Max, or a longer flight's).
+  double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;
+  // The sample of each flight (in Flights' order) that stands at the cursor's time; -1 for a
+  // flight hidden or without a sample there.
+  std::vector<int32_t> Flight_Samples_At_Cursor(double period_ms) const;
+
 private:
+  Flight_Set flights_;
+  // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
+  // are two or more.
+  std::vector<struct Legend_Entry> Flights_Legend() const;
+  void Draw_Legend_Of_Flights(Raster& picture) const;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   // The followed file grew, its first `kept` samples as they were: the next colouring analyses

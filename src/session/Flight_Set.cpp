@@ -1,0 +1,41 @@
+#include "session/Flight_Set.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plot2d/Flight_Palette.h"
+
+int32_t Flight_Set::Next_Color() const {
+  for (size_t i = 1; i < Flight_Palette.size(); ++i) {
+    const int32_t color = Flight_Palette[i];
+    if (std::none_of(Entries.begin(), Entries.end(),
+                     [color](const Flight_Entry& e) { return e.Color == color; }))
+      return color;
+  }
+  return Flight_Color(Entries.size() + 1);
+}
+
+void Flight_Set::Add(Flight_Entry entry, Flight_Series samples) {
+  Entries.push_back(std::move(entry));
+  Samples.push_back(std::make_shared<const Flight_Series>(std::move(samples)));
+}
+
+void Flight_Set::Remove(size_t index) {
+  if (index >= Entries.size()) return;
+  Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(index));
+  Samples.erase(Samples.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+int32_t Flight_Set::Last_Index(size_t index) const {
+  return static_cast<int32_t>(Samples[index]->X.size()) - 1;
+}
+
+int32_t Flight_Set::First_Sample(size_t index) const {
+  const Flight_Entry& e = Entries[index];
+  const int32_t last = Last_Index(index);
+  if (last < 0 || !(e.Period_Ms > 0)) return 0;
+  // Half to even, as the program's conversions to whole numbers round.
+  const double steps = std::nearbyint(e.Shift_S * 1000.0 / e.Period_Ms);
+  if (!(steps > 0)) return 0;
+  return steps >= last ? last : static_cast<int32_t>(steps);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The flights shown beside the trajectory (which is flight 1, as loaded): for each, what a
+// session file keeps of it (its file, colour, whether it is shown, its own clock) and its
+// samples. A plain value: copies share the samples, which never change once read.
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Series.h"
+
+struct Flight_Entry {
+  QString Path;  // absolute
+  int32_t Color = 0;
+  bool Shown = true;
+  double Shift_S = 0;       // its own time shift, seconds
+  double Period_Ms = 1000;  // its own measurement period, milliseconds
+};
+
+struct Flight_Series {
+  Series X, Y, Z;
+};
+
+struct Flight_Set {
+  // Flights 2, 3 ... in the order they were added; Samples[i] belongs to Entries[i].
+  std::vector<Flight_Entry> Entries;
+  std::vector<std::shared_ptr<const Flight_Series>> Samples;
+  // The flights are compared with the trajectory (flight 1) instead of the loaded reference, in
+  // the analysis and the time alignment.
+  bool Compare_To_Trajectory = false;
+
+  size_t Size() const { return Entries.size(); }
+  bool Empty() const { return Entries.empty(); }
+  // The palette's first colour no flight has (the trajectory's white counts as taken); when all
+  // are taken, the next one round.
+  int32_t Next_Color() const;
+  void Add(Flight_Entry entry, Flight_Series samples);
+  void Remove(size_t index);
+  // The first sample drawn of flight index, from its shift and period as the trajectory's is
+  // found: the shift in samples, rounded half to even, within the flight.
+  int32_t First_Sample(size_t index) const;
+  // The flight's last index (-1 for none).
+  int32_t Last_Index(size_t index) const;
+};

@@ -1,0 +1,295 @@
+// Further flights beside the trajectory: added, removed, shown, coloured, on their own clocks,
+// and drawn over the overview after it.
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "compute/Ranges.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "plot2d/Flight_Legend.h"
+#include "plot2d/Overview_Flights.h"
+#include "session/Reported_Read.h"
+#include "session/Session_Drawing.h"
+
+namespace {
+constexpr int Legend_Margin = 24;
+const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
+
+QString Period_Refused() {
+  return QStringLiteral("Период измерений полета должен быть числом миллисекунд не меньше 1.");
+}
+
+QString Shift_Refused(double longest_s) {
+  return QStringLiteral("Временной сдвиг полета должен быть от 0 до %1 с (длительность полета).")
+      .arg(Real_To_Text(longest_s));
+}
+
+bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index) {
+  if (!(period_ms >= 1) || !std::isfinite(period_ms)) {
+    Msg_Box(Period_Refused());
+    return false;
+  }
+  const double longest = std::max(0, last_index) * period_ms / 1000.0;
+  if (!(shift_s >= 0) || !(shift_s <= longest)) {
+    Msg_Box(Shift_Refused(longest));
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double period_ms) {
+  bool added = false;
+  Guarded(Add_Name, [&] {
+    const QString file = File_System::Absolute_Path(path);
+    Read_Result read = Read_Reported(file);
+    if (read.status != Read_Status::Whole) return;  // said already, or cancelled
+    if (read.X.empty()) {
+      Msg_Box(QStringLiteral("В файле «%1» нет ни одного отсчета: полет не добавлен.")
+                  .arg(QFileInfo(file).fileName()));
+      return;
+    }
+    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    Flight_Entry entry;
+    entry.Path = file;
+    entry.Color = flights_.Next_Color();
+    entry.Shift_S = shift_s;
+    entry.Period_Ms = period_ms;
+    flights_.Add(std::move(entry),
+                 Flight_Series{std::move(read.X), std::move(read.Y), std::move(read.Z)});
+    added = true;
+  });
+  if (added) Tell_Changes(Change::Flights);
+  return added;
+}
+
+bool Trajectory_Session::Add_Flight(const QString& path) {
+  const std::optional<double> shift = Text_To_Real_Opt(Main_Frame.Deviation_Time);
+  const std::optional<double> period = Text_To_Real_Opt(Main_Frame.Period);
+  return Add_Flight(path, shift.value_or(0), period.value_or(1000));
+}
+
+bool Trajectory_Session::Remove_Flight(size_t index) {
+  if (index >= flights_.Size()) return false;
+  flights_.Remove(index);
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Show_Flight(size_t index, bool shown) {
+  if (index >= flights_.Size() || flights_.Entries[index].Shown == shown) return false;
+  flights_.Entries[index].Shown = shown;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
+  if (index >= flights_.Size() || flights_.Entries[index].Color == color) return false;
+  flights_.Entries[index].Color = color;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Compare_Flights_To_Trajectory(bool to_trajectory) {
+  if (flights_.Compare_To_Trajectory == to_trajectory) return false;
+  flights_.Compare_To_Trajectory = to_trajectory;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {
+  if (index >= flights_.Size()) return false;
+  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index))) return false;
+  Flight_Entry& entry = flights_.Entries[index];
+  if (entry.Shift_S == shift_s && entry.Period_Ms == period_ms) return false;
+  entry.Shift_S = shift_s;
+  entry.Period_Ms = period_ms;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const {
+  double time_max = Time_Max;
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    if (!flights_.Entries[i].Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    const int32_t first = flights_.First_Sample(i);
+    Min_Max(samples.X, first, limits.Min_X, limits.Max_X);
+    Min_Max(samples.Y, first, limits.Min_Y, limits.Max_Y);
+    Min_Max(samples.Z, first, limits.Min_Z, limits.Max_Z);
+    if (period_ms > 0) {
+      // Its time plots start at its first sample, as the trajectory's do at theirs.
+      const double ratio = flights_.Entries[i].Period_Ms / period_ms;
+      time_max = std::max(time_max, (flights_.Last_Index(i) - first) * ratio + Deviation_Points);
+    }
+  }
+  return time_max;
+}
+
+std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
+  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Color_Graph}};
+  for (const Flight_Entry& entry : flights_.Entries)
+    if (entry.Shown) legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
+  return legend;
+}
+
+void Trajectory_Session::Draw_Legend_Of_Flights(Raster& picture) const {
+  const std::vector<Legend_Entry> legend = Flights_Legend();
+  if (legend.size() < 2) return;
+  // Below the full-screen button the main window lays over each plot's top right corner.
+  Draw_Flight_Legend(picture, legend,
+                     Legend_Style{Rgb(0, 0, 0), Color_Grid[1], Color_Graph, Legend_Margin});
+}
+
+void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
+                                                 const Full_Picture_Description& trajectory,
+                                                 int16_t Index, bool copies,
+                                                 const QString& main_period) const {
+  if (flights_.Empty()) return;
+  const double period = Text_To_Real_Opt(main_period).value_or(0);
+  if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
+  constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+  constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    const Series* const data[3] = {&samples.X, &samples.Y, &samples.Z};
+    Full_Picture_Description d = trajectory;
+    d.Last_Index = flights_.Last_Index(i);
+    d.Deviation_Points = flights_.First_Sample(i);
+    d.Standard = false;
+    d.Standard_Last_Index = 0;
+    d.Colouring = nullptr;
+    d.Color_Graph = d.Color_Segment = entry.Color;
+    // A time axis counts the flight's own samples, each its period over the trajectory's long.
+    if (Index >= 3) d.Scale_Across *= entry.Period_Ms / period;
+    const auto build = [&](Plot_Series& series, int quantity) {
+      if (quantity < 0)
+        series.Time_Steps(d.Last_Index, d.Deviation_Points, copies);
+      else if (copies)
+        series.Copy_Of(*data[quantity]);
+      else
+        series.Refer_To(*data[quantity]);
+    };
+    Plot_Series across, up, none_across, none_up;
+    build(across, Horizontal_Of[Index]);
+    build(up, Vertical_Of[Index]);
+    Draw_Full_Trajectory(picture, d, across, up, none_across, none_up);
+  }
+  Draw_Legend_Of_Flights(picture);
+}
+
+bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
+                                               std::vector<std::unique_ptr<Raster_Layer>>* layers,
+                                               bool izo, int16_t Nos, double a, double b,
+                                               double c) const {
+  if (flights_.Empty()) return true;
+  // Tables of the flights' own: a drag reads the trajectory's.
+  std::vector<Offset> projected, projected_standard;
+  std::array<Offset, 6> axis_ends{};
+  Projection_Tables tables{projected, projected_standard, axis_ends, layers};
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    Projection_Description f = d;
+    f.Last_Index = flights_.Last_Index(i);
+    f.Deviation_Points = flights_.First_Sample(i);
+    f.Standard = false;
+    f.Standard_Last_Index = 0;
+    f.Colouring = nullptr;
+    f.Color_Graph = entry.Color;
+    const bool drawn =
+        izo ? Draw_IZO_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, Nos, a, b, c)
+            : Draw_GV_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, a, b);
+    if (!drawn) return false;
+  }
+  Draw_Legend_Of_Flights(picture);
+  return true;
+}
+
+void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictures,
+                                            const std::array<bool, 6>& marked,
+                                            const Frame_Values& frame) {
+  if (flights_.Empty()) return;
+  const double period = Text_To_Real_Opt(frame.Period).value_or(0);
+  if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
+  std::vector<Overview_Flight> shown;
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights_.Samples[i];
+    Overview_Flight flight;
+    flight.X = &samples.X;
+    flight.Y = &samples.Y;
+    flight.Z = &samples.Z;
+    flight.Deviation_Points = flights_.First_Sample(i);
+    flight.Period_Ratio = entry.Period_Ms / period;
+    flight.Color = entry.Color;
+    shown.push_back(flight);
+  }
+  if (shown.empty()) return;
+  Overview_Description d = Overview_Description_Now();
+  d.Colouring = nullptr;  // the colouring is the trajectory's own samples'
+  Draw_Overview_Flights(d, shown, pictures, marked);
+  for (size_t k = 0; k < 6; ++k)
+    if (marked[k]) Draw_Legend_Of_Flights(*pictures[k]);
+}
+
+std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_ms) const {
+  std::vector<int32_t> samples(flights_.Size(), -1);
+  if (!Loaded && Count_Max == 0) return samples;
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown || !(period_ms > 0)) continue;
+    // The same time on its own clock: as many of its periods past its own first sample.
+    const double steps = (View_Index - Deviation_Points) * period_ms / entry.Period_Ms;
+    const double sample = flights_.First_Sample(i) + std::nearbyint(steps);
+    if (sample >= 0 && sample <= flights_.Last_Index(i)) samples[i] = static_cast<int32_t>(sample);
+  }
+  return samples;
+}
+
+QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, double up,
+                                             double scale_across, double scale_up, double tolerance,
+                                             double period_ms) const {
+  if (Index < 0 || Index > 5 || !(period_ms > 0) || Data_X.empty()) return {};
+  if (std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
+                   [](const Flight_Entry& e) { return e.Shown; }))
+    return {};
+  constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
+  constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  double best = tolerance * tolerance;
+  QString name;
+  // Each sample's distance in pixels; a time axis counts steps of the trajectory's period.
+  const auto look = [&](const Series* const data[3], int64_t first, int64_t last, double ratio,
+                        const QString& file) {
+    const Series* h = Horizontal_Of[Index] < 0 ? nullptr : data[Horizontal_Of[Index]];
+    const Series& v = *data[Vertical_Of[Index]];
+    last = std::min<int64_t>(last, static_cast<int64_t>(v.size()) - 1);
+    for (int64_t i = first; i <= last; ++i) {
+      const double x = h ? (*h)[size_t(i)] : static_cast<double>(i - first) * ratio;
+      const double dx = (x - across) * scale_across, dy = (v[size_t(i)] - up) * scale_up;
+      const double d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        name = file;
+      }
+    }
+  };
+  const Series* const trajectory[3] = {&Data_X, &Data_Y, &Data_Z};
+  look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
+  for (size_t i = 0; i < flights_.Size(); ++i) {
+    const Flight_Entry& entry = flights_.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& s = *flights_.Samples[i];
+    const Series* const data[3] = {&s.X, &s.Y, &s.Z};
+    look(data, flights_.First_Sample(i), flights_.Last_Index(i), entry.Period_Ms / period_ms,
+         QFileInfo(entry.Path).fileName());
+  }
+  return name;
+}

@@ -1,0 +1,163 @@
+// The figures of every flight at once, and the time alignment of the further flights, on the
+// session's state.
+#include <QFileInfo>
+#include <atomic>
+#include <exception>
+
+#include "compute/Flights_Analysis.h"
+#include "compute/Time_Alignment.h"
+#include "platform/Error_Guard.h"
+#include "platform/Parallel.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "session/Session_Drawing.h"
+
+namespace {
+// Work the user waits for with "Отмена"; what it throws is kept for the waiting thread.
+class Flights_Work : public Background_Work {
+public:
+  explicit Flights_Work(std::function<void(const std::atomic<bool>&)> body)
+      : body_(std::move(body)) {}
+  void Run(const std::function<void(double)>&) override {
+    try {
+      body_(cancel_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  void Cancel() override { cancel_.store(true, std::memory_order_relaxed); }
+  void Rethrow_Failure() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+private:
+  std::function<void(const std::atomic<bool>&)> body_;
+  std::atomic<bool> cancel_{false};
+  std::exception_ptr failure_;
+};
+
+Flight_Track Track_Of(const Series& x, const Series& y, const Series& z, int64_t count) {
+  const auto first = [count](const Series& s) {
+    return std::span<const double>(s.data(), static_cast<size_t>(std::clamp<int64_t>(
+                                                 count, 0, static_cast<int64_t>(s.size()))));
+  };
+  return {first(x), first(y), first(z)};
+}
+
+QString Verdict_Text(Alignment_Verdict verdict) {
+  switch (verdict) {
+    case Alignment_Verdict::Overlap_Too_Short:
+      return QStringLiteral("записи перекрываются по времени слишком мало");
+    case Alignment_Verdict::Repeating:
+      return QStringLiteral("движение повторяется, и несколько сдвигов подходят одинаково");
+    case Alignment_Verdict::Featureless:
+      return QStringLiteral(
+          "по форме движения сдвиг не определить (например, прямая с "
+          "постоянной скоростью)");
+    case Alignment_Verdict::Found: break;
+  }
+  return {};
+}
+}  // namespace
+
+std::optional<std::vector<Flight_Analysis>> Trajectory_Session::Analyse_All_Flights(
+    double period_ms, bool with_reference, std::optional<size_t> reference_flight,
+    bool keep_samples) {
+  std::optional<std::vector<Flight_Analysis>> result;
+  Guarded(QStringLiteral("Analyse_Flights"), [&] {
+    if (Data_X.empty()) Raise(Error_Number::Object_Not_Set);
+    Flights_Input input;
+    // The trajectory and the reference on the main fields' clock, from the first sample drawn:
+    // with equal clocks the samples pair by index, as the trajectory's own analysis pairs them.
+    const Flight_Clock main_clock{period_ms, Deviation_Points * period_ms / 1000.0};
+    input.Flights.push_back(
+        {Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1), main_clock, Deviation_Points});
+    for (size_t i = 0; i < flights_.Size(); ++i) {
+      const Flight_Entry& entry = flights_.Entries[i];
+      if (!entry.Shown) continue;
+      const Flight_Series& s = *flights_.Samples[i];
+      const int32_t first = flights_.First_Sample(i);
+      input.Flights.push_back({Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size())),
+                               Flight_Clock{entry.Period_Ms, first * entry.Period_Ms / 1000.0},
+                               first});
+    }
+    if (with_reference && !reference_flight && !Standard_X.empty())
+      input.Reference = Timed_Flight{
+          Track_Of(Standard_X, Standard_Y, Standard_Z, int64_t(Standard_Last_Index) + 1),
+          main_clock, Deviation_Points};
+    input.Reference_Flight = reference_flight;
+    input.Threads = Usable_Processors();
+    input.Keep_Samples = keep_samples;
+    std::vector<Flight_Analysis> analyses;
+    Flights_Work work([&](const std::atomic<bool>& cancel) {
+      input.Cancel = &cancel;
+      analyses = Analyse_Flights(input);
+    });
+    The_Platform().Wait_For(work, QStringLiteral("Анализ полетов"));
+    work.Rethrow_Failure();
+    for (const Flight_Analysis& a : analyses)
+      if (a.Cancelled) return;
+    result = std::move(analyses);
+  });
+  return result;
+}
+
+std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_Time(
+    double period_ms, bool to_trajectory) {
+  std::vector<std::optional<Time_Alignment>> verdicts(flights_.Size());
+  Guarded(QStringLiteral("Command_Align_Flights_Click"), [&] {
+    if (Data_X.empty()) Raise(Error_Number::Object_Not_Set);
+    const bool against_reference = !to_trajectory && !Standard_X.empty();
+    const Flight_Track reference =
+        against_reference
+            ? Track_Of(Standard_X, Standard_Y, Standard_Z, int64_t(Standard_Last_Index) + 1)
+            : Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1);
+    // The reference and the trajectory share the main fields' shift, the first sample drawn.
+    const double reference_shift = Deviation_Points * period_ms / 1000.0;
+    std::vector<std::pair<size_t, double>> found;
+    QStringList refused;
+    Flights_Work work([&](const std::atomic<bool>&) {
+      for (size_t i = 0; i < flights_.Size(); ++i) {
+        if (!flights_.Entries[i].Shown) continue;
+        const Flight_Series& s = *flights_.Samples[i];
+        Alignment_Input input;
+        input.Flight = Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size()));
+        input.Reference = reference;
+        input.Flight_Period_Ms = flights_.Entries[i].Period_Ms;
+        input.Reference_Period_Ms = period_ms;
+        input.Threads = Usable_Processors();
+        verdicts[i] = Align_In_Time(input);
+      }
+    });
+    The_Platform().Wait_For(work, QStringLiteral("Выравнивание полетов по времени"));
+    work.Rethrow_Failure();
+    for (size_t i = 0; i < flights_.Size(); ++i) {
+      if (!verdicts[i]) continue;
+      const QString name = QFileInfo(flights_.Entries[i].Path).fileName();
+      if (verdicts[i]->Verdict != Alignment_Verdict::Found || !verdicts[i]->Offset_S) {
+        refused << QStringLiteral("«%1»: %2.").arg(name, Verdict_Text(verdicts[i]->Verdict));
+        continue;
+      }
+      double shift = reference_shift + *verdicts[i]->Offset_S;
+      // A flight found at the reference's own time is off by rounding only: it is at 0.
+      if (shift < 0 && shift > -1e-9) shift = 0;
+      const double longest = flights_.Last_Index(i) * flights_.Entries[i].Period_Ms / 1000.0;
+      if (!(shift >= 0) || shift > longest) {
+        refused << QStringLiteral(
+                       "«%1»: найденный сдвиг %2 с выходит за пределы от 0 до %3 с "
+                       "(начните с большего сдвига траектории).")
+                       .arg(name, Real_To_Text(shift), Real_To_Text(longest));
+        continue;
+      }
+      found.emplace_back(i, shift);
+    }
+    for (const auto& [i, shift] : found) {
+      flights_.Entries[i].Shift_S = shift;
+    }
+    if (!found.empty()) Tell_Changes(Change::Flights);
+    if (!refused.isEmpty())
+      Msg_Box(QStringLiteral("Сдвиг по времени не найден, сдвиг этих полетов не изменен:\n") +
+              refused.join(QLatin1Char('\n')));
+  });
+  return verdicts;
+}

@@ -1,0 +1,252 @@
+// Flights in the windows as a user adds and shows them: Ctrl+Shift+O and the chooser, two files
+// dropped at once, the list's check box, colour and clock, and what the overview draws meanwhile.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
+#include "app/Dropped_Files.h"
+#include "app/Flight_List_Form.h"
+#include "desktop/Client_Area.h"
+#include "desktop/Maximised.h"
+#include "plot2d/Flight_Palette.h"
+#include "plot2d/Plot_Pixel_Map.h"
+#include "platform/Regional_Numbers.h"
+#include "support/Main_Form_Fixture.h"
+
+namespace {
+QByteArray Spiral(int count, double size) {
+  QByteArray file;
+  for (int i = 0; i < count; ++i) {
+    const double a = i * 0.2;
+    file += QByteArray::number(size * std::cos(a) * (1 + i * 0.01)) + ";" +
+            QByteArray::number(size * std::sin(a)) + ";" + QByteArray::number(size * i * 0.1) +
+            "\r\n";
+  }
+  if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+  return file;
+}
+
+int Count_Color(const QImage& image, int32_t color) {
+  const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++count;
+  return count;
+}
+
+class Flight_Windows : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    Main_Form_Fixture::SetUp();
+    Start();
+    Session().Help_Shown = true;
+    Show_Maximised(form.get());
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (form) form->Close_Analysis_Form();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Main_Form_Fixture::TearDown();
+  }
+  static void Click(QWidget* control) {
+    QWidget* window = control->window();
+    if (auto* main = qobject_cast<Main_Form*>(window); main && main->Client()->Scroll_Area())
+      main->Client()->Scroll_Area()->ensureWidgetVisible(control);
+    QApplication::processEvents();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, control->rect().center()));
+    QApplication::processEvents();
+  }
+  void Add_By_Key(const QString& path) {
+    platform.open_answers.push_back(path);
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+  }
+  void Drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &enter);
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form.get(), &drop);
+    QApplication::processEvents();
+  }
+  int Shown_Of(int32_t color) const {
+    int count = 0;
+    for (Canvas* picture : form->Picture_2d) count += Count_Color(picture->Picture(), color);
+    return count;
+  }
+};
+
+TEST_F(Flight_Windows, Ctrl_Shift_O_Adds_A_Flight_Drawn_In_Its_Colour) {
+  // With nothing loaded, the first file chosen is the trajectory.
+  Add_By_Key(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  ASSERT_EQ(Session().Count_Max, 60) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_TRUE(Session().Flights().Empty());
+  EXPECT_EQ(Shown_Of(Flight_Palette[1]), 0);
+
+  form->Text_Period->setText(QStringLiteral("500"));
+  Add_By_Key(Write_File(QStringLiteral("two.csv"), Spiral(60, 25)));
+  ASSERT_EQ(Session().Flights().Size(), 1u) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(Session().Flights().Entries[0].Period_Ms, 500) << "the main field's period";
+  EXPECT_GT(Shown_Of(Flight_Palette[1]), 100);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+
+  // Its marker stands at its own sample for the cursor's time: at 500 ms against 1000 ms the
+  // cursor's sample 11 (10 s) is its sample 20, and a step forward (F8) is two of its samples.
+  ASSERT_EQ(form->Flight_Markers().size(), 1u);
+  Marker_Shape* marker = form->Flight_Markers()[0][0];
+  const auto expect_at = [&](size_t j) {
+    const Flight_Series& samples = *Session().Flights().Samples[0];
+    const Pick_Point p = form->Overview_Pixel_Map(0).At(samples.X[j], samples.Y[j]);
+    EXPECT_TRUE(marker->isVisibleTo(form->Picture_2d[0]));
+    EXPECT_FLOAT_EQ(marker->Left(), float(p.x - 4)) << j;
+    EXPECT_FLOAT_EQ(marker->Top(), float(p.y - 4)) << j;
+    EXPECT_EQ(marker->Fill_Color(), Flight_Palette[1]);
+  };
+  form->Text_Period->setText(QStringLiteral("1000"));
+  Session().Move_Cursor(11);
+  QApplication::processEvents();
+  expect_at(20);
+  QApplication::setActiveWindow(form.get());
+  QTest::keyClick(form->windowHandle(), Qt::Key_F8);
+  QApplication::processEvents();
+  ASSERT_EQ(Session().Cursor_Sample(), 12);
+  expect_at(22);
+
+  // A cancelled choice adds nothing.
+  platform.open_answers.push_back(std::nullopt);
+  QTest::keyClick(form->windowHandle(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Session().Flights().Size(), 1u);
+}
+
+TEST_F(Flight_Windows, Two_Files_Dropped_Become_Flights_And_The_List_Shows_And_Hides_Them) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  Drop({Write_File(QStringLiteral("two.csv"), Spiral(60, 20)),
+        Write_File(QStringLiteral("three.csv"), Spiral(40, 30))});
+  ASSERT_EQ(Session().Flights().Size(), 2u) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(Session().Count_Max, 60) << "the trajectory stays";
+  const int cyan = Shown_Of(Flight_Palette[1]), magenta = Shown_Of(Flight_Palette[2]);
+  EXPECT_GT(cyan, 100);
+  EXPECT_GT(magenta, 100);
+
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  QApplication::setActiveWindow(list);
+  auto* shown = list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_3"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->isChecked());
+  Click(shown);
+  EXPECT_FALSE(Session().Flights().Entries[1].Shown);
+  EXPECT_EQ(Shown_Of(Flight_Palette[2]), 0) << "flight 3 hidden";
+  EXPECT_GT(Shown_Of(Flight_Palette[1]), 100) << "flight 2 still there";
+
+  // Shown again from the rebuilt list.
+  shown = list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_3"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->isChecked());
+  Click(shown);
+  EXPECT_TRUE(Session().Flights().Entries[1].Shown);
+  EXPECT_GT(Shown_Of(Flight_Palette[2]), 100);
+
+  // Its shift typed in the list: flight 2 starts 20 samples later.
+  auto* shift = list->findChild<QLineEdit*>(QStringLiteral("Text_Flight_Shift_2"));
+  ASSERT_NE(shift, nullptr);
+  shift->setText(QStringLiteral("20"));
+  shift->setFocus();
+  QTest::keyClick(list->windowHandle(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Flights().Entries[0].Shift_S, 20);
+  EXPECT_EQ(Session().Flights().First_Sample(0), 20);
+
+  // Removed: flight 3 takes its place, as flight 2.
+  Click(list->findChild<QPushButton*>(QStringLiteral("Command_Remove_Flight_2")));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(Session().Flights().Size(), 1u);
+  EXPECT_EQ(Shown_Of(Flight_Palette[1]), 0);
+  EXPECT_NE(list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_2")), nullptr);
+  EXPECT_EQ(list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_3")), nullptr);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+TEST_F(Flight_Windows, A_Drop_With_A_Folder_Adds_Nothing_And_Says_Why) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  Drop({Write_File(QStringLiteral("two.csv"), Spiral(60, 20)), folder.path()});
+  EXPECT_TRUE(Session().Flights().Empty());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, Drop_Folder_Message);
+}
+// Three flights (the trajectory, a copy on its clock, another) in the analysis window's table, a
+// column each; "Выровнять по времени" clicked in the list puts a late copy at equal time.
+TEST_F(Flight_Windows, The_Analysis_Shows_A_Column_A_Flight_And_The_List_Aligns_Them) {
+  // One motion with turns of several sizes: the trajectory recorded from 12 s on, a copy of it,
+  // and the flight "late.csv" from its start, whose events come 12 s later in its recording.
+  const auto record = [](double from_s) {
+    QByteArray file;
+    for (int i = 0; i < 1500; ++i) {
+      const double t = i + from_s;
+      const double p[3] = {3000 * std::sin(0.004 * t) + 800 * std::sin(0.021 * t + 1) +
+                               150 * std::sin(0.07 * t + 2) + 4 * t,
+                           2500 * std::cos(0.003 * t) + 600 * std::sin(0.017 * t + 0.5),
+                           1000 + 500 * std::sin(0.002 * t) + 100 * std::sin(0.013 * t + 1)};
+      file += QByteArray::number(p[0], 'f', 3) + ';' + QByteArray::number(p[1], 'f', 3) + ';' +
+              QByteArray::number(p[2], 'f', 3) + "\r\n";
+    }
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  };
+  const QByteArray one = record(12), late = record(0);
+  Load(Write_File(QStringLiteral("one.csv"), one));
+  Drop({Write_File(QStringLiteral("copy.csv"), one), Write_File(QStringLiteral("late.csv"), late)});
+  ASSERT_EQ(Session().Flights().Size(), 2u);
+
+  Click(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  ASSERT_TRUE(analysis->Table_Flights->isVisibleTo(analysis));
+  ASSERT_EQ(analysis->Table_Flights->columnCount(), 4);
+  EXPECT_EQ(analysis->Table_Flights->horizontalHeaderItem(2)->text(), QStringLiteral("copy.csv"));
+  ASSERT_GT(analysis->Table_Flights->rowCount(), 3);
+  for (int r = 0; r < analysis->Table_Flights->rowCount(); ++r)
+    EXPECT_EQ(analysis->Table_Flights->item(r, 1)->text(),
+              analysis->Table_Flights->item(r, 2)->text())
+        << "the copy on the trajectory's clock, row " << r;
+  EXPECT_NE(
+      analysis->Table_Flights->item(0, 1)->text() + analysis->Table_Flights->item(1, 1)->text(),
+      analysis->Table_Flights->item(0, 3)->text() + analysis->Table_Flights->item(1, 3)->text());
+  // The further flights' speeds over the trajectory's, in their colours.
+  EXPECT_GT(Count_Color(analysis->Plots[0]->Picture(), Flight_Palette[1]), 20);
+  EXPECT_GT(Count_Color(analysis->Plots[0]->Picture(), Flight_Palette[2]), 20);
+  form->Close_Analysis_Form();
+
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  // Compared with flight 1, as no reference is loaded.
+  Click(list->Command_Align_Flights);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_NEAR(Session().Flights().Entries[0].Shift_S, 0, 0.5);
+  EXPECT_NEAR(Session().Flights().Entries[1].Shift_S, 12, 0.5);
+  EXPECT_EQ(Session().Flights().First_Sample(1), 12);
+  auto* shift = list->findChild<QLineEdit*>(QStringLiteral("Text_Flight_Shift_3"));
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->text(), Real_To_Text(Session().Flights().Entries[1].Shift_S));
+}
+}  // namespace

@@ -1,0 +1,374 @@
+// Further flights on the session alone: what adding, showing, colouring, their clocks and removing
+// leave, how the overview draws them (nothing changes while only the trajectory is shown), and
+// where the cursor's time puts each flight.
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "output/Picture_Files.h"
+#include "platform/Console_Platform.h"
+#include "compute/Flight_Analysis.h"
+#include "compute/Time_Alignment.h"
+#include "plot2d/Flight_Palette.h"
+#include "plot2d/Projection_Pictures.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+class Session_Flights : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    Set_Platform(&platform);
+    session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+    changes_id = session.Subscribe_Changes([this](Changes what) {
+      if (Has(what, Change::Flights)) ++flight_changes;
+    });
+    said.clear();
+  }
+  void TearDown() override {
+    session.Unsubscribe_Changes(changes_id);
+    Set_Platform(nullptr);
+  }
+  // A spiral of count samples, scaled by size, so that the plots show every part of it.
+  static QByteArray Spiral(int count, double size) {
+    QByteArray file;
+    for (int i = 0; i < count; ++i) {
+      const double a = i * 0.2;
+      file += QByteArray::number(size * std::cos(a) * (1 + i * 0.01)) + ";" +
+              QByteArray::number(size * std::sin(a)) + ";" + QByteArray::number(size * i * 0.1) +
+              "\r\n";
+    }
+    // The regional format of the run: decimal commas under Russian settings.
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    return path;
+  }
+  std::vector<QImage> Overview() {
+    session.Refresh_2D(7);
+    std::vector<QImage> images;
+    for (int k = 0; k < 6; ++k) images.push_back(session.Pictures[size_t(k)].Picture().copy());
+    return images;
+  }
+  static int Count_Color(const QImage& image, int32_t color) {
+    const QRgb wanted = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF)) ++count;
+    return count;
+  }
+  QTemporaryDir folder;
+  QString said;
+  QTextStream errors{&said};
+  Console_Platform platform{errors, true};
+  Trajectory_Session session;
+  int changes_id = 0;
+  int flight_changes = 0;
+};
+
+TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
+  session.Main_Frame.Period = QStringLiteral("250");
+  session.Main_Frame.Deviation_Time = QStringLiteral("2");
+  const QString two = Write(QStringLiteral("two.csv"), Spiral(40, 12));
+  ASSERT_TRUE(session.Add_Flight(two)) << said.toStdString();
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8)), 0.5, 100));
+  const Flight_Set& flights = session.Flights();
+  ASSERT_EQ(flights.Size(), 2u);
+  EXPECT_EQ(flights.Entries[0].Path, QFileInfo(two).absoluteFilePath());
+  EXPECT_EQ(flights.Entries[0].Period_Ms, 250);
+  EXPECT_EQ(flights.Entries[0].Shift_S, 2);
+  EXPECT_EQ(flights.First_Sample(0), 8);
+  EXPECT_EQ(flights.First_Sample(1), 5);
+  EXPECT_EQ(flights.Samples[0]->X.size(), 40u);
+  EXPECT_EQ(flights.Entries[0].Color, Flight_Palette[1]);
+  EXPECT_EQ(flights.Entries[1].Color, Flight_Palette[2]);
+  EXPECT_TRUE(flights.Entries[0].Shown);
+  EXPECT_EQ(flight_changes, 2);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  EXPECT_EQ(session.Data_X.size(), 50u) << "the trajectory stays as loaded";
+
+  // A colour given back is the next one handed out again.
+  ASSERT_TRUE(session.Remove_Flight(0));
+  ASSERT_TRUE(session.Add_Flight(two));
+  EXPECT_EQ(session.Flights().Entries[1].Color, Flight_Palette[1]);
+  EXPECT_EQ(QFileInfo(session.Flights().Entries[0].Path).fileName(), QStringLiteral("three.csv"));
+}
+
+TEST_F(Session_Flights, A_File_Not_Read_Whole_Or_A_Bad_Clock_Adds_Nothing) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(20, 10))));
+  const QString good = Write(QStringLiteral("good.csv"), Spiral(20, 10));
+  const struct {
+    const char* name;
+    QString file;
+    double shift, period;
+    QString said_part;
+  } cases[] = {
+      {"damaged", Write(QStringLiteral("bad.csv"), Spiral(3, 1) + "x\r\n"), 0, 1000,
+       QStringLiteral("поврежден в строке 4")},
+      {"missing", folder.filePath(QStringLiteral("absent.csv")), 0, 1000,
+       QStringLiteral("Ошибка функции Read_Data №53")},
+      {"empty", Write(QStringLiteral("empty.csv"), {}), 0, 1000,
+       QStringLiteral("нет ни одного отсчета")},
+      {"period_zero", good, 0, 0, QStringLiteral("не меньше 1")},
+      {"period_nan", good, 0, std::nan(""), QStringLiteral("не меньше 1")},
+      {"shift_negative", good, -1, 1000, QStringLiteral("от 0 до 19 с")},
+      {"shift_past_end", good, 19.5, 1000, QStringLiteral("от 0 до 19 с")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    EXPECT_FALSE(session.Add_Flight(c.file, c.shift, c.period));
+    EXPECT_TRUE(said.contains(c.said_part)) << said.toStdString();
+    EXPECT_TRUE(session.Flights().Empty());
+  }
+  EXPECT_EQ(flight_changes, 0);
+  ASSERT_TRUE(session.Add_Flight(good, 1, 500));
+  said.clear();
+  EXPECT_FALSE(session.Set_Flight_Clock(0, 1, 0.5));
+  EXPECT_FALSE(session.Set_Flight_Clock(0, 9.6, 500)) << "19 samples of 500 ms last 9.5 s";
+  EXPECT_EQ(said.count(QStringLiteral("должен быть")), 2) << said.toStdString();
+  EXPECT_EQ(session.Flights().Entries[0].Period_Ms, 500);
+  EXPECT_TRUE(session.Set_Flight_Clock(0, 4.75, 250)) << "its end at 250 ms";
+  EXPECT_EQ(session.Flights().First_Sample(0), 19);
+  EXPECT_FALSE(session.Remove_Flight(1));
+  EXPECT_FALSE(session.Show_Flight(3, false));
+  EXPECT_FALSE(session.Color_Flight(1, 0));
+  EXPECT_EQ(flight_changes, 2);
+}
+
+// Only the trajectory shown: the overview is what it is without any flight, to the byte, also
+// with a flight added and hidden, and again once it is removed.
+TEST_F(Session_Flights, Pictures_Without_A_Shown_Flight_Are_Unchanged) {
+  for (const int16_t standard : {0, 1}) {
+    SCOPED_TRACE(standard);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+    if (standard)
+      ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(60, 11))));
+    const std::vector<QImage> alone = Overview();
+    ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 40))));
+    ASSERT_TRUE(session.Show_Flight(0, false));
+    bool was_started = false;
+    session.Auto_Scale(was_started);
+    EXPECT_TRUE(Overview() == alone);
+    ASSERT_TRUE(session.Show_Flight(0, true));
+    session.Auto_Scale(was_started);
+    EXPECT_FALSE(Overview() == alone);
+    ASSERT_TRUE(session.Remove_Flight(0));
+    session.Auto_Scale(was_started);
+    EXPECT_TRUE(Overview() == alone);
+  }
+}
+
+// Two flights shown: the ranges cover the larger one, both are drawn in their colours, and each
+// plot carries the legend naming both.
+TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  const double alone_max_x = session.Limits.Max_X;
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30))));
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  EXPECT_GT(session.Limits.Max_X, 2.5 * alone_max_x);
+  EXPECT_GE(session.Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
+  const int32_t cyan = Flight_Palette[1];
+  const std::vector<QImage> both = Overview();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    // Inside the legend's box, top right: a square of each colour and the names.
+    const QImage& image = both[size_t(k)];
+    const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 60);
+    EXPECT_GE(Count_Color(corner, cyan), 16) << "the second flight's square";
+    EXPECT_GE(Count_Color(image, cyan), Count_Color(corner, cyan) + 20) << "its path";
+    EXPECT_GT(
+        Count_Color(image.copy(0, 60, image.width(), image.height() - 60), session.Color_Graph), 20)
+        << "the trajectory's path stays white";
+  }
+  // Recoloured: the second flight's pixels all change colour.
+  const int32_t orange = Flight_Palette[3];
+  ASSERT_TRUE(session.Color_Flight(0, orange));
+  const std::vector<QImage> recoloured = Overview();
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(Count_Color(recoloured[size_t(k)], cyan), 0);
+    EXPECT_EQ(Count_Color(recoloured[size_t(k)], orange), Count_Color(both[size_t(k)], cyan));
+  }
+}
+
+// The full-screen plots and both 3D projections draw a shown flight in its colour with the
+// legend, and nothing of a hidden one.
+TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 14))));
+  const int32_t cyan = Flight_Palette[1];
+  const auto full = [&] {
+    session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
+    return session.Pictures[6].Picture().copy();
+  };
+  const auto projections = [&] {
+    std::vector<QImage> images;
+    for (const bool izo : {false, true}) {
+      Raster picture(7);
+      picture.Set_Back_Color(Rgb(0, 0, 0));
+      picture.Set_Picture_Size(500, 400);
+      picture.Cls();
+      const Projection_Description d = session.Projection_Description_For(
+          2, 0, 0, {0xFF, 0xFF00, 0xFF0000}, Liner_Frame{500, 400, {}});
+      std::vector<Offset> projected, standard;
+      std::array<Offset, 6> ends{};
+      const bool drawn =
+          izo ? session.Draw_IZO(picture, d, {projected, standard, ends}, 1, 0.3, 0, 0)
+              : session.Draw_GV(picture, d, {projected, standard, ends}, 0.7, 0.4);
+      EXPECT_TRUE(drawn);
+      images.push_back(picture.Picture().copy());
+    }
+    return images;
+  };
+  const QImage full_shown = full();
+  const std::vector<QImage> shown_3d = projections();
+  EXPECT_GT(Count_Color(full_shown, cyan), 200);
+  for (const QImage& image : shown_3d) EXPECT_GT(Count_Color(image, cyan), 100);
+
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  const QImage full_hidden = full();
+  const std::vector<QImage> hidden_3d = projections();
+  EXPECT_EQ(Count_Color(full_hidden, cyan), 0);
+  for (const QImage& image : hidden_3d) EXPECT_EQ(Count_Color(image, cyan), 0);
+  ASSERT_TRUE(session.Remove_Flight(0));
+  EXPECT_TRUE(full() == full_hidden) << "hidden is as if never added";
+  EXPECT_TRUE(projections() == hidden_3d);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// A flight on the trajectory's own clock has the trajectory's figures to the bit, with and
+// without the reference; chosen as the reference, the trajectory has no deviation and the flight
+// a deviation of nothing but the difference between them.
+TEST_F(Session_Flights, The_Figures_Of_A_Flight_On_The_Trajectory_Clock_Are_The_Trajectory_s) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(300, 10))));
+  ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(280, 10.5))));
+  session.Main_Frame.Deviation_Time = session.Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
+  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("250");
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  ASSERT_EQ(session.Deviation_Points, 28);
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(300, 10)), 7, 250));
+  for (const bool reference : {false, true}) {
+    SCOPED_TRACE(reference);
+    const std::optional<Flight_Analysis> alone =
+        session.Analyse_Trajectory(250, reference, session.File_Name, false);
+    const auto all = session.Analyse_All_Flights(250, reference);
+    ASSERT_TRUE(alone && all) << said.toStdString();
+    ASSERT_EQ(all->size(), 2u);
+    for (const Flight_Analysis& a : *all) {
+      EXPECT_EQ(a.First, alone->First);
+      EXPECT_EQ(a.Last, alone->Last);
+      for (size_t f = 0; f < alone->Figures.Rows.size(); ++f) {
+        const Figure_Value &mine = a.Figures.Rows[f], &theirs = alone->Figures.Rows[f];
+        EXPECT_EQ(mine.Value.has_value(), theirs.Value.has_value()) << f;
+        if (mine.Value && theirs.Value) EXPECT_EQ(*mine.Value, *theirs.Value) << f;
+        EXPECT_EQ(mine.Sample, theirs.Sample) << f;
+      }
+    }
+  }
+  // Against the trajectory: the same samples at the same times, so every deviation is 0.
+  const auto against = session.Analyse_All_Flights(250, true, 0);
+  ASSERT_TRUE(against);
+  EXPECT_FALSE((*against)[0].Figures[Figure::Max_Deviation].Value.has_value());
+  ASSERT_TRUE((*against)[1].Figures[Figure::Max_Deviation].Value.has_value());
+  EXPECT_EQ(*(*against)[1].Figures[Figure::Max_Deviation].Value, 0);
+}
+
+// "Выровнять по времени": a noisy copy of the trajectory recorded 37.3 s late on another clock is
+// set that much later again, within a sample; a straight line at constant speed is refused with
+// a message naming it, its shift left alone.
+TEST_F(Session_Flights, Alignment_Sets_The_Shift_Found_And_Says_Which_Flights_Have_None) {
+  const auto motion = [](double t) {
+    return std::array<double, 3>{3000 * std::sin(0.004 * t) + 800 * std::sin(0.021 * t + 1) +
+                                     150 * std::sin(0.07 * t + 2) + 4 * t,
+                                 2500 * std::cos(0.003 * t) + 600 * std::sin(0.017 * t + 0.5),
+                                 1000 + 500 * std::sin(0.002 * t) + 100 * std::sin(0.013 * t + 1)};
+  };
+  const auto record = [&](int count, double period_s, double delay_s, double noise, bool straight) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> spread(-noise, noise);
+    QByteArray file;
+    for (int i = 0; i < count; ++i) {
+      const double t = i * period_s - delay_s;
+      const std::array<double, 3> p =
+          straight ? std::array<double, 3>{12 * t, -5 * t, 300 + 2 * t} : motion(t);
+      for (int a = 0; a < 3; ++a)
+        file += QByteArray::number(p[size_t(a)] + spread(random), 'f', 3) + (a < 2 ? ";" : "\r\n");
+    }
+    if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+    return file;
+  };
+  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("500");
+  ASSERT_TRUE(
+      session.Open_Trajectory(Write(QStringLiteral("one.csv"), record(4000, 0.5, 0, 0, false))));
+  // 1 % of the extent, about 80 m.
+  ASSERT_TRUE(session.Add_Flight(
+      Write(QStringLiteral("late.csv"), record(5000, 0.4, 37.3, 80, false)), 0, 400));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("line.csv"), record(4000, 0.5, 10, 0, true)),
+                                 0, 500));
+  // The line against a straight reference: nothing pins the offset.
+  ASSERT_TRUE(
+      session.Open_Reference(Write(QStringLiteral("ref.csv"), record(4000, 0.5, 0, 0, true))));
+  said.clear();
+  const auto verdicts = session.Align_Flights_In_Time(500, false);
+  ASSERT_EQ(verdicts.size(), 2u);
+  ASSERT_TRUE(verdicts[1]);
+  EXPECT_NE(verdicts[1]->Verdict, Alignment_Verdict::Found);
+  EXPECT_EQ(session.Flights().Entries[1].Shift_S, 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("«line.csv»"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Сдвиг по времени не найден"))) << said.toStdString();
+
+  said.clear();
+  const auto against_trajectory = session.Align_Flights_In_Time(500, true);
+  ASSERT_TRUE(against_trajectory[0]);
+  ASSERT_EQ(against_trajectory[0]->Verdict, Alignment_Verdict::Found) << said.toStdString();
+  EXPECT_NEAR(session.Flights().Entries[0].Shift_S, 37.3, 0.4);
+  EXPECT_FALSE(said.contains(QStringLiteral("«late.csv»"))) << said.toStdString();
+}
+
+// The read-out's name: the flight whose samples lie nearest the pointer, on a plot of two
+// coordinates and along time (a flight at twice the period spans twice the steps).
+TEST_F(Session_Flights, The_Flight_Near_The_Pointer_Is_Named) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+  EXPECT_EQ(session.Flight_Name_Near(0, 10, 0, 1, 1, 6, 1000), QString()) << "no flight shown";
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30)), 0, 2000));
+  const Flight_Series& two = *session.Flights().Samples[0];
+  EXPECT_EQ(session.Flight_Name_Near(0, two.X[5] + 1, two.Y[5] - 1, 1, 1, 6, 1000),
+            QStringLiteral("two.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(0, session.Data_X[3], session.Data_Y[3], 1, 1, 6, 1000),
+            QStringLiteral("one.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(0, 500, 500, 1, 1, 6, 1000), QString()) << "none that near";
+  // Z against time: the flight's sample 30 stands at step 60 of the trajectory's.
+  EXPECT_EQ(session.Flight_Name_Near(5, 60, two.Z[30], 1, 1, 3, 1000), QStringLiteral("two.csv"));
+  EXPECT_EQ(session.Flight_Name_Near(5, 30, session.Data_Z[30], 1, 1, 3, 1000),
+            QStringLiteral("one.csv"));
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  EXPECT_EQ(session.Flight_Name_Near(0, two.X[5], two.Y[5], 1, 1, 6, 1000), QString());
+}
+
+TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(100, 10))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(100, 10)), 0, 500));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(100, 10)), 3, 2000));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("four.csv"), Spiral(10, 10)), 0, 1000));
+  session.Move_Cursor(21);  // 20 s after the first sample at 1000 ms
+  const std::vector<int32_t> at = session.Flight_Samples_At_Cursor(1000);
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_EQ(at[0], 40);      // 20 s at 500 ms
+  EXPECT_EQ(at[1], 2 + 10);  // its shift of 3 s at 2000 ms rounds to 2 samples, half to even
+  EXPECT_EQ(at[2], -1) << "ten samples are over before 20 s";
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  EXPECT_EQ(session.Flight_Samples_At_Cursor(1000)[0], -1);
+}
+}  // namespace
