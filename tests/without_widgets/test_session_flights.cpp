@@ -151,8 +151,9 @@ TEST_F(Session_Flights, Pictures_Without_A_Shown_Flight_Are_Unchanged) {
   for (const int16_t standard : {0, 1}) {
     SCOPED_TRACE(standard);
     ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
-    if (standard)
+    if (standard) {
       ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(60, 11))));
+    }
     const std::vector<QImage> alone = Overview();
     ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 40))));
     ASSERT_TRUE(session.Show_Flight(0, false));
@@ -272,7 +273,9 @@ TEST_F(Session_Flights, The_Figures_Of_A_Flight_On_The_Trajectory_Clock_Are_The_
       for (size_t f = 0; f < alone->Figures.Rows.size(); ++f) {
         const Figure_Value &mine = a.Figures.Rows[f], &theirs = alone->Figures.Rows[f];
         EXPECT_EQ(mine.Value.has_value(), theirs.Value.has_value()) << f;
-        if (mine.Value && theirs.Value) EXPECT_EQ(*mine.Value, *theirs.Value) << f;
+        if (mine.Value && theirs.Value) {
+          EXPECT_EQ(*mine.Value, *theirs.Value) << f;
+        }
         EXPECT_EQ(mine.Sample, theirs.Sample) << f;
       }
     }
