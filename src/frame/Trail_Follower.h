@@ -10,9 +10,6 @@
 class Canvas;
 struct Trajectory_Session;
 
-// Wider than the path by two pixels: a thickness field's text that is no width counts as 1.
-Trail_Style Trail_Style_For(const QString& thickness_text);
-
 class Trail_Follower {
 public:
   Trail_Follower(Trajectory_Session& session, std::vector<Canvas*> canvases);
