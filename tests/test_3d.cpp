@@ -1,6 +1,7 @@
 // The 3D view: the projection arithmetic, the pictures both projections draw, and the window's
 // fields, scroll bars, buttons, dragging, rotation and overflow handling.
 #include <QApplication>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "plot2d/Public_Functions.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "desktop/Client_Area.h"
 #include "session/View_3D_Values.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"
@@ -929,6 +931,75 @@ TEST_F(Form_3D_Test, Activation_Events_From_The_Main_Window_Run_Form_Activate_An
   box.close();
   ASSERT_TRUE(activate(w));
   EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("10"));
+}
+
+// Through real events only, sent to the window as the window system sends them: each control
+// changes the session's view, and the fields show the session's values.
+TEST_F(Form_3D_Test, Real_Clicks_Keys_And_Drags_Change_The_Session_s_View_And_The_Fields_Show_It) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  const auto click = [&](QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    if (w->Client()->Scroll_Area()) w->Client()->Scroll_Area()->ensureWidgetVisible(control);
+    QApplication::processEvents();
+    QTest::mouseClick(w->windowHandle(), button, {},
+                      control->mapTo(w, QPoint(control->width() / 2, control->height() / 2)));
+    QApplication::processEvents();
+  };
+  const auto type = [&](Numeric_Field* field, const QString& text) {
+    click(field);
+    QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : text) QTest::keyClick(w->windowHandle(), c.toLatin1());
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const View_3D_Values& v = Session().View_3D();
+  const auto shows = [](const Numeric_Field* field, double value) {
+    return Text_To_Real(field->text()) == value;
+  };
+
+  type(w->Text_Scale, QStringLiteral("200"));
+  EXPECT_EQ(v.Scale_Percent, 200);
+  click(w->Command_Scale_Plus);
+  EXPECT_EQ(v.Scale_Percent, 300);
+  EXPECT_TRUE(shows(w->Text_Scale, 300)) << w->Text_Scale->text().toStdString();
+  click(w->Command_Scale_Minus);
+  EXPECT_EQ(v.Scale_Percent, 150);
+  EXPECT_TRUE(shows(w->Text_Scale, 150));
+
+  click(w->Command_Deviation_Left_Plus);
+  click(w->Command_Deviation_Top_Minus);
+  EXPECT_EQ(v.Shift_Left, 100);
+  EXPECT_EQ(v.Shift_Top, 100);
+  EXPECT_TRUE(shows(w->Text_Deviation_Left, 100));
+  EXPECT_TRUE(shows(w->Text_Deviation_Top, -100));
+
+  type(w->Text_G_GV, QStringLiteral("30"));
+  EXPECT_EQ(v.G, 30);
+  EXPECT_EQ(w->Scroll_G->value(), 30);
+  const QImage at_30 = Image().copy();
+
+  // A drag with the right button turns the view; the angle fields follow the session.
+  const QPoint from = w->Picture_3D->mapTo(w, QPoint(100, 100));
+  QTest::mousePress(w->windowHandle(), Qt::RightButton, {}, from);
+  QTest::mouseMove(w->windowHandle(), from + QPoint(20, 10));
+  QTest::mouseRelease(w->windowHandle(), Qt::RightButton, {}, from + QPoint(20, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(v.G, 40);
+  EXPECT_EQ(v.V, 50);
+  EXPECT_TRUE(shows(w->Text_G_GV, 40));
+  EXPECT_TRUE(shows(w->Text_V_GV, 50));
+  EXPECT_NE(Image(), at_30);
+
+  click(w->Option_IZO);
+  EXPECT_TRUE(v.Isometry);
+  click(w->Option_Y);
+  type(w->Text_XYZ, QStringLiteral("60"));
+  EXPECT_EQ(v.Rotation_Axis, 2);
+  EXPECT_EQ(v.XYZ, 60);
+  EXPECT_NEAR(Session().View_3D_Axis_Degrees(2), 60, 1e-12);
+  EXPECT_EQ(w->Scroll_XYZ->value(), 60);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST(Form_3D_Activation, Runs_When_Coming_From_Another_Program_Window_Only) {
