@@ -1002,6 +1002,32 @@ TEST_F(Form_3D_Test, Real_Clicks_Keys_And_Drags_Change_The_Session_s_View_And_Th
   EXPECT_TRUE(platform.messages.empty());
 }
 
+// Work only when asked: a minimised window draws nothing, however often it is asked (the main
+// window's redraw, a rotation's ticks, a refresh), and draws the picture of its values once it
+// shows again.
+TEST_F(Form_3D_Test, A_Minimised_Window_Draws_Nothing_Until_It_Shows_Again) {
+  const qint64 drawn = Image().cacheKey();
+  w->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(w->isMinimized());
+  w->Check_Rotate->setChecked(true);
+  for (int i = 0; i < 5; ++i) w->Timer_Refresh_Timer();
+  w->Command_Refresh_Click();
+  EXPECT_EQ(Image().cacheKey(), drawn);  // not even cleared
+  // The ticks still turned the view.
+  EXPECT_EQ(Session().View_3D().G, 50);
+  w->Check_Rotate->setChecked(false);
+
+  w->showMaximized();
+  QApplication::processEvents();
+  EXPECT_NE(Image().cacheKey(), drawn);
+  const QImage shown = Image().copy();
+  w->Command_Refresh_Click();
+  EXPECT_EQ(Image(), shown);  // the picture of the present values
+  EXPECT_EQ(w->Scroll_G->value(), 50);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
 TEST(Form_3D_Activation, Runs_When_Coming_From_Another_Program_Window_Only) {
   QWidget self, other;
   QMessageBox box;

@@ -70,7 +70,8 @@ public:
   void PX3D_GV(double G, double V);
   void PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
 
-  // Handlers.
+  // Handlers. A refresh draws only while the window is shown (not minimised); one asked for
+  // meanwhile draws when it shows again.
   void Option_GV_Click();
   void Option_IZO_Click();
   void Option_X_Click();
@@ -196,9 +197,16 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void Build_Controls();
+  // The refresh's drawing, shown or not (a save draws what it saves).
+  void Refresh_Picture();
+  void Refresh_Now();
+  bool Picture_Shown() const;
+  bool redraw_when_shown_ = false;
   void Connect_Handlers();
 
   // The common parts of the handlers.

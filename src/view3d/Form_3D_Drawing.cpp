@@ -1,5 +1,7 @@
 // The 3D picture's drawing as the window runs it, and what happens when a coordinate leaves the
 // range the picture can take: the scale steps down until the picture fits.
+#include <QEvent>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -109,6 +111,34 @@ bool Form_3D::Scale_Can_Shrink() const {
 bool Form_3D::Shift_Beyond_Range() const {
   return Session().View_3D_Centre_Beyond_Range(Picture_3D->Scale_Width(),
                                                Picture_3D->Scale_Height());
+}
+
+// Drawn only where it is seen: while the window is minimised a refresh (the main window's, a
+// rotation's tick) is remembered, and the picture is drawn once when the window shows again.
+void Form_3D::Command_Refresh_Click() {
+  if (!Picture_Shown()) {
+    redraw_when_shown_ = true;
+    return;
+  }
+  Refresh_Now();
+}
+
+void Form_3D::Refresh_Now() {
+  redraw_when_shown_ = false;
+  Refresh_Picture();
+}
+
+bool Form_3D::Picture_Shown() const { return isVisible() && !isMinimized(); }
+
+void Form_3D::changeEvent(QEvent* event) {
+  Plot_Form::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && redraw_when_shown_ && Picture_Shown())
+    Command_Refresh_Click();
+}
+
+void Form_3D::showEvent(QShowEvent* event) {
+  Plot_Form::showEvent(event);
+  if (redraw_when_shown_ && Picture_Shown()) Command_Refresh_Click();
 }
 
 // A coordinate left the range: one message, then the scale halves and the picture is drawn again

@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-void Form_3D::Command_Refresh_Click() {
+void Form_3D::Refresh_Picture() {
   Busy_Scope busy(busy_);
   Guarded(QStringLiteral("Command_Refresh"), [&] {
     const View_3D_Values& v = Session().View_3D();
