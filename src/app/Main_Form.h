@@ -23,7 +23,6 @@ class Client_Area;
 class Trail_Follower;
 class Playback_Bar;
 class Playback_Driver;
-struct Plot_Pixel_Map;
 class QCheckBox;
 class QMenu;
 struct Program_Dialogs;
@@ -96,7 +95,6 @@ public:
   void Show_Cursor(int32_t sample);
   int64_t Overview_Sample_At(int Index, double X, double Y) const;
   void Pick_Overview(int Index, double X, double Y);
-  Plot_Pixel_Map Overview_Pixel_Map(int k) const;
   // The playback of the cursor, driven for every window of the run, and its controls.
   Playback_Driver* Playback = nullptr;
   Playback_Bar* Playback_Controls = nullptr;

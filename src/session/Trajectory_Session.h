@@ -518,6 +518,12 @@ struct Trajectory_Session {
   std::optional<Pick_Point> View_3D_Position(int64_t index) const;
   int64_t View_3D_Sample_At(double x, double y) const;
   void Draw_3D_Trail(QImage& frame, double period_ms, const QString& thickness_text) const;
+  // ---- The overview plots' places (session/Session_Overview_Places.cpp), as their last drawing
+  // put them: where plot k (0 to 5, its picture this high) shows the sample of this index at this
+  // position, and the drawn sample a click at pixel (x, y) means (-1 none).
+  Pick_Point Overview_Position(int k, const std::array<double, 3>& position, int64_t index,
+                               int picture_height) const;
+  int64_t Overview_Sample_At(int k, double x, double y, int picture_height) const;
 
 private:
   struct View_3D_State;
