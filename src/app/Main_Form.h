@@ -159,6 +159,8 @@ public:
   // Saving and printing (Main_Form_Output.cpp); the other windows compose through the same
   // sources.
   Output_Sources Output_Sources_Now() const;
+  // The same as the full-screen and 3D windows ask for it at each save or print.
+  std::function<Output_Sources()> Output_Source() const;
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   void Command_Print_Pictures_Click();

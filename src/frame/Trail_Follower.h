@@ -5,8 +5,6 @@
 #include <QString>
 #include <vector>
 
-#include "plot2d/Trail_Drawing.h"
-
 class Canvas;
 struct Trajectory_Session;
 

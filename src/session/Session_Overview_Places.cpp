@@ -1,10 +1,12 @@
 // Where the overview plots put a sample, as their last drawing placed it, and the sample a click
-// on a plot means: the main window's markers and its Ctrl+click, without drawing again.
+// on a plot means: the main window's markers and its Ctrl+click, without drawing again; and the
+// trail drawn over a copy of a plot on show.
 #include <algorithm>
 
 #include "compute/Sample_Picking.h"
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
+#include "plot2d/Trail_Drawing.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -46,4 +48,15 @@ int64_t Trajectory_Session::Overview_Sample_At(int k, double x, double y,
   return Pick_Nearest(
       first, end, std::max<int64_t>(1, Aproximation_Coefficient), x, y,
       [&](int64_t i) { return map.At(h[static_cast<size_t>(i)], v[static_cast<size_t>(i)]); });
+}
+
+void Trajectory_Session::Draw_Overview_Trail(QImage& frame, int k, int width, int height,
+                                             double period_ms,
+                                             const QString& thickness_text) const {
+  const Trail_Span span = Trail_Now(period_ms);
+  if (span.Count() == 0) return;
+  Overview_Description d = Overview_Description_Now();
+  d.Picture_Width = width;
+  d.Picture_Height = height;
+  ::Draw_Overview_Trail(frame, d, k, Data_X, Data_Y, Data_Z, span, Trail_Style_For(thickness_text));
 }
