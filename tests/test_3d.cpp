@@ -1,6 +1,7 @@
 // The 3D view: the projection arithmetic, the pictures both projections draw, and the window's
 // fields, scroll bars, buttons, dragging, rotation and overflow handling.
 #include <QApplication>
+#include <QScrollArea>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include "plot2d/Public_Functions.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "desktop/Client_Area.h"
+#include "session/View_3D_Values.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"
 
@@ -521,11 +524,21 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
                   static_cast<int>(std::nearbyint(150 - o.up)));
   };
   const Liner_Frame liner{Session().Picture_Width, Session().Picture_Height, {}};
+  // The projection tables of the same drawing, made again on a picture of the test's own.
+  std::vector<Offset> projected, projected_standard;
+  std::array<Offset, 6> axis_ends{};
+  Raster scratch(-1);
+  scratch.Set_Picture_Size(400, 300);
+  const View_3D_Values& v = Session().View_3D();
+  ASSERT_TRUE(Session().Draw_GV(
+      scratch, Session().Projection_Description_For(v.Scale(), 0, 0, v.Axis_Colors, liner),
+      {projected, projected_standard, axis_ends}, 0, 0));
   for (int i = 0; i + 1 < n; ++i) {
-    QPoint a = at(w->Projected[i]), b = at(w->Projected[i + 1]);
+    ASSERT_EQ(Session().View_3D_Position(i)->x, 200 + projected[i].right);
+    QPoint a = at(projected[i]), b = at(projected[i + 1]);
     Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Graph);
     if (i < n - 2) {
-      a = at(w->Projected_Standard[i]), b = at(w->Projected_Standard[i + 1]);
+      a = at(projected_standard[i]), b = at(projected_standard[i + 1]);
       Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Standard);
     }
   }
@@ -632,7 +645,7 @@ TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Rea
       platform.messages.front().text.startsWith(QStringLiteral("Ошибка функции Form_Load №11")))
       << platform.messages.front().text.toStdString();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("100"));
-  EXPECT_DOUBLE_EQ(w->Scale_3D, 0.1);
+  EXPECT_DOUBLE_EQ(Session().View_3D().Scale(), 0.1);
   EXPECT_TRUE(Session().Scales_Chosen);
 }
 
@@ -671,9 +684,9 @@ TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
   // The window ends its own flash.
   w->Timer_Color_Timer();
   EXPECT_EQ(w->Text_Scale->Back_Color(), Rgb(255, 255, 255));
-  EXPECT_DOUBLE_EQ(w->Scale_3D, 0.25);
-  EXPECT_EQ(w->Shift_Left, -37);
-  EXPECT_EQ(w->Shift_Top, -37);
+  EXPECT_DOUBLE_EQ(Session().View_3D().Scale(), 0.25);
+  EXPECT_EQ(Session().View_3D().Shift_Left, -37);
+  EXPECT_EQ(Session().View_3D().Shift_Top, -37);
 
   // Typing goes through the same path, key by key.
   w->Text_Scale->clear();
@@ -681,7 +694,7 @@ TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
   w->Text_Scale->selectAll();
   QTest::keyClicks(w->Text_Scale, QStringLiteral("75"));
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("75"));
-  EXPECT_DOUBLE_EQ(w->Scale_3D, 0.075);
+  EXPECT_DOUBLE_EQ(Session().View_3D().Scale(), 0.075);
 
   // Getting the focus selects the whole text.
   emit w->Text_Scale->Got_Focus();
@@ -777,7 +790,7 @@ TEST_F(Form_3D_Test, Scale_And_Shift_Buttons) {
   }
   // A "+" on the vertical shift moves the picture up.
   w->Text_Deviation_Top->setText(QStringLiteral("100"));
-  EXPECT_EQ(w->Shift_Top, -100);
+  EXPECT_EQ(Session().View_3D().Shift_Top, -100);
 }
 
 TEST_F(Form_3D_Test, Dragging_Moves_The_Picture_With_The_Mouse) {
@@ -787,14 +800,14 @@ TEST_F(Form_3D_Test, Dragging_Moves_The_Picture_With_The_Mouse) {
   w->Command_Refresh_Click();
   ASSERT_TRUE(Is_Red(Image().pixel(245, 150)));
   QTest::mousePress(w->Picture_3D, Qt::LeftButton, {}, QPoint(100, 100));
-  EXPECT_EQ(Session().Mouse_Down_X, 100);
+  EXPECT_EQ(Session().View_3D().Drag_X, 100);
   QTest::mouseRelease(w->Picture_3D, Qt::LeftButton, {}, QPoint(140, 125));
-  EXPECT_EQ(Session().Mouse_Down_X, 40);
-  EXPECT_EQ(Session().Mouse_Down_Y, 25);
+  EXPECT_EQ(Session().View_3D().Drag_X, 40);
+  EXPECT_EQ(Session().View_3D().Drag_Y, 25);
   EXPECT_EQ(w->Text_Deviation_Left->text(), QStringLiteral("40"));
   EXPECT_EQ(w->Text_Deviation_Top->text(), QStringLiteral("-25"));
-  EXPECT_EQ(w->Shift_Left, 40);
-  EXPECT_EQ(w->Shift_Top, 25);
+  EXPECT_EQ(Session().View_3D().Shift_Left, 40);
+  EXPECT_EQ(Session().View_3D().Shift_Top, 25);
   // The +X half-axis went 40 right and 25 down with it.
   EXPECT_FALSE(Is_Red(Image().pixel(245, 150)));
   EXPECT_TRUE(Is_Red(Image().pixel(285, 175)));
@@ -847,23 +860,23 @@ TEST_F(Form_3D_Test, Axis_Options_Remember_Their_Angles) {
   EXPECT_TRUE(w->Frame_IZO->isVisible());
   EXPECT_EQ(w->Picture_3D->Tag(), QStringLiteral("Изометрия"));
   Enter(w->Text_XYZ, QStringLiteral("30"));
-  EXPECT_EQ(w->Rotation_Axis, 1);
-  EXPECT_NEAR(w->Angle_X, 30 * Deg, 1e-15);
+  EXPECT_EQ(Session().View_3D().Rotation_Axis, 1);
+  EXPECT_NEAR(Session().View_3D().Axis_Angles[0], 30 * Deg, 1e-15);
 
   // Y remembers 0: the bar moves, so the picture is drawn about Y.
   w->Option_Y->setChecked(true);
   EXPECT_EQ(w->Check_Rotate->text(), QStringLiteral("Вращать по оси Y"));
   EXPECT_EQ(w->Text_XYZ->text(), QStringLiteral("0"));
-  EXPECT_EQ(w->Rotation_Axis, 2);
+  EXPECT_EQ(Session().View_3D().Rotation_Axis, 2);
   Enter(w->Text_XYZ, QStringLiteral("30"));
-  EXPECT_NEAR(w->Angle_Y, 30 * Deg, 1e-15);
+  EXPECT_NEAR(Session().View_3D().Axis_Angles[1], 30 * Deg, 1e-15);
 
   // Back to X, also at 30: the bar does not move, nothing is drawn until the next refresh.
   w->Option_X->setChecked(true);
   EXPECT_EQ(w->Check_Rotate->text(), QStringLiteral("Вращать по оси X"));
-  EXPECT_EQ(w->Rotation_Axis, 2);
+  EXPECT_EQ(Session().View_3D().Rotation_Axis, 2);
   w->Command_Refresh_Click();
-  EXPECT_EQ(w->Rotation_Axis, 1);
+  EXPECT_EQ(Session().View_3D().Rotation_Axis, 1);
 
   // Switching back to the isometric view later restores the last axis's angle on the bar.
   w->Option_GV->setChecked(true);
@@ -879,19 +892,16 @@ TEST_F(Form_3D_Test, Activation_Takes_The_Main_Window_Settings_And_Keeps_The_Shi
   w->Text_G_GV->setText(QStringLiteral("10"));
   w->Text_Deviation_Left->setText(QStringLiteral("50"));
   w->Text_Deviation_Top->setText(QStringLiteral("-20"));
-  w->Color_X = 0;
   w->Form_Activate();
   EXPECT_TRUE(w->Check_Standard_Graph->isChecked());
   EXPECT_EQ(Session().Standard_Checked, 1);
-  EXPECT_EQ(w->Color_X, 255);
-  EXPECT_EQ(w->Color_Y, 65280);
-  EXPECT_EQ(w->Color_Z, 0xFF0000);
+  EXPECT_EQ(Session().View_3D().Axis_Colors, (std::array<int32_t, 3>{255, 65280, 0xFF0000}));
   EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("45"));
   EXPECT_EQ(w->Scroll_G->value(), 45);
   // The fields and the picture agree about the shift after the activation.
   EXPECT_EQ(w->Text_Deviation_Left->text(), QStringLiteral("50"));
-  EXPECT_EQ(w->Shift_Left, 50);
-  EXPECT_EQ(w->Shift_Top, 20);
+  EXPECT_EQ(Session().View_3D().Shift_Left, 50);
+  EXPECT_EQ(Session().View_3D().Shift_Top, 20);
   EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_Yellow), 100);
 
   // In the isometric mode the angle stays.
@@ -921,6 +931,101 @@ TEST_F(Form_3D_Test, Activation_Events_From_The_Main_Window_Run_Form_Activate_An
   box.close();
   ASSERT_TRUE(activate(w));
   EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("10"));
+}
+
+// Through real events only, sent to the window as the window system sends them: each control
+// changes the session's view, and the fields show the session's values.
+TEST_F(Form_3D_Test, Real_Clicks_Keys_And_Drags_Change_The_Session_s_View_And_The_Fields_Show_It) {
+  w->show();
+  QApplication::setActiveWindow(w);
+  QApplication::processEvents();
+  const auto click = [&](QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    if (w->Client()->Scroll_Area()) w->Client()->Scroll_Area()->ensureWidgetVisible(control);
+    QApplication::processEvents();
+    QTest::mouseClick(w->windowHandle(), button, {},
+                      control->mapTo(w, QPoint(control->width() / 2, control->height() / 2)));
+    QApplication::processEvents();
+  };
+  const auto type = [&](Numeric_Field* field, const QString& text) {
+    click(field);
+    QTest::keyClick(w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (QChar c : text) QTest::keyClick(w->windowHandle(), c.toLatin1());
+    QTest::keyClick(w->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  const View_3D_Values& v = Session().View_3D();
+  const auto shows = [](const Numeric_Field* field, double value) {
+    return Text_To_Real(field->text()) == value;
+  };
+
+  type(w->Text_Scale, QStringLiteral("200"));
+  EXPECT_EQ(v.Scale_Percent, 200);
+  click(w->Command_Scale_Plus);
+  EXPECT_EQ(v.Scale_Percent, 300);
+  EXPECT_TRUE(shows(w->Text_Scale, 300)) << w->Text_Scale->text().toStdString();
+  click(w->Command_Scale_Minus);
+  EXPECT_EQ(v.Scale_Percent, 150);
+  EXPECT_TRUE(shows(w->Text_Scale, 150));
+
+  click(w->Command_Deviation_Left_Plus);
+  click(w->Command_Deviation_Top_Minus);
+  EXPECT_EQ(v.Shift_Left, 100);
+  EXPECT_EQ(v.Shift_Top, 100);
+  EXPECT_TRUE(shows(w->Text_Deviation_Left, 100));
+  EXPECT_TRUE(shows(w->Text_Deviation_Top, -100));
+
+  type(w->Text_G_GV, QStringLiteral("30"));
+  EXPECT_EQ(v.G, 30);
+  EXPECT_EQ(w->Scroll_G->value(), 30);
+  const QImage at_30 = Image().copy();
+
+  // A drag with the right button turns the view; the angle fields follow the session.
+  const QPoint from = w->Picture_3D->mapTo(w, QPoint(100, 100));
+  QTest::mousePress(w->windowHandle(), Qt::RightButton, {}, from);
+  QTest::mouseMove(w->windowHandle(), from + QPoint(20, 10));
+  QTest::mouseRelease(w->windowHandle(), Qt::RightButton, {}, from + QPoint(20, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(v.G, 40);
+  EXPECT_EQ(v.V, 50);
+  EXPECT_TRUE(shows(w->Text_G_GV, 40));
+  EXPECT_TRUE(shows(w->Text_V_GV, 50));
+  EXPECT_NE(Image(), at_30);
+
+  click(w->Option_IZO);
+  EXPECT_TRUE(v.Isometry);
+  click(w->Option_Y);
+  type(w->Text_XYZ, QStringLiteral("60"));
+  EXPECT_EQ(v.Rotation_Axis, 2);
+  EXPECT_EQ(v.XYZ, 60);
+  EXPECT_NEAR(Session().View_3D_Axis_Degrees(2), 60, 1e-12);
+  EXPECT_EQ(w->Scroll_XYZ->value(), 60);
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+// Work only when asked: a minimised window draws nothing, however often it is asked (the main
+// window's redraw, a rotation's ticks, a refresh), and draws the picture of its values once it
+// shows again.
+TEST_F(Form_3D_Test, A_Minimised_Window_Draws_Nothing_Until_It_Shows_Again) {
+  const qint64 drawn = Image().cacheKey();
+  w->showMinimized();
+  QApplication::processEvents();
+  ASSERT_TRUE(w->isMinimized());
+  w->Check_Rotate->setChecked(true);
+  for (int i = 0; i < 5; ++i) w->Timer_Refresh_Timer();
+  w->Command_Refresh_Click();
+  EXPECT_EQ(Image().cacheKey(), drawn);  // not even cleared
+  // The ticks still turned the view.
+  EXPECT_EQ(Session().View_3D().G, 50);
+  w->Check_Rotate->setChecked(false);
+
+  w->showMaximized();
+  QApplication::processEvents();
+  EXPECT_NE(Image().cacheKey(), drawn);
+  const QImage shown = Image().copy();
+  w->Command_Refresh_Click();
+  EXPECT_EQ(Image(), shown);  // the picture of the present values
+  EXPECT_EQ(w->Scroll_G->value(), 50);
+  EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST(Form_3D_Activation, Runs_When_Coming_From_Another_Program_Window_Only) {
@@ -990,10 +1095,8 @@ TEST_F(Form_3D_Test, Overflow_That_A_Smaller_Scale_Cannot_Cure_Stops_With_One_Me
 }
 
 TEST_F(Form_3D_Test, Segment_Routine_Overflow_Steps_The_Scale_Down_Through_The_Hook) {
-  const Liner_Frame liner = w->Liner_Frame_Now();
+  const Liner_Frame liner{0, 0, w->Overflow_Hook()};
   ASSERT_TRUE(static_cast<bool>(liner.On_Scale_Limit));
-  EXPECT_EQ(liner.Picture_Width, Session().Picture_Width);
-  EXPECT_EQ(liner.Picture_Height, Session().Picture_Height);
   w->Text_Scale->setText(QStringLiteral("100"));
   liner.On_Scale_Limit();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("50"));

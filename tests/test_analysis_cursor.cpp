@@ -263,7 +263,9 @@ TEST_F(Analysis_Cursor_Test, Line_And_Values_Follow_Picking_Steps_And_Playback_I
     Expect_Values_At(window, expected, start, true);
 
     // A Ctrl+click on the main window's first projection at sample 30.
-    const Pick_Point p = form->Overview_Pixel_Map(0).At(Session().Data_X[29], Session().Data_Y[29]);
+    const Pick_Point p =
+        Session().Overview_Position(0, {Session().Data_X[29], Session().Data_Y[29], 0}, 29,
+                                    form->Picture_2d[0]->Scale_Height());
     Click(form->Picture_2d[0], QPoint(int(std::lround(p.x)), int(std::lround(p.y))),
           Qt::ControlModifier);
     ASSERT_EQ(form->Text_View_Value->text(), QStringLiteral("30"));
@@ -376,8 +378,9 @@ TEST_F(Analysis_Cursor_Test, Ctrl_Click_On_A_Plot_Moves_Every_Window_To_The_Samp
     EXPECT_EQ(form->Text_View_Value->text(), QString::number(Pick_By_Time(steps, 10, 40) + 1));
   }
   // The main window's markers went with it.
-  const Pick_Point marker = form->Overview_Pixel_Map(0).At(Session().Data_X[Session().View_Index],
-                                                           Session().Data_Y[Session().View_Index]);
+  const size_t at = static_cast<size_t>(Session().View_Index);
+  const Pick_Point marker = Session().Overview_Position(
+      0, {Session().Data_X[at], Session().Data_Y[at], 0}, at, form->Picture_2d[0]->Scale_Height());
   EXPECT_FLOAT_EQ(form->Shape[0]->Left(), float(marker.x - 4));
   EXPECT_FLOAT_EQ(form->Shape[0]->Top(), float(marker.y - 4));
 }

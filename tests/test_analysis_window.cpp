@@ -12,6 +12,7 @@
 #include "analysis/Analysis_Form.h"
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Plot.h"
+#include "analysis/Analysis_Cursor_Rows.h"
 #include "analysis/Analysis_Table.h"
 #include "output/Picture_Files.h"
 #include "output/Sample_File.h"
@@ -153,6 +154,40 @@ TEST_F(Analysis_Window_Test, A_Click_Opens_The_Plots_And_The_Table_Of_The_Loaded
                  reinterpret_cast<const QRgb*>(speed.constBits()) + speed.width() * speed.height(),
                  qRgb(255, 255, 255)),
       speed.width());
+}
+
+// Through real events only: the window's tables show the session's values, the figures of the
+// session's own analysis and the sample its cursor stands on.
+TEST_F(Analysis_Window_Test, Its_Tables_Show_The_Session_s_Analysis_And_Cursor) {
+  Load(trajectory);
+  Analysis_Form& window = Open();
+  const std::optional<Flight_Analysis> session_analysis =
+      Session().Analyse_Trajectory(1000, false, trajectory);
+  ASSERT_TRUE(session_analysis.has_value());
+  EXPECT_EQ(Table_Cells(*window.Table_Figures),
+            Cells_Of(Analysis_Table_Rows(session_analysis->Figures, false, Shown_Precision{6, 1})));
+  const auto cursor_cells = [&] {
+    return Cells_Of(Analysis_Cursor_Rows(
+        *session_analysis, {Session().Data_X, Session().Data_Y, Session().Data_Z},
+        Session().Cursor_Sample() - 1, false, Shown_Precision{6, 1}));
+  };
+  const auto shown_cursor = [&] {
+    QStringList cells;
+    for (int r = 0; r < window.Table_Cursor->rowCount(); ++r)
+      for (int c = 0; c < 3; ++c) cells << window.Table_Cursor->item(r, c)->text();
+    return cells;
+  };
+  const auto three = [](const QStringList& four_columns) {
+    QStringList cells;  // the cursor's table has no time column
+    for (int i = 0; i < four_columns.size(); ++i)
+      if (i % 4 != 3) cells << four_columns[i];
+    return cells;
+  };
+  for (int step = 0; step < 3; ++step) {
+    Key(form.get(), Qt::Key_F8);
+    ASSERT_EQ(Session().Cursor_Sample(), step + 2);
+    EXPECT_EQ(shown_cursor(), three(cursor_cells())) << step;
+  }
 }
 
 TEST_F(Analysis_Window_Test, Signed_Deviations_Say_So_And_One_Sample_Says_Why_Its_Plots_Are_Empty) {

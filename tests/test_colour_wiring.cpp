@@ -399,15 +399,12 @@ TEST_F(Colouring_Window, The_Trail_Follows_The_Cursor_On_The_Screen_And_Never_In
     const QImage shown = Shown(canvas);
     ASSERT_EQ(shown.size(), canvas->Picture().size());
     // In the middle of the trail's last segment, white on the screen, never in the picture.
-    const double values_a[4] = {Session().Data_X[2], Session().Data_Y[2], Session().Data_Z[2],
-                                static_cast<double>(2 - Session().Deviation_Points)};
-    const double values_b[4] = {Session().Data_X[3], Session().Data_Y[3], Session().Data_Z[3],
-                                static_cast<double>(3 - Session().Deviation_Points)};
-    const Plot_Pixel_Map map = form->Overview_Pixel_Map(k);
-    const Pick_Point a =
-        map.At(values_a[Overview_Horizontal_Of[k]], values_a[Overview_Vertical_Of[k]]);
-    const Pick_Point b =
-        map.At(values_b[Overview_Horizontal_Of[k]], values_b[Overview_Vertical_Of[k]]);
+    const auto place = [&](size_t i) {
+      return Session().Overview_Position(
+          k, {Session().Data_X[i], Session().Data_Y[i], Session().Data_Z[i]},
+          static_cast<int64_t>(i), canvas->Scale_Height());
+    };
+    const Pick_Point a = place(2), b = place(3);
     const int mx = static_cast<int>(std::lround((a.x + b.x) / 2));
     const int my = static_cast<int>(std::lround((a.y + b.y) / 2));
     ASSERT_TRUE(shown.rect().contains(mx, my)) << k;

@@ -142,11 +142,10 @@ protected:
     QApplication::processEvents();
   }
   Pick_Point Overview_Point(int k, int sample) const {
-    const double values[4] = {Session().Data_X[sample - 1], Session().Data_Y[sample - 1],
-                              Session().Data_Z[sample - 1],
-                              static_cast<double>(sample - 1 - Session().Deviation_Points)};
-    return form->Overview_Pixel_Map(k).At(values[Overview_Horizontal_Of[k]],
-                                          values[Overview_Vertical_Of[k]]);
+    const size_t i = static_cast<size_t>(sample - 1);
+    return Session().Overview_Position(
+        k, {Session().Data_X[i], Session().Data_Y[i], Session().Data_Z[i]}, sample - 1,
+        form->Picture_2d[static_cast<size_t>(k)]->Scale_Height());
   }
   QString Shown() const { return form->Text_View_Value->text(); }
   Full_Form& Open_Full(int k) {

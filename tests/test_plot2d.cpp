@@ -16,6 +16,8 @@
 #include "frame/Plot_Form.h"
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
+#include "session/Frame_Values.h"
+#include "session/View_3D_Values.h"
 #include "desktop/Canvas.h"
 #include "platform/Colors.h"
 #include "desktop/Marker_Shape.h"
@@ -695,33 +697,41 @@ TEST_F(Aproximation_Test, Coefficient_And_Boxes_From_The_Series_Lengths) {
   for (const auto& c : cases) {
     Session().Last_Index = c.last;
     Session().Standard_Last_Index = c.standard_last;
-    form.Check_Aproximation_Average->setEnabled(false);
-    form.Check_Aproximation_Delete->setEnabled(false);
-    form.Check_Aproximation_Average->setChecked(c.checked == Average);
-    form.Check_Aproximation_Delete->setChecked(c.checked == Delete);
+    // The boxes as a frame's values, disabled beforehand: the step enables or clears them.
+    Frame_Values frame;
+    frame.Aproximation_Enabled = false;
+    frame.Aproximation_Average = c.checked == Average;
+    frame.Aproximation_Delete = c.checked == Delete;
     Session().Aproximation_Coefficient = 0;
-    Step_Aproximation_Calculation(form);
+    Session().Aproximation_Step_For_Frame(frame);
     const auto where = ::testing::Message() << c.last << " " << c.standard_last;
     EXPECT_EQ(Session().Aproximation_Coefficient, c.coefficient) << where;
-    EXPECT_EQ(form.Check_Aproximation_Average->isEnabled(), c.enabled) << where;
-    EXPECT_EQ(form.Check_Aproximation_Delete->isEnabled(), c.enabled) << where;
-    EXPECT_EQ(form.Check_Aproximation_Average->isChecked(), c.checked_after == Average) << where;
-    EXPECT_EQ(form.Check_Aproximation_Delete->isChecked(), c.checked_after == Delete) << where;
+    EXPECT_EQ(frame.Aproximation_Enabled, c.enabled) << where;
+    EXPECT_EQ(frame.Aproximation_Average, c.checked_after == Average) << where;
+    EXPECT_EQ(frame.Aproximation_Delete, c.checked_after == Delete) << where;
   }
   EXPECT_TRUE(scope.platform.messages.empty());
 }
 
 TEST_F(Aproximation_Test, The_3D_Picture_Gets_Its_Own_Caption) {
-  Session().Last_Index = 4 * 20000;
-  form.Check_Aproximation_Delete->setChecked(true);
-  Step_Aproximation_Calculation(Session(), form.Check_Aproximation_Average,
-                                form.Check_Aproximation_Delete, &canvas);
+  // 80001 samples at the origin, drawn at no scale: the axes and the path fall on the centre,
+  // away from the caption at the top.
+  const int n = 4 * 20000 + 1;
+  Session().Data_X = Series(n, 0.0);
+  Session().Data_Y = Series(n, 0.0);
+  Session().Data_Z = Series(n, 0.0);
+  Session().Last_Index = n - 1;
+  Frame_Values boxes;
+  boxes.Aproximation_Delete = 1;
+  View_3D_Drawing how;
+  how.boxes = &boxes;
+  ASSERT_TRUE(Session().Draw_3D(canvas, how));
   EXPECT_EQ(Session().Aproximation_Coefficient, 4);
   Canvas expected(0);
   Make_Canvas(expected, 400, 300);
   expected.Set_Canvas_Font(canvas.Canvas_Font());
   expected.Print(QStringLiteral("     Коэффициент исключающей аппроксимации - 4"));
-  EXPECT_EQ(canvas.Picture(), expected.Picture());
+  EXPECT_EQ(canvas.Picture().copy(0, 0, 400, 100), expected.Picture().copy(0, 0, 400, 100));
 }
 
 TEST_F(Aproximation_Test, Averaging_Replaces_Each_Block_End_By_The_Block_Mean) {

@@ -24,7 +24,6 @@ class Client_Area;
 class Trail_Follower;
 class Playback_Bar;
 class Playback_Driver;
-struct Plot_Pixel_Map;
 class QCheckBox;
 class QMenu;
 struct Program_Dialogs;
@@ -98,7 +97,6 @@ public:
   void Show_Cursor(int32_t sample);
   int64_t Overview_Sample_At(int Index, double X, double Y) const;
   void Pick_Overview(int Index, double X, double Y);
-  Plot_Pixel_Map Overview_Pixel_Map(int k) const;
   // The playback of the cursor, driven for every window of the run, and its controls.
   Playback_Driver* Playback = nullptr;
   Playback_Bar* Playback_Controls = nullptr;
@@ -163,6 +161,8 @@ public:
   // Saving and printing (Main_Form_Output.cpp); the other windows compose through the same
   // sources.
   Output_Sources Output_Sources_Now() const;
+  // The same as the full-screen and 3D windows ask for it at each save or print.
+  std::function<Output_Sources()> Output_Source() const;
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
   void Command_Print_Pictures_Click();

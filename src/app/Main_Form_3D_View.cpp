@@ -2,7 +2,6 @@
 #include <QPointer>
 
 #include "app/Main_Form.h"
-#include "output/Picture_Files.h"
 #include "view3d/Form_3D.h"
 
 namespace {
@@ -14,7 +13,7 @@ Form_3D* The_Form_3D() { return form_3d.data(); }
 
 void Main_Form::Open_Form_3D() {
   if (!form_3d) {
-    form_3d = new Form_3D(this, [this] { return Output_Sources_Now(); });
+    form_3d = new Form_3D(this, Output_Source());
     // A window without a parent can come in front of the main window and go behind it again;
     // it still must not outlive it.
     connect(this, &QObject::destroyed, form_3d, [] { delete form_3d.data(); });

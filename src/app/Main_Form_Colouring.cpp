@@ -50,16 +50,10 @@ void Main_Form::Build_Colouring_Controls(QWidget* area) {
     picture->Set_Overlay(
         [this] { return Session().Trail_Seconds > 0 && !Session().Data_X.empty(); },
         [this, picture, k](QImage& frame) {
-          const Trajectory_Session& s = Session();
-          const Trail_Span span =
-              s.Trail_Now(Trajectory_Session::Playback_Period_Ms(Text_Period->text()));
-          if (span.Count() == 0) return;
-          // Placed as this plot is: the session's picture size may be another window's.
-          Overview_Description d = s.Overview_Description_Now();
-          d.Picture_Width = picture->Scale_Width();
-          d.Picture_Height = picture->Scale_Height();
-          Draw_Overview_Trail(frame, d, static_cast<int>(k), s.Data_X, s.Data_Y, s.Data_Z, span,
-                              Trail_Style_For(Text_Thickness_Graphics->text()));
+          Session().Draw_Overview_Trail(frame, static_cast<int>(k), picture->Scale_Width(),
+                                        picture->Scale_Height(),
+                                        Trajectory_Session::Playback_Period_Ms(Text_Period->text()),
+                                        Text_Thickness_Graphics->text());
         });
   }
   trail_ = std::make_unique<Trail_Follower>(

@@ -1,5 +1,7 @@
 // The shared cursor on the main window: the markers and coordinates follow every move of it, a
 // Ctrl+click on a plot picks a sample, and the playback controls sit right of the plots.
+// Where a plot shows a sample and which sample a click means are the session's
+// (session/Session_Overview_Places.cpp), as the last drawing placed them.
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <cfloat>
@@ -14,8 +16,6 @@
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "desktop/Twips.h"
-#include "plot2d/Overview_Segments.h"
-#include "plot2d/Plot_Pixel_Map.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -50,18 +50,6 @@ void Main_Form::Build_Cursor_Controls() {
   });
 }
 
-Plot_Pixel_Map Main_Form::Overview_Pixel_Map(int k) const {
-  const Trajectory_Session& s = Session();
-  Plot_Pixel_Map map;
-  map.Scale_Across = s.Scale_Factor[static_cast<size_t>(2 * k + 1)];
-  map.Scale_Up = s.Scale_Factor[static_cast<size_t>(2 * k + 2)];
-  map.Origin_Left = s.Origin_Left[static_cast<size_t>(k)];
-  map.Origin_Top = s.Origin_Top[static_cast<size_t>(k)];
-  map.Picture_Height = Picture_2d[static_cast<size_t>(k)]->Scale_Height();
-  map.Drawn = !s.Data_X.empty();
-  return map;
-}
-
 // With the averaging filter the markers sit on block means only a drawing computes.
 bool Main_Form::Cursor_Needs_Redraw() const { return Value(Check_Aproximation_Average) == 1; }
 
@@ -74,11 +62,10 @@ void Main_Form::Show_Cursor(int32_t sample) {
     }
     const Trajectory_Session& s = Session();
     const int64_t view = sample - 1;
-    const double values[4] = {At(s.Data_X, view), At(s.Data_Y, view), At(s.Data_Z, view),
-                              static_cast<double>(view - s.Deviation_Points)};
+    const double values[3] = {At(s.Data_X, view), At(s.Data_Y, view), At(s.Data_Z, view)};
     for (int k = 0; k < 6; ++k) {
-      const Pick_Point p = Overview_Pixel_Map(k).At(values[Overview_Horizontal_Of[k]],
-                                                    values[Overview_Vertical_Of[k]]);
+      const Pick_Point p = s.Overview_Position(k, {values[0], values[1], values[2]}, view,
+                                               Picture_2d[static_cast<size_t>(k)]->Scale_Height());
       Shape[static_cast<size_t>(k)]->Move_To(To_Single(p.x - 4), To_Single(p.y - 4));
     }
     Text_X->setText(QStringLiteral("X: ") + Real_To_Text(values[0]));
@@ -88,20 +75,9 @@ void Main_Form::Show_Cursor(int32_t sample) {
 }
 
 int64_t Main_Form::Overview_Sample_At(int Index, double X, double Y) const {
-  const Trajectory_Session& s = Session();
-  if (Index < 0 || Index > 5 || s.Data_X.empty()) return -1;
-  const Plot_Pixel_Map map = Overview_Pixel_Map(Index);
-  const int64_t first = s.Deviation_Points, last = s.Last_Index;
-  const int across = Overview_Horizontal_Of[Index], up = Overview_Vertical_Of[Index];
-  if (across == 3) return map.Scale_Across > 0 ? Pick_By_Time(map.Across_At(X), first, last) : -1;
-  const Series* series[3] = {&s.Data_X, &s.Data_Y, &s.Data_Z};
-  const Series& h = *series[across];
-  const Series& v = *series[up];
-  const int64_t end =
-      std::min<int64_t>(last, static_cast<int64_t>(std::min(h.size(), v.size())) - 1);
-  return Pick_Nearest(
-      first, end, std::max<int64_t>(1, s.Aproximation_Coefficient), X, Y,
-      [&](int64_t i) { return map.At(h[static_cast<size_t>(i)], v[static_cast<size_t>(i)]); });
+  if (Index < 0 || Index > 5) return -1;
+  return Session().Overview_Sample_At(Index, X, Y,
+                                      Picture_2d[static_cast<size_t>(Index)]->Scale_Height());
 }
 
 void Main_Form::Pick_Overview(int Index, double X, double Y) {

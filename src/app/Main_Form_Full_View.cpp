@@ -3,7 +3,6 @@
 
 #include "session/Trajectory_Session.h"
 #include "app/Main_Form.h"
-#include "output/Picture_Files.h"
 #include "fullview/Full_Form.h"
 #include "view3d/Form_3D.h"
 #include "platform/Colors.h"
@@ -46,7 +45,7 @@ Full_Form_Links Main_Form::Full_Links() {
   for (int k = 0; k < 6; ++k) links.Overview[k] = Picture_2d[k];
   for (int i = 0; i < 13; ++i) links.Combo_Scale[i] = Combo_Scale[i];
   links.Count_Max = Text_Count_Max;
-  links.Output = [this] { return Output_Sources_Now(); };
+  links.Output = Output_Source();
   return links;
 }
 

@@ -18,6 +18,10 @@ Output_Sources Main_Form::Output_Sources_Now() const {
   return sources;
 }
 
+std::function<Output_Sources()> Main_Form::Output_Source() const {
+  return [this] { return Output_Sources_Now(); };
+}
+
 void Main_Form::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.

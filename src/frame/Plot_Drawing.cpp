@@ -5,7 +5,6 @@
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
 #include "platform/Platform.h"
-#include "plot2d/Public_Functions.h"
 #include "dialogs/Program_Dialogs.h"
 #include "session/Trajectory_Session.h"
 
@@ -18,34 +17,6 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
   const std::optional<int> marker_size =
       session.Prepare(Picture, Owner_Form.Frame_Values_Now(), marker != nullptr);
   if (marker_size && marker) marker->resize(*marker_size, *marker_size);
-}
-
-void Step_Aproximation_Calculation(Plot_Form& Owner_Form) {
-  Step_Aproximation_Calculation(Owner_Form.Session(), Owner_Form.Check_Aproximation_Average,
-                                Owner_Form.Check_Aproximation_Delete, nullptr);
-}
-
-void Step_Aproximation_Calculation(Trajectory_Session& session, QCheckBox* Average,
-                                   QCheckBox* Delete, Canvas* Caption_Picture) {
-  const Aproximation_Step step =
-      Aproximation_Step_For(session.Aproximation_Base, session.Last_Index,
-                            session.Standard_Last_Index, Value(Average), Value(Delete));
-  if (step.Enable_Boxes) {
-    Average->setEnabled(true);
-    Delete->setEnabled(true);
-  }
-  if (step.Clear_Boxes) {
-    Set_Value(Average, 0);
-    Average->setEnabled(false);
-    Set_Value(Delete, 0);
-    Delete->setEnabled(false);
-  }
-  if (step.Coefficient) session.Aproximation_Coefficient = *step.Coefficient;
-  if (step.Caption && Caption_Picture) {
-    const QString k = QString::number(session.Aproximation_Coefficient);
-    if (Value(Average) == 1) Caption_Picture->Print(Average_3D_Caption + k);
-    if (Value(Delete) == 1) Caption_Picture->Print(Delete_3D_Caption + k);
-  }
 }
 
 bool Deviation_Points_Calculation(Plot_Form& window) {

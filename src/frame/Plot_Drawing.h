@@ -2,7 +2,6 @@
 // Where a window's settings frame and the program's state meet the drawing routines and the
 // computations: each routine here gathers the values from the window and the state, calls the
 // routine that takes them, and puts its results back.
-#include <QCheckBox>
 
 class Canvas;
 class Plot_Form;
@@ -12,14 +11,6 @@ struct Trajectory_Session;
 // colours; keeps the picture's size, the marked range and the shown sample in the state and sizes
 // the canvas's marker.
 void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form);
-
-// Sets the state's Aproximation_Coefficient from the lengths of the trajectory and the reference
-// and enables, disables or clears the window's two approximation boxes.
-void Step_Aproximation_Calculation(Plot_Form& Owner_Form);
-// The same on any pair of boxes; with a Caption_Picture (the 3D window's) the coefficient is also
-// printed there.
-void Step_Aproximation_Calculation(Trajectory_Session& session, QCheckBox* Average,
-                                   QCheckBox* Delete, Canvas* Caption_Picture);
 
 // Sets the state's Deviation_Points from the window's shift and period fields and refuses a shift
 // that passes the end of the data. False only when the shift was reset to 0.

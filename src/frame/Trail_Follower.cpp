@@ -7,16 +7,6 @@
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 
-Trail_Style Trail_Style_For(const QString& thickness_text) {
-  const std::optional<double> thickness = Text_To_Real_Opt(thickness_text);
-  const int width = thickness && std::isfinite(*thickness)
-                        ? static_cast<int>(std::clamp(*thickness, 1.0, 50.0))
-                        : 1;
-  Trail_Style style;
-  style.Width = width + 2;
-  return style;
-}
-
 Trail_Follower::Trail_Follower(Trajectory_Session& session, std::vector<Canvas*> canvases)
     : session_(session), canvases_(std::move(canvases)) {
   listener_ = session_.Subscribe_Changes([this](Changes what) {

@@ -5,13 +5,8 @@
 #include <QString>
 #include <vector>
 
-#include "plot2d/Trail_Drawing.h"
-
 class Canvas;
 struct Trajectory_Session;
-
-// Wider than the path by two pixels: a thickness field's text that is no width counts as 1.
-Trail_Style Trail_Style_For(const QString& thickness_text);
 
 class Trail_Follower {
 public:

@@ -3,6 +3,7 @@
 
 #include "frame/Trail_Follower.h"
 #include "fullview/Full_Form.h"
+#include "plot2d/Trail_Drawing.h"
 #include "session/Trajectory_Session.h"
 
 void Full_Form::Build_Trail() {

@@ -1,9 +1,21 @@
 #include "plot2d/Trail_Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/Raster.h"
+#include "platform/Regional_Numbers.h"
+
+Trail_Style Trail_Style_For(const QString& thickness_text) {
+  const std::optional<double> thickness = Text_To_Real_Opt(thickness_text);
+  const int width = thickness && std::isfinite(*thickness)
+                        ? static_cast<int>(std::clamp(*thickness, 1.0, 50.0))
+                        : 1;
+  Trail_Style style;
+  style.Width = width + 2;
+  return style;
+}
 
 namespace {
 

@@ -22,6 +22,9 @@ struct Trail_Style {
   int Width = 3;
 };
 
+// Wider than the path by two pixels: a thickness field's text that is no width counts as 1.
+Trail_Style Trail_Style_For(const QString& thickness_text);
+
 // Copies the picture on show into frame, keeping frame's memory when its size is the same.
 void Copy_Shown_Picture(const QImage& shown, QImage& frame);
 

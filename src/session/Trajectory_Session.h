@@ -46,6 +46,11 @@ struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
 struct Projection_Tables;
+struct Pick_Point;
+struct View_3D_Drawing;
+struct View_3D_Values;
+enum class View_3D_Angle;
+class QImage;
 class Segment_Colouring;
 enum class Colour_Quantity;
 
@@ -523,12 +528,77 @@ struct Trajectory_Session {
   // flight hidden or without a sample there.
   std::vector<int32_t> Flight_Samples_At_Cursor(double period_ms) const;
 
+  // ---- The 3D window's view (session/Session_3D.cpp): its projection, angles, scale and shift
+  // as plain values, what its last drawing projected, and the operations its handlers call. An
+  // operation that changes a value the window did not just type into its field tells
+  // Change::Fields; the window shows View_3D() from there.
+  const View_3D_Values& View_3D() const;
+  // A new 3D window: its designed values, nothing drawn.
+  void Open_3D();
+  // Form_Load: the isometry turns about X, a list's choice draws from now on, and the scale puts
+  // the largest radius at half a picture this high (twips); false, the scale left at 100 %, when
+  // there is no radius.
+  bool Load_3D(double picture_height_twips);
+  // Form_Activate: the reference shown or not, the axes' colours, the shifts in pixels; the
+  // spherical angles back to 45 degrees.
+  void Activate_3D(int16_t reference_shown, int32_t shift_left, int32_t shift_top);
+  // A field typed in, as the window read it: an angle in degrees, the scale in percent, a shift
+  // (the field's value and the pixels it moves the picture by).
+  void Set_3D_Angle(View_3D_Angle which, double degrees);
+  void Set_3D_Scale(double percent);
+  void Set_3D_Shift_Across(double value, int32_t pixels);
+  void Set_3D_Shift_Up(double value, int32_t pixels);
+  void Choose_3D_Projection(bool isometry);
+  // An axis of the isometry chosen (1 X, 2 Y, 3 Z), and the angle in degrees it last turned to.
+  void Choose_3D_Axis(int16_t axis);
+  double View_3D_Axis_Degrees(int16_t axis) const;
+  // A refresh of the isometry: it turns about the chosen axis to its field's angle.
+  void Turn_3D_To_Fields();
+  // A rotation tick: the shown angle one degree on, 359 wrapping to 0.
+  void Turn_3D_Tick();
+  // A drag with the right button: the spherical angles by whole degrees across and up, or the
+  // isometry's across (up when across is 0), kept within 0 .. 359.
+  void Turn_3D_By(int across, int up);
+  // The scale's "+" and "-": half the scale on (at least 2 %) or off.
+  void Step_3D_Scale(bool up);
+  // A shift's "+" or "-": the horizontal (across) or vertical field moved by amount.
+  void Move_3D_Shift(bool across, double amount);
+  // Dragging the picture: the press, and the release that moves it by release - press pixels.
+  void Start_3D_Drag(int16_t x, int16_t y);
+  void End_3D_Drag(double x, double y);
+  // Draws the 3D picture: cleared, the filter step on the boxes (for the window to show) with its
+  // caption, and the projection how asks for; false when the segment routine failed.
+  bool Draw_3D(Raster& picture, const View_3D_Drawing& how);
+  // Whether the shift puts the centre of a picture this size beyond 32-bit pixels, where no
+  // smaller scale can bring the picture back.
+  bool View_3D_Centre_Beyond_Range(double width, double height) const;
+  // After a drawing: whether one stands, where it drew a sample, the drawn sample nearest to a
+  // pixel (-1 none), and the trail over a copy of the picture on show.
+  bool View_3D_Drawn() const;
+  std::optional<Pick_Point> View_3D_Position(int64_t index) const;
+  int64_t View_3D_Sample_At(double x, double y) const;
+  void Draw_3D_Trail(QImage& frame, double period_ms, const QString& thickness_text) const;
+  // ---- The overview plots' places (session/Session_Overview_Places.cpp), as their last drawing
+  // put them: where plot k (0 to 5, its picture this high) shows the sample of this index at this
+  // position, and the drawn sample a click at pixel (x, y) means (-1 none).
+  Pick_Point Overview_Position(int k, const std::array<double, 3>& position, int64_t index,
+                               int picture_height) const;
+  int64_t Overview_Sample_At(int k, double x, double y, int picture_height) const;
+  // The trail over a copy of overview plot k on show, placed as that plot is (width x height:
+  // the session's picture size may be another window's).
+  void Draw_Overview_Trail(QImage& frame, int k, int width, int height, double period_ms,
+                           const QString& thickness_text) const;
+
 private:
   Flight_Set flights_;
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
   // are two or more.
   std::vector<struct Legend_Entry> Flights_Legend() const;
   void Draw_Legend_Of_Flights(Raster& picture) const;
+  struct View_3D_State;
+  std::shared_ptr<View_3D_State> view_3d_;
+  View_3D_State& State_3D();
+
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   // The followed file grew, its first `kept` samples as they were: the next colouring analyses

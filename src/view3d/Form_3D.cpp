@@ -1,5 +1,6 @@
 // The 3D window's controls, their places and wiring, and the window's life: load, activation,
-// opening from the main window.
+// opening from the main window. The view's values and its drawing are the session's
+// (session/Session_3D.cpp); the window shows them.
 #include "frame/Trail_Follower.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
@@ -25,7 +26,6 @@
 #include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
-#include "plot2d/Public_Functions.h"
 #include "view3d/Wrapping_Check_Box.h"
 #include "view3d/Wrapping_Push_Button.h"
 
@@ -57,6 +57,7 @@ Form_3D::Form_3D(Plot_Form* owner, std::function<Output_Sources()> output)
     : owner_(owner), output_(std::move(output)) {
   if (!owner) Raise(Error_Number::Object_Not_Set);
   Attach(owner->Session(), owner->Dialogs());
+  Session().Open_3D();
   setObjectName(QStringLiteral("Form_3D"));
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
@@ -311,14 +312,12 @@ void Form_3D::Connect_Handlers() {
 
 void Form_3D::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Rotation_Axis = 1;
-    Text_Scale->setText(QStringLiteral("100"));
-    // As the main window's choice of scales does: a list's choice draws from now on, whatever
-    // happens below.
-    Session().Scales_Chosen = true;
+    // The isometry turns about X, and the scale fits the picture's height (the field shows it
+    // and checks it as typed text: below 1 % it is 1, and flashes); without a radius the scale
+    // stays at 100 %.
     const double height_twips = Picture_3D->height() * 15.0;
-    if (Session().Limits.Max_Radius == 0) Raise(Error_Number::Division_By_Zero);
-    Text_Scale->setText(Real_To_Text(height_twips / 2 / Session().Limits.Max_Radius * 100));
+    const bool fitted = Session().Load_3D(height_twips);
+    if (!fitted) Raise(Error_Number::Division_By_Zero);
   });
 }
 
@@ -328,18 +327,17 @@ void Form_3D::Form_Activate() {
       Set_Value(Check_Standard_Graph, Value(owner_->Check_Standard_Graph));
       Set_Value(Check_Aproximation_Delete, Value(owner_->Check_Aproximation_Delete));
     }
-    Session().Standard_Checked = Value(Check_Standard_Graph);
-    Color_X = 255;
-    Color_Y = 65280;
-    Color_Z = 0xFF0000;
-    // The shifts follow their fields, so the picture stays where the fields say it is.
-    Shift_Left = To_Int32(Text_To_Real(Text_Deviation_Left->text()));
-    Shift_Top = To_Int32(-Text_To_Real(Text_Deviation_Top->text()));
+    // The window's boxes have taken the main window's; the session takes the reference as the
+    // box shows it, the axes' colours, and the spherical angles back to 45 degrees where they
+    // are shown. The shifts follow their fields, so the picture stays where the fields say it
+    // is (a field too large for a pixel shift is reported here, as it was when it was typed;
+    // the two conversions stay on their own lines for that report).
+    const auto reference = static_cast<int16_t>(Value(Check_Standard_Graph));
+    Session().Activate_3D(reference, To_Int32(Text_To_Real(Text_Deviation_Left->text())),
+                          To_Int32(-Text_To_Real(Text_Deviation_Top->text())));
     setWindowTitle(Form_3D_Caption_Prefix + Dialogs().Open.FileName());
     if (Option_GV->isChecked()) {
       Picture_3D->Set_Tag(Caption_GV);
-      Text_G_GV->setText(QStringLiteral("45"));
-      Text_V_GV->setText(QStringLiteral("45"));
     } else {
       Picture_3D->Set_Tag(Caption_IZO);
     }

@@ -21,11 +21,10 @@
 #include "frame/Plot_Form.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Canvas.h"
-#include "plot2d/Public_Functions.h"
-#include "plot2d/PX3D.h"
-#include "plot2d/Projection_Pictures.h"
 
 struct Output_Sources;
+struct View_3D_Drawing;
+struct Frame_Values;
 class Client_Area;
 class Trail_Follower;
 class Marker_Shape;
@@ -63,15 +62,16 @@ public:
   // Sizes the picture as the main window's "3D-вид" does, shows the window and stops rotation.
   void Open_From_Main_Window();
 
-  // The segment routine's view of the picture as last prepared: an overflow there steps the
-  // scale down.
-  Liner_Frame Liner_Frame_Now();
+  // What an overflow of the segment routine does while the picture is drawn: the scale steps
+  // down.
+  std::function<void()> Overflow_Hook();
 
   // Projections (the picture's whole drawing); angles in radians.
   void PX3D_GV(double G, double V);
   void PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
 
-  // Handlers.
+  // Handlers. A refresh draws only while the window is shown (not minimised); one asked for
+  // meanwhile draws when it shows again.
   void Option_GV_Click();
   void Option_IZO_Click();
   void Option_X_Click();
@@ -159,19 +159,6 @@ public:
   QString Scroll_V_Tag = QStringLiteral("45");
   QString Scroll_XYZ_Tag = QStringLiteral("0");
 
-  // The window's drawing state.
-  std::vector<Offset> Projected;
-  std::vector<Offset> Projected_Standard;
-  std::array<Offset, 6> Axis_Ends{};
-  // The drawing's layers, kept while the window lives: a rotation redraws at every frame.
-  std::vector<std::unique_ptr<Raster_Layer>> Layers_3D;
-  int32_t Shift_Left = 0;
-  int32_t Shift_Top = 0;
-  double Scale_3D = 0;
-  int32_t Color_X = 0, Color_Y = 0, Color_Z = 0;
-  double Angle_X = 0, Angle_Y = 0, Angle_Z = 0;
-  int16_t Rotation_Axis = 0;
-
   // Whether a window that has just become active, after last_active was, starts Form_Activate:
   // only when the user comes from another of the program's windows, not back from a message box,
   // a dialog or another program.
@@ -190,6 +177,9 @@ public:
   int64_t Sample_At(double X, double Y) const;
   void Pick_3D(double X, double Y);
   std::optional<Pick_Point> Drawn_Position(int64_t index) const;
+  // The session's values of the view shown in the fields, their signals blocked, each changed one
+  // then checked as typed text is.
+  void Show_View_Values();
   // Turning by dragging with the right button; while the button is down a frame slower than
   // Drag_Frame_Ms makes the next ones draw every Preview_Step-th sample only, and the release
   // draws the full picture.
@@ -207,27 +197,32 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void Build_Controls();
+  // The refresh's drawing, shown or not (a save draws what it saves).
+  void Refresh_Picture();
+  void Refresh_Now();
+  bool Picture_Shown() const;
+  bool redraw_when_shown_ = false;
   void Connect_Handlers();
 
   // The common parts of the handlers.
   void Scroll_Change(QScrollBar* bar, QString& tag, Numeric_Field* partner);
   void Angle_Field_Change(Numeric_Field* field);
   void Field_KeyPress(int16_t KeyAscii);
-  void Shift_Field_Add(Numeric_Field* field, double amount);
+  void Shift_Field_Add(bool across, double amount);
   void Numeric_3D(Numeric_Field* field, Limit low, Limit high);
-  void Set_Axis_Option(const QString& caption, double angle);
+  void Set_Axis_Option(int16_t axis);
 
   // The drawing bodies and their common error and overflow handling.
   template <typename Body>
   void Run_Drawing(const QString& name, Body&& body);
-  void Draw_GV(double G, double V);
-  void Draw_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z);
-  // What the projections are drawn from, gathered from the state and this window.
-  Projection_Description Projection_Now();
-  Projection_Tables Tables();
+  // Draws through the session and shows what the filter step set the boxes to.
+  void Draw_3D(View_3D_Drawing how);
+  void Show_Filter_Boxes(const Frame_Values& boxes, bool was_enabled);
   void Overflow_In_Drawing(bool message_shown);
   void Stop_After_Overflow();
   bool Scale_Can_Shrink() const;
@@ -237,10 +232,8 @@ private:
   // The trail over the picture, on the screen only (Form_3D_Trail.cpp).
   void Build_Trail();
   std::unique_ptr<Trail_Follower> trail_;
-  void Keep_Drawn_Frame();
   void Adapt_Preview(double frame_ms);
   bool Cursor_Mouse_Event(QEvent* event);
-  std::optional<Screen_Frame> marker_frame_;
   bool marker_placed_ = false;
   int cursor_listener_ = 0;
   bool rotating_ = false;

@@ -23,6 +23,8 @@ void Form_3D::Build_Cursor_Marker() {
   Shape_3D->hide();
   cursor_listener_ = Session().Subscribe_Changes([this](Changes what) {
     if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
+    // The view's values are the session's: the fields show them when an operation changed them.
+    if (Has(what, Change::Fields)) Show_View_Values();
   });
 }
 
@@ -33,13 +35,7 @@ void Form_3D::Blink_Shape(bool visible) {
 }
 
 std::optional<Pick_Point> Form_3D::Drawn_Position(int64_t index) const {
-  if (!marker_frame_) return std::nullopt;
-  const Trajectory_Session& s = Session();
-  if (index < s.Deviation_Points || index > s.Last_Index ||
-      index >= static_cast<int64_t>(Projected.size()))
-    return std::nullopt;
-  const Offset& o = Projected[static_cast<size_t>(index)];
-  return Pick_Point{marker_frame_->X(o.right), marker_frame_->Y(o.up)};
+  return Session().View_3D_Position(index);
 }
 
 void Form_3D::Show_Cursor(int32_t sample) {
@@ -53,21 +49,7 @@ void Form_3D::Show_Cursor(int32_t sample) {
   if (owner_ && Value(owner_->Check_Shape_Visible) != 0) Shape_3D->show();
 }
 
-// After each drawing: where it put the samples, and the marker on them.
-void Form_3D::Keep_Drawn_Frame() {
-  marker_frame_ =
-      Screen_Frame{static_cast<double>(Session().Picture_Width),
-                   static_cast<double>(Session().Picture_Height), Shift_Left, Shift_Top};
-  Show_Cursor(Session().View_Index + 1);
-}
-
-int64_t Form_3D::Sample_At(double X, double Y) const {
-  const Trajectory_Session& s = Session();
-  if (!marker_frame_ || s.Data_X.empty()) return -1;
-  const int64_t last = std::min<int64_t>(s.Last_Index, static_cast<int64_t>(Projected.size()) - 1);
-  return Pick_Nearest(s.Deviation_Points, last, std::max<int64_t>(1, s.Aproximation_Coefficient), X,
-                      Y, [&](int64_t i) { return *Drawn_Position(i); });
-}
+int64_t Form_3D::Sample_At(double X, double Y) const { return Session().View_3D_Sample_At(X, Y); }
 
 void Form_3D::Pick_3D(double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
@@ -86,16 +68,6 @@ void Form_3D::Rotate_Start(double X, double Y) {
   Preview_Step = 1;
 }
 
-namespace {
-
-// An angle field's value turned by whole degrees, kept within 0 .. 359.
-QString Turned(const Numeric_Field* field, int degrees) {
-  const int value = static_cast<int>(std::lround(Text_To_Real(field->text())));
-  return QString::number(((value + degrees) % 360 + 360) % 360);
-}
-
-}  // namespace
-
 void Form_3D::Rotate_Move(double X, double Y) {
   if (!rotating_) return;
   Guarded(QStringLiteral("Picture_3D_MouseMove"), [&] {
@@ -107,12 +79,7 @@ void Form_3D::Rotate_Move(double X, double Y) {
     if (across == 0 && up == 0) return;
     rotate_rest_.x -= across;
     rotate_rest_.y -= up;
-    if (Option_GV->isChecked()) {
-      Text_G_GV->setText(Turned(Text_G_GV, across));
-      Text_V_GV->setText(Turned(Text_V_GV, up));
-    } else {
-      Text_XYZ->setText(Turned(Text_XYZ, across != 0 ? across : up));
-    }
+    Session().Turn_3D_By(across, up);
     QElapsedTimer clock;
     clock.start();
     Command_Refresh_Click();

@@ -10,7 +10,8 @@ void Form_3D::Command_Save_Picture_Click() {
   Guarded(QStringLiteral("Command_Save_Picture_Click"), [&] {
     // A vector file is drawn from the record of a drawing made for it.
     Session().Recording_Pictures({Picture_3D}, [&] {
-      if (Is_Vector(Session().Save_Format)) Command_Refresh_Click();
+      // A picture not drawn while the window was minimised is drawn before it is saved.
+      if (Is_Vector(Session().Save_Format) || redraw_when_shown_) Refresh_Now();
       Save_Picture(*Picture_3D, Sources_Of(output_), QStringLiteral("3D"), false);
     });
     Msg_Box(Pictures_Saved_Message);
@@ -19,6 +20,7 @@ void Form_3D::Command_Save_Picture_Click() {
 
 void Form_3D::Command_Print_Picture_Click() {
   Guarded(QStringLiteral("Command_Print_Picture_Click"), [&] {
+    if (redraw_when_shown_) Refresh_Now();
     Print_To_Paper(Dialogs().Print, Sources_Of(output_), QString(), Print_Modes::View_3D,
                    Picture_3D);
   });
