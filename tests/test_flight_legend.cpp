@@ -13,7 +13,7 @@
 #include "platform/Drawing_Record.h"
 #include "platform/Fonts.h"
 #include "plot2d/Flight_Legend.h"
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 
 namespace {
 

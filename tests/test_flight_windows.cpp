@@ -18,7 +18,7 @@
 #include "app/Flight_List_Form.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Maximised.h"
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "platform/Regional_Numbers.h"
 #include "support/Main_Form_Fixture.h"
@@ -112,7 +112,8 @@ TEST_F(Flight_Windows, Ctrl_Shift_O_Adds_A_Flight_Drawn_In_Its_Colour) {
   Marker_Shape* marker = form->Flight_Markers()[0][0];
   const auto expect_at = [&](size_t j) {
     const Flight_Series& samples = *Session().Flights().Samples[0];
-    const Pick_Point p = form->Overview_Pixel_Map(0).At(samples.X[j], samples.Y[j]);
+    const Pick_Point p = Session().Overview_Position(0, {samples.X[j], samples.Y[j], samples.Z[j]},
+                                                     0, form->Picture_2d[0]->Scale_Height());
     EXPECT_TRUE(marker->isVisibleTo(form->Picture_2d[0]));
     EXPECT_FLOAT_EQ(marker->Left(), float(p.x - 4)) << j;
     EXPECT_FLOAT_EQ(marker->Top(), float(p.y - 4)) << j;

@@ -10,7 +10,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Run_Error.h"
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 #include "plot2d/Overview_Flights.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "compute/Time_Alignment.h"
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 #include "session/Trajectory_Session.h"
 
 namespace {

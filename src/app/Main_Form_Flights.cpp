@@ -5,9 +5,8 @@
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
 #include "app/Main_Form.h"
+#include "compute/Sample_Picking.h"
 #include "desktop/Marker_Shape.h"
-#include "plot2d/Overview_Segments.h"
-#include "plot2d/Plot_Pixel_Map.h"
 #include "desktop/Command_Keys.h"
 #include "desktop/Twips.h"
 #include "frame/Numeric_Field.h"
@@ -123,20 +122,14 @@ void Main_Form::Place_Flight_Markers() {
     const bool loaded = Combo_Scale[1]->isEnabled();
     for (size_t i = 0; i < flights.Size(); ++i) {
       const int32_t j = at[i];
-      const Flight_Series& samples = *flights.Samples[i];
-      const double ratio = flights.Entries[i].Period_Ms / period;
       for (size_t k = 0; k < 6; ++k) {
         Marker_Shape* marker = flight_markers_[i][k];
         if (!loaded || j < 0) {
           marker->hide();
           continue;
         }
-        const size_t n = static_cast<size_t>(j);
-        const double values[4] = {samples.X[n], samples.Y[n], samples.Z[n],
-                                  (j - flights.First_Sample(i)) * ratio};
-        const Pick_Point p =
-            Overview_Pixel_Map(static_cast<int>(k))
-                .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
+        const Pick_Point p = s.Flight_Overview_Position(i, static_cast<int>(k), j, period,
+                                                        Picture_2d[k]->Scale_Height());
         marker->resize(Shape[k]->size());
         marker->Set_Fill_Color(flights.Entries[i].Color);
         marker->Move_To(static_cast<float>(p.x - 4), static_cast<float>(p.y - 4));

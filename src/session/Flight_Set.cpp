@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 
 int32_t Flight_Set::Next_Color() const {
   for (size_t i = 1; i < Flight_Palette.size(); ++i) {

@@ -33,6 +33,19 @@ Pick_Point Trajectory_Session::Overview_Position(int k, const std::array<double,
       .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
 }
 
+Pick_Point Trajectory_Session::Flight_Overview_Position(size_t i, int k, int32_t j,
+                                                        double period_ms,
+                                                        int picture_height) const {
+  const Flight_Set& flights = Flights();
+  const Flight_Series& samples = *flights.Samples[i];
+  const size_t n = static_cast<size_t>(j);
+  const double ratio = flights.Entries[i].Period_Ms / period_ms;
+  const double values[4] = {samples.X[n], samples.Y[n], samples.Z[n],
+                            (j - flights.First_Sample(i)) * ratio};
+  return Pixel_Map_Of(*this, k, picture_height)
+      .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
+}
+
 int64_t Trajectory_Session::Overview_Sample_At(int k, double x, double y,
                                                int picture_height) const {
   if (k < 0 || k > 5 || Data_X.empty()) return -1;

@@ -584,6 +584,10 @@ struct Trajectory_Session {
   Pick_Point Overview_Position(int k, const std::array<double, 3>& position, int64_t index,
                                int picture_height) const;
   int64_t Overview_Sample_At(int k, double x, double y, int picture_height) const;
+  // Where plot k shows sample j of flight i (its own first sample and period against the
+  // trajectory's period_ms along the time axes).
+  Pick_Point Flight_Overview_Position(size_t i, int k, int32_t j, double period_ms,
+                                      int picture_height) const;
   // The trail over a copy of overview plot k on show, placed as that plot is (width x height:
   // the session's picture size may be another window's).
   void Draw_Overview_Trail(QImage& frame, int k, int width, int height, double period_ms,

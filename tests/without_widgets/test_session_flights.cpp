@@ -12,7 +12,7 @@
 #include "platform/Console_Platform.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Time_Alignment.h"
-#include "plot2d/Flight_Palette.h"
+#include "platform/Flight_Palette.h"
 #include "plot2d/Projection_Pictures.h"
 #include "session/Trajectory_Session.h"
 
