@@ -46,6 +46,9 @@ struct Projection_Description;
 struct Projection_Series;
 struct Projection_Tables;
 class Segment_Colouring;
+struct Loaded_Recording;
+struct Recording_State;
+std::shared_ptr<Recording_State> Make_Recording_State();
 enum class Colour_Quantity;
 
 // The overview plots' captions, which name their picture files too.
@@ -463,7 +466,20 @@ struct Trajectory_Session {
   // The samples of the trail before the cursor (none while it is off or nothing is drawn).
   Trail_Span Trail_Now(double period_ms) const;
 
+  // ---- The recording beside the series (session/Session_Recording.cpp): the times, layout,
+  // origin and gaps of the trajectory and the reference; bad lines skipped or not; a choice of
+  // columns for one file (none: as the header tells them).
+  const Recording_State& Recording() const;
+  void Skip_Bad_Lines(bool skip);
+  void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
+
 private:
+  std::shared_ptr<Recording_State> recording_ = Make_Recording_State();
+  // Reads path as the options say, the lines it left out said once; keeps what it read beside
+  // the series of the trajectory (the reference dropped) or of the reference; forgets them.
+  Loaded_Recording Load_Recording(const QString& path) const;
+  void Keep_Recording(Loaded_Recording& loaded, bool reference);
+  void Drop_Recording(bool reference);
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

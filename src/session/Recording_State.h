@@ -1,0 +1,39 @@
+#pragma once
+// What the session keeps of a recording beside its three series: the times, the layout, the
+// origin of a geographic one and the gaps, for the trajectory and for the reference; and how the
+// next loads read (bad lines skipped or not, a choice of columns for one file).
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "compute/Local_Geodesy.h"
+#include "compute/Recording_Times.h"
+#include "platform/Series.h"
+#include "reader/Recording_Layout.h"
+#include "reader/Recording_Reader.h"
+
+struct Recording_Track {
+  Series T;                                // seconds, one a sample; empty without a time column
+  std::optional<Recording_Layout> Layout;  // none: the plain layout
+  std::optional<Geodetic_Point> Origin;    // a geographic recording: where E, N, U count from
+  std::vector<Time_Gap> Gaps;
+  std::vector<Skipped_Lines> Skipped;
+
+  bool Timed() const { return !T.empty(); }
+};
+
+struct Recording_State {
+  Recording_Track Flight, Reference;
+  bool Skip_Bad_Lines = false;
+  // The columns chosen on the command line ("t,x,y,z"), for the file they were given with only:
+  // another file has other columns.
+  QString Columns_File;
+  std::optional<QString> Columns;
+
+  // How path is read.
+  Recording_Options Options_For(const QString& path) const;
+};
+
+// The track of a finished read: its times, layout, origin, gaps and skipped lines.
+Recording_Track Track_Of(Recording_Result& read, std::optional<Geodetic_Point> origin,
+                         std::vector<Time_Gap> gaps);
