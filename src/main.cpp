@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   window.Start();
   // As a file that is not there is said: in a box over the window.
   if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
-  window.Session().Skip_Bad_Lines(line.skip_bad_lines);
+  window.Skip_Bad_Lines(line.skip_bad_lines);
   if (line.columns)
     window.Session().Use_Columns_For(File_System::Absolute_Path(line.file), line.columns);
   window.Open_From_Command_Line(line.file, line.follow);

@@ -237,6 +237,7 @@ void Main_Form::Build_Controls() {
   Timer_Color->setInterval(1000);
   Build_Live_Controls(area);
   Build_Colouring_Controls(area);
+  Build_Recording_Controls(area);
 }
 
 void Main_Form::Build_Settings_Frame() {
