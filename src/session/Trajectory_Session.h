@@ -48,6 +48,7 @@ struct Projection_Tables;
 class Segment_Colouring;
 struct Loaded_Recording;
 struct Recording_State;
+struct Column_Question;
 std::shared_ptr<Recording_State> Make_Recording_State();
 enum class Colour_Quantity;
 
@@ -472,6 +473,10 @@ struct Trajectory_Session {
   const Recording_State& Recording() const;
   void Skip_Bad_Lines(bool skip);
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
+  // From now on a header whose columns are in doubt is put to asker once (none: cancel the load),
+  // the choice remembered for that header in choices_file.
+  void Ask_Columns_With(std::function<std::optional<QString>(const Column_Question&)> asker,
+                        const QString& choices_file);
 
 private:
   std::shared_ptr<Recording_State> recording_ = Make_Recording_State();

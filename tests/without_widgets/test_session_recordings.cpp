@@ -263,3 +263,75 @@ TEST_F(Session_Recordings, A_Plain_File_Reads_As_Always) {
       << said.toStdString();
 }
 }  // namespace
+
+namespace {
+// A header in doubt is put to the asker once; the answer is kept for that header in the choices
+// file and used without asking for the next file with the same header.
+TEST_F(Session_Recordings, A_Header_In_Doubt_Is_Asked_Once_And_The_Choice_Kept_For_It) {
+  std::vector<Column_Question> asked;
+  std::optional<QString> answer = QStringLiteral("1,4,3,2");
+  const QString choices = folder.filePath(QStringLiteral("data/Column_Choices.json"));
+  session.Ask_Columns_With(
+      [&](const Column_Question& question) {
+        asked.push_back(question);
+        return answer;
+      },
+      choices);
+  const QByteArray doubtful = "a;b;c;d\n0,0;1;2;3\n0,5;4;5;6\n1,0;7;8;9\n";
+
+  // Cancelled: nothing changes, the trajectory shown stays.
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("shown.csv"), "1;1;1\n2;2;2\n")));
+  answer.reset();
+  const QString first = Write(QStringLiteral("first.csv"), doubtful);
+  EXPECT_EQ(session.Read_For_Load(first, session.File_Name, false),
+            Trajectory_Session::Load_Read::Cancelled);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(session.Count_Max, 2);
+  EXPECT_FALSE(QFile::exists(choices)) << "nothing chosen, nothing kept";
+  EXPECT_EQ(asked[0].File, first);
+  EXPECT_EQ(asked[0].Names, (QStringList{"a", "b", "c", "d"}));
+  EXPECT_EQ(asked[0].Lines.value(0), QStringLiteral("a;b;c;d"));
+  EXPECT_EQ(asked[0].Lines.value(3), QStringLiteral("1,0;7;8;9"));
+  EXPECT_FALSE(asked[0].Doubt.isEmpty());
+  EXPECT_EQ(asked[0].Suggested, QStringLiteral("1,2,3")) << "the first three numeric columns";
+
+  answer = QStringLiteral("1,4,3,2");
+  ASSERT_TRUE(session.Open_Trajectory(first)) << said.toStdString();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(session.Data_X[1], 6);
+  EXPECT_EQ(Flight().T[2], 1);
+  ASSERT_TRUE(QFile::exists(choices));
+
+  // Another file, the same header: read with the choice kept, not asked.
+  ASSERT_TRUE(session.Open_Trajectory(
+      Write(QStringLiteral("second.csv"), "a;b;c;d\n0,0;10;20;30\n0,5;40;50;60\n")));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(session.Data_X[1], 60);
+  EXPECT_EQ(session.Data_Z[1], 40);
+
+  // A header told for certain and a plain file are never asked about.
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("sure.csv"), "t,x,y,z\n0.0,1,2,3\n")));
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("plain.csv"), "1;2;3\n")));
+  EXPECT_EQ(asked.size(), 2u);
+
+  // A damaged choices file is as good as none: asked again, and written whole.
+  {
+    QFile damaged(choices);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{\"headers\": [ {\"names\": [\"a\"");
+  }
+  ASSERT_TRUE(session.Open_Trajectory(first));
+  EXPECT_EQ(asked.size(), 3u);
+  ASSERT_TRUE(session.Open_Trajectory(first));
+  EXPECT_EQ(asked.size(), 3u) << "kept again";
+
+  // A choice that does not fit its file is not kept: asked again next time.
+  const QString other = Write(QStringLiteral("other.csv"), "p;q;r\n1;2;3\n4;5;6\n");
+  answer = QStringLiteral("1,2,9");
+  EXPECT_FALSE(session.Open_Trajectory(other));
+  answer = QStringLiteral("3,2,1");
+  ASSERT_TRUE(session.Open_Trajectory(other));
+  EXPECT_EQ(asked.size(), 5u);
+  EXPECT_EQ(session.Data_X[0], 3);
+}
+}  // namespace
