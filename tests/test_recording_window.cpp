@@ -1,17 +1,53 @@
 // Recordings in the main window: "Пропускать поврежденные строки" clicked as the user clicks it,
 // the loads after it, and its place beside the designed controls.
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <functional>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/Column_Chooser.h"
 #include "app/Main_Form.h"
+#include "session/Column_Choices.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
-class Recording_Window : public Main_Form_Fixture {};
+class Recording_Window : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    Main_Form_Fixture::SetUp();
+    QFile::remove(Column_Choices::Default_Path());
+  }
+  void TearDown() override {
+    QFile::remove(Column_Choices::Default_Path());
+    Main_Form_Fixture::TearDown();
+  }
+  // Once the chooser is up (it waits for the user inside the load), act plays the user on it.
+  void When_Chooser_Shows(std::function<void(Column_Chooser&)> act) {
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [this, act, poll] {
+      if (auto* chooser = dynamic_cast<Column_Chooser*>(QApplication::activeModalWidget());
+          chooser && chooser->windowHandle() && chooser->isVisible()) {
+        ++choosers_seen;
+        act(*chooser);
+        return;
+      }
+      if (++polls < 500) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+  }
+  int choosers_seen = 0, polls = 0;
+};
 
 TEST_F(Recording_Window, The_Skip_Box_Clicked_Leaves_Bad_Lines_Out_Of_The_Next_Load) {
   // Not a first start: no help window over the main one.
@@ -61,5 +97,73 @@ TEST_F(Recording_Window, The_Skip_Box_Covers_No_Other_Control) {
     EXPECT_FALSE(place.intersects(other->geometry()))
         << other->objectName().toStdString() << " " << other->metaObject()->className();
   }
+}
+
+TEST_F(Recording_Window, The_Chooser_Asks_For_A_Header_In_Doubt_And_Its_Choice_Is_Kept) {
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QByteArray doubtful = "a;b;c;d\n0,0;1;2;3\n0,5;4;5;6\n1,0;7;8;9\n";
+  const QString path = Write_File(QStringLiteral("doubt.csv"), doubtful);
+
+  // Escape: nothing loaded, nothing kept.
+  When_Chooser_Shows(
+      [](Column_Chooser& chooser) { QTest::keyClick(chooser.windowHandle(), Qt::Key_Escape); });
+  Load(path);
+  EXPECT_EQ(choosers_seen, 1);
+  EXPECT_EQ(window.Text_Count_Max->text(), QString());
+  EXPECT_FALSE(QFile::exists(Column_Choices::Default_Path()));
+
+  // Time a, X d, Y c, Z b, chosen with the keys, then OK clicked.
+  QString shown_lines;
+  When_Chooser_Shows([&](Column_Chooser& chooser) {
+    QWindow* handle = chooser.windowHandle();
+    shown_lines = chooser.findChild<QPlainTextEdit*>()->toPlainText();
+    QTest::keyClick(handle, Qt::Key_Down);  // time: "нет" -> 1
+    QTest::keyClick(handle, Qt::Key_Tab);
+    QTest::keyClick(handle, Qt::Key_End);  // X: 4
+    QTest::keyClick(handle, Qt::Key_Tab);
+    QTest::keyClick(handle, Qt::Key_Down);  // Y: 2 -> 3
+    QTest::keyClick(handle, Qt::Key_Tab);
+    QTest::keyClick(handle, Qt::Key_Up);  // Z: 3 -> 2
+    EXPECT_EQ(chooser.Choice(), QStringLiteral("1,4,3,2"));
+    QPushButton* ok = chooser.Buttons->button(QDialogButtonBox::Ok);
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(handle, Qt::LeftButton, {}, ok->mapTo(&chooser, ok->rect().center()));
+  });
+  Load(path);
+  EXPECT_EQ(choosers_seen, 2);
+  EXPECT_EQ(shown_lines, QString::fromLatin1(doubtful).trimmed());
+  EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
+  EXPECT_EQ(Session().Data_X[1], 6);
+  EXPECT_EQ(Session().Data_Z[1], 4);
+  EXPECT_EQ(Session().Recording().Flight.T.size(), 3u);
+  EXPECT_TRUE(QFile::exists(Column_Choices::Default_Path()));
+
+  // The same header again: read with the choice kept, no chooser.
+  Load(Write_File(QStringLiteral("again.csv"), doubtful));
+  QTest::qWait(50);
+  EXPECT_EQ(choosers_seen, 2);
+  EXPECT_EQ(Session().Data_X[1], 6);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+}
+
+TEST_F(Recording_Window, The_Chooser_Takes_No_Column_Twice) {
+  Column_Question question;
+  question.File = QStringLiteral("a.csv");
+  question.Names = QStringList{"a", "b", "c"};
+  question.Suggested = QStringLiteral("1,2,3");
+  Column_Chooser chooser(nullptr, question);
+  chooser.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+  QPushButton* ok = chooser.Buttons->button(QDialogButtonBox::Ok);
+  EXPECT_TRUE(ok->isEnabled());
+  QTest::keyClick(chooser.windowHandle(), Qt::Key_Down);  // time: column 1, which X holds
+  EXPECT_EQ(chooser.Combo_Time->currentIndex(), 1);
+  EXPECT_FALSE(ok->isEnabled());
+  QTest::keyClick(chooser.windowHandle(), Qt::Key_Up);
+  EXPECT_TRUE(ok->isEnabled());
+  EXPECT_EQ(chooser.Choice(), QStringLiteral("1,2,3"));
 }
 }  // namespace

@@ -43,6 +43,8 @@ Column_Question Question_For(const QString& path, const Recording_Preview& previ
   Column_Question question;
   question.File = path;
   question.Lines = preview.Lines;
+  // The piece after the last line end is no line.
+  if (!question.Lines.isEmpty() && question.Lines.back().isEmpty()) question.Lines.removeLast();
   if (!preview.Layout) return question;
   const Recording_Layout& layout = *preview.Layout;
   question.Names = layout.Names;
