@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 const QString Chooser_Title = QStringLiteral("Выбор столбцов");
@@ -26,7 +27,7 @@ QComboBox* Column_List(QWidget* parent, const QStringList& names, bool with_none
 Column_Chooser::Column_Chooser(QWidget* parent, const Column_Question& question) : QDialog(parent) {
   setObjectName(QStringLiteral("Column_Chooser"));
   setWindowTitle(Chooser_Title);
-  setModal(true);
+  setWindowModality(Qt::ApplicationModal);
   auto* layout = new QVBoxLayout(this);
   QString why = QStringLiteral("Столбцы файла \"") + question.File +
                 QStringLiteral("\" не удалось определить однозначно");
@@ -92,8 +93,15 @@ void Column_Chooser::Check_Choice() {
   Buttons->button(QDialogButtonBox::Ok)->setEnabled(distinct);
 }
 
-std::optional<QString> Choose_Columns(QWidget* parent, const Column_Question& question) {
-  Column_Chooser chooser(parent, question);
+std::optional<QString> Choose_Columns(QWidget* over, const Column_Question& question) {
+  // No parent widget: a child would be disabled with its parent (the help window's first
+  // showing, which may come while the chooser is up, disables the main window). Kept above it
+  // by the window system instead.
+  Column_Chooser chooser(nullptr, question);
+  if (over && over->window()->windowHandle()) {
+    chooser.winId();
+    chooser.windowHandle()->setTransientParent(over->window()->windowHandle());
+  }
   if (chooser.exec() != QDialog::Accepted) return std::nullopt;
   return chooser.Choice();
 }

@@ -26,5 +26,6 @@ private:
   void Check_Choice();
 };
 
-// Shows the chooser over parent until the user answers; none when cancelled.
-std::optional<QString> Choose_Columns(QWidget* parent, const Column_Question& question);
+// Shows the chooser, modal to the program and kept above over's window, until the user answers;
+// none when cancelled.
+std::optional<QString> Choose_Columns(QWidget* over, const Column_Question& question);
