@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -147,6 +148,32 @@ TEST_F(Recording_Window, The_Chooser_Asks_For_A_Header_In_Doubt_And_Its_Choice_I
   EXPECT_EQ(choosers_seen, 2);
   EXPECT_EQ(Session().Data_X[1], 6);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
+}
+
+// A geographic recording is shown in East, North, Up metres: the read-out says so, at the load
+// and as the cursor moves.
+TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Recording) {
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Load(Write_File(QStringLiteral("geo.csv"),
+                  "time,lat,lon,alt\n0.5,55.75,37.6,150\n1.5,55.75,37.6,160\n"));
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("2"));
+  EXPECT_TRUE(window.Text_X->text().startsWith(QStringLiteral("E: ")))
+      << window.Text_X->text().toStdString();
+  EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("N: ")));
+  EXPECT_EQ(window.Text_Z->text(), QStringLiteral("U: 0"));
+  Session().Move_Cursor(2);
+  const QString up = window.Text_Z->text();
+  ASSERT_TRUE(up.startsWith(QStringLiteral("U: "))) << up.toStdString();
+  EXPECT_NEAR(QLocale().toDouble(up.mid(3)), 10, 1e-6) << "straight up" << up.toStdString();
+
+  Load(Write_File(QStringLiteral("plain.csv"), "1;2;3\n4;5;6\n"));
+  EXPECT_TRUE(window.Text_X->text().startsWith(QStringLiteral("X: ")));
+  EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("Y: ")))
+      << window.Text_Y->text().toStdString();
+  EXPECT_TRUE(window.Text_Z->text().startsWith(QStringLiteral("Z: ")));
 }
 
 TEST_F(Recording_Window, The_Chooser_Takes_No_Column_Twice) {

@@ -1,5 +1,7 @@
 // The recording beside the series: how the session reads a file (Load_Recording) and what it keeps
 // of it (Recording_State).
+#include <algorithm>
+
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "session/Column_Choices.h"
@@ -30,6 +32,13 @@ Recording_Track Track_Of(Recording_Result& read, std::optional<Geodetic_Point> o
 }
 
 const Recording_State& Trajectory_Session::Recording() const { return *recording_; }
+
+QString Trajectory_Session::Read_Out_Head(int axis) const {
+  const auto& layout = recording_->Flight.Layout;
+  const bool east_north_up = layout && layout->Kind != Position_Kind::Cartesian;
+  const char* const letters = east_north_up ? "ENU" : "XYZ";
+  return QLatin1Char(letters[std::clamp(axis, 0, 2)]) + QStringLiteral(": ");
+}
 
 void Trajectory_Session::Skip_Bad_Lines(bool skip) { recording_->Skip_Bad_Lines = skip; }
 

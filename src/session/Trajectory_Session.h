@@ -473,6 +473,9 @@ struct Trajectory_Session {
   const Recording_State& Recording() const;
   void Skip_Bad_Lines(bool skip);
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
+  // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
+  // East, North, Up metres (such columns, or a geographic recording).
+  QString Read_Out_Head(int axis) const;
   // From now on a header whose columns are in doubt is put to asker once (none: cancel the load),
   // the choice remembered for that header in choices_file.
   void Ask_Columns_With(std::function<std::optional<QString>(const Column_Question&)> asker,

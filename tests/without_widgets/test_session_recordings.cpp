@@ -138,6 +138,22 @@ TEST_F(Session_Recordings, A_Geographic_Recording_Becomes_Metres_About_Its_First
   EXPECT_NEAR(session.Data_X[2], 0, 1e-6);
   // A thousandth of a degree of latitude is about 111 m north there.
   EXPECT_NEAR(session.Data_Y[2], 111.3, 0.5);
+  EXPECT_EQ(session.Read_Out_Head(0), QStringLiteral("E: "));
+  EXPECT_EQ(session.Read_Out_Head(2), QStringLiteral("U: "));
+
+  // East, North, Up columns say so too; X, Y, Z columns and a plain file keep X, Y, Z.
+  const struct {
+    const char* text;
+    const char* heads;
+  } kinds[] = {{"t;e;n;u\n0,0;1;2;3\n", "E: N: U: "},
+               {"t;x;y;z\n0,0;1;2;3\n", "X: Y: Z: "},
+               {"1;2;3\n", "X: Y: Z: "}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.text);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("kind.csv"), k.text)));
+    EXPECT_EQ(session.Read_Out_Head(0) + session.Read_Out_Head(1) + session.Read_Out_Head(2),
+              QString::fromLatin1(k.heads));
+  }
 }
 
 TEST_F(Session_Recordings, Gaps_Are_Kept_And_A_Time_Out_Of_Order_Is_Said_With_Its_Line) {
