@@ -15,8 +15,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "analysis/Analysis_Form.h"
+#include "analysis/Gap_Table.h"
 #include "app/Column_Chooser.h"
 #include "app/Main_Form.h"
+#include "desktop/Client_Area.h"
 #include "session/Column_Choices.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
@@ -174,6 +177,48 @@ TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Record
   EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("Y: ")))
       << window.Text_Y->text().toStdString();
   EXPECT_TRUE(window.Text_Z->text().startsWith(QStringLiteral("Z: ")));
+}
+
+// The analysis window lists a recording's gaps, the time before each and its length, and shows
+// no list for a recording without any.
+TEST_F(Recording_Window, The_Analysis_Window_Lists_The_Gaps) {
+  Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
+  Main_Form& window = Start();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto open_analysis = [&]() -> Analysis_Form* {
+    QPushButton* command = window.Command_Analysis;
+    if (QScrollArea* scroll = window.Client()->Scroll_Area()) scroll->ensureWidgetVisible(command);
+    QApplication::processEvents();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                      command->mapTo(&window, command->rect().center()));
+    QApplication::processEvents();
+    return window.Analysis_Window();
+  };
+  Load(Write_File(QStringLiteral("gaps.csv"),
+                  "t,x,y,z\n0,0,0,0\n0.1,1,0,0\n0.2,2,0,0\n"
+                  "1.5,3,0,0\n1.6,4,0,0\n1.7,5,0,0\n4.0,6,0,0\n"
+                  "4.1,7,0,0\n"));
+  ASSERT_EQ(window.Text_Count_Max->text(), QStringLiteral("8"));
+  Analysis_Form* analysis = open_analysis();
+  ASSERT_NE(analysis, nullptr);
+  const Gap_Table& gaps = *analysis->Table_Gaps;
+  EXPECT_FALSE(gaps.isHidden());
+  ASSERT_EQ(gaps.rowCount(), 2);
+  const QString decimal = QLocale().decimalPoint();
+  EXPECT_EQ(gaps.item(0, 0)->text(), QStringLiteral("0") + decimal + QStringLiteral("2"));
+  EXPECT_EQ(gaps.item(0, 1)->text(), QStringLiteral("1") + decimal + QStringLiteral("3"));
+  EXPECT_EQ(gaps.item(1, 0)->text(), QStringLiteral("1") + decimal + QStringLiteral("7"));
+  window.Close_Analysis_Form();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  Load(Write_File(QStringLiteral("plain.csv"), "1;2;3\n4;5;6\n7;8;9\n"));
+  analysis = open_analysis();
+  ASSERT_NE(analysis, nullptr);
+  EXPECT_TRUE(analysis->Table_Gaps->isHidden());
+  EXPECT_EQ(analysis->Table_Gaps->rowCount(), 0);
+  window.Close_Analysis_Form();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Recording_Window, The_Chooser_Takes_No_Column_Twice) {
