@@ -19,7 +19,9 @@
 #include "app/Qt_Translation.h"
 #include "runs/Report_Run.h"
 #include "desktop/Qt_Platform.h"
+#include "platform/File_System.h"
 #include "platform/Platform.h"
+#include "session/Trajectory_Session.h"
 
 namespace {
 QList<QByteArray> Arguments(int argc, char** argv) {
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
   window.Start();
   // As a file that is not there is said: in a box over the window.
   if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
+  window.Skip_Bad_Lines(line.skip_bad_lines);
+  if (line.columns)
+    window.Session().Use_Columns_For(File_System::Absolute_Path(line.file), line.columns);
   window.Open_From_Command_Line(line.file, line.follow);
   if (!line.flights.isEmpty()) window.Add_Flight_Files(line.flights);
   const int code = app.exec();

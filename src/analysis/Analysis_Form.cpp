@@ -12,6 +12,7 @@
 #include "analysis/Analysis_Cursor_Rows.h"
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
+#include "analysis/Gap_Table.h"
 #include "analysis/Shown_Digits.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
@@ -21,6 +22,7 @@
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
 
 const QString Analysis_Title_Prefix = QStringLiteral("Анализ траектории - ");
@@ -121,6 +123,8 @@ void Analysis_Form::Build_Controls() {
   side->addWidget(Table_Figures);
   side->addWidget(Table_Cursor);
   side->addWidget(Build_Flights_Table());
+  Table_Gaps = new Gap_Table(this);
+  side->addWidget(Table_Gaps);
   side->addLayout(buttons);
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
@@ -163,6 +167,7 @@ bool Analysis_Form::Command_Recompute_Click() {
 
 void Analysis_Form::Show_Analysis() {
   setWindowTitle(Analysis_Title_Prefix + trajectory_);
+  Table_Gaps->Show_Gaps(links_.Session->Recording().Flight.Gaps);
   const Flight_Samples& s = analysis_->Samples;
   const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};
   for (size_t k = 0; k < 4; ++k) {

@@ -15,6 +15,7 @@
 #include "compute/Flight_Analysis.h"
 
 class Analysis_Plot;
+class Gap_Table;
 
 extern const QString Analysis_Title_Prefix;   // "Анализ траектории - "
 extern const QString Analysis_Saved_Message;  // "Файл анализа сохранен: "
@@ -45,6 +46,8 @@ public:
   QTableWidget* Table_Cursor = nullptr;
   // With further flights: the figures of every flight, a column each (hidden otherwise).
   QTableWidget* Table_Flights = nullptr;
+  // The recording's gaps (start, length), below the values at the cursor; hidden without any.
+  Gap_Table* Table_Gaps = nullptr;
   QPushButton* Command_Recompute = nullptr;
   QPushButton* Command_Copy = nullptr;
   QPushButton* Command_Save = nullptr;

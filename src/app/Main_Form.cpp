@@ -239,6 +239,7 @@ void Main_Form::Build_Controls() {
   Build_Live_Controls(area);
   Build_Colouring_Controls(area);
   Build_Flight_Controls(area);
+  Build_Recording_Controls(area);
 }
 
 void Main_Form::Build_Settings_Frame() {

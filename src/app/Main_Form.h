@@ -178,7 +178,10 @@ public:
 
   // Following the loaded file, the recent files and the picture format (Main_Form_Live.cpp),
   // in the free strip between the settings frame and the commands.
-  QCheckBox* Check_Follow_File = nullptr;       // "Следить за файлом"
+  QCheckBox* Check_Follow_File = nullptr;  // "Следить за файлом"
+  QCheckBox* Check_Skip_Bad_Lines = nullptr;  // "Пропускать поврежденные строки"
+  // Sets the box as a click does (the command line's --skip-bad-lines).
+  void Skip_Bad_Lines(bool on);
   QPushButton* Command_Recent_Files = nullptr;  // its menu: the trajectories loaded last
   QLabel* Label_Picture_Format = nullptr;
   QComboBox* Combo_Picture_Format = nullptr;  // BMP, PNG, SVG, PDF
@@ -255,6 +258,10 @@ private:
   void Build_Flight_Controls(QWidget* area);
   // A flight added, removed, shown, recoloured or re-timed: scaled and drawn again.
   void Flights_Changed();
+  // "Пропускать поврежденные строки" (Main_Form_Recording.cpp): the loads from now on leave out
+  // the lines that do not read, and say so once.
+  void Build_Recording_Controls(QWidget* area);
+  void Check_Skip_Bad_Lines_Click();
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.

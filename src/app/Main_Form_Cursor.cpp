@@ -68,9 +68,9 @@ void Main_Form::Show_Cursor(int32_t sample) {
                                                Picture_2d[static_cast<size_t>(k)]->Scale_Height());
       Shape[static_cast<size_t>(k)]->Move_To(To_Single(p.x - 4), To_Single(p.y - 4));
     }
-    Text_X->setText(QStringLiteral("X: ") + Real_To_Text(values[0]));
-    Text_Y->setText(QStringLiteral("Y: ") + Real_To_Text(values[1]));
-    Text_Z->setText(QStringLiteral("Z: ") + Real_To_Text(values[2]));
+    Text_X->setText(s.Read_Out_Head(0) + Real_To_Text(values[0]));
+    Text_Y->setText(s.Read_Out_Head(1) + Real_To_Text(values[1]));
+    Text_Z->setText(s.Read_Out_Head(2) + Real_To_Text(values[2]));
   });
 }
 

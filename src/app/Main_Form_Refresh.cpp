@@ -18,10 +18,8 @@ void Main_Form::Refresh_2D(int16_t Count_Picture) {
   target.size_marker = [this](int k, int side) { Shape[k]->resize(side, side); };
   target.place_marker = [this](int k, float left, float top) { Shape[k]->Move_To(left, top); };
   target.show_sample = [this](int axis, double value) {
-    static const QString heads[3] = {QStringLiteral("X: "), QStringLiteral("Y: "),
-                                     QStringLiteral("Z: ")};
     Numeric_Field* shown[3] = {Text_X, Text_Y, Text_Z};
-    shown[axis]->setText(heads[axis] + Real_To_Text(value));
+    shown[axis]->setText(Session().Read_Out_Head(axis) + Real_To_Text(value));
   };
   const bool drawn = Session().Refresh_2D(Count_Picture, target);
 

@@ -32,10 +32,8 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
                   d.Offset_X,     d.Offset_Y, d.Picture_Height, true};
   };
   target.show_sample = [this](int axis, double value) {
-    static const QString heads[3] = {QStringLiteral("X: "), QStringLiteral("Y: "),
-                                     QStringLiteral("Z: ")};
     Numeric_Field* shown[3] = {Text_X, Text_Y, Text_Z};
-    shown[axis]->setText(heads[axis] + Real_To_Text(value));
+    shown[axis]->setText(Session().Read_Out_Head(axis) + Real_To_Text(value));
   };
   const bool drawn = Session().Refresh_2D_Full(Index, target);
 

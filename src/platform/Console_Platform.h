@@ -14,6 +14,7 @@ public:
   Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
                              const QString& title) override;
   void Tone(int, int) override {}
+  void Notice(const QString& text) override { errors_ << text << Qt::endl; }
   std::optional<QString> Choose_Open_File(const Open_File_Request&) override {
     return std::nullopt;
   }

@@ -21,6 +21,10 @@ void Set_Platform(Platform* platform) { current_platform = platform; }
 void Set_Program_Title(const QString& title) { program_title = title; }
 QString Program_Title() { return program_title; }
 
+void Platform::Notice(const QString& text) {
+  Message_Box(text, Message_Buttons::Ok, program_title);
+}
+
 Message_Answer Msg_Box(const QString& text, Message_Buttons buttons) {
   // A question is always asked; a notice the user has already read in this action is not repeated.
   if (buttons == Message_Buttons::Ok && !User_Action::First_Showing(text))

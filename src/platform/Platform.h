@@ -51,6 +51,9 @@ public:
   virtual Message_Answer Message_Box(const QString& text, Message_Buttons buttons,
                                      const QString& title) = 0;
   virtual void Tone(int frequency_hz, int duration_ms) = 0;
+  // Tells something the user should know of a step that went through (lines a load left out):
+  // a box with "OK" here; a run without windows writes it without counting it a failure.
+  virtual void Notice(const QString& text);
   // The chosen path, or nullopt when the user cancelled.
   virtual std::optional<QString> Choose_Open_File(const Open_File_Request& request) = 0;
   // Opens a web address in the user's browser; false when nothing could open it.

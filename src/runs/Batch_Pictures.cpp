@@ -111,6 +111,8 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   for (const Batch_Job& job : jobs) {
     // A file that could not be read, or drawing that reported an error: no pictures from it.
     session.Colour_By = Colour_Quantity::None;
+    session.Skip_Bad_Lines(request.skip_bad_lines);
+    session.Use_Columns_For(File_System::Absolute_Path(job.trajectory), request.columns);
     if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) return Exit_Failed;
     // A load drops the reference: each trajectory is drawn with it afresh.
     if (!request.reference.isEmpty() &&

@@ -122,6 +122,17 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                      "графикам, как при включённом \"Следить за файлом\"."),
       QStringLiteral("файл"));
 
+  const QCommandLineOption columns(
+      QStringLiteral("columns"),
+      QStringLiteral("Столбцы файла с заголовком: время и три координаты (t,x,y,z) или только "
+                     "координаты (x,y,z), по именам из заголовка или номерам с 1, через запятую; "
+                     "без этого параметра - найденные по заголовку."),
+      QStringLiteral("столбцы"));
+  const QCommandLineOption skip_bad_lines(
+      QStringLiteral("skip-bad-lines"),
+      QStringLiteral("Пропускать поврежденные строки файла (сколько их и номера первых "
+                     "сообщается один раз), а не останавливать загрузку на первой."));
+
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
@@ -129,6 +140,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       {help, version, save_pictures, save_full_pictures, overwrite, settings, format, follow});
   parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
+  parser.addOptions({columns, skip_bad_lines});
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске; "
                                               "следующие файлы добавляются как полеты."),
@@ -150,6 +162,19 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   if (parser.isSet(version)) {
     result.action = Command_Line::Action::Version;
     return result;
+  }
+
+  result.skip_bad_lines = parser.isSet(skip_bad_lines);
+  if (parser.isSet(columns)) {
+    const QString choice = parser.values(columns).last();
+    const QStringList items = choice.split(QLatin1Char(','));
+    bool blank = false;
+    for (const QString& item : items) blank = blank || item.trimmed().isEmpty();
+    if ((items.size() != 3 && items.size() != 4) || blank)
+      return fail(QStringLiteral("--columns %1: нужны три или четыре столбца через запятую: "
+                                 "t,x,y,z или x,y,z (имена из заголовка или номера с 1).")
+                      .arg(choice));
+    result.columns = choice;
   }
 
   const QStringList files = parser.positionalArguments();

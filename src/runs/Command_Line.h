@@ -30,6 +30,11 @@ struct Command_Line {
   std::optional<double> report_from, report_to;
   // Report: the events file whose segments' figures follow (empty: none).
   QString events;
+  // Every action: the columns of the file named (its time and position, "t,x,y,z", names or
+  // 1-based numbers; none: as its header tells them), and whether lines that do not read are
+  // left out instead of stopping the load.
+  std::optional<QString> columns;
+  bool skip_bad_lines = false;
 };
 
 // Reads the arguments, the program's name first, as the process got them.

@@ -18,6 +18,7 @@
 #include "platform/Regional_Numbers.h"
 #include "session/Data_Folder.h"
 #include "session/Figure_Rows.h"
+#include "session/Recording_State.h"
 #include "session/Run_Files.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
@@ -52,6 +53,15 @@ QString Samples_Target_Problem(const QString& path, const QStringList& inputs) {
   if (::stat(QFile::encodeName(path).constData(), &target) == 0 && !S_ISREG(target.st_mode))
     return QStringLiteral("%1 не является обычным файлом; ничего не записано.").arg(path);
   return {};
+}
+
+// A geographic recording's figures are metres East, North and Up about its first sample: which
+// one, in degrees and metres.
+QString Origin_Report_Text(const Geodetic_Point& origin) {
+  return QStringLiteral("Origin_Latitude\t") + Exact_Text(origin.Latitude) +
+         QStringLiteral("\tdeg\nOrigin_Longitude\t") + Exact_Text(origin.Longitude) +
+         QStringLiteral("\tdeg\nOrigin_Altitude\t") + Exact_Text(origin.Altitude) +
+         QStringLiteral("\tm\n");
 }
 
 struct Report_Scope {
@@ -143,6 +153,8 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     segments = Session_Intervals::Read_Events(events);
     if (!segments || platform.Failures() > 0) return Exit_Failed;
   }
+  session.Skip_Bad_Lines(request.skip_bad_lines);
+  session.Use_Columns_For(File_System::Absolute_Path(request.report), request.columns);
   if (!session.Open_Trajectory(File_System::Absolute_Path(request.report)) ||
       platform.Failures() > 0)
     return Exit_Failed;
@@ -169,6 +181,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   } else {
     text = Report_Text(analysis->Figures);
   }
+  if (const auto& origin = session.Recording().Flight.Origin) text += Origin_Report_Text(*origin);
   if (segments) {
     if (!intervals.Measure(*segments) || platform.Failures() > 0) return Exit_Failed;
     text += Session_Intervals::Report_Text(*segments);

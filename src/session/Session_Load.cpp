@@ -4,6 +4,8 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "reader/Trajectory_Reader.h"
+#include "session/Recording_Load.h"
+#include "session/Recording_State.h"
 #include "session/Reported_Read.h"
 #include "session/Session_Drawing.h"
 
@@ -22,11 +24,14 @@ Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     File_Name = file;
     // Read first, into series of the load's own: until the read is through, the trajectory
     // shown stays whole, and a cancelled read leaves everything as a cancelled choice does.
-    Read_Result read = Read_Reported(file);
+    Loaded_Recording loaded = Load_Recording(file);
+    Recording_Result& read = loaded.Read;
     if (read.status == Read_Status::Cancelled) {
       File_Name = file_loaded_so_far;
       return;
     }
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
     if (keep_shown) {
       if (read.status != Read_Status::Whole || read.X.empty()) {
         File_Name = file_loaded_so_far;
@@ -46,6 +51,7 @@ Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     Data_X = std::move(read.X);
     Data_Y = std::move(read.Y);
     Data_Z = std::move(read.Z);
+    Keep_Recording(loaded, false);
     // Where the file ended as it was read, before the drawing lets time pass.
     Note_Loaded(file);
     outcome = read.status == Read_Status::Whole ? Load_Read::Whole : Load_Read::Incomplete;
@@ -66,4 +72,5 @@ void Trajectory_Session::Let_Go_Of_Samples() {
   Series().swap(Data_X);
   Series().swap(Data_Y);
   Series().swap(Data_Z);
+  Drop_Recording(false);
 }

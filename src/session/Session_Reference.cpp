@@ -4,6 +4,7 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "reader/Trajectory_Reader.h"
+#include "session/Recording_Load.h"
 #include "session/Session_Drawing.h"
 
 bool Trajectory_Session::Drop_Reference() {
@@ -17,6 +18,7 @@ bool Trajectory_Session::Drop_Reference() {
     Time_Max = Last_Index;
     Reference_Loaded = false;
     Standard_Last_Index = 0;
+    Drop_Recording(true);
     dropped = true;
   });
   return dropped;
@@ -36,7 +38,8 @@ Trajectory_Session::Reference_Read Trajectory_Session::Read_Reference(
     Series().swap(Standard_X);
     Series().swap(Standard_Y);
     Series().swap(Standard_Z);
-    Read_Result read = Read_Trajectory_Waiting(*chosen);
+    Loaded_Recording loaded = Load_Recording(*chosen);
+    Recording_Result& read = loaded.Read;
     // A cancelled read is a cancelled choice.
     if (read.status == Read_Status::Cancelled) {
       outcome = Reference_Read::Cancelled;
@@ -52,6 +55,7 @@ Trajectory_Session::Reference_Read Trajectory_Session::Read_Reference(
     Standard_X = std::move(read.X);
     Standard_Y = std::move(read.Y);
     Standard_Z = std::move(read.Z);
+    Keep_Recording(loaded, true);
     if (read.status == Read_Status::Damaged) {
       Msg_Box(read.message, Message_Buttons::Ok);
       return;

@@ -52,6 +52,10 @@ struct View_3D_Values;
 enum class View_3D_Angle;
 class QImage;
 class Segment_Colouring;
+struct Loaded_Recording;
+struct Recording_State;
+struct Column_Question;
+std::shared_ptr<Recording_State> Make_Recording_State();
 enum class Colour_Quantity;
 
 // The overview plots' captions, which name their picture files too.
@@ -593,6 +597,20 @@ struct Trajectory_Session {
   void Draw_Overview_Trail(QImage& frame, int k, int width, int height, double period_ms,
                            const QString& thickness_text) const;
 
+  // ---- The recording beside the series (session/Session_Recording.cpp): the times, layout,
+  // origin and gaps of the trajectory and the reference; bad lines skipped or not; a choice of
+  // columns for one file (none: as the header tells them).
+  const Recording_State& Recording() const;
+  void Skip_Bad_Lines(bool skip);
+  void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
+  // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
+  // East, North, Up metres (such columns, or a geographic recording).
+  QString Read_Out_Head(int axis) const;
+  // From now on a header whose columns are in doubt is put to asker once (none: cancel the load),
+  // the choice remembered for that header in choices_file.
+  void Ask_Columns_With(std::function<std::optional<QString>(const Column_Question&)> asker,
+                        const QString& choices_file);
+
 private:
   Flight_Set flights_;
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
@@ -603,6 +621,12 @@ private:
   std::shared_ptr<View_3D_State> view_3d_;
   View_3D_State& State_3D();
 
+  std::shared_ptr<Recording_State> recording_ = Make_Recording_State();
+  // Reads path as the options say, the lines it left out said once; keeps what it read beside
+  // the series of the trajectory (the reference dropped) or of the reference; forgets them.
+  Loaded_Recording Load_Recording(const QString& path) const;
+  void Keep_Recording(Loaded_Recording& loaded, bool reference);
+  void Drop_Recording(bool reference);
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   // The followed file grew, its first `kept` samples as they were: the next colouring analyses

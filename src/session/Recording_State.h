@@ -1,0 +1,59 @@
+#pragma once
+// What the session keeps of a recording beside its three series: the times, the layout, the
+// origin of a geographic one and the gaps, for the trajectory and for the reference; and how the
+// next loads read (bad lines skipped or not, a choice of columns for one file).
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "compute/Local_Geodesy.h"
+#include "compute/Recording_Times.h"
+#include "platform/Series.h"
+#include "reader/Recording_Layout.h"
+#include "reader/Recording_Reader.h"
+
+struct Recording_Track {
+  Series T;                                // seconds, one a sample; empty without a time column
+  std::optional<Recording_Layout> Layout;  // none: the plain layout
+  std::optional<Geodetic_Point> Origin;    // a geographic recording: where E, N, U count from
+  std::vector<Time_Gap> Gaps;
+  std::vector<Skipped_Lines> Skipped;
+
+  bool Timed() const { return !T.empty(); }
+};
+
+// What a chooser of columns shows: the file, its header's names, its first lines, why its columns
+// are in doubt, and the columns guessed ("t,x,y,z" or "x,y,z", numbers from 1).
+struct Column_Question {
+  QString File;
+  QStringList Names, Lines;
+  QString Doubt;
+  QString Suggested;
+};
+// The user's choice in the same form; none: cancelled.
+using Column_Asker = std::function<std::optional<QString>(const Column_Question&)>;
+
+struct Recording_State {
+  Recording_Track Flight, Reference;
+  bool Skip_Bad_Lines = false;
+  // The columns chosen on the command line ("t,x,y,z"), for the file they were given with only:
+  // another file has other columns.
+  QString Columns_File;
+  std::optional<QString> Columns;
+  // Set (a window): a header whose columns are in doubt is asked about once, the answer kept in
+  // Choices_File for that header; unset (the runs): its columns are guessed.
+  Column_Asker Ask_Columns;
+  QString Choices_File;
+
+  // How path is read.
+  Recording_Options Options_For(const QString& path) const;
+};
+
+// The question for a file's preview.
+Column_Question Question_For(const QString& path, const Recording_Preview& preview);
+
+// The track of a finished read: its times, layout, origin, gaps and skipped lines.
+Recording_Track Track_Of(Recording_Result& read, std::optional<Geodetic_Point> origin,
+                         std::vector<Time_Gap> gaps);
