@@ -24,6 +24,7 @@
 #include "platform/Series.h"
 #include "session/Cursor_Playback.h"
 #include "session/Frame_Values.h"
+#include "session/Interval_Marks.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
 // what it uses, so that a change to the drawing, the reader, the picture files or the analysis
@@ -31,6 +32,9 @@
 struct Aproximation_Step;
 class Appended_Lines;
 struct Flight_Analysis;
+struct Interval_Figures;
+class Interval_Index;
+struct Event_Segment;
 struct Flight_Input;
 struct Full_Picture_Description;
 struct Liner_Frame;
@@ -82,7 +86,8 @@ enum class Change : unsigned {
   Counts = 1 << 3,    // the loaded sizes (Last_Index, Count_Max, Time_Max)
   Title = 1 << 4,     // the window's title
   Commands = 1 << 5,  // which commands can run
-  Cursor = 1 << 6     // the shown sample
+  Cursor = 1 << 6,    // the shown sample
+  Marks = 1 << 7      // markers A and B, or the events
 };
 using Changes = unsigned;
 constexpr Changes operator|(Change a, Change b) {
@@ -463,7 +468,52 @@ struct Trajectory_Session {
   // The samples of the trail before the cursor (none while it is off or nothing is drawn).
   Trail_Span Trail_Now(double period_ms) const;
 
+  // ---- Markers A and B and the events (session/Session_Marks.cpp), shared by every window as
+  // the cursor is; each change is told as Change::Marks. A load clears the markers and keeps the
+  // events (moments in seconds from the first sample, which outlive the samples).
+  // A marker's sample, 0 while unset or outside the samples the cursor may stand on.
+  int32_t Mark_Sample(Mark which) const;
+  // Sets a marker at sample (kept within Cursor_First .. Cursor_Last); 0 and nothing told while
+  // nothing is loaded.
+  int32_t Set_Mark(Mark which, int32_t sample);
+  int32_t Set_Mark_At_Cursor(Mark which) { return Set_Mark(which, Cursor_Sample()); }
+  // A Shift+Ctrl+click's marker: A while unset, then B while unset, then the nearer of the two
+  // (B on a tie past both, A otherwise); it is set at sample. None while nothing is loaded.
+  std::optional<Mark> Mark_To_Move(int32_t sample) const;
+  void Clear_Marks();
+  // The figures of the stretch between A and B (either order) for the samples period_ms apart,
+  // the deviations with the reference when with_reference and one is loaded. None while a marker
+  // is unset, or when the analysis failed or was cancelled (said then). The analysis is made once
+  // for the samples, period and reference, then every stretch costs microseconds.
+  std::optional<Interval_Figures> Marked_Figures(double period_ms, bool with_reference);
+  // The events, in time order.
+  const std::vector<Flight_Event>& Events() const { return marks_.Events; }
+  // The events of a file (times in the regional number format) in place of those held; false,
+  // after the file's one message, and nothing changed when it cannot be read.
+  bool Load_Events(const QString& path);
+  // Written crash-safely; false after a message (the old file stays).
+  bool Save_Events(const QString& path);
+  // An event at time_s (seconds from the first sample); returns its place in Events(). Raises 5
+  // for a time or label an events file cannot hold.
+  size_t Add_Event(double time_s, const QString& label);
+  void Rename_Event(size_t index, const QString& label);
+  void Delete_Event(size_t index);
+  // The event nearest to the cursor's time (period_ms apart), none without events.
+  std::optional<size_t> Event_Near_Cursor(double period_ms) const;
+  // Moves the cursor to the first event after (forward) or before its time; false, the cursor
+  // left, when there is none.
+  bool Cursor_To_Event(bool forward, double period_ms);
+  // The sample an event's time stands at (1-based, as the cursor), 0 outside the samples.
+  int32_t Event_Sample(size_t index, double period_ms) const;
+  // The figures between consecutive events, as Marked_Figures makes them.
+  std::optional<std::vector<Event_Segment>> Event_Segment_Figures(double period_ms,
+                                                                  bool with_reference);
+
 private:
+  Interval_Marks marks_;
+  // The index the markers' and events' figures come from, made once for the samples, period and
+  // reference; null after a failed or cancelled analysis (said then).
+  const Interval_Index* Marks_Index(double period_ms, bool with_reference);
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

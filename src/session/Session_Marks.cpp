@@ -1,0 +1,211 @@
+// Markers A and B and the events on the session's flight, and the figures between them.
+#include <algorithm>
+#include <cmath>
+
+#include "compute/Event_Segments.h"
+#include "compute/Flight_Analysis.h"
+#include "compute/Interval_Index.h"
+#include "platform/Error_Guard.h"
+#include "platform/Parallel.h"
+#include "platform/Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "session/Trajectory_Session.h"
+
+// What the index was made for: made again once any of it differs. The analysis lives here, as
+// long as the index that points into it.
+struct Interval_Marks::Cache {
+  const double* data = nullptr;
+  const double* reference = nullptr;
+  int64_t last = -1, reference_last = -1, first = 0;
+  double period = 0;
+  bool with_reference = false;
+  std::unique_ptr<Flight_Analysis> analysis;
+  std::optional<Interval_Index> index;
+
+  bool Same(const Trajectory_Session& s, double period_ms, bool reference_used) const {
+    return data == s.Data_X.data() && last == s.Last_Index && first == s.Deviation_Points &&
+           period == period_ms && with_reference == reference_used &&
+           (!reference_used ||
+            (reference == s.Standard_X.data() && reference_last == s.Standard_Last_Index));
+  }
+};
+
+int32_t Trajectory_Session::Mark_Sample(Mark which) const {
+  const int32_t sample = marks_[which];
+  if (sample == 0 || Data_X.empty() || sample < Cursor_First() || sample > Cursor_Last()) return 0;
+  return sample;
+}
+
+int32_t Trajectory_Session::Set_Mark(Mark which, int32_t sample) {
+  if (Cursor_First() > Cursor_Last() || Data_X.empty()) return 0;
+  sample = std::clamp(sample, Cursor_First(), Cursor_Last());
+  marks_[which] = sample;
+  Tell_Changes(Change::Marks);
+  return sample;
+}
+
+std::optional<Mark> Trajectory_Session::Mark_To_Move(int32_t sample) const {
+  if (Cursor_First() > Cursor_Last() || Data_X.empty()) return std::nullopt;
+  const int32_t a = Mark_Sample(Mark::A), b = Mark_Sample(Mark::B);
+  if (a == 0) return Mark::A;
+  if (b == 0) return Mark::B;
+  const int64_t to_a = std::abs(int64_t(sample) - a), to_b = std::abs(int64_t(sample) - b);
+  if (to_a != to_b) return to_a < to_b ? Mark::A : Mark::B;
+  return sample > std::max(a, b) ? Mark::B : Mark::A;
+}
+
+void Trajectory_Session::Clear_Marks() {
+  marks_.A = marks_.B = 0;
+  Tell_Changes(Change::Marks);
+}
+
+const Interval_Index* Trajectory_Session::Marks_Index(double period_ms, bool with_reference) {
+  if (Data_X.empty() || Last_Index < 0 || !(period_ms > 0)) return nullptr;
+  with_reference = with_reference && Reference_Loaded && !Standard_X.empty();
+  Interval_Marks::Cache* cache = marks_.Figures_Cache.get();
+  if (cache && cache->Same(*this, period_ms, with_reference))
+    return cache->index ? &*cache->index : nullptr;
+  auto fresh = std::make_shared<Interval_Marks::Cache>();
+  fresh->data = Data_X.data();
+  fresh->reference = Standard_X.data();
+  fresh->last = Last_Index;
+  fresh->reference_last = Standard_Last_Index;
+  fresh->first = Deviation_Points;
+  fresh->period = period_ms;
+  fresh->with_reference = with_reference;
+  // Kept also when the analysis fails or is cancelled, so that a drag does not ask again at each
+  // move; the next change of samples, period or reference asks afresh.
+  marks_.Figures_Cache = fresh;
+  std::optional<Flight_Analysis> analysis =
+      Analyse_Trajectory(period_ms, with_reference, File_Name, true);
+  if (!analysis) return nullptr;
+  fresh->analysis = std::make_unique<Flight_Analysis>(std::move(*analysis));
+  Guarded(QStringLiteral("Interval_Index"), [&] {
+    const int64_t reference = with_reference ? int64_t(Standard_Last_Index) + 1 : 0;
+    fresh->index.emplace(*fresh->analysis, Flight_Track{Data_X, Data_Y, Data_Z}, reference,
+                         Usable_Processors());
+  });
+  return fresh->index ? &*fresh->index : nullptr;
+}
+
+std::optional<Interval_Figures> Trajectory_Session::Marked_Figures(double period_ms,
+                                                                   bool with_reference) {
+  const int32_t a = Mark_Sample(Mark::A), b = Mark_Sample(Mark::B);
+  if (a == 0 || b == 0) return std::nullopt;
+  const Interval_Index* index = Marks_Index(period_ms, with_reference);
+  if (!index) return std::nullopt;
+  return index->Figures(int64_t(a) - 1, int64_t(b) - 1);
+}
+
+bool Trajectory_Session::Load_Events(const QString& path) {
+  bool read = false;
+  Guarded(QStringLiteral("Read_Event_File"), [&] {
+    try {
+      std::vector<Flight_Event> events = Read_Event_File(path, Regional_Decimal_Separator());
+      std::stable_sort(
+          events.begin(), events.end(),
+          [](const Flight_Event& l, const Flight_Event& r) { return l.Time_S < r.Time_S; });
+      marks_.Events = std::move(events);
+      read = true;
+    } catch (const Run_Error& error) {
+      // The file's own message says what is wrong and where.
+      if (error.description().isEmpty()) throw;
+      Msg_Box(error.description());
+    }
+  });
+  if (read) Tell_Changes(Change::Marks);
+  return read;
+}
+
+bool Trajectory_Session::Save_Events(const QString& path) {
+  bool written = false;
+  Guarded(QStringLiteral("Write_Event_File"), [&] {
+    try {
+      Write_Event_File(path, marks_.Events, Regional_Decimal_Separator());
+      written = true;
+    } catch (const Run_Error& error) {
+      // The writer's own message names the file and what failed.
+      if (error.description().isEmpty()) throw;
+      Msg_Box(error.description());
+    }
+  });
+  return written;
+}
+
+size_t Trajectory_Session::Add_Event(double time_s, const QString& label) {
+  const Flight_Event event{time_s, label};
+  // Refused as an events file would refuse it, so what is held can always be saved.
+  (void)Event_Line_Text(event, '.');
+  if (marks_.Events.size() >= size_t(Event_Limit)) Raise(Error_Number::Invalid_Argument);
+  const auto place = std::upper_bound(marks_.Events.begin(), marks_.Events.end(), time_s,
+                                      [](double t, const Flight_Event& e) { return t < e.Time_S; });
+  const size_t index = size_t(place - marks_.Events.begin());
+  marks_.Events.insert(place, event);
+  Tell_Changes(Change::Marks);
+  return index;
+}
+
+void Trajectory_Session::Rename_Event(size_t index, const QString& label) {
+  if (index >= marks_.Events.size()) Raise(Error_Number::Subscript_Out_Of_Range);
+  (void)Event_Line_Text({marks_.Events[index].Time_S, label}, '.');
+  marks_.Events[index].Label = label;
+  Tell_Changes(Change::Marks);
+}
+
+void Trajectory_Session::Delete_Event(size_t index) {
+  if (index >= marks_.Events.size()) Raise(Error_Number::Subscript_Out_Of_Range);
+  marks_.Events.erase(marks_.Events.begin() + std::ptrdiff_t(index));
+  Tell_Changes(Change::Marks);
+}
+
+std::optional<size_t> Trajectory_Session::Event_Near_Cursor(double period_ms) const {
+  if (marks_.Events.empty()) return std::nullopt;
+  const double now = Cursor_Time(period_ms);
+  const auto& events = marks_.Events;
+  const auto after = std::lower_bound(events.begin(), events.end(), now,
+                                      [](const Flight_Event& e, double t) { return e.Time_S < t; });
+  if (after == events.begin()) return 0;
+  if (after == events.end()) return events.size() - 1;
+  const auto before = after - 1;
+  return size_t((now - before->Time_S <= after->Time_S - now ? before : after) - events.begin());
+}
+
+int32_t Trajectory_Session::Event_Sample(size_t index, double period_ms) const {
+  if (index >= marks_.Events.size() || !(period_ms > 0) || Cursor_First() > Cursor_Last()) return 0;
+  const double steps = marks_.Events[index].Time_S * 1000.0 / period_ms;
+  const double sample = std::nearbyint(steps) + 1;
+  if (!(sample >= Cursor_First() && sample <= Cursor_Last())) return 0;
+  return int32_t(sample);
+}
+
+bool Trajectory_Session::Cursor_To_Event(bool forward, double period_ms) {
+  if (Data_X.empty() || !(period_ms > 0)) return false;
+  const int32_t cursor = Cursor_Sample();
+  // By samples, so that an event between two samples is reached once, not stood on for ever.
+  const size_t n = marks_.Events.size();
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = forward ? k : n - 1 - k;
+    const int32_t sample = Event_Sample(i, period_ms);
+    if (sample == 0) continue;
+    if (forward ? sample > cursor : sample < cursor) {
+      Move_Cursor(sample);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::vector<Event_Segment>> Trajectory_Session::Event_Segment_Figures(
+    double period_ms, bool with_reference) {
+  if (marks_.Events.size() < 2) return std::vector<Event_Segment>{};
+  const Interval_Index* index = Marks_Index(period_ms, with_reference);
+  if (!index) return std::nullopt;
+  std::vector<double> times;
+  times.reserve(marks_.Events.size());
+  for (const Flight_Event& event : marks_.Events) times.push_back(event.Time_S);
+  std::optional<std::vector<Event_Segment>> result;
+  Guarded(QStringLiteral("Segments_Between_Events"), [&] {
+    result = Segments_Between_Events(*index, times, marks_.Figures_Cache->analysis->Samples.Step_S);
+  });
+  return result;
+}
