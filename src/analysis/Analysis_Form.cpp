@@ -249,7 +249,7 @@ void Analysis_Form::Pick_Time(int k, double x) {
     const double step = analysis_->Samples.Step_S;
     const double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
     const int64_t index = Pick_By_Time(steps, analysis_->First, analysis_->Last);
-    if (index >= 0) links_.Session->Move_Cursor(static_cast<int32_t>(index + 1));
+    if (index >= 0) Take_Picked_Sample(*links_.Session, static_cast<int32_t>(index + 1));
   });
 }
 

@@ -31,6 +31,7 @@ struct Trajectory_Session;
 class Form_3D;
 struct Full_Form_Links;
 class Analysis_Form;
+class Marks_Panel;
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -206,6 +207,9 @@ public:
   // What Settings.ini holds, shown in the controls without choosing anything.
   void Show_Colouring_Settings();
 
+  // Markers A and B and the events (Main_Form_Marks.cpp), below the playback controls.
+  Marks_Panel* Marks_Controls = nullptr;
+
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
 
@@ -233,6 +237,9 @@ private:
   bool Cursor_Needs_Redraw() const;
   void Build_Live_Controls(QWidget* area);
   void Build_Colouring_Controls(QWidget* area);
+  void Build_Marks_Controls();
+  void Draw_Overview_Marks(int k, QImage& frame) const;
+  int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.
