@@ -226,7 +226,6 @@ TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figu
   const QImage shown_before = form->Picture_2d[3]->grab().toImage();
   Session().Set_Mark(Mark::A, 5);
   Session().Set_Mark(Mark::B, 45);
-  Session().Add_Event(20, QStringLiteral("поворот"));
   QApplication::processEvents();
   for (int k = 0; k < 6; ++k) EXPECT_EQ(form->Picture_2d[k]->Picture(), before[k]) << k;
   // What the screen shows has them: the line of A on the time plot in A's colour.
@@ -245,6 +244,15 @@ TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figu
   EXPECT_TRUE(copied.contains(QStringLiteral("Path_Length\t"))) << copied.toStdString();
   // Samples 5 to 45: 41 samples.
   EXPECT_TRUE(copied.contains(QStringLiteral("Samples\t41"))) << copied.toStdString();
+
+  // An event is drawn into the pictures (so saved and printed too); once gone, the pictures are
+  // as before, byte for byte.
+  Session().Add_Event(20, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  for (int k = 0; k < 6; ++k) EXPECT_NE(form->Picture_2d[k]->Picture(), before[k]) << k;
+  Session().Delete_Event(0);
+  QApplication::processEvents();
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(form->Picture_2d[k]->Picture(), before[k]) << k;
 }
 
 TEST_F(Marks_Window, Events_Are_Added_Jumped_To_Renamed_Deleted_Loaded_And_Saved) {

@@ -239,7 +239,8 @@ private:
   void Build_Colouring_Controls(QWidget* area);
   void Build_Marks_Controls();
   void Draw_Overview_Marks(int k, QImage& frame) const;
-  int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
+  int dragged_mark_ = -1;      // 0 A, 1 B while a Shift+Ctrl drag moves it
+  uint64_t events_drawn_ = 0;  // the session's Events_Version the pictures show
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.

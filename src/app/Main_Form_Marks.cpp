@@ -1,6 +1,6 @@
 // Markers A and B and the events on the main window: their panel right of the plots below the
 // playback controls, their keys, a Shift+Ctrl drag that moves a marker, and their marks drawn
-// over the six plots on the screen only.
+// over the six plots on the screen only (the events are drawn into the pictures by the session).
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -17,10 +17,6 @@
 #include "session/Trajectory_Session.h"
 
 namespace {
-// Beyond this many events the plots carry their lines without labels, which would only hide
-// one another.
-constexpr size_t Labelled_Events = 200;
-
 bool Shift_Ctrl_Held() {
   const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
   return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
@@ -79,6 +75,13 @@ void Main_Form::Build_Marks_Controls() {
   }
   Session().Subscribe_Changes([this](Changes what) {
     if (!Has(what, Change::Marks)) return;
+    // The events are in the pictures (and so in their files and on paper): drawn again.
+    if (Session().Events_Version() != events_drawn_ && !Session().Data_X.empty() &&
+        Combo_Scale[1]->isEnabled()) {
+      events_drawn_ = Session().Events_Version();
+      Refresh_2D(7);
+      Redraw_Other_Windows();
+    }
     for (Canvas* picture : Picture_2d) picture->Refresh();
   });
 }
@@ -88,24 +91,17 @@ void Main_Form::Draw_Overview_Marks(int k, QImage& frame) const {
   const Plot_Pixel_Map map = Overview_Pixel_Map(k);
   if (!map.Drawn) return;
   const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
-  const auto draw = [&](int32_t sample, const QColor& colour, const QString& label, int row,
-                        bool event) {
+  const auto draw = [&](int32_t sample, const QColor& colour, const QString& label) {
     const size_t i = size_t(sample - 1);
     if (sample <= 0 || i >= s.Data_X.size() || i >= s.Data_Y.size() || i >= s.Data_Z.size()) return;
     const double values[4] = {s.Data_X[i], s.Data_Y[i], s.Data_Z[i],
                               double(int64_t(i) - s.Deviation_Points)};
     const Pick_Point p = map.At(values[across], values[up]);
     if (across == 3)
-      Draw_Time_Mark(frame, p.x, colour, label, row, event);
+      Draw_Time_Mark(frame, p.x, colour, label, 0, false);
     else
       Draw_Sample_Mark(frame, p.x, p.y, colour, label);
   };
-  const double period = Trajectory_Session::Playback_Period_Ms(Text_Period->text());
-  const auto& events = s.Events();
-  const bool labelled = events.size() <= Labelled_Events;
-  for (size_t e = 0; e < events.size(); ++e)
-    draw(s.Event_Sample(e, period), Event_Colour(), labelled ? events[e].Label : QString(),
-         int(e % 3) + 1, true);
-  draw(s.Mark_Sample(Mark::A), Mark_A_Colour(), QStringLiteral("A"), 0, false);
-  draw(s.Mark_Sample(Mark::B), Mark_B_Colour(), QStringLiteral("B"), 0, false);
+  draw(s.Mark_Sample(Mark::A), Mark_A_Colour(), QStringLiteral("A"));
+  draw(s.Mark_Sample(Mark::B), Mark_B_Colour(), QStringLiteral("B"));
 }

@@ -15,6 +15,7 @@ struct Interval_Marks {
   int32_t A = 0, B = 0;
   // In time order (equal times in the order they came).
   std::vector<Flight_Event> Events;
+  uint64_t Events_Version = 0;  // one more at each change of Events
   // The analysis and index the figures come from, for the samples and period they were made for.
   struct Cache;
   std::shared_ptr<Cache> Figures_Cache;

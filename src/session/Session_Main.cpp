@@ -423,6 +423,7 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
 
     segments.Draw_Reference_Tail(target.pictures, marked);
     segments.Draw_Colour_Bars(target.pictures, marked);
+    Draw_Overview_Events(target.pictures, marked, Text_To_Real_Opt(frame.Period).value_or(0));
     Drawing = false;
   });
   Tell_Changes(Change::Pictures);  // also what a failure left half drawn

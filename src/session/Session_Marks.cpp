@@ -5,6 +5,8 @@
 #include "compute/Event_Segments.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Interval_Index.h"
+#include "platform/Colors.h"
+#include "plot2d/Overview_Segments.h"
 #include "platform/Error_Guard.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
@@ -106,6 +108,7 @@ bool Trajectory_Session::Load_Events(const QString& path) {
           events.begin(), events.end(),
           [](const Flight_Event& l, const Flight_Event& r) { return l.Time_S < r.Time_S; });
       marks_.Events = std::move(events);
+      ++marks_.Events_Version;
       read = true;
     } catch (const Run_Error& error) {
       // The file's own message says what is wrong and where.
@@ -141,6 +144,7 @@ size_t Trajectory_Session::Add_Event(double time_s, const QString& label) {
                                       [](double t, const Flight_Event& e) { return t < e.Time_S; });
   const size_t index = size_t(place - marks_.Events.begin());
   marks_.Events.insert(place, event);
+  ++marks_.Events_Version;
   Tell_Changes(Change::Marks);
   return index;
 }
@@ -149,12 +153,14 @@ void Trajectory_Session::Rename_Event(size_t index, const QString& label) {
   if (index >= marks_.Events.size()) Raise(Error_Number::Subscript_Out_Of_Range);
   (void)Event_Line_Text({marks_.Events[index].Time_S, label}, '.');
   marks_.Events[index].Label = label;
+  ++marks_.Events_Version;
   Tell_Changes(Change::Marks);
 }
 
 void Trajectory_Session::Delete_Event(size_t index) {
   if (index >= marks_.Events.size()) Raise(Error_Number::Subscript_Out_Of_Range);
   marks_.Events.erase(marks_.Events.begin() + std::ptrdiff_t(index));
+  ++marks_.Events_Version;
   Tell_Changes(Change::Marks);
 }
 
@@ -208,4 +214,61 @@ std::optional<std::vector<Event_Segment>> Trajectory_Session::Event_Segment_Figu
     result = Segments_Between_Events(*index, times, marks_.Figures_Cache->analysis->Samples.Step_S);
   });
   return result;
+}
+
+namespace {
+// Far beyond a picture a place would overflow the pixels' integers: nothing of it is drawn.
+bool Placeable(double value) { return std::isfinite(value) && std::fabs(value) < 1e7; }
+// Beyond this many events the lines go without labels, which would only hide one another.
+constexpr size_t Labelled_Events = 200;
+constexpr int32_t Event_Line_Colour = Rgb(200, 110, 0);
+}  // namespace
+
+void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
+                                              const std::array<bool, 6>& marked, double period_ms) {
+  if (marks_.Events.empty() || Data_X.empty()) return;
+  const bool labelled = marks_.Events.size() <= Labelled_Events;
+  for (size_t k = 0; k < 6; ++k) {
+    Raster* picture = pictures[k];
+    if (!marked[k] || !picture) continue;
+    const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
+    const int32_t fore = picture->Fore_Color();
+    const int width = picture->Draw_Width();
+    const Line_Style style = picture->Draw_Style();
+    const double text_x = picture->Current_X(), text_y = picture->Current_Y();
+    picture->Set_Draw_Width(1);
+    picture->Set_Draw_Style(Line_Style::Dot);
+    picture->Set_Fore_Color(Event_Line_Colour);
+    const int height = picture->Scale_Height();
+    for (size_t e = 0; e < marks_.Events.size(); ++e) {
+      const int32_t sample = Event_Sample(e, period_ms);
+      if (sample == 0) continue;
+      const size_t i = size_t(sample - 1);
+      if (i >= Data_X.size() || i >= Data_Y.size() || i >= Data_Z.size()) continue;
+      const double values[4] = {Data_X[i], Data_Y[i], Data_Z[i],
+                                double(int64_t(i) - Deviation_Points)};
+      const double x = values[across] * Scale_Factor[2 * k + 1] + Origin_Left[k];
+      const double y = Picture_Height - values[up] * Scale_Factor[2 * k + 2] - Origin_Top[k];
+      if (!Placeable(x) || !Placeable(y)) continue;
+      const auto column = int32_t(std::lround(x)), row = int32_t(std::lround(y));
+      double label_y = y - 14;
+      if (across == 3) {
+        picture->Line(column, 0, column, height - 1, Event_Line_Colour);
+        label_y = 2 + 12.0 * double(e % 3);
+      } else {
+        picture->Set_Draw_Style(Line_Style::Solid);
+        for (const auto& [dx1, dy1, dx2, dy2] : {std::array{-3, -3, 3, 3}, {-3, 3, 3, -3}})
+          picture->Line(column + dx1, row + dy1, column + dx2, row + dy2, Event_Line_Colour);
+        picture->Set_Draw_Style(Line_Style::Dot);
+      }
+      if (labelled && !marks_.Events[e].Label.isEmpty()) {
+        picture->Set_Current(x + 3, label_y);
+        picture->Print(marks_.Events[e].Label);
+      }
+    }
+    picture->Set_Fore_Color(fore);
+    picture->Set_Draw_Width(width);
+    picture->Set_Draw_Style(style);
+    picture->Set_Current(text_x, text_y);
+  }
 }

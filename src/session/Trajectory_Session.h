@@ -505,6 +505,8 @@ struct Trajectory_Session {
   bool Cursor_To_Event(bool forward, double period_ms);
   // The sample an event's time stands at (1-based, as the cursor), 0 outside the samples.
   int32_t Event_Sample(size_t index, double period_ms) const;
+  // Counts every change of the events: a window that drew them draws again when it moved on.
+  uint64_t Events_Version() const { return marks_.Events_Version; }
   // The figures between consecutive events, as Marked_Figures makes them.
   std::optional<std::vector<Event_Segment>> Event_Segment_Figures(double period_ms,
                                                                   bool with_reference);
@@ -514,6 +516,11 @@ private:
   // The index the markers' and events' figures come from, made once for the samples, period and
   // reference; null after a failed or cancelled analysis (said then).
   const Interval_Index* Marks_Index(double period_ms, bool with_reference);
+  // The events drawn over the overview plots marked, as labelled lines across the time plots
+  // and labelled samples on the projections, with the pictures' own line and text (so files,
+  // vector pictures and paper get them too). Nothing at all without events.
+  void Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
+                            const std::array<bool, 6>& marked, double period_ms);
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

@@ -291,3 +291,45 @@ TEST_F(Session_Marks, Segments_Between_Events_Have_The_Figures_Of_Their_Samples)
   EXPECT_EQ((*segments)[1].From_S, 20);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
+
+TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothing_Changes) {
+  const auto pictures = [&] {
+    std::vector<QImage> images;
+    for (const Raster& r : session.Pictures) images.push_back(r.Picture());
+    images.resize(6);
+    return images;
+  };
+  session.Refresh_2D(7);
+  const std::vector<QImage> plain = pictures();
+  // The markers are the screen's alone: the pictures (and their files, and paper) never have them.
+  session.Set_Mark(Mark::A, 100);
+  session.Set_Mark(Mark::B, 2000);
+  session.Refresh_2D(7);
+  EXPECT_EQ(pictures(), plain);
+
+  const double period = Text_To_Real(session.Main_Frame.Period);
+  session.Add_Event(period * 500 / 1000, QStringLiteral("поворот"));
+  session.Add_Event(period * 2500 / 1000, QStringLiteral("конец"));
+  session.Refresh_2D(7);
+  const std::vector<QImage> with_events = pictures();
+  for (int k = 0; k < 6; ++k) EXPECT_NE(with_events[size_t(k)], plain[size_t(k)]) << k;
+  // On a time plot, a line of the events' colour down the event's column.
+  for (int k = 3; k < 6; ++k) {
+    const QImage& image = with_events[size_t(k)];
+    const double x = double(500 - session.Deviation_Points) * session.Scale_Factor[2 * k + 1] +
+                     session.Origin_Left[k];
+    const int column = int(std::lround(x));
+    ASSERT_GE(column, 0);
+    ASSERT_LT(column, image.width());
+    int coloured = 0;
+    for (int y = 0; y < image.height(); ++y)
+      if (image.pixel(column, y) == qRgb(200, 110, 0)) ++coloured;
+    EXPECT_GT(coloured, image.height() / 4) << k;
+  }
+  // Gone again: byte for byte as before.
+  session.Delete_Event(1);
+  session.Delete_Event(0);
+  session.Refresh_2D(7);
+  EXPECT_EQ(pictures(), plain);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
