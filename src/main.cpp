@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   // As a file that is not there is said: in a box over the window.
   if (!line.start_message.isEmpty()) Msg_Box(line.start_message, Message_Buttons::Ok);
   window.Open_From_Command_Line(line.file, line.follow);
+  if (!line.events.isEmpty()) window.Open_Events_From_Command_Line(line.events);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

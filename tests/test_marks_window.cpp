@@ -20,6 +20,7 @@
 #include "plot2d/Mark_Drawing.h"
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
+#include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
@@ -307,5 +308,22 @@ TEST_F(Marks_Window, Events_Are_Added_Jumped_To_Renamed_Deleted_Loaded_And_Saved
   ASSERT_EQ(platform.messages.size(), said + 1);
   EXPECT_TRUE(platform.messages.back().text.contains(QStringLiteral("строка 2")))
       << platform.messages.back().text.toStdString();
+  EXPECT_EQ(Session().Events().size(), 2u);
+}
+
+TEST_F(Marks_Window, Events_Named_On_The_Command_Line_Are_Loaded_And_Drawn_Or_Said) {
+  std::vector<QImage> before;
+  for (Canvas* c : form->Picture_2d) before.push_back(c->Picture());
+  const QString comma = QString(QChar(Regional_Decimal_Separator()));
+  form->Open_Events_From_Command_Line(
+      Write_File(QStringLiteral("start.txt"), ("5" + comma + "5;пуск\n40;конец\n").toUtf8()));
+  ASSERT_EQ(Session().Events().size(), 2u);
+  EXPECT_EQ(Session().Events()[0], (Flight_Event{5.5, QStringLiteral("пуск")}));
+  QApplication::processEvents();
+  for (int k = 3; k < 6; ++k) EXPECT_NE(form->Picture_2d[k]->Picture(), before[size_t(k)]) << k;
+  // A file that is not there: one message, what is loaded stays.
+  const size_t said = platform.messages.size();
+  form->Open_Events_From_Command_Line(folder.filePath(QStringLiteral("absent.txt")));
+  EXPECT_EQ(platform.messages.size(), said + 1);
   EXPECT_EQ(Session().Events().size(), 2u);
 }

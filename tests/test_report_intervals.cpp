@@ -66,11 +66,16 @@ TEST(Report_Stretch_Command_Line, Reads_The_Times_With_A_Decimal_Point_Only) {
   }
   // Only with the report.
   for (const QStringList& alone : {QStringList{"--from", "1", "a.csv"}, QStringList{"--to", "1"},
-                                   QStringList{"--events", "e.txt", "a.csv"},
+                                   QStringList{"--events", "", "a.csv"},
                                    QStringList{"--save-pictures", "a.csv", "--events", "e.txt"}}) {
     const Command_Line line = Parse_Command_Line(QStringList{"trajelo"} + alone);
     EXPECT_EQ(line.action, A::Error) << alone.join(' ').toStdString();
   }
+  // The windows load the events when they start.
+  const Command_Line windows = Parse_Command_Line({"trajelo", "--events", "e.txt", "a.csv"});
+  EXPECT_EQ(windows.action, A::Start);
+  EXPECT_EQ(windows.events, QStringLiteral("e.txt"));
+  EXPECT_EQ(windows.file, QStringLiteral("a.csv"));
   // Without them the report is the whole flight's, as before.
   const Command_Line plain = Parse_Command_Line({"trajelo", "--report", "a.csv"});
   EXPECT_FALSE(plain.report_from || plain.report_to);
@@ -586,11 +591,12 @@ TEST_F(Report_Stretch, Each_Error_Has_Its_Message_And_Exit_Code) {
   EXPECT_EQ(Program_Errors(first.err), "Файл событий " + bad + ", строка 2: время «x» не число")
       << first.err.toStdString();
   // Outside the report: a wrong line.
-  const Run_Result alone = Run_Program({"--events", good, trajectory}, folder.path());
+  const Run_Result alone =
+      Run_Program({"--events", good, "--save-pictures", trajectory}, folder.path());
   EXPECT_EQ(alone.exit_code, 2);
   EXPECT_TRUE(Program_Errors(alone.err).startsWith(
       "trajelo: --from, --to и --events действуют только вместе с "
-      "--report."))
+      "--report (--events также в окне программы)."))
       << alone.err.toStdString();
 }
 

@@ -209,6 +209,8 @@ public:
 
   // Markers A and B and the events (Main_Form_Marks.cpp), below the playback controls.
   Marks_Panel* Marks_Controls = nullptr;
+  // --events: the events of the file, as "Загрузить события" loads them.
+  void Open_Events_From_Command_Line(const QString& path);
 
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }

@@ -1,6 +1,7 @@
 // Markers A and B and the events on the main window: their panel right of the plots below the
 // playback controls, their keys, a Shift+Ctrl drag that moves a marker, and their marks drawn
 // over the six plots on the screen only (the events are drawn into the pictures by the session).
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
@@ -104,4 +105,8 @@ void Main_Form::Draw_Overview_Marks(int k, QImage& frame) const {
   };
   draw(s.Mark_Sample(Mark::A), Mark_A_Colour(), QStringLiteral("A"));
   draw(s.Mark_Sample(Mark::B), Mark_B_Colour(), QStringLiteral("B"));
+}
+
+void Main_Form::Open_Events_From_Command_Line(const QString& path) {
+  Session().Load_Events(QFileInfo(path).absoluteFilePath());
 }
