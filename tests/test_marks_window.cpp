@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "analysis/Analysis_Form.h"
+#include "analysis/Interval_Tables.h"
 #include "app/Marks_Panel.h"
 #include "compute/Interval_Figures.h"
 #include "desktop/Maximised.h"
@@ -326,4 +328,73 @@ TEST_F(Marks_Window, Events_Named_On_The_Command_Line_Are_Loaded_And_Drawn_Or_Sa
   form->Open_Events_From_Command_Line(folder.filePath(QStringLiteral("absent.txt")));
   EXPECT_EQ(platform.messages.size(), said + 1);
   EXPECT_EQ(Session().Events().size(), 2u);
+}
+
+TEST_F(Marks_Window, The_Analysis_Window_Shows_The_Stretch_And_The_Segments_And_Follows_A_Drag) {
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Interval_Tables& tables = *analysis->Intervals;
+  EXPECT_EQ(tables.Table_Interval->rowCount(), 0);  // no markers yet
+  const auto cell = [](QTableWidget* table, const QString& caption, int column) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == caption) return table->item(r, column)->text();
+    return QString();
+  };
+  // The whole flight as the stretch: the figures the flight's own table shows.
+  Session().Set_Mark(Mark::A, 1);
+  Session().Set_Mark(Mark::B, Samples);
+  QApplication::processEvents();
+  const std::optional<Interval_Figures> whole = Session().Marked_Figures(1000, false);
+  ASSERT_TRUE(whole);
+  std::vector<QString> shown;
+  for (const Interval_Row& row : Interval_Rows(*whole)) shown.push_back(row.Value);
+  ASSERT_EQ(size_t(tables.Table_Interval->rowCount()), shown.size());
+  for (size_t r = 0; r < shown.size(); ++r)
+    EXPECT_EQ(tables.Table_Interval->item(int(r), 1)->text(), shown[r]) << r;
+  const double path = Text_To_Real(cell(tables.Table_Interval, QStringLiteral("Длина пути"), 1));
+  // The flight's table shows the coordinates' digits; its tip has them all.
+  double flight_path = 0;
+  for (int r = 0; r < analysis->Table_Figures->rowCount(); ++r)
+    if (analysis->Table_Figures->item(r, 0)->text() == QStringLiteral("Длина пути")) {
+      const QTableWidgetItem* item = analysis->Table_Figures->item(r, 1);
+      flight_path = Text_To_Real(item->toolTip().isEmpty() ? item->text() : item->toolTip());
+    }
+  EXPECT_NEAR(path, flight_path, 1e-8 * flight_path);
+  EXPECT_EQ(cell(tables.Table_Interval, QStringLiteral("Отсчетов"), 1), QString::number(Samples));
+
+  // A drag of A on the main window: the table follows each move.
+  Activate(form.get());
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  Canvas* plot = form->Picture_2d[4];
+  const auto at = [&](int sample) {
+    return plot->mapTo(form.get(), QPoint(int(std::lround(Time_X(4, sample))), 100));
+  };
+  QWindow* window = form->windowHandle();
+  QTest::mousePress(window, Qt::LeftButton, both, at(1));
+  QApplication::processEvents();
+  for (int sample : {5, 9}) {
+    QTest::mouseMove(window, at(sample));
+    QApplication::processEvents();
+    EXPECT_EQ(cell(tables.Table_Interval, QStringLiteral("Отсчетов"), 1),
+              QString::number(Samples - sample + 1));
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, both, at(9));
+
+  // Three events: two segments, each with the figures of its stretch.
+  Session().Add_Event(10, QStringLiteral("пуск"));
+  Session().Add_Event(40, QStringLiteral("конец"));
+  Session().Add_Event(25, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  ASSERT_EQ(tables.Table_Segments->rowCount(), 2);
+  EXPECT_EQ(tables.Table_Segments->item(0, 0)->text(), QStringLiteral("пуск - поворот"));
+  EXPECT_EQ(tables.Table_Segments->item(1, 0)->text(), QStringLiteral("поворот - конец"));
+  Session().Set_Mark(Mark::A, 26);
+  Session().Set_Mark(Mark::B, 41);
+  const std::optional<Interval_Figures> second = Session().Marked_Figures(1000, false);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(tables.Table_Segments->item(1, 4)->text(),
+            cell(tables.Table_Interval, QStringLiteral("Длина пути"), 1));
+  EXPECT_TRUE(tables.Tables_Text().contains(QStringLiteral("поворот - конец\t25\t40\t15\t")))
+      << tables.Tables_Text().toStdString();
 }

@@ -12,6 +12,7 @@
 #include "analysis/Analysis_Cursor_Rows.h"
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
+#include "analysis/Interval_Tables.h"
 #include "analysis/Shown_Digits.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
@@ -122,6 +123,8 @@ void Analysis_Form::Build_Controls() {
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
   all->addLayout(side, 2);
+  Intervals = new Interval_Tables(links_, this);
+  all->addWidget(Intervals, 2);
 
   connect(Command_Recompute, &QPushButton::clicked, this, [this] { Command_Recompute_Click(); });
   connect(Command_Copy, &QPushButton::clicked, this, [this] { Command_Copy_Click(); });
@@ -132,7 +135,7 @@ void Analysis_Form::Build_Controls() {
   Add_Close_Key(this, QKeySequence(Qt::Key_Escape));
 
   // Large enough for four plots and the table, never beyond the screen's free area.
-  QSize size(1200, 820);
+  QSize size(1620, 820);  // the stretch and the segments beside the figures
   const QRect area = Available_Geometry(this);
   if (!area.isEmpty()) size = size.boundedTo(area.size() - QSize(40, 60));
   resize(size);

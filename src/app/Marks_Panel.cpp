@@ -182,7 +182,7 @@ void Marks_Panel::Show_Marks() {
     entries.reserve(qsizetype(events.size()));
     for (const Flight_Event& event : events) entries << Event_Entry(event);
     Combo_Events->addItems(entries);
-    Combo_Events->setCurrentIndex(std::min(chosen, Combo_Events->count() - 1));
+    Combo_Events->setCurrentIndex(std::min(std::max(chosen, 0), Combo_Events->count() - 1));
     Command_Save_Events->setEnabled(!events.empty());
     Command_Rename_Event->setEnabled(!events.empty());
     Command_Delete_Event->setEnabled(!events.empty());

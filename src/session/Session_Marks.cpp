@@ -254,7 +254,7 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
       double label_y = y - 14;
       if (across == 3) {
         picture->Line(column, 0, column, height - 1, Event_Line_Colour);
-        label_y = 2 + 12.0 * double(e % 3);
+        label_y = 16 + 12.0 * double(e % 3);  // below the plot's caption
       } else {
         picture->Set_Draw_Style(Line_Style::Solid);
         for (const auto& [dx1, dy1, dx2, dy2] : {std::array{-3, -3, 3, 3}, {-3, 3, 3, -3}})
