@@ -163,6 +163,16 @@ void Interval_Tables::Show_Intervals() {
             : QStringLiteral("Промежуток от A (отсчет %1) до B (отсчет %2)").arg(a).arg(b));
     Fill(Table_Interval, rows);
 
+    // The segments only when the events, the samples, the period or the reference changed: ten
+    // thousand of them are worth no work at each redraw.
+    const Segments_Key key{session.Events_Version(),
+                           session.Data_X.data(),
+                           session.Last_Index,
+                           session.Deviation_Points,
+                           period,
+                           choice.Reference};
+    if (key == segments_key_) return;
+    segments_key_ = key;
     std::vector<QStringList> segments;
     if (session.Events().size() >= 2 && period > 0)
       if (const auto found = session.Event_Segment_Figures(period, choice.Reference))

@@ -4,6 +4,8 @@
 // change (a drag included), from the session's index of the flight.
 #include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <vector>
 
 #include "analysis/Analysis_Links.h"
 
@@ -31,6 +33,15 @@ public:
 private:
   Analysis_Links links_;
   int listener_ = 0;
+  struct Segments_Key {
+    uint64_t events = ~uint64_t{0};
+    const double* data = nullptr;
+    int32_t last = -1, first = 0;
+    double period = 0;
+    bool reference = false;
+    bool operator==(const Segments_Key&) const = default;
+  };
+  Segments_Key segments_key_;  // what the segments' table shows
 };
 
 // The rows of a stretch's figures: caption, value, unit and the time of an extreme ("" where

@@ -175,6 +175,12 @@ void Marks_Panel::Show_Marks() {
       Label_Interval->setText(text);
     }
     const auto& events = session_.Events();
+    Command_Save_Events->setEnabled(!events.empty());
+    Command_Rename_Event->setEnabled(!events.empty());
+    Command_Delete_Event->setEnabled(!events.empty());
+    // Ten thousand entries cost milliseconds: the list is made again only when the events change.
+    if (listed_version_ == session_.Events_Version()) return;
+    listed_version_ = session_.Events_Version();
     const QSignalBlocker quiet(Combo_Events);
     const int chosen = Combo_Events->currentIndex();
     Combo_Events->clear();
@@ -183,9 +189,6 @@ void Marks_Panel::Show_Marks() {
     for (const Flight_Event& event : events) entries << Event_Entry(event);
     Combo_Events->addItems(entries);
     Combo_Events->setCurrentIndex(std::min(std::max(chosen, 0), Combo_Events->count() - 1));
-    Command_Save_Events->setEnabled(!events.empty());
-    Command_Rename_Event->setEnabled(!events.empty());
-    Command_Delete_Event->setEnabled(!events.empty());
   });
 }
 

@@ -4,6 +4,7 @@
 // cursor, rename, delete, and a list that takes the cursor to the one chosen). A panel in the
 // free space right of the plots, below the playback controls.
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -54,6 +55,7 @@ private:
   std::function<double()> period_ms_;
   std::function<bool()> with_reference_;
   int listener_ = 0;
+  uint64_t listed_version_ = ~uint64_t{0};  // the events the list shows
 };
 
 // The read-out's lines for a stretch (figures with the regional decimal separator).

@@ -228,18 +228,28 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
                                               const std::array<bool, 6>& marked, double period_ms) {
   if (marks_.Events.empty() || Data_X.empty()) return;
   const bool labelled = marks_.Events.size() <= Labelled_Events;
-  for (size_t k = 0; k < 6; ++k) {
+  // Each plot on a thread of its own (they share nothing), but all on this one while a vector
+  // picture records its drawing.
+  std::vector<int> plots;
+  for (int k = 0; k < 6; ++k)
+    if (marked[size_t(k)] && pictures[size_t(k)]) plots.push_back(k);
+  const int threads = Drawing_Serially || marks_.Events.size() < 64 ? 1 : int(plots.size());
+  Run_Tasks(int(plots.size()), threads, [&](int task) {
+    const size_t k = size_t(plots[size_t(task)]);
     Raster* picture = pictures[k];
-    if (!marked[k] || !picture) continue;
     const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
     const int32_t fore = picture->Fore_Color();
-    const int width = picture->Draw_Width();
+    const int line_width = picture->Draw_Width();
     const Line_Style style = picture->Draw_Style();
     const double text_x = picture->Current_X(), text_y = picture->Current_Y();
     picture->Set_Draw_Width(1);
-    picture->Set_Draw_Style(Line_Style::Dot);
+    // Solid: a dotted line takes a painter of its own, ten thousand of them a tenth of a second.
+    picture->Set_Draw_Style(Line_Style::Solid);
     picture->Set_Fore_Color(Event_Line_Colour);
-    const int height = picture->Scale_Height();
+    const int height = picture->Scale_Height(), width = picture->Scale_Width();
+    // Many events on one column (or pixel) draw it once: the same pixels, a fraction of the work.
+    std::vector<bool> done(size_t(std::max(width, 0)) *
+                           size_t(across == 3 ? 1 : std::max(height, 0)));
     for (size_t e = 0; e < marks_.Events.size(); ++e) {
       const int32_t sample = Event_Sample(e, period_ms);
       if (sample == 0) continue;
@@ -251,15 +261,21 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
       const double y = Picture_Height - values[up] * Scale_Factor[2 * k + 2] - Origin_Top[k];
       if (!Placeable(x) || !Placeable(y)) continue;
       const auto column = int32_t(std::lround(x)), row = int32_t(std::lround(y));
-      double label_y = y - 14;
-      if (across == 3) {
+      // On a time plot below its caption, three rows so that close events keep their labels apart.
+      const double label_y = across == 3 ? 16 + 12.0 * double(e % 3) : y - 14;
+      const bool inside =
+          column >= 0 && column < width && (across == 3 || (row >= 0 && row < height));
+      const size_t place =
+          across == 3 ? size_t(column) : size_t(row) * size_t(width) + size_t(column);
+      const bool again = inside && done[place];
+      if (inside) done[place] = true;
+      if (again) {
+        // drawn already
+      } else if (across == 3) {
         picture->Line(column, 0, column, height - 1, Event_Line_Colour);
-        label_y = 16 + 12.0 * double(e % 3);  // below the plot's caption
       } else {
-        picture->Set_Draw_Style(Line_Style::Solid);
         for (const auto& [dx1, dy1, dx2, dy2] : {std::array{-3, -3, 3, 3}, {-3, 3, 3, -3}})
           picture->Line(column + dx1, row + dy1, column + dx2, row + dy2, Event_Line_Colour);
-        picture->Set_Draw_Style(Line_Style::Dot);
       }
       if (labelled && !marks_.Events[e].Label.isEmpty()) {
         picture->Set_Current(x + 3, label_y);
@@ -267,8 +283,8 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
       }
     }
     picture->Set_Fore_Color(fore);
-    picture->Set_Draw_Width(width);
+    picture->Set_Draw_Width(line_width);
     picture->Set_Draw_Style(style);
     picture->Set_Current(text_x, text_y);
-  }
+  });
 }
