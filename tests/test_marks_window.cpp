@@ -221,6 +221,21 @@ TEST_F(Marks_Window, Shift_Ctrl_Click_Sets_And_Moves_The_Markers_And_A_Drag_Upda
   Click(view.Picture_3D, QPointF(v.x, v.y), both);
   EXPECT_EQ(Session().Mark_Sample(Mark::B), 34);
   EXPECT_EQ(Session().Cursor_Sample(), 20);
+  // Both windows show the markers over their pictures, and only there.
+  for (Canvas* canvas : {static_cast<Canvas*>(full.Picture_2d_Full), view.Picture_3D}) {
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = canvas->Picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), picture.size());
+    int a = 0, b = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        a += shown.pixelColor(x, y) == Mark_A_Colour();
+        b += shown.pixelColor(x, y) == Mark_B_Colour();
+        EXPECT_NE(picture.pixelColor(x, y), Mark_A_Colour());
+      }
+    EXPECT_GT(a, 10);
+    EXPECT_GT(b, 10);
+  }
 }
 
 TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figures) {

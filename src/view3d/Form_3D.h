@@ -236,6 +236,7 @@ private:
   void Build_Cursor_Marker();
   // The trail over the picture, on the screen only (Form_3D_Trail.cpp).
   void Build_Trail();
+  void Build_Mark_Overlay();
   std::unique_ptr<Trail_Follower> trail_;
   void Keep_Drawn_Frame();
   void Adapt_Preview(double frame_ms);
