@@ -6,7 +6,9 @@
 #include "compute/Flight_Analysis.h"
 #include "compute/Interval_Index.h"
 #include "platform/Colors.h"
+#include "plot2d/Full_Picture.h"
 #include "plot2d/Overview_Segments.h"
+#include "plot2d/Plot_Series.h"
 #include "platform/Error_Guard.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
@@ -222,12 +224,67 @@ bool Placeable(double value) { return std::isfinite(value) && std::fabs(value) <
 // Beyond this many events the lines go without labels, which would only hide one another.
 constexpr size_t Labelled_Events = 200;
 constexpr int32_t Event_Line_Colour = Rgb(200, 110, 0);
+
+// The events at their samples (0: none) on one picture: a line down a time plot's column, a
+// cross on a projection's sample, each labelled; place(i) gives the pixel of sample i (0-based).
+// Many events on one column (or pixel) draw it once: the same pixels, a fraction of the work.
+template <class Place>
+void Draw_Events_On(Raster& picture, const std::vector<Flight_Event>& events,
+                    const std::vector<int32_t>& samples, bool time_plot, Place place) {
+  const bool labelled = events.size() <= Labelled_Events;
+  const int32_t fore = picture.Fore_Color();
+  const int line_width = picture.Draw_Width();
+  const Line_Style style = picture.Draw_Style();
+  const double text_x = picture.Current_X(), text_y = picture.Current_Y();
+  picture.Set_Draw_Width(1);
+  // Solid: a dotted line takes a painter of its own, ten thousand of them a tenth of a second.
+  picture.Set_Draw_Style(Line_Style::Solid);
+  picture.Set_Fore_Color(Event_Line_Colour);
+  const int height = picture.Scale_Height(), width = picture.Scale_Width();
+  std::vector<bool> done(size_t(std::max(width, 0)) * size_t(time_plot ? 1 : std::max(height, 0)));
+  for (size_t e = 0; e < events.size(); ++e) {
+    if (samples[e] == 0) continue;
+    const std::optional<std::pair<double, double>> at = place(int64_t(samples[e]) - 1);
+    if (!at) continue;
+    const auto [x, y] = *at;
+    if (!Placeable(x) || !Placeable(y)) continue;
+    const auto column = int32_t(std::lround(x)), row = int32_t(std::lround(y));
+    // On a time plot below its caption, three rows so that close events keep their labels apart.
+    const double label_y = time_plot ? 16 + 12.0 * double(e % 3) : y - 14;
+    const bool inside = column >= 0 && column < width && (time_plot || (row >= 0 && row < height));
+    const size_t spot = time_plot ? size_t(column) : size_t(row) * size_t(width) + size_t(column);
+    const bool again = inside && done[spot];
+    if (inside) done[spot] = true;
+    if (again) {
+      // drawn already
+    } else if (time_plot) {
+      picture.Line(column, 0, column, height - 1, Event_Line_Colour);
+    } else {
+      for (const auto& [dx1, dy1, dx2, dy2] : {std::array{-3, -3, 3, 3}, {-3, 3, 3, -3}})
+        picture.Line(column + dx1, row + dy1, column + dx2, row + dy2, Event_Line_Colour);
+    }
+    if (labelled && !events[e].Label.isEmpty()) {
+      picture.Set_Current(x + 3, label_y);
+      picture.Print(events[e].Label);
+    }
+  }
+  picture.Set_Fore_Color(fore);
+  picture.Set_Draw_Width(line_width);
+  picture.Set_Draw_Style(style);
+  picture.Set_Current(text_x, text_y);
+}
 }  // namespace
+
+std::vector<int32_t> Trajectory_Session::Event_Samples(double period_ms) const {
+  std::vector<int32_t> samples(marks_.Events.size());
+  for (size_t e = 0; e < samples.size(); ++e) samples[e] = Event_Sample(e, period_ms);
+  return samples;
+}
 
 void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
                                               const std::array<bool, 6>& marked, double period_ms) {
   if (marks_.Events.empty() || Data_X.empty()) return;
-  const bool labelled = marks_.Events.size() <= Labelled_Events;
+  const std::vector<int32_t> samples = Event_Samples(period_ms);
   // Each plot on a thread of its own (they share nothing), but all on this one while a vector
   // picture records its drawing.
   std::vector<int> plots;
@@ -236,55 +293,30 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
   const int threads = Drawing_Serially || marks_.Events.size() < 64 ? 1 : int(plots.size());
   Run_Tasks(int(plots.size()), threads, [&](int task) {
     const size_t k = size_t(plots[size_t(task)]);
-    Raster* picture = pictures[k];
     const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
-    const int32_t fore = picture->Fore_Color();
-    const int line_width = picture->Draw_Width();
-    const Line_Style style = picture->Draw_Style();
-    const double text_x = picture->Current_X(), text_y = picture->Current_Y();
-    picture->Set_Draw_Width(1);
-    // Solid: a dotted line takes a painter of its own, ten thousand of them a tenth of a second.
-    picture->Set_Draw_Style(Line_Style::Solid);
-    picture->Set_Fore_Color(Event_Line_Colour);
-    const int height = picture->Scale_Height(), width = picture->Scale_Width();
-    // Many events on one column (or pixel) draw it once: the same pixels, a fraction of the work.
-    std::vector<bool> done(size_t(std::max(width, 0)) *
-                           size_t(across == 3 ? 1 : std::max(height, 0)));
-    for (size_t e = 0; e < marks_.Events.size(); ++e) {
-      const int32_t sample = Event_Sample(e, period_ms);
-      if (sample == 0) continue;
-      const size_t i = size_t(sample - 1);
-      if (i >= Data_X.size() || i >= Data_Y.size() || i >= Data_Z.size()) continue;
-      const double values[4] = {Data_X[i], Data_Y[i], Data_Z[i],
-                                double(int64_t(i) - Deviation_Points)};
-      const double x = values[across] * Scale_Factor[2 * k + 1] + Origin_Left[k];
-      const double y = Picture_Height - values[up] * Scale_Factor[2 * k + 2] - Origin_Top[k];
-      if (!Placeable(x) || !Placeable(y)) continue;
-      const auto column = int32_t(std::lround(x)), row = int32_t(std::lround(y));
-      // On a time plot below its caption, three rows so that close events keep their labels apart.
-      const double label_y = across == 3 ? 16 + 12.0 * double(e % 3) : y - 14;
-      const bool inside =
-          column >= 0 && column < width && (across == 3 || (row >= 0 && row < height));
-      const size_t place =
-          across == 3 ? size_t(column) : size_t(row) * size_t(width) + size_t(column);
-      const bool again = inside && done[place];
-      if (inside) done[place] = true;
-      if (again) {
-        // drawn already
-      } else if (across == 3) {
-        picture->Line(column, 0, column, height - 1, Event_Line_Colour);
-      } else {
-        for (const auto& [dx1, dy1, dx2, dy2] : {std::array{-3, -3, 3, 3}, {-3, 3, 3, -3}})
-          picture->Line(column + dx1, row + dy1, column + dx2, row + dy2, Event_Line_Colour);
-      }
-      if (labelled && !marks_.Events[e].Label.isEmpty()) {
-        picture->Set_Current(x + 3, label_y);
-        picture->Print(marks_.Events[e].Label);
-      }
-    }
-    picture->Set_Fore_Color(fore);
-    picture->Set_Draw_Width(line_width);
-    picture->Set_Draw_Style(style);
-    picture->Set_Current(text_x, text_y);
+    Draw_Events_On(*pictures[k], marks_.Events, samples, across == 3,
+                   [&](int64_t i) -> std::optional<std::pair<double, double>> {
+                     if (i >= int64_t(Data_X.size()) || i >= int64_t(Data_Y.size()) ||
+                         i >= int64_t(Data_Z.size()))
+                       return std::nullopt;
+                     const double values[4] = {Data_X[size_t(i)], Data_Y[size_t(i)],
+                                               Data_Z[size_t(i)], double(i - Deviation_Points)};
+                     return std::pair{
+                         values[across] * Scale_Factor[2 * k + 1] + Origin_Left[k],
+                         Picture_Height - values[up] * Scale_Factor[2 * k + 2] - Origin_Top[k]};
+                   });
   });
+}
+
+void Trajectory_Session::Draw_Full_Events(Raster& picture, const Full_Picture_Description& d,
+                                          const Plot_Series& across, const Plot_Series& up,
+                                          bool time_plot, double period_ms) {
+  if (marks_.Events.empty() || Data_X.empty()) return;
+  Draw_Events_On(picture, marks_.Events, Event_Samples(period_ms), time_plot,
+                 [&](int64_t i) -> std::optional<std::pair<double, double>> {
+                   if (i < 0 || i >= across.Size() || i >= up.Size()) return std::nullopt;
+                   return std::pair{
+                       across.At(i) * d.Scale_Across + d.Origin_Left - d.Offset_X,
+                       d.Picture_Height - up.At(i) * d.Scale_Up - d.Origin_Top - d.Offset_Y};
+                 });
 }

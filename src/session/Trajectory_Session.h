@@ -521,6 +521,11 @@ private:
   // vector pictures and paper get them too). Nothing at all without events.
   void Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
                             const std::array<bool, 6>& marked, double period_ms);
+  // The same on the full-screen plot, placed as its marker is.
+  void Draw_Full_Events(Raster& picture, const Full_Picture_Description& d,
+                        const Plot_Series& across, const Plot_Series& up, bool time_plot,
+                        double period_ms);
+  std::vector<int32_t> Event_Samples(double period_ms) const;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   std::shared_ptr<Held_Pictures> held_;

@@ -12,6 +12,7 @@
 #include "platform/Console_Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
+#include "output/Picture_Files.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -332,4 +333,30 @@ TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothin
   session.Refresh_2D(7);
   EXPECT_EQ(pictures(), plain);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+TEST_F(Session_Marks, Events_Are_In_The_Saved_Full_Screen_Pictures_And_None_Leave_Them_As_Before) {
+  const QString trajectory = session.File_Name;
+  const auto saved = [&] {
+    session.Command_Save_Full_Pictures_Click();
+    std::vector<QByteArray> files;
+    for (const QString& path : Picture_Names(trajectory, true)) {
+      QFile file(path);
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+      files.push_back(file.readAll());
+      file.close();
+      QFile::remove(path);
+    }
+    return files;
+  };
+  const std::vector<QByteArray> plain = saved();
+  ASSERT_EQ(plain.size(), 6u);
+  session.Set_Mark(Mark::A, 10);  // the screen's alone
+  EXPECT_EQ(saved(), plain);
+  const double period = Text_To_Real(session.Main_Frame.Period);
+  session.Add_Event(period * 700 / 1000, QStringLiteral("поворот"));
+  const std::vector<QByteArray> with_event = saved();
+  for (size_t k = 0; k < 6; ++k) EXPECT_NE(with_event[k], plain[k]) << k;
+  session.Delete_Event(0);
+  EXPECT_EQ(saved(), plain);
 }
