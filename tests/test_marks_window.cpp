@@ -413,3 +413,22 @@ TEST_F(Marks_Window, The_Analysis_Window_Shows_The_Stretch_And_The_Segments_And_
   EXPECT_TRUE(tables.Tables_Text().contains(QStringLiteral("поворот - конец\t25\t40\t15\t")))
       << tables.Tables_Text().toStdString();
 }
+
+TEST_F(Marks_Window, Events_Are_Drawn_Into_The_Full_Screen_And_3D_Pictures_Too) {
+  Full_Form& full = Open_Full(0);
+  Form_3D& view = Open_3D();
+  const QImage full_before = full.Picture_2d_Full->Picture();
+  const QImage view_before = view.Picture_3D->Picture();
+  Session().Add_Event(30, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  EXPECT_NE(full.Picture_2d_Full->Picture(), full_before);
+  EXPECT_NE(view.Picture_3D->Picture(), view_before);
+  // The cross at the event's sample, where the 3D window puts that sample.
+  const Pick_Point p = *view.Drawn_Position(30);
+  EXPECT_EQ(view.Picture_3D->Picture().pixelColor(int(std::lround(p.x)), int(std::lround(p.y))),
+            QColor(200, 110, 0));
+  Session().Delete_Event(0);
+  QApplication::processEvents();
+  EXPECT_EQ(full.Picture_2d_Full->Picture(), full_before);
+  EXPECT_EQ(view.Picture_3D->Picture(), view_before);
+}

@@ -16,6 +16,9 @@ struct Interval_Marks {
   // In time order (equal times in the order they came).
   std::vector<Flight_Event> Events;
   uint64_t Events_Version = 0;  // one more at each change of Events
+  // The period the overview last placed the events at: the 3D picture, whose drawing is not
+  // told the period, places them there too.
+  double Events_Period_Ms = 0;
   // The analysis and index the figures come from, for the samples and period they were made for.
   struct Cache;
   std::shared_ptr<Cache> Figures_Cache;

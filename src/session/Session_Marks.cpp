@@ -9,6 +9,8 @@
 #include "plot2d/Full_Picture.h"
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Series.h"
+#include "plot2d/Projection_Pictures.h"
+#include "plot2d/PX3D.h"
 #include "platform/Error_Guard.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
@@ -283,6 +285,7 @@ std::vector<int32_t> Trajectory_Session::Event_Samples(double period_ms) const {
 
 void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
                                               const std::array<bool, 6>& marked, double period_ms) {
+  marks_.Events_Period_Ms = period_ms;
   if (marks_.Events.empty() || Data_X.empty()) return;
   const std::vector<int32_t> samples = Event_Samples(period_ms);
   // Each plot on a thread of its own (they share nothing), but all on this one while a vector
@@ -319,4 +322,21 @@ void Trajectory_Session::Draw_Full_Events(Raster& picture, const Full_Picture_De
                        across.At(i) * d.Scale_Across + d.Origin_Left - d.Offset_X,
                        d.Picture_Height - up.At(i) * d.Scale_Up - d.Origin_Top - d.Offset_Y};
                  });
+}
+
+void Trajectory_Session::Draw_3D_Events(Raster& picture, const Projection_Description& d,
+                                        const std::vector<Offset>& projected) const {
+  if (marks_.Events.empty() || Data_X.empty()) return;
+  const double period =
+      marks_.Events_Period_Ms > 0 ? marks_.Events_Period_Ms : Playback_Period_Ms(Main_Frame.Period);
+  // Where the 3D window puts a projected sample (its marker's frame).
+  const double width = d.Liner.Picture_Width, height = d.Liner.Picture_Height;
+  Draw_Events_On(
+      picture, marks_.Events, Event_Samples(period), false,
+      [&](int64_t i) -> std::optional<std::pair<double, double>> {
+        if (i < Deviation_Points || i > Last_Index || i >= int64_t(projected.size()))
+          return std::nullopt;
+        const Offset& o = projected[size_t(i)];
+        return std::pair{width / 2 + o.right + d.Shift_Left, height / 2 - o.up + d.Shift_Top};
+      });
 }

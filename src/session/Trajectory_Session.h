@@ -49,6 +49,7 @@ struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
 struct Projection_Tables;
+struct Offset;
 class Segment_Colouring;
 enum class Colour_Quantity;
 
@@ -525,6 +526,10 @@ private:
   void Draw_Full_Events(Raster& picture, const Full_Picture_Description& d,
                         const Plot_Series& across, const Plot_Series& up, bool time_plot,
                         double period_ms);
+  // And on the 3D picture at the samples' projections (Projected, by sample), at the main
+  // frame's period.
+  void Draw_3D_Events(Raster& picture, const Projection_Description& d,
+                      const std::vector<Offset>& projected) const;
   std::vector<int32_t> Event_Samples(double period_ms) const;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
