@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
     window.Session().Use_Columns_For(File_System::Absolute_Path(line.file), line.columns);
   window.Open_From_Command_Line(line.file, line.follow);
   if (!line.flights.isEmpty()) window.Add_Flight_Files(line.flights);
+  if (!line.events.isEmpty()) window.Open_Events_From_Command_Line(line.events);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

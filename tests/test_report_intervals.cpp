@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "session/Trajectory_Session.h"
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -66,11 +68,16 @@ TEST(Report_Stretch_Command_Line, Reads_The_Times_With_A_Decimal_Point_Only) {
   }
   // Only with the report.
   for (const QStringList& alone : {QStringList{"--from", "1", "a.csv"}, QStringList{"--to", "1"},
-                                   QStringList{"--events", "e.txt", "a.csv"},
-                                   QStringList{"--save-pictures", "a.csv", "--events", "e.txt"}}) {
+                                   QStringList{"--events", "", "a.csv"},
+                                   QStringList{"--save-pictures", "a.csv", "--events", ""}}) {
     const Command_Line line = Parse_Command_Line(QStringList{"trajelo"} + alone);
     EXPECT_EQ(line.action, A::Error) << alone.join(' ').toStdString();
   }
+  // The windows load the events when they start.
+  const Command_Line windows = Parse_Command_Line({"trajelo", "--events", "e.txt", "a.csv"});
+  EXPECT_EQ(windows.action, A::Start);
+  EXPECT_EQ(windows.events, QStringLiteral("e.txt"));
+  EXPECT_EQ(windows.file, QStringLiteral("a.csv"));
   // Without them the report is the whole flight's, as before.
   const Command_Line plain = Parse_Command_Line({"trajelo", "--report", "a.csv"});
   EXPECT_FALSE(plain.report_from || plain.report_to);
@@ -585,13 +592,34 @@ TEST_F(Report_Stretch, Each_Error_Has_Its_Message_And_Exit_Code) {
   EXPECT_EQ(first.exit_code, 1);
   EXPECT_EQ(Program_Errors(first.err), "Файл событий " + bad + ", строка 2: время «x» не число")
       << first.err.toStdString();
-  // Outside the report: a wrong line.
-  const Run_Result alone = Run_Program({"--events", good, trajectory}, folder.path());
+  // --from and --to outside the report: a wrong line.
+  const Run_Result alone =
+      Run_Program({"--from", "1", "--save-pictures", trajectory}, folder.path());
   EXPECT_EQ(alone.exit_code, 2);
   EXPECT_TRUE(Program_Errors(alone.err).startsWith(
-      "trajelo: --from, --to и --events действуют только вместе с "
-      "--report."))
+      "trajelo: --from и --to действуют только вместе с --report."))
       << alone.err.toStdString();
+  // With a picture run the events are drawn on the pictures; a bad file makes none.
+  const QStringList names = Picture_Names(trajectory, false);
+  const auto pictures = [&] {
+    QList<QByteArray> files;
+    for (const QString& name : names) files << Read_All(name);
+    return files;
+  };
+  const Run_Result broken =
+      Run_Program({"--events", bad, "--save-pictures", trajectory}, folder.path());
+  EXPECT_EQ(broken.exit_code, 1);
+  for (const QString& name : names) EXPECT_FALSE(QFileInfo::exists(name)) << name.toStdString();
+  ASSERT_EQ(Run_Program({"--save-pictures", trajectory}, folder.path()).exit_code, 0);
+  const QList<QByteArray> plain = pictures();
+  const QString later = Write(QStringLiteral("later.txt"), "20;a\n40;b\n");
+  ASSERT_EQ(
+      Run_Program({"--events", later, "--save-pictures", trajectory, "--overwrite"}, folder.path())
+          .exit_code,
+      0);
+  const QList<QByteArray> with_events = pictures();
+  ASSERT_EQ(with_events.size(), 6);
+  for (int k = 0; k < 6; ++k) EXPECT_NE(with_events[k], plain[k]) << k;
 }
 
 // The help, the README and both manual pages name the options and every line of a block.

@@ -13,6 +13,7 @@
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Table.h"
 #include "analysis/Gap_Table.h"
+#include "analysis/Interval_Tables.h"
 #include "analysis/Shown_Digits.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
@@ -129,6 +130,8 @@ void Analysis_Form::Build_Controls() {
   auto* all = new QHBoxLayout(this);
   all->addLayout(plots, 3);
   all->addLayout(side, 2);
+  Intervals = new Interval_Tables(links_, this);
+  all->addWidget(Intervals, 2);
 
   connect(Command_Recompute, &QPushButton::clicked, this, [this] { Command_Recompute_Click(); });
   connect(Command_Copy, &QPushButton::clicked, this, [this] { Command_Copy_Click(); });
@@ -141,7 +144,7 @@ void Analysis_Form::Build_Controls() {
   Plots[0]->setFocus();
 
   // Large enough for four plots and the table, never beyond the screen's free area.
-  QSize size(1200, 820);
+  QSize size(1620, 820);  // the stretch and the segments beside the figures
   const QRect area = Available_Geometry(this);
   if (!area.isEmpty()) size = size.boundedTo(area.size() - QSize(40, 60));
   resize(size);
@@ -260,7 +263,7 @@ void Analysis_Form::Pick_Time(int k, double x) {
     const double step = analysis_->Samples.Step_S;
     const double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
     const int64_t index = Pick_By_Time(steps, analysis_->First, analysis_->Last);
-    if (index >= 0) links_.Session->Move_Cursor(static_cast<int32_t>(index + 1));
+    if (index >= 0) Take_Picked_Sample(*links_.Session, static_cast<int32_t>(index + 1));
   });
 }
 

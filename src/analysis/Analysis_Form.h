@@ -16,6 +16,7 @@
 
 class Analysis_Plot;
 class Gap_Table;
+class Interval_Tables;
 
 extern const QString Analysis_Title_Prefix;   // "Анализ траектории - "
 extern const QString Analysis_Saved_Message;  // "Файл анализа сохранен: "
@@ -51,6 +52,8 @@ public:
   QPushButton* Command_Recompute = nullptr;
   QPushButton* Command_Copy = nullptr;
   QPushButton* Command_Save = nullptr;
+  // The stretch between markers A and B and the segments between events, right of the figures.
+  Interval_Tables* Intervals = nullptr;
 
 protected:
   void closeEvent(QCloseEvent* event) override;

@@ -77,6 +77,7 @@ Main_Form::Main_Form(QWidget* parent)
   Build_Settings_Frame();
   Connect_Handlers();
   Build_Cursor_Controls();
+  Build_Marks_Controls();
   setAcceptDrops(true);  // a trajectory file dropped from a file manager
 }
 

@@ -32,6 +32,7 @@ class Form_3D;
 struct Full_Form_Links;
 class Analysis_Form;
 class Flight_List_Form;
+class Marks_Panel;
 
 class Main_Form : public Plot_Form {
   Q_OBJECT
@@ -211,7 +212,7 @@ public:
   // What Settings.ini holds, shown in the controls without choosing anything.
   void Show_Colouring_Settings();
 
-  // Further flights (Main_Form_Flights.cpp), below the playback controls: "Добавить полет"
+  // Further flights (Main_Form_Flights.cpp), below the markers' panel: "Добавить полет"
   // (Ctrl+Shift+O) and the list of flights. With nothing loaded the first file chosen, dropped or
   // named becomes the trajectory, as "Загрузить файл" takes it.
   QPushButton* Command_Add_Flight = nullptr;
@@ -227,6 +228,10 @@ public:
     return flight_markers_;
   }
   void Place_Flight_Markers();
+  // Markers A and B and the events (Main_Form_Marks.cpp), below the playback controls.
+  Marks_Panel* Marks_Controls = nullptr;
+  // --events: the events of the file, as "Загрузить события" loads them.
+  void Open_Events_From_Command_Line(const QString& path);
 
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }
@@ -262,6 +267,10 @@ private:
   // the lines that do not read, and say so once.
   void Build_Recording_Controls(QWidget* area);
   void Check_Skip_Bad_Lines_Click();
+  void Build_Marks_Controls();
+  void Draw_Overview_Marks(int k, QImage& frame) const;
+  int dragged_mark_ = -1;      // 0 A, 1 B while a Shift+Ctrl drag moves it
+  uint64_t events_drawn_ = 0;  // the session's Events_Version the pictures show
   // After a load that showed its file: remembered, and followed while the box is checked.
   void After_Load(const QString& file);
   // Redraws the full-screen and 3D windows that are open, keeping their pan and angles.

@@ -84,6 +84,6 @@ void Main_Form::Pick_Overview(int Index, double X, double Y) {
   Guarded(QStringLiteral("Picture_2d_MouseDown"), [&] {
     if (!Combo_Scale[1]->isEnabled()) return;
     const int64_t sample = Overview_Sample_At(Index, X, Y);
-    if (sample >= 0) Session().Move_Cursor(static_cast<int32_t>(sample + 1));
+    if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });
 }

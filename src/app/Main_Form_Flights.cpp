@@ -1,5 +1,5 @@
 // Further flights: "Добавить полет", several files dropped, several on the command line, and the
-// list of flights, in the free space below the playback controls.
+// list of flights, in the free space below the markers' panel.
 #include <QFileInfo>
 
 #include "app/Dropped_Files.h"
@@ -27,10 +27,10 @@ const QString Csv_Filter_Name = QStringLiteral("Текстовые файлы .C
 void Main_Form::Build_Flight_Controls(QWidget* area) {
   Command_Add_Flight = new QPushButton(Add_Caption, area);
   Command_Add_Flight->setObjectName(QStringLiteral("Command_Add_Flight"));
-  Place(Command_Add_Flight, 19230, 2640, 2100, 375);
+  Place(Command_Add_Flight, 19230, 11130, 1755, 375);
   Command_Flight_List = new QPushButton(List_Caption, area);
   Command_Flight_List->setObjectName(QStringLiteral("Command_Flight_List"));
-  Place(Command_Flight_List, 19230, 3090, 2100, 375);
+  Place(Command_Flight_List, 21075, 11130, 1755, 375);
   connect(Command_Add_Flight, &QPushButton::clicked, this, [this] { Command_Add_Flight_Click(); });
   connect(Command_Flight_List, &QPushButton::clicked, this,
           [this] { Command_Flight_List_Click(); });

@@ -28,9 +28,18 @@ void Canvas::Set_Overlay(std::function<bool()> wanted, std::function<void(QImage
   update();
 }
 
+void Canvas::Add_Overlay(std::function<bool()> wanted, std::function<void(QImage&)> overlay) {
+  more_overlays_.emplace_back(std::move(wanted), std::move(overlay));
+  update();
+}
+
 void Canvas::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (!overlay_ || !wanted_ || !wanted_()) {
+  const bool first = overlay_ && wanted_ && wanted_();
+  bool more = false;
+  for (const auto& [wanted, overlay] : more_overlays_)
+    more = more || (overlay && wanted && wanted());
+  if (!first && !more) {
     shown_ = QImage();  // its memory back while nothing is drawn over the picture
     painter.drawImage(event->rect().topLeft(), Picture(), event->rect());
     return;
@@ -41,7 +50,9 @@ void Canvas::paintEvent(QPaintEvent* event) {
     shown_ = picture.copy();
   else
     std::copy_n(picture.constBits(), picture.sizeInBytes(), shown_.bits());
-  overlay_(shown_);
+  if (first) overlay_(shown_);
+  for (const auto& [wanted, overlay] : more_overlays_)
+    if (overlay && wanted && wanted()) overlay(shown_);
   painter.drawImage(event->rect().topLeft(), shown_, event->rect());
 }
 
@@ -52,4 +63,12 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 
 void Canvas::mouseReleaseEvent(QMouseEvent* event) {
   emit Mouse_Up(Mouse_Button_Number(event->button()), event->position().x(), event->position().y());
+}
+
+void Canvas::mouseMoveEvent(QMouseEvent* event) {
+  int buttons = 0;
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (event->buttons() & button) buttons += Mouse_Button_Number(button);
+  emit Mouse_Move(buttons, event->position().x(), event->position().y());
+  event->ignore();  // on to the parent, as a widget that takes no move passes it
 }

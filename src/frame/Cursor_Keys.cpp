@@ -7,6 +7,7 @@
 
 #include "frame/Playback_Driver.h"
 #include "frame/Plot_Form.h"
+#include "session/Trajectory_Session.h"
 
 Cursor_Keys::Cursor_Keys(Playback_Driver& driver, QObject* parent)
     : QObject(parent), driver_(driver) {
@@ -58,4 +59,13 @@ bool Cursor_Keys::eventFilter(QObject* watched, QEvent* event) {
 
 bool Picks_Sample(int button) {
   return button == 1 && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
+}
+
+void Take_Picked_Sample(Trajectory_Session& session, int32_t sample) {
+  if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+    if (const std::optional<Mark> which = session.Mark_To_Move(sample))
+      session.Set_Mark(*which, sample);
+    return;
+  }
+  session.Move_Cursor(sample);
 }

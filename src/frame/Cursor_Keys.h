@@ -4,6 +4,7 @@
 // pauses wherever the focus is but on a button or a check box, which Space presses or ticks as
 // ever; F7 and F8 step one sample back and forward. Enter (or Return) presses a focused button too.
 #include <QObject>
+#include <cstdint>
 
 class QWidget;
 
@@ -32,3 +33,7 @@ private:
 // Whether a press of button (1 left, 2 right, 4 middle) on a picture picks a sample: Ctrl with
 // the left button, which no other action of the windows tells from a plain click.
 bool Picks_Sample(int button);
+// A picked sample taken: with Shift too (Shift+Ctrl+click) it moves a marker as the session's
+// Mark_To_Move chooses; otherwise the cursor goes there.
+struct Trajectory_Session;
+void Take_Picked_Sample(Trajectory_Session& session, int32_t sample);

@@ -141,6 +141,7 @@ private:
   void Build_Controls();
   // The trail over the plot, on the screen only (Full_Form_Trail.cpp).
   void Build_Trail();
+  void Build_Mark_Overlay();
   std::unique_ptr<Trail_Follower> trail_;
   void Build_Settings_Frame();
   void Connect_Handlers();

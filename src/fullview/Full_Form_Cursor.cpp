@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compute/Sample_Picking.h"
+#include "frame/Cursor_Keys.h"
 #include "fullview/Full_Form.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
@@ -53,6 +54,6 @@ int64_t Full_Form::Full_Sample_At(double X, double Y) const {
 void Full_Form::Pick_Full(double X, double Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
     const int64_t sample = Full_Sample_At(X, Y);
-    if (sample >= 0) Session().Move_Cursor(static_cast<int32_t>(sample + 1));
+    if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });
 }

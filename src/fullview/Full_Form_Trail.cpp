@@ -27,4 +27,5 @@ void Full_Form::Build_Trail() {
         Draw_Full_Trail(frame, d, Series_H, Series_V, span, Trail_Style_For(thickness));
       });
   trail_ = std::make_unique<Trail_Follower>(Session(), std::vector<Canvas*>{Picture_2d_Full});
+  Build_Mark_Overlay();  // markers A and B, over the trail
 }

@@ -82,6 +82,9 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
   // The colouring waits for the reference, which each load drops: drawn once both are there.
   const Colour_Quantity colour_by = session.Colour_By;
+  // Read before any trajectory: a bad file is said before the long work, and no picture made.
+  if (!request.events.isEmpty() && !session.Load_Events(File_System::Absolute_Path(request.events)))
+    return Exit_Failed;
   // What start-up reported (a damaged settings value) has been said; the pictures are still made
   // as a normal start would make them.
   platform.Clear_Failures();

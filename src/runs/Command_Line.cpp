@@ -101,7 +101,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
           "событиями из <файла> (строки время;название, время в секундах от первого отсчета в "
           "региональном формате). Каждая строка отрезка k начинается с Segment_k<TAB>; первые "
           "две - From и To: время события, s и его название; дальше - строки промежутка, как "
-          "с --from."),
+          "с --from. Без --report: загрузить события из <файла> в окна программы или нарисовать их "
+          "на картинках --save-pictures и --save-full-pictures."),
       QStringLiteral("файл"));
   const QCommandLineOption format(
       QStringLiteral("format"),
@@ -266,8 +267,13 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
         QStringLiteral("--report-samples, --reference и --period действуют только "
                        "вместе с --report (--reference также с --save-pictures или "
                        "--save-full-pictures)."));
-  if (parser.isSet(from) || parser.isSet(to) || parser.isSet(events))
-    return fail(QStringLiteral("--from, --to и --events действуют только вместе с --report."));
+  if (parser.isSet(from) || parser.isSet(to))
+    return fail(QStringLiteral("--from и --to действуют только вместе с --report."));
+  if (parser.isSet(events)) {
+    // The windows load them once the trajectory is shown; a picture run draws them.
+    result.events = parser.values(events).last();
+    if (result.events.isEmpty()) return fail(QStringLiteral("--events: не указано имя файла."));
+  }
   if (batch) {
     if (parser.isSet(follow))
       return fail(

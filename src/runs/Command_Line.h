@@ -28,7 +28,8 @@ struct Command_Line {
   // Report: the stretch whose figures are printed instead of the whole flight's, in seconds from
   // the first sample (an end not given is the flight's; neither: the whole flight's report).
   std::optional<double> report_from, report_to;
-  // Report: the events file whose segments' figures follow (empty: none).
+  // Report: the events file whose segments' figures follow; Start: the events the windows load;
+  // Batch: the events drawn on the pictures (empty: none).
   QString events;
   // Every action: the columns of the file named (its time and position, "t,x,y,z", names or
   // 1-based numbers; none: as its header tells them), and whether lines that do not read are

@@ -173,15 +173,20 @@ Projection_Series Trajectory_Session::Loaded_Series() const {
 
 bool Trajectory_Session::Draw_GV(Raster& picture, const Projection_Description& d,
                                  Projection_Tables tables, double G, double V) const {
-  return Draw_GV_Picture(picture, d, Loaded_Series(), tables, G, V) &&
-         Draw_Shown_Flights_3D(picture, d, tables.Layers, false, 0, G, V, 0);
+  const bool drawn = Draw_GV_Picture(picture, d, Loaded_Series(), tables, G, V) &&
+                     Draw_Shown_Flights_3D(picture, d, tables.Layers, false, 0, G, V, 0);
+  if (drawn) Draw_3D_Events(picture, d, tables.Projected);
+  return drawn;
 }
 
 bool Trajectory_Session::Draw_IZO(Raster& picture, const Projection_Description& d,
                                   Projection_Tables tables, int16_t Nos, double Ang_X, double Ang_Y,
                                   double Ang_Z) const {
-  return Draw_IZO_Picture(picture, d, Loaded_Series(), tables, Nos, Ang_X, Ang_Y, Ang_Z) &&
-         Draw_Shown_Flights_3D(picture, d, tables.Layers, true, Nos, Ang_X, Ang_Y, Ang_Z);
+  const bool drawn =
+      Draw_IZO_Picture(picture, d, Loaded_Series(), tables, Nos, Ang_X, Ang_Y, Ang_Z) &&
+      Draw_Shown_Flights_3D(picture, d, tables.Layers, true, Nos, Ang_X, Ang_Y, Ang_Z);
+  if (drawn) Draw_3D_Events(picture, d, tables.Projected);
+  return drawn;
 }
 
 Aproximation_Step Trajectory_Session::Aproximation_Step_For_Frame(Frame_Values& frame) {

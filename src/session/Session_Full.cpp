@@ -208,6 +208,8 @@ bool Trajectory_Session::Refresh_2D_Full(int16_t Index, const Full_Target& targe
     Draw_Full_Reference_Tail(picture, d, reference_h, reference_v);
     Draw_Shown_Flights_Full(picture, d, Index, copies, target.main_period);
     Draw_Full_Colour_Bar(picture, d);
+    Draw_Full_Events(picture, d, series_h, series_v, Index >= 3,
+                     Text_To_Real_Opt(target.main_period).value_or(0));
     Drawing = false;
   });
   Tell_Changes(Change::Pictures);  // also what a failure left half drawn

@@ -203,6 +203,8 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     Color_Begin_Index = 0;
     Color_End_Index = 0;
     View_Index = 0;
+    marks_.A = marks_.B = 0;  // samples of the old file; its events are moments and stay
+    marks_.Figures_Cache.reset();
     Full_Picture_Index = 0;
     Aproximation_Coefficient = 0;
     Average_Checked = 0;
@@ -424,6 +426,7 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     segments.Draw_Reference_Tail(target.pictures, marked);
     Draw_Shown_Flights(target.pictures, marked, frame);
     segments.Draw_Colour_Bars(target.pictures, marked);
+    Draw_Overview_Events(target.pictures, marked, Text_To_Real_Opt(frame.Period).value_or(0));
     Drawing = false;
   });
   Tell_Changes(Change::Pictures);  // also what a failure left half drawn

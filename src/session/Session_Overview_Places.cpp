@@ -33,6 +33,10 @@ Pick_Point Trajectory_Session::Overview_Position(int k, const std::array<double,
       .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
 }
 
+bool Trajectory_Session::Overview_Time_Plot(int k) {
+  return k >= 0 && k <= 5 && Overview_Horizontal_Of[k] == 3;
+}
+
 Pick_Point Trajectory_Session::Flight_Overview_Position(size_t i, int k, int32_t j,
                                                         double period_ms,
                                                         int picture_height) const {

@@ -25,6 +25,7 @@
 #include "session/Cursor_Playback.h"
 #include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
+#include "session/Interval_Marks.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
 // what it uses, so that a change to the drawing, the reader, the picture files or the analysis
@@ -32,6 +33,9 @@
 struct Aproximation_Step;
 class Appended_Lines;
 struct Flight_Analysis;
+struct Interval_Figures;
+class Interval_Index;
+struct Event_Segment;
 struct Flight_Input;
 struct Full_Picture_Description;
 struct Liner_Frame;
@@ -51,6 +55,7 @@ struct View_3D_Drawing;
 struct View_3D_Values;
 enum class View_3D_Angle;
 class QImage;
+struct Offset;
 class Segment_Colouring;
 struct Loaded_Recording;
 struct Recording_State;
@@ -93,7 +98,8 @@ enum class Change : unsigned {
   Title = 1 << 4,     // the window's title
   Commands = 1 << 5,  // which commands can run
   Cursor = 1 << 6,    // the shown sample
-  Flights = 1 << 7    // the further flights: added, removed, shown, coloured, their clocks
+  Flights = 1 << 7,   // the further flights: added, removed, shown, coloured, their clocks
+  Marks = 1 << 8      // markers A and B, or the events
 };
 using Changes = unsigned;
 constexpr Changes operator|(Change a, Change b) {
@@ -588,6 +594,8 @@ struct Trajectory_Session {
   Pick_Point Overview_Position(int k, const std::array<double, 3>& position, int64_t index,
                                int picture_height) const;
   int64_t Overview_Sample_At(int k, double x, double y, int picture_height) const;
+  // Whether overview plot k runs along time (its horizontal axis).
+  static bool Overview_Time_Plot(int k);
   // Where plot k shows sample j of flight i (its own first sample and period against the
   // trajectory's period_ms along the time axes).
   Pick_Point Flight_Overview_Position(size_t i, int k, int32_t j, double period_ms,
@@ -611,6 +619,49 @@ struct Trajectory_Session {
   void Ask_Columns_With(std::function<std::optional<QString>(const Column_Question&)> asker,
                         const QString& choices_file);
 
+  // ---- Markers A and B and the events (session/Session_Marks.cpp), shared by every window as
+  // the cursor is; each change is told as Change::Marks. A load clears the markers and keeps the
+  // events (moments in seconds from the first sample, which outlive the samples).
+  // A marker's sample, 0 while unset or outside the samples the cursor may stand on.
+  int32_t Mark_Sample(Mark which) const;
+  // Sets a marker at sample (kept within Cursor_First .. Cursor_Last); 0 and nothing told while
+  // nothing is loaded.
+  int32_t Set_Mark(Mark which, int32_t sample);
+  int32_t Set_Mark_At_Cursor(Mark which) { return Set_Mark(which, Cursor_Sample()); }
+  // A Shift+Ctrl+click's marker: A while unset, then B while unset, then the nearer of the two
+  // (B on a tie past both, A otherwise); it is set at sample. None while nothing is loaded.
+  std::optional<Mark> Mark_To_Move(int32_t sample) const;
+  void Clear_Marks();
+  // The figures of the stretch between A and B (either order) for the samples period_ms apart,
+  // the deviations with the reference when with_reference and one is loaded. None while a marker
+  // is unset, or when the analysis failed or was cancelled (said then). The analysis is made once
+  // for the samples, period and reference, then every stretch costs microseconds.
+  std::optional<Interval_Figures> Marked_Figures(double period_ms, bool with_reference);
+  // The events, in time order.
+  const std::vector<Flight_Event>& Events() const { return marks_.Events; }
+  // The events of a file (times in the regional number format) in place of those held; false,
+  // after the file's one message, and nothing changed when it cannot be read.
+  bool Load_Events(const QString& path);
+  // Written crash-safely; false after a message (the old file stays).
+  bool Save_Events(const QString& path);
+  // An event at time_s (seconds from the first sample); returns its place in Events(). Raises 5
+  // for a time or label an events file cannot hold.
+  size_t Add_Event(double time_s, const QString& label);
+  void Rename_Event(size_t index, const QString& label);
+  void Delete_Event(size_t index);
+  // The event nearest to the cursor's time (period_ms apart), none without events.
+  std::optional<size_t> Event_Near_Cursor(double period_ms) const;
+  // Moves the cursor to the first event after (forward) or before its time; false, the cursor
+  // left, when there is none.
+  bool Cursor_To_Event(bool forward, double period_ms);
+  // The sample an event's time stands at (1-based, as the cursor), 0 outside the samples.
+  int32_t Event_Sample(size_t index, double period_ms) const;
+  // Counts every change of the events: a window that drew them draws again when it moved on.
+  uint64_t Events_Version() const { return marks_.Events_Version; }
+  // The figures between consecutive events, as Marked_Figures makes them.
+  std::optional<std::vector<Event_Segment>> Event_Segment_Figures(double period_ms,
+                                                                  bool with_reference);
+
 private:
   Flight_Set flights_;
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
@@ -627,6 +678,24 @@ private:
   Loaded_Recording Load_Recording(const QString& path) const;
   void Keep_Recording(Loaded_Recording& loaded, bool reference);
   void Drop_Recording(bool reference);
+  Interval_Marks marks_;
+  // The index the markers' and events' figures come from, made once for the samples, period and
+  // reference; null after a failed or cancelled analysis (said then).
+  const Interval_Index* Marks_Index(double period_ms, bool with_reference);
+  // The events drawn over the overview plots marked, as labelled lines across the time plots
+  // and labelled samples on the projections, with the pictures' own line and text (so files,
+  // vector pictures and paper get them too). Nothing at all without events.
+  void Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
+                            const std::array<bool, 6>& marked, double period_ms);
+  // The same on the full-screen plot, placed as its marker is.
+  void Draw_Full_Events(Raster& picture, const Full_Picture_Description& d,
+                        const Plot_Series& across, const Plot_Series& up, bool time_plot,
+                        double period_ms);
+  // And on the 3D picture at the samples' projections (Projected, by sample), at the main
+  // frame's period.
+  void Draw_3D_Events(Raster& picture, const Projection_Description& d,
+                      const std::vector<Offset>& projected) const;
+  std::vector<int32_t> Event_Samples(double period_ms) const;
   struct Colouring_State;
   std::shared_ptr<Colouring_State> colouring_;
   // The followed file grew, its first `kept` samples as they were: the next colouring analyses

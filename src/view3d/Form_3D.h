@@ -231,6 +231,7 @@ private:
   void Build_Cursor_Marker();
   // The trail over the picture, on the screen only (Form_3D_Trail.cpp).
   void Build_Trail();
+  void Build_Mark_Overlay();
   std::unique_ptr<Trail_Follower> trail_;
   void Adapt_Preview(double frame_ms);
   bool Cursor_Mouse_Event(QEvent* event);

@@ -54,7 +54,7 @@ int64_t Form_3D::Sample_At(double X, double Y) const { return Session().View_3D_
 void Form_3D::Pick_3D(double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
     const int64_t sample = Sample_At(X, Y);
-    if (sample >= 0) Session().Move_Cursor(static_cast<int32_t>(sample + 1));
+    if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });
 }
 

@@ -16,4 +16,5 @@ void Form_3D::Build_Trail() {
                                 owner_->Text_Thickness_Graphics->text());
       });
   trail_ = std::make_unique<Trail_Follower>(Session(), std::vector<Canvas*>{Picture_3D});
+  Build_Mark_Overlay();  // markers A and B, over the trail
 }

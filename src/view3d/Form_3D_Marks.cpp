@@ -1,0 +1,26 @@
+// Markers A and B over the 3D picture, on the screen only: the two samples marked.
+#include "frame/Marks_Repaint.h"
+#include "desktop/Mark_Drawing.h"
+#include "session/Trajectory_Session.h"
+#include "view3d/Form_3D.h"
+
+void Form_3D::Build_Mark_Overlay() {
+  Picture_3D->Add_Overlay(
+      [this] {
+        const Trajectory_Session& s = Session();
+        return s.View_3D_Drawn() && !s.Data_X.empty() &&
+               (s.Mark_Sample(Mark::A) != 0 || s.Mark_Sample(Mark::B) != 0);
+      },
+      [this](QImage& frame) {
+        const Trajectory_Session& s = Session();
+        for (const Mark which : {Mark::A, Mark::B}) {
+          const int32_t sample = s.Mark_Sample(which);
+          if (sample == 0) continue;
+          const std::optional<Pick_Point> p = Drawn_Position(int64_t(sample) - 1);
+          if (!p) continue;
+          Draw_Sample_Mark(frame, p->x, p->y, which == Mark::A ? Mark_A_Colour() : Mark_B_Colour(),
+                           which == Mark::A ? QStringLiteral("A") : QStringLiteral("B"));
+        }
+      });
+  new Marks_Repaint(Session(), {Picture_3D}, this);
+}

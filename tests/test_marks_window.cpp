@@ -1,0 +1,439 @@
+// Markers A and B and the events in the windows, through the window system's keys and clicks: the
+// keys in each window, Shift+Ctrl+click and drag, the read-out, Ctrl+C, the events' commands, and
+// the pictures left as they were (the marks are on the screen only).
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "analysis/Analysis_Form.h"
+#include "analysis/Interval_Tables.h"
+#include "app/Marks_Panel.h"
+#include "compute/Interval_Figures.h"
+#include "desktop/Maximised.h"
+#include "frame/Mark_Keys.h"
+#include "fullview/Full_Form.h"
+#include "desktop/Mark_Drawing.h"
+#include "plot2d/Overview_Segments.h"
+#include "plot2d/Plot_Pixel_Map.h"
+#include "platform/Regional_Numbers.h"
+#include "session/Trajectory_Session.h"
+#include "support/Main_Form_Fixture.h"
+#include "view3d/Form_3D.h"
+
+namespace {
+constexpr int Samples = 60;
+
+QByteArray Trajectory() {
+  QByteArray bytes;
+  for (int i = 0; i < Samples; ++i)
+    bytes += QByteArray::number(i * 3) + ";" + QByteArray::number((i % 7) * 10) + ";" +
+             QByteArray::number(i * i % 50) + "\n";
+  return bytes;
+}
+
+// Answers the next input dialog with text (or cancels it) as a user would type, once it shows.
+void Answer_Next_Input(const QString& text, bool accept = true, int tries = 200) {
+  QTimer::singleShot(5, [text, accept, tries] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QInputDialog*>(w); dialog && dialog->isVisible()) {
+        if (!accept) {
+          dialog->reject();
+          return;
+        }
+        QLineEdit* line = dialog->findChild<QLineEdit*>();
+        // Typed: Cyrillic letters have no key of QTest's own.
+        line->setText(text);
+        QTest::keyClick(line, Qt::Key_Return);
+        return;
+      }
+    if (tries > 0)
+      Answer_Next_Input(text, accept, tries - 1);
+    else
+      ADD_FAILURE() << "no input dialog";
+  });
+}
+}  // namespace
+
+class Marks_Window : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    Main_Form_Fixture::SetUp();
+    Available_Geometry_Override = [](const QWidget*) { return QRect(0, 0, 1600, 1200); };
+    Start();
+    Session().Help_Shown = true;
+    Load(Write_File(QStringLiteral("marks.csv"), Trajectory()));
+    ASSERT_EQ(Session().Count_Max, Samples);
+    Show_Large(form.get());
+    Activate(form.get());
+    panel = form->Marks_Controls;
+    ASSERT_NE(panel, nullptr);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* full = qobject_cast<Full_Form*>(w)) full->close();
+    if (form) form->Close_Form_3D();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Available_Geometry_Override = nullptr;
+    Main_Form_Fixture::TearDown();
+  }
+  static void Show_Large(QWidget* window) {
+    window->show();
+    window->resize(1600, 1200);
+    QApplication::processEvents();
+  }
+  static void Activate(QWidget* window) {
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+  }
+  static void Click(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, modifiers,
+                      widget->mapTo(window, at.toPoint()));
+    QApplication::processEvents();
+  }
+  static void Press_Button(QPushButton* button) {
+    Click(button, QRectF(button->rect()).center(), Qt::NoModifier);
+  }
+  static void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+    QApplication::processEvents();
+  }
+  // Where a time plot k puts sample (1-based) across.
+  double Time_X(int k, int sample) const {
+    const Trajectory_Session& s = Session();
+    const size_t i = size_t(sample - 1);
+    return s
+        .Overview_Position(k, {s.Data_X[i], s.Data_Y[i], s.Data_Z[i]}, int64_t(i),
+                           form->Picture_2d[size_t(k)]->Scale_Height())
+        .x;
+  }
+  Full_Form& Open_Full(int k) {
+    Press_Button(form->Command_full[k]);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* full = qobject_cast<Full_Form*>(w); full && !full->Unloaded()) {
+        Show_Large(full);
+        return *full;
+      }
+    ADD_FAILURE() << "no full-screen window";
+    std::abort();
+  }
+  Form_3D& Open_3D() {
+    Press_Button(form->Command_3d);
+    if (!The_Form_3D()) std::abort();
+    Show_Large(The_Form_3D());
+    return *The_Form_3D();
+  }
+  Marks_Panel* panel = nullptr;
+};
+
+TEST_F(Marks_Window, Brackets_Set_A_And_B_At_The_Cursor_In_Every_Window_And_The_Read_Out_Follows) {
+  Session().Move_Cursor(11);
+  Key(form.get(), Qt::Key_BracketLeft);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 11);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 0);
+  EXPECT_TRUE(panel->Label_Interval->text().startsWith(QStringLiteral("A: 11")));
+  Session().Move_Cursor(41);
+  Key(form.get(), Qt::Key_BracketRight);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 41);
+  // Period 1000 ms as the frame starts: 30 s between them.
+  const QString read_out = panel->Label_Interval->text();
+  EXPECT_TRUE(read_out.contains(QStringLiteral("Δt: 30")) ||
+              read_out.contains(QStringLiteral("Δt: 30")))
+      << read_out.toStdString();
+  EXPECT_TRUE(read_out.contains(QStringLiteral("ΔX: 90"))) << read_out.toStdString();
+
+  // The same keys in the full-screen and 3D windows.
+  Full_Form& full = Open_Full(3);
+  Activate(&full);
+  Session().Move_Cursor(5);
+  Key(&full, Qt::Key_BracketLeft);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+  Form_3D& view = Open_3D();
+  Activate(&view);
+  Session().Move_Cursor(50);
+  Key(&view, Qt::Key_BracketRight);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 50);
+  EXPECT_TRUE(panel->Label_Interval->text().startsWith(QStringLiteral("A: 5 ")))
+      << panel->Label_Interval->text().toStdString();
+
+  // "Сбросить A, B" clears both; the cursor never moved with them.
+  Activate(form.get());
+  Press_Button(panel->Command_Clear_Marks);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 0);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 0);
+  EXPECT_EQ(Session().Cursor_Sample(), 50);
+  // The panel's buttons set them as the keys do.
+  Press_Button(panel->Command_Mark_B);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 50);
+}
+
+TEST_F(Marks_Window, Shift_Ctrl_Click_Sets_And_Moves_The_Markers_And_A_Drag_Updates_The_Read_Out) {
+  Session().Move_Cursor(30);
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  Canvas* plot = form->Picture_2d[3];
+  Click(plot, QPointF(Time_X(3, 10), 100), both);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 10);
+  Click(plot, QPointF(Time_X(3, 40), 100), both);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 40);
+  Click(plot, QPointF(Time_X(3, 35), 100), both);  // nearer B
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 35);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 10);
+  EXPECT_EQ(Session().Cursor_Sample(), 30);  // the cursor stays
+  // A plain Ctrl+click still moves the cursor and no marker.
+  Click(plot, QPointF(Time_X(3, 20), 100), Qt::ControlModifier);
+  EXPECT_EQ(Session().Cursor_Sample(), 20);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 10);
+
+  // A drag: pressed on A, moved along, the read-out following each move.
+  QWindow* window = form->windowHandle();
+  const auto at = [&](int sample) {
+    return plot->mapTo(form.get(), QPoint(int(std::lround(Time_X(3, sample))), 100));
+  };
+  QTest::mousePress(window, Qt::LeftButton, both, at(10));
+  QApplication::processEvents();
+  std::vector<QString> read_outs;
+  for (int sample : {12, 15, 18}) {
+    QTest::mouseMove(window, at(sample));
+    QApplication::processEvents();
+    EXPECT_EQ(Session().Mark_Sample(Mark::A), sample);
+    read_outs.push_back(panel->Label_Interval->text());
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, both, at(18));
+  QApplication::processEvents();
+  EXPECT_TRUE(read_outs[0].startsWith(QStringLiteral("A: 12 "))) << read_outs[0].toStdString();
+  EXPECT_NE(read_outs[0], read_outs[2]);
+  // Released, a move moves nothing.
+  QTest::mouseMove(window, at(25));
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 18);
+
+  // In the full-screen and 3D windows too.
+  Full_Form& full = Open_Full(0);
+  Activate(&full);
+  const Pick_Point f = full.Marker_Map.At(Session().Data_X[20], Session().Data_Y[20]);
+  Click(full.Picture_2d_Full, QPointF(f.x, f.y), both);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 21);
+  Form_3D& view = Open_3D();
+  Activate(&view);
+  const Pick_Point v = *view.Drawn_Position(33);
+  Click(view.Picture_3D, QPointF(v.x, v.y), both);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 34);
+  EXPECT_EQ(Session().Cursor_Sample(), 20);
+  // Both windows show the markers over their pictures, and only there.
+  for (Canvas* canvas : {static_cast<Canvas*>(full.Picture_2d_Full), view.Picture_3D}) {
+    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = canvas->Picture().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), picture.size());
+    int a = 0, b = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        a += shown.pixelColor(x, y) == Mark_A_Colour();
+        b += shown.pixelColor(x, y) == Mark_B_Colour();
+        EXPECT_NE(picture.pixelColor(x, y), Mark_A_Colour());
+      }
+    EXPECT_GT(a, 10);
+    EXPECT_GT(b, 10);
+  }
+}
+
+TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figures) {
+  std::vector<QImage> before;
+  for (Canvas* c : form->Picture_2d) before.push_back(c->Picture());
+  const QImage shown_before = form->Picture_2d[3]->grab().toImage();
+  Session().Set_Mark(Mark::A, 5);
+  Session().Set_Mark(Mark::B, 45);
+  QApplication::processEvents();
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(form->Picture_2d[k]->Picture(), before[k]) << k;
+  // What the screen shows has them: the line of A on the time plot in A's colour.
+  const QImage shown = form->Picture_2d[3]->grab().toImage();
+  EXPECT_NE(shown, shown_before);
+  const int column = int(std::lround(Time_X(3, 5)));
+  int in_colour = 0;
+  for (int y = 40; y < shown.height(); ++y)
+    if (shown.pixelColor(column, y) == Mark_A_Colour()) ++in_colour;
+  EXPECT_GT(in_colour, shown.height() / 2);
+
+  QGuiApplication::clipboard()->clear();
+  Key(form.get(), Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_EQ(copied, panel->Interval_Text());
+  EXPECT_TRUE(copied.contains(QStringLiteral("Path_Length\t"))) << copied.toStdString();
+  // Samples 5 to 45: 41 samples.
+  EXPECT_TRUE(copied.contains(QStringLiteral("Samples\t41"))) << copied.toStdString();
+
+  // An event is drawn into the pictures (so saved and printed too); once gone, the pictures are
+  // as before, byte for byte.
+  Session().Add_Event(20, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  for (int k = 0; k < 6; ++k) EXPECT_NE(form->Picture_2d[k]->Picture(), before[k]) << k;
+  Session().Delete_Event(0);
+  QApplication::processEvents();
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(form->Picture_2d[k]->Picture(), before[k]) << k;
+}
+
+TEST_F(Marks_Window, Events_Are_Added_Jumped_To_Renamed_Deleted_Loaded_And_Saved) {
+  Session().Move_Cursor(11);  // 10 s at 1000 ms
+  Answer_Next_Input(QStringLiteral("пуск"));
+  Key(form.get(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(Session().Events().size(), 1u);
+  EXPECT_EQ(Session().Events()[0], (Flight_Event{10, QStringLiteral("пуск")}));
+  Session().Move_Cursor(31);
+  Answer_Next_Input(QStringLiteral("поворот"));
+  Press_Button(panel->Command_Add_Event);
+  Session().Move_Cursor(41);
+  Answer_Next_Input(QStringLiteral("отменено"), false);
+  Key(form.get(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(Session().Events().size(), 2u);
+  ASSERT_EQ(panel->Combo_Events->count(), 2);
+
+  // The next and previous event, from the cursor.
+  Session().Move_Cursor(1);
+  Key(form.get(), Qt::Key_F8, Qt::ShiftModifier);
+  EXPECT_EQ(Session().Cursor_Sample(), 11);
+  Key(form.get(), Qt::Key_F8, Qt::ShiftModifier);
+  EXPECT_EQ(Session().Cursor_Sample(), 31);
+  Key(form.get(), Qt::Key_F8, Qt::ShiftModifier);  // none after: stays
+  EXPECT_EQ(Session().Cursor_Sample(), 31);
+  Key(form.get(), Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_EQ(Session().Cursor_Sample(), 11);
+
+  // Renamed and deleted through the list's choice.
+  panel->Combo_Events->setCurrentIndex(1);
+  Answer_Next_Input(QStringLiteral("второй поворот"));
+  Press_Button(panel->Command_Rename_Event);
+  EXPECT_EQ(Session().Events()[1].Label, QStringLiteral("второй поворот"));
+  const QString path = folder.filePath(QStringLiteral("events.txt"));
+  panel->Choose_Save_Path = [&] { return std::optional<QString>(path); };
+  Press_Button(panel->Command_Save_Events);
+  panel->Combo_Events->setCurrentIndex(0);
+  Press_Button(panel->Command_Delete_Event);
+  ASSERT_EQ(Session().Events().size(), 1u);
+  EXPECT_EQ(Session().Events()[0].Label, QStringLiteral("второй поворот"));
+
+  // Loaded back: both, as saved.
+  platform.open_answers.push_back(path);
+  Press_Button(panel->Command_Load_Events);
+  ASSERT_EQ(Session().Events().size(), 2u);
+  EXPECT_EQ(Session().Events()[0], (Flight_Event{10, QStringLiteral("пуск")}));
+  EXPECT_EQ(Session().Events()[1], (Flight_Event{30, QStringLiteral("второй поворот")}));
+  // A damaged file: one message, the events kept.
+  platform.open_answers.push_back(Write_File(QStringLiteral("bad.txt"), "1;a\nzz;b\n"));
+  const size_t said = platform.messages.size();
+  Press_Button(panel->Command_Load_Events);
+  ASSERT_EQ(platform.messages.size(), said + 1);
+  EXPECT_TRUE(platform.messages.back().text.contains(QStringLiteral("строка 2")))
+      << platform.messages.back().text.toStdString();
+  EXPECT_EQ(Session().Events().size(), 2u);
+}
+
+TEST_F(Marks_Window, Events_Named_On_The_Command_Line_Are_Loaded_And_Drawn_Or_Said) {
+  std::vector<QImage> before;
+  for (Canvas* c : form->Picture_2d) before.push_back(c->Picture());
+  const QString comma = QString(QChar(Regional_Decimal_Separator()));
+  form->Open_Events_From_Command_Line(
+      Write_File(QStringLiteral("start.txt"), ("5" + comma + "5;пуск\n40;конец\n").toUtf8()));
+  ASSERT_EQ(Session().Events().size(), 2u);
+  EXPECT_EQ(Session().Events()[0], (Flight_Event{5.5, QStringLiteral("пуск")}));
+  QApplication::processEvents();
+  for (int k = 3; k < 6; ++k) EXPECT_NE(form->Picture_2d[k]->Picture(), before[size_t(k)]) << k;
+  // A file that is not there: one message, what is loaded stays.
+  const size_t said = platform.messages.size();
+  form->Open_Events_From_Command_Line(folder.filePath(QStringLiteral("absent.txt")));
+  EXPECT_EQ(platform.messages.size(), said + 1);
+  EXPECT_EQ(Session().Events().size(), 2u);
+}
+
+TEST_F(Marks_Window, The_Analysis_Window_Shows_The_Stretch_And_The_Segments_And_Follows_A_Drag) {
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Interval_Tables& tables = *analysis->Intervals;
+  EXPECT_EQ(tables.Table_Interval->rowCount(), 0);  // no markers yet
+  const auto cell = [](QTableWidget* table, const QString& caption, int column) {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == caption) return table->item(r, column)->text();
+    return QString();
+  };
+  // The whole flight as the stretch: the figures the flight's own table shows.
+  Session().Set_Mark(Mark::A, 1);
+  Session().Set_Mark(Mark::B, Samples);
+  QApplication::processEvents();
+  const std::optional<Interval_Figures> whole = Session().Marked_Figures(1000, false);
+  ASSERT_TRUE(whole);
+  std::vector<QString> shown;
+  for (const Interval_Row& row : Interval_Rows(*whole)) shown.push_back(row.Value);
+  ASSERT_EQ(size_t(tables.Table_Interval->rowCount()), shown.size());
+  for (size_t r = 0; r < shown.size(); ++r)
+    EXPECT_EQ(tables.Table_Interval->item(int(r), 1)->text(), shown[r]) << r;
+  const double path = Text_To_Real(cell(tables.Table_Interval, QStringLiteral("Длина пути"), 1));
+  // The flight's table shows the coordinates' digits; its tip has them all.
+  double flight_path = 0;
+  for (int r = 0; r < analysis->Table_Figures->rowCount(); ++r)
+    if (analysis->Table_Figures->item(r, 0)->text() == QStringLiteral("Длина пути")) {
+      const QTableWidgetItem* item = analysis->Table_Figures->item(r, 1);
+      flight_path = Text_To_Real(item->toolTip().isEmpty() ? item->text() : item->toolTip());
+    }
+  EXPECT_NEAR(path, flight_path, 1e-8 * flight_path);
+  EXPECT_EQ(cell(tables.Table_Interval, QStringLiteral("Отсчетов"), 1), QString::number(Samples));
+
+  // A drag of A on the main window: the table follows each move.
+  Activate(form.get());
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  Canvas* plot = form->Picture_2d[4];
+  const auto at = [&](int sample) {
+    return plot->mapTo(form.get(), QPoint(int(std::lround(Time_X(4, sample))), 100));
+  };
+  QWindow* window = form->windowHandle();
+  QTest::mousePress(window, Qt::LeftButton, both, at(1));
+  QApplication::processEvents();
+  for (int sample : {5, 9}) {
+    QTest::mouseMove(window, at(sample));
+    QApplication::processEvents();
+    EXPECT_EQ(cell(tables.Table_Interval, QStringLiteral("Отсчетов"), 1),
+              QString::number(Samples - sample + 1));
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, both, at(9));
+
+  // Three events: two segments, each with the figures of its stretch.
+  Session().Add_Event(10, QStringLiteral("пуск"));
+  Session().Add_Event(40, QStringLiteral("конец"));
+  Session().Add_Event(25, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  ASSERT_EQ(tables.Table_Segments->rowCount(), 2);
+  EXPECT_EQ(tables.Table_Segments->item(0, 0)->text(), QStringLiteral("пуск - поворот"));
+  EXPECT_EQ(tables.Table_Segments->item(1, 0)->text(), QStringLiteral("поворот - конец"));
+  Session().Set_Mark(Mark::A, 26);
+  Session().Set_Mark(Mark::B, 41);
+  const std::optional<Interval_Figures> second = Session().Marked_Figures(1000, false);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(tables.Table_Segments->item(1, 4)->text(),
+            cell(tables.Table_Interval, QStringLiteral("Длина пути"), 1));
+  EXPECT_TRUE(tables.Tables_Text().contains(QStringLiteral("поворот - конец\t25\t40\t15\t")))
+      << tables.Tables_Text().toStdString();
+}
+
+TEST_F(Marks_Window, Events_Are_Drawn_Into_The_Full_Screen_And_3D_Pictures_Too) {
+  Full_Form& full = Open_Full(0);
+  Form_3D& view = Open_3D();
+  const QImage full_before = full.Picture_2d_Full->Picture();
+  const QImage view_before = view.Picture_3D->Picture();
+  Session().Add_Event(30, QStringLiteral("поворот"));
+  QApplication::processEvents();
+  EXPECT_NE(full.Picture_2d_Full->Picture(), full_before);
+  EXPECT_NE(view.Picture_3D->Picture(), view_before);
+  // The cross at the event's sample, where the 3D window puts that sample.
+  const Pick_Point p = *view.Drawn_Position(30);
+  EXPECT_EQ(view.Picture_3D->Picture().pixelColor(int(std::lround(p.x)), int(std::lround(p.y))),
+            QColor(200, 110, 0));
+  Session().Delete_Event(0);
+  QApplication::processEvents();
+  EXPECT_EQ(full.Picture_2d_Full->Picture(), full_before);
+  EXPECT_EQ(view.Picture_3D->Picture(), view_before);
+}
