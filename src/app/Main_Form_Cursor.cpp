@@ -46,8 +46,10 @@ void Main_Form::Build_Cursor_Controls() {
   connect(Text_Period, &QLineEdit::textChanged, Playback_Controls, &Playback_Bar::Refresh_Time);
   new Cursor_Keys(*Playback, this);
   Session().Subscribe_Changes([this](Changes what) {
+    Show_Changes(what);
     if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });
+  Show_Overview_On_Canvases();
 }
 
 Plot_Pixel_Map Main_Form::Overview_Pixel_Map(int k) const {

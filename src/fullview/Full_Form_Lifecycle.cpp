@@ -38,15 +38,10 @@ void Full_Form::Form_Load() {
       }
     }
 
-    Session().Offset_X = 0;
-    Session().Offset_Y = 0;
-
     if (!links_.Overview[k]) Raise(Error_Number::Invalid_Argument);
     const Canvas& overview = *links_.Overview[k];
-    Session().Origin_Left[6] = Full_View::Scaled_Origin(
-        Picture_2d_Full->Scale_Width(), Session().Origin_Left[k], overview.Scale_Width());
-    Session().Origin_Top[6] = Full_View::Scaled_Origin(
-        Picture_2d_Full->Scale_Height(), Session().Origin_Top[k], overview.Scale_Height());
+    Session().Start_Full_View(k, Picture_2d_Full->Scale_Width(), Picture_2d_Full->Scale_Height(),
+                              overview.Scale_Width(), overview.Scale_Height());
 
     for (int e = 1; e <= 2; ++e) {
       const QComboBox* source = links_.Combo_Scale[2 * k + e];
@@ -70,9 +65,8 @@ void Full_Form::Form_Load() {
       Label_Period->hide();
     }
 
-    Session().Full_Form_Open = true;
     // As the main window's choice of scales does: a list's choice draws from now on.
-    Session().Scales_Chosen = true;
+    Session().Full_View_Shown();
     Refresh_2D_Full(static_cast<int16_t>(k));
     if (Session().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
@@ -89,10 +83,7 @@ void Full_Form::Follow_Growth(const QString& notice) {
 
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    // The overview plots are never drawn panned.
-    Session().Offset_X = 0;
-    Session().Offset_Y = 0;
-    Session().Full_Form_Open = false;
+    Session().Full_View_Closed();
     Series_H.Clear();
     Series_V.Clear();
   });

@@ -53,12 +53,7 @@ void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
       Full_Scale_Factor[Index] = d / units(Index);
 
     if (Combo_Scale[1]->currentIndex() >= 0 && Combo_Scale[2]->currentIndex() >= 0) {
-      const Full_View::Fitting_Limits limits =
-          Full_View::Limits_For_Plot(k, Session().Limits, Session().Time_Max);
-      Session().Limits.Full_Max_1 = limits.max_1;
-      Session().Limits.Full_Max_2 = limits.max_2;
-      Session().Limits.Full_Min_1 = limits.min_1;
-      Session().Limits.Full_Min_2 = limits.min_2;
+      const Full_View::Fitting_Limits limits = Session().Take_Full_Limits(k);
 
       const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
       const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
@@ -85,8 +80,8 @@ void Full_Form::Scroll_X_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_X = Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
-                                                     Session().Division_Pixels);
+    Session().Pan_Full_X(Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
+                                                     Session().Division_Pixels));
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -99,8 +94,8 @@ void Full_Form::Scroll_Y_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_Y = Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
-                                                     Session().Division_Pixels);
+    Session().Pan_Full_Y(Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
+                                                     Session().Division_Pixels));
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -121,19 +116,13 @@ void Full_Form::Redraw_After_User_Scroll() {
 }
 
 void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
-  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
-    Session().Mouse_Down_X = To_Int16(X);
-    Session().Mouse_Down_Y = To_Int16(Y);
-  });
+  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"),
+          [&] { Session().Full_Mouse_Down(To_Int16(X), To_Int16(Y)); });
 }
 
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    const int d = Session().Division_Pixels;
-    const int16_t dx = Full_View::Drag_Divisions(X, Session().Mouse_Down_X, d);
-    const int16_t dy = Full_View::Drag_Divisions(Y, Session().Mouse_Down_Y, d);
-    Session().Mouse_Down_X = dx;
-    Session().Mouse_Down_Y = dy;
+    const auto [dx, dy] = Session().Full_Drag_To(X, Y);
     Set_Bar(Scroll_X, [&] {
       Scroll_X->setValue(Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(),
                                                   Scroll_X->maximum()));
@@ -142,7 +131,7 @@ void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
       Scroll_Y->setValue(Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(),
                                                   Scroll_Y->maximum()));
     });
-    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
+    Session().Take_Scales_As_They_Stand();
     Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
@@ -156,8 +145,8 @@ void Full_Form::Tailoring(int32_t Point) {
     const Limits_Record& l = Session().Limits;
     point = Full_View::Clamped(point, {l.Full_Max_1, l.Full_Max_2, l.Full_Min_1, l.Full_Min_2});
     const Full_View::Offsets offsets = Full_View::Offsets_For(point, s1, s2);
-    Session().Offset_X = offsets.x;
-    Session().Offset_Y = offsets.y;
+    Session().Pan_Full_X(offsets.x);
+    Session().Pan_Full_Y(offsets.y);
 
     // A bar whose value changes maps it back to whole divisions within its range; one that
     // stays leaves the offset just set.
@@ -168,7 +157,7 @@ void Full_Form::Tailoring(int32_t Point) {
     Set_Bar(Scroll_Y, [&] {
       Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
     });
-    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
+    Session().Take_Scales_As_They_Stand();
     Command_Refresh_Click();
   });
 }

@@ -55,17 +55,11 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   Guarded(QStringLiteral("Form_Load"), [&] {
     const int k = Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
-    const auto kk = static_cast<size_t>(k);
     full.frame = Frame_Copied_From(Main_Frame);
-    Offset_X = 0;
-    Offset_Y = 0;
-
-    const Raster& overview = Pictures[kk];
+    const Raster& overview = Overview_Picture(k);
     Raster& picture = Pictures[6];
-    Origin_Left[6] =
-        Full_View::Scaled_Origin(picture.Scale_Width(), Origin_Left[kk], overview.Scale_Width());
-    Origin_Top[6] =
-        Full_View::Scaled_Origin(picture.Scale_Height(), Origin_Top[kk], overview.Scale_Height());
+    Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(), overview.Scale_Width(),
+                    overview.Scale_Height());
     for (int e = 1; e <= 2; ++e) {
       const auto source = static_cast<size_t>(2 * k + e);
       full.entries[static_cast<size_t>(e)] = Scale_Entries[source];
@@ -77,8 +71,7 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     }
     picture.Set_Tag(overview.Tag());
 
-    Full_Form_Open = true;
-    Scales_Chosen = true;
+    Full_View_Shown();
     Refresh_2D_Full(full, static_cast<int16_t>(k));
     if (Saving_Full_Pictures)
       Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
@@ -86,9 +79,7 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   });
   // Form_Unload: the overview plots are never drawn panned.
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    Offset_X = 0;
-    Offset_Y = 0;
-    Full_Form_Open = false;
+    Full_View_Closed();
     full.series_h.Clear();
     full.series_v.Clear();
   });
@@ -115,11 +106,7 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       full.scale[static_cast<size_t>(Index)] = d / units(Index);
 
     if (full.position[1] >= 0 && full.position[2] >= 0) {
-      const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
-      Limits.Full_Max_1 = limits.max_1;
-      Limits.Full_Max_2 = limits.max_2;
-      Limits.Full_Min_1 = limits.min_1;
-      Limits.Full_Min_2 = limits.min_2;
+      const Full_View::Fitting_Limits limits = Take_Full_Limits(k);
 
       const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
       const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
@@ -130,10 +117,10 @@ void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index
       const int old_y_value = y.value, old_y_maximum = y.maximum;
       // Each change of a bar's value pans as the bar's handler does, drawing nothing meanwhile.
       const auto pan_x = [&] {
-        Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels);
+        Pan_Full_X(Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels));
       };
       const auto pan_y = [&] {
-        Offset_Y = Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels);
+        Pan_Full_Y(Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels));
       };
       const int16_t y_maximum = To_Int16(2.0 * v);
       if (y.Set_Maximum(y_maximum)) pan_y();

@@ -1,0 +1,51 @@
+// The full-screen view's start, pan and end, as its window and the full-picture save run them.
+#include "plot2d/Full_View_Math.h"
+#include "session/Session_Drawing.h"
+
+void Trajectory_Session::Start_Full_View(int k, int32_t full_width, int32_t full_height,
+                                         int32_t overview_width, int32_t overview_height) {
+  const auto kk = static_cast<size_t>(k);
+  Offset_X = 0;
+  Offset_Y = 0;
+  Origin_Left[6] = Full_View::Scaled_Origin(full_width, Origin_Left[kk], overview_width);
+  Origin_Top[6] = Full_View::Scaled_Origin(full_height, Origin_Top[kk], overview_height);
+}
+
+void Trajectory_Session::Full_View_Shown() {
+  Full_Form_Open = true;
+  Scales_Chosen = true;
+}
+
+void Trajectory_Session::Full_View_Closed() {
+  Offset_X = 0;
+  Offset_Y = 0;
+  Full_Form_Open = false;
+}
+
+Full_View::Fitting_Limits Trajectory_Session::Take_Full_Limits(int k) {
+  const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
+  Limits.Full_Max_1 = limits.max_1;
+  Limits.Full_Max_2 = limits.max_2;
+  Limits.Full_Min_1 = limits.min_1;
+  Limits.Full_Min_2 = limits.min_2;
+  return limits;
+}
+
+void Trajectory_Session::Pan_Full_X(int32_t offset) { Offset_X = offset; }
+
+void Trajectory_Session::Pan_Full_Y(int32_t offset) { Offset_Y = offset; }
+
+void Trajectory_Session::Full_Mouse_Down(int16_t x, int16_t y) {
+  Mouse_Down_X = x;
+  Mouse_Down_Y = y;
+}
+
+std::pair<int16_t, int16_t> Trajectory_Session::Full_Drag_To(double x, double y) {
+  const int16_t dx = Full_View::Drag_Divisions(x, Mouse_Down_X, Division_Pixels);
+  const int16_t dy = Full_View::Drag_Divisions(y, Mouse_Down_Y, Division_Pixels);
+  Mouse_Down_X = dx;
+  Mouse_Down_Y = dy;
+  return {dx, dy};
+}
+
+void Trajectory_Session::Take_Scales_As_They_Stand() { Scales_Chosen = true; }
