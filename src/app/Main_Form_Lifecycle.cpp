@@ -162,7 +162,6 @@ void Main_Form::Show_Loaded(const QString& file) {
   Session().Count_Loaded();
 
   Set_Trajectory_Controls_Enabled(true);
-  Text_Count_Max->setText(QString::number(Session().Count_Max));
 
   Set_Value(Check_Standard_Graph, 0);
   Text_Deviation_Time->setEnabled(true);

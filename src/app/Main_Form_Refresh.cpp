@@ -27,6 +27,7 @@ void Main_Form::Take_Frame() { Session().Take_Main_Frame(Frame_Values_Now()); }
 
 void Main_Form::Show_Changes(unsigned what) {
   const Trajectory_Session& s = Session();
+  if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(s.Count_Max));
   if (Has(what, Change::Lists))
     for (int i = 1; i <= 12; ++i) {
       const QSignalBlocker quiet(Combo_Scale[i]);

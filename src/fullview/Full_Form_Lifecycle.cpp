@@ -75,10 +75,8 @@ void Full_Form::Form_Load() {
 }
 
 void Full_Form::Follow_Growth(const QString& notice) {
-  Guarded(QStringLiteral("Follow_File_Changed"), [&] {
-    if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
-    setWindowTitle(Title_Head + Dialogs().Open.FileName() + notice);
-  });
+  Guarded(QStringLiteral("Follow_File_Changed"),
+          [&] { setWindowTitle(Title_Head + Dialogs().Open.FileName() + notice); });
 }
 
 void Full_Form::Form_Unload() {

@@ -231,4 +231,24 @@ TEST_F(Session_Views, The_Full_View_Starts_Unpanned_Pans_By_Whole_Divisions_And_
   EXPECT_EQ(session.Offset_X, 0);
   EXPECT_FALSE(session.Full_Form_Open);
 }
+TEST_F(Session_Views, A_Followed_File_That_Grew_Is_Told_As_Counts_Once_Counted) {
+  const QString path = Write(QStringLiteral("run.csv"), 30);
+  ASSERT_TRUE(session.Open_Trajectory(path));
+  session.Note_Loaded(path);
+  ASSERT_TRUE(session.Start_Following(path));
+  std::vector<int32_t> counts_told;
+  session.Subscribe_Changes([&](Changes what) {
+    if (Has(what, Change::Counts)) counts_told.push_back(session.Count_Max);
+  });
+  EXPECT_EQ(session.Follow_Read().Kind, Trajectory_Session::Follow_Step::Step_Kind::Nothing);
+  EXPECT_TRUE(counts_told.empty());
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("30;1;1\r\n31;2;1\r\n");
+  }
+  EXPECT_EQ(session.Follow_Read().Kind, Trajectory_Session::Follow_Step::Step_Kind::Grew);
+  EXPECT_EQ(counts_told, std::vector<int32_t>{32});
+}
+
 }  // namespace
