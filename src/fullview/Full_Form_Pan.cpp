@@ -35,44 +35,49 @@ void Full_Form::Set_Bar(QScrollBar* bar, const std::function<void()>& set) {
     Scroll_Y_Change(false);
 }
 
+Full_View_Values Full_Form::View_Now() const {
+  Full_View_Values view;
+  for (size_t e = 1; e <= 2; ++e) {
+    for (int i = 0; i < Combo_Scale[e]->count(); ++i)
+      view.entries[e] << Combo_Scale[e]->itemText(i);
+    view.position[e] = Combo_Scale[e]->currentIndex();
+    view.scale[e] = Full_Scale_Factor[e];
+  }
+  const auto bar = [](const QScrollBar* from, Scroll_State& to) {
+    to.minimum = from->minimum();
+    to.maximum = from->maximum();
+    to.value = from->value();
+  };
+  bar(Scroll_X, view.scroll_x);
+  bar(Scroll_Y, view.scroll_y);
+  return view;
+}
+
+void Full_Form::Show_View(const Full_View_Values& view) {
+  for (size_t e = 1; e <= 2; ++e) Full_Scale_Factor[e] = view.scale[e];
+  // The session panned as the bars' values changed: the bars only show where they are.
+  const auto bar = [](QScrollBar* to, const Scroll_State& from) {
+    const QSignalBlocker quiet(to);
+    to->setRange(from.minimum, from.maximum);
+    to->setValue(from.value);
+  };
+  bar(Scroll_X, view.scroll_x);
+  bar(Scroll_Y, view.scroll_y);
+}
+
 void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const int k = Session().Full_Picture_Index;
-    const double d = Session().Division_Pixels;
-    const auto units = [&](int e) {
-      const double value = Text_To_Real(Combo_Scale[e]->currentText());
-      if (value == 0) Raise(Error_Number::Division_By_Zero);
-      return value;
-    };
-    const auto period = [&] { return Text_To_Real(Text_Period->text()); };
-
-    if (Index == 1 && k > 2)
-      Full_Scale_Factor[1] = period() * (d / units(1)) / 1000.0;
-    else
-      Full_Scale_Factor[Index] = d / units(Index);
-
-    if (Combo_Scale[1]->currentIndex() >= 0 && Combo_Scale[2]->currentIndex() >= 0) {
-      const Full_View::Fitting_Limits limits = Session().Take_Full_Limits(k);
-
-      const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
-      const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
-                              : Full_View::Time_Step_Count(Session().Time_Max, period(), units(1));
-      const int old_x_value = Scroll_X->value(), old_x_maximum = Scroll_X->maximum();
-      const int old_y_value = Scroll_Y->value(), old_y_maximum = Scroll_Y->maximum();
-
-      const int16_t y_maximum = To_Int16(2.0 * v);
-      Set_Bar(Scroll_Y, [&] { Scroll_Y->setMaximum(y_maximum); });
-      const int16_t x_maximum = To_Int16(2.0 * h);
-      Set_Bar(Scroll_X, [&] { Scroll_X->setMaximum(x_maximum); });
-      Set_Bar(Scroll_X, [&] {
-        Scroll_X->setValue(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum));
-      });
-      Set_Bar(Scroll_Y, [&] {
-        Scroll_Y->setValue(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum));
-      });
+    Full_View_Values view = View_Now();
+    {
+      // Shown as far as the step got, also when it failed.
+      struct Shown {
+        Full_Form& form;
+        const Full_View_Values& view;
+        ~Shown() { form.Show_View(view); }
+      } shown{*this, view};
+      Session().Full_Scale_Step(view, Text_Period->text(), Index);
     }
-    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(static_cast<int16_t>(k));
+    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 

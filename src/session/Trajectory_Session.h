@@ -77,6 +77,15 @@ struct Scroll_State {
   bool Set_Value(int new_value);
 };
 
+// The full-screen window's two scale lists (1 across, 2 up), their scale factors and its scroll
+// bars, as plain values.
+struct Full_View_Values {
+  std::array<QStringList, 3> entries;
+  std::array<int, 3> position{-1, -1, -1};  // -1: nothing chosen
+  std::array<double, 3> scale{};            // Full_Scale_Factor 1 and 2
+  Scroll_State scroll_x, scroll_y;
+};
+
 // What an operation of the session changed, for the windows that show it.
 enum class Change : unsigned {
   Pictures = 1 << 0,  // the pictures drawn from the state
@@ -371,6 +380,11 @@ struct Trajectory_Session {
   // Drawn at the scales as they stand (a refresh, a drag, a fit): a list's choice draws from now
   // on.
   void Take_Scales_As_They_Stand();
+  // The full-screen list Index's choice on view, as Combo_Scale_Click takes it (the period from
+  // its frame): the list's scale factor, and once both lists have one, the bars' ranges over the
+  // plot's limits and their values kept in proportion, each change of a bar's value panning as
+  // the bar's handler does. Raises on failure, leaving view as far as it got.
+  void Full_Scale_Step(Full_View_Values& view, const QString& period_text, int Index);
 
   // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
   // shows the session's values from there (its controls' signals blocked). A listener may
