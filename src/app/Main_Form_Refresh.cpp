@@ -26,25 +26,28 @@ void Main_Form::Show_Overview_On_Canvases() {
 void Main_Form::Take_Frame() { Session().Take_Main_Frame(Frame_Values_Now()); }
 
 void Main_Form::Show_Changes(unsigned what) {
-  const Trajectory_Session& s = Session();
-  if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(s.Count_Max));
+  if (!Has(what, Change::Counts) && !Has(what, Change::Lists) && !Has(what, Change::Fields) &&
+      !Has(what, Change::Pictures))
+    return;
+  const Main_View_Values view = Session().Main_View();
+  if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(view.count_max));
   if (Has(what, Change::Lists))
     for (int i = 1; i <= 12; ++i) {
       const QSignalBlocker quiet(Combo_Scale[i]);
-      Combo_Scale[i]->setCurrentIndex(s.Scale_Position[static_cast<size_t>(i)]);
+      Combo_Scale[i]->setCurrentIndex(view.scale_position[static_cast<size_t>(i)]);
     }
   if (Has(what, Change::Fields)) {
-    const bool period_changed = s.Main_Frame.Period != Text_Period->text();
+    const bool period_changed = view.frame.Period != Text_Period->text();
     const bool enabled_changed =
-        s.Main_Frame.Aproximation_Enabled != Check_Aproximation_Average->isEnabled();
-    Show_Frame(s.Main_Frame);
+        view.frame.Aproximation_Enabled != Check_Aproximation_Average->isEnabled();
+    Show_Frame(view.frame);
     if (enabled_changed)
       for (QCheckBox* box : {Check_Aproximation_Average, Check_Aproximation_Delete})
-        box->setEnabled(s.Main_Frame.Aproximation_Enabled);
+        box->setEnabled(view.frame.Aproximation_Enabled);
     // The playback's time follows the period, which it hears of through the field's text.
     if (period_changed) Playback_Controls->Refresh_Time();
   }
-  if (Has(what, Change::Pictures) && s.Overview_Drawn())
+  if (Has(what, Change::Pictures) && view.drawn)
     for (Canvas* picture : Picture_2d) picture->Refresh();
 }
 

@@ -19,6 +19,16 @@ Raster& Trajectory_Session::Overview_Picture(int k) {
   return shown_overview_ ? *shown_overview_->pictures[kk] : Pictures[kk];
 }
 
+Main_View_Values Trajectory_Session::Main_View() const {
+  Main_View_Values view;
+  view.frame = Main_Frame;
+  view.scale_position = Scale_Position;
+  view.shown_sample = Cursor_Sample();
+  view.count_max = Count_Max;
+  view.drawn = overview_drawn_;
+  return view;
+}
+
 void Trajectory_Session::Take_Main_Frame(const Frame_Values& shown) {
   const QString shift_tag = Main_Frame.Deviation_Time_Tag, period_tag = Main_Frame.Period_Tag;
   Main_Frame = shown;

@@ -86,6 +86,16 @@ struct Full_View_Values {
   Scroll_State scroll_x, scroll_y;
 };
 
+// What the main window shows of the session: its frame, its twelve lists' choices, the shown
+// sample, the loaded count, and whether the last overview redraw went through.
+struct Main_View_Values {
+  Frame_Values frame;
+  std::array<int, 13> scale_position{};  // lists 1 to 12; -1: nothing chosen
+  int32_t shown_sample = 0;
+  int32_t count_max = 0;
+  bool drawn = false;
+};
+
 // What an operation of the session changed, for the windows that show it.
 enum class Change : unsigned {
   Pictures = 1 << 0,  // the pictures drawn from the state
@@ -357,6 +367,8 @@ struct Trajectory_Session {
   void Choose_Full_Picture(int index);
   // Whether the last overview redraw went through.
   bool Overview_Drawn() const { return overview_drawn_; }
+  // What the main window shows, as one value.
+  Main_View_Values Main_View() const;
   // The overview picture k (0-5): the shown window's canvas, or the session's own.
   Raster& Overview_Picture(int k);
 

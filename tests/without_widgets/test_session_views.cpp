@@ -8,6 +8,8 @@
 
 #include "output/Picture_Files.h"
 #include "platform/Console_Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Run_Error.h"
 #include "plot2d/Full_View_Math.h"
 #include "session/Trajectory_Session.h"
 
@@ -249,6 +251,52 @@ TEST_F(Session_Views, A_Followed_File_That_Grew_Is_Told_As_Counts_Once_Counted) 
   }
   EXPECT_EQ(session.Follow_Read().Kind, Trajectory_Session::Follow_Step::Step_Kind::Grew);
   EXPECT_EQ(counts_told, std::vector<int32_t>{32});
+}
+
+TEST_F(Session_Views, The_Full_Scale_Step_Sets_The_Factors_Then_The_Bars_And_Pans_With_Them) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 80)));
+  session.Choose_Full_Picture(3);  // X against time: the period counts across
+  Full_View_Values view;
+  const QStringList entries = Scale_List_Entries(false);
+  view.entries[1] = Scale_List_Entries(true);
+  view.entries[2] = entries;
+  const int ten = static_cast<int>(entries.indexOf(QStringLiteral("10")));
+  ASSERT_GE(ten, 0);
+  view.scroll_x = {0, 20, 15};
+  view.scroll_y = {0, 20, 5};
+  session.Pan_Full_X(7);
+  session.Pan_Full_Y(7);
+
+  // One list chosen: its factor only; the bars and the pan wait for the other.
+  view.position[2] = ten;
+  session.Full_Scale_Step(view, QStringLiteral("500"), 2);
+  EXPECT_DOUBLE_EQ(view.scale[2], session.Division_Pixels / 10.0);
+  EXPECT_EQ(view.scroll_y.maximum, 20);
+  EXPECT_EQ(session.Offset_Y, 7);
+
+  // Both: the bars run over the plot's limits, their values kept in proportion, the pan follows.
+  view.position[1] = 3;
+  session.Full_Scale_Step(view, QStringLiteral("500"), 1);
+  const double seconds = Text_To_Real(view.entries[1][3]);
+  EXPECT_DOUBLE_EQ(view.scale[1], 500 * (session.Division_Pixels / seconds) / 1000.0);
+  const Full_View::Fitting_Limits limits =
+      Full_View::Limits_For_Plot(3, session.Limits, session.Time_Max);
+  const int y_maximum = 2 * Full_View::Step_Count(limits.min_2, limits.max_2, 10);
+  const int x_maximum = 2 * Full_View::Time_Step_Count(session.Time_Max, 500, seconds);
+  EXPECT_EQ(view.scroll_y.maximum, y_maximum);
+  EXPECT_EQ(view.scroll_x.maximum, x_maximum);
+  EXPECT_EQ(view.scroll_x.value, Full_View::Kept_Value(15, 20, x_maximum));
+  EXPECT_EQ(view.scroll_y.value, Full_View::Kept_Value(5, 20, y_maximum));
+  const int d = session.Division_Pixels;
+  EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(view.scroll_x.value, x_maximum, d));
+  EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(view.scroll_y.value, y_maximum, d));
+  EXPECT_EQ(session.Limits.Full_Max_1, limits.max_1);
+
+  // A list with nothing chosen has no scale: it raises and leaves the factor.
+  const double kept = view.scale[2];
+  view.position[2] = -1;
+  EXPECT_THROW(session.Full_Scale_Step(view, QStringLiteral("500"), 2), Run_Error);
+  EXPECT_DOUBLE_EQ(view.scale[2], kept);
 }
 
 }  // namespace
