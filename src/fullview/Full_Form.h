@@ -148,13 +148,12 @@ private:
   // What a change of a bar's value by the user does once the value is set: the redraw waits for
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
-  // Sets a list or a bar with its signals blocked; when its value changed, its handler takes it
-  // without drawing.
-  void Show_Scale(int Index, int position);
   // Its lists, scale factors and bars as plain values, for the session's scale step; shown back
   // with the bars' signals blocked.
   Full_View_Values View_Now() const;
   void Show_View(const Full_View_Values& view);
+  // Sets a bar with its signals blocked; when its value changed, its handler takes it without
+  // drawing.
   void Set_Bar(QScrollBar* bar, const std::function<void()>& set);
 
   QPointer<Plot_Form> main_;

@@ -43,18 +43,16 @@ void Full_Form::Form_Load() {
     Session().Start_Full_View(k, Picture_2d_Full->Scale_Width(), Picture_2d_Full->Scale_Height(),
                               overview.Scale_Width(), overview.Scale_Height());
 
-    for (int e = 1; e <= 2; ++e) {
-      const QComboBox* source = links_.Combo_Scale[2 * k + e];
-      if (!source) Raise(Error_Number::Invalid_Argument);
+    Full_View_Values view = View_Now();
+    Session().Start_Full_Lists(view, Text_Period->text());
+    for (size_t e = 1; e <= 2; ++e) {
       QComboBox* combo = Combo_Scale[e];
-      {
-        const QSignalBlocker quiet(combo);  // filling the list is not a choice
-        combo->clear();
-        for (int i = 0; i < source->count(); ++i) combo->addItem(source->itemText(i));
-        combo->setCurrentIndex(-1);
-      }
-      Show_Scale(e, Full_View::Finer_Position(source->currentIndex()));
+      const QSignalBlocker quiet(combo);  // filling the list is not a choice
+      combo->clear();
+      combo->addItems(view.entries[e]);
+      combo->setCurrentIndex(view.position[e]);
     }
+    Show_View(view);
 
     Picture_2d_Full->Set_Tag(overview.Tag());
     setWindowTitle(Title_Head + Dialogs().Open.FileName());

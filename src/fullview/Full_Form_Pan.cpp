@@ -11,17 +11,6 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-void Full_Form::Show_Scale(int Index, int position) {
-  QComboBox* combo = Combo_Scale[Index];
-  const int before = combo->currentIndex();
-  {
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(position);
-  }
-  if (combo->currentIndex() != before && combo->currentIndex() >= 0)
-    Combo_Scale_Click(Index, false);
-}
-
 void Full_Form::Set_Bar(QScrollBar* bar, const std::function<void()>& set) {
   const int before = bar->value();
   {

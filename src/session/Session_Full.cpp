@@ -57,15 +57,7 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     Raster& picture = Pictures[6];
     Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(), overview.Scale_Width(),
                     overview.Scale_Height());
-    for (int e = 1; e <= 2; ++e) {
-      const auto source = static_cast<size_t>(2 * k + e);
-      full.view.entries[static_cast<size_t>(e)] = Scale_Entries[source];
-      full.view.position[static_cast<size_t>(e)] = -1;
-      int position = Full_View::Finer_Position(Scale_Position[source]);
-      if (position >= full.view.entries[static_cast<size_t>(e)].size()) position = -1;
-      full.view.position[static_cast<size_t>(e)] = position;
-      if (position >= 0) Full_Combo_Scale_Click(full, e, false);
-    }
+    Start_Full_Lists(full.view, full.frame.Period);
     picture.Set_Tag(overview.Tag());
 
     Full_View_Shown();
@@ -79,13 +71,6 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
     Full_View_Closed();
     full.series_h.Clear();
     full.series_v.Clear();
-  });
-}
-
-void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw) {
-  Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    Full_Scale_Step(full.view, full.frame.Period, Index);
-    if (redraw && Scales_Chosen) Refresh_2D_Full(full, Full_Picture_Index);
   });
 }
 

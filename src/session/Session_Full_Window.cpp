@@ -1,4 +1,5 @@
 // The full-screen view's start, pan and end, as its window and the full-picture save run them.
+#include "platform/Error_Guard.h"
 #include "plot2d/Full_View_Math.h"
 #include "session/Session_Drawing.h"
 
@@ -49,3 +50,18 @@ std::pair<int16_t, int16_t> Trajectory_Session::Full_Drag_To(double x, double y)
 }
 
 void Trajectory_Session::Take_Scales_As_They_Stand() { Scales_Chosen = true; }
+
+void Trajectory_Session::Start_Full_Lists(Full_View_Values& view, const QString& period_text) {
+  const int k = Full_Picture_Index;
+  for (int e = 1; e <= 2; ++e) {
+    const auto ee = static_cast<size_t>(e);
+    const auto source = static_cast<size_t>(2 * k + e);
+    view.entries[ee] = Scale_Entries[source];
+    view.position[ee] = -1;
+    int position = Full_View::Finer_Position(Scale_Position[source]);
+    if (position >= view.entries[ee].size()) position = -1;
+    view.position[ee] = position;
+    if (position >= 0)
+      Guarded(QStringLiteral("Combo_Scale_Click"), [&] { Full_Scale_Step(view, period_text, e); });
+  }
+}

@@ -397,6 +397,9 @@ struct Trajectory_Session {
   // plot's limits and their values kept in proportion, each change of a bar's value panning as
   // the bar's handler does. Raises on failure, leaving view as far as it got.
   void Full_Scale_Step(Full_View_Values& view, const QString& period_text, int Index);
+  // Form_Load's lists: each the entries of the main window's list for its axis, at the next finer
+  // entry than that list's, its step taken (a failure reported under "Combo_Scale_Click").
+  void Start_Full_Lists(Full_View_Values& view, const QString& period_text);
 
   // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
   // shows the session's values from there (its controls' signals blocked). A listener may
@@ -571,7 +574,6 @@ private:
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
   struct Full_View_State;
   void Full_Form_Load(Full_View_State& full);
-  void Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw = true);
   void Refresh_2D_Full(Full_View_State& full, int16_t Index);
   // The overview a window shows, and its print picture (none: the session's own).
   std::optional<Overview_Target> shown_overview_;

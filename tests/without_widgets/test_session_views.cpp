@@ -299,4 +299,27 @@ TEST_F(Session_Views, The_Full_Scale_Step_Sets_The_Factors_Then_The_Bars_And_Pan
   EXPECT_DOUBLE_EQ(view.scale[2], kept);
 }
 
+TEST_F(Session_Views, The_Full_Lists_Start_One_Entry_Finer_Than_The_Main_Windows) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 80)));
+  session.Choose_Full_Picture(1);  // Z against X: lists 3 and 4
+  session.Scale_Picked(3, 7, false);
+  session.Scale_Picked(4, 0, false);
+  Full_View_Values view;
+  session.Start_Full_Lists(view, session.Main_Frame.Period);
+  EXPECT_EQ(view.entries[1], session.Scale_Entries[3]);
+  EXPECT_EQ(view.entries[2], session.Scale_Entries[4]);
+  EXPECT_EQ(view.position[1], Full_View::Finer_Position(7));
+  EXPECT_EQ(view.position[2], Full_View::Finer_Position(0));
+  // Both lists chosen: their factors taken and the bars set over the plot's limits.
+  for (size_t e = 1; e <= 2; ++e)
+    EXPECT_DOUBLE_EQ(view.scale[e],
+                     session.Division_Pixels / Text_To_Real(view.entries[e][view.position[e]]));
+  const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(1, session.Limits, 0);
+  EXPECT_EQ(session.Limits.Full_Max_1, session.Limits.Max_X);
+  EXPECT_EQ(view.scroll_y.maximum,
+            2 * Full_View::Step_Count(limits.min_2, limits.max_2,
+                                      Text_To_Real(view.entries[2][view.position[2]])));
+  EXPECT_TRUE(Said().isEmpty()) << Said().toStdString();
+}
+
 }  // namespace
