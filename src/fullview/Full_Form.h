@@ -152,9 +152,8 @@ private:
   // with the bars' signals blocked.
   Full_View_Values View_Now() const;
   void Show_View(const Full_View_Values& view);
-  // Sets a bar with its signals blocked; when its value changed, its handler takes it without
-  // drawing.
-  void Set_Bar(QScrollBar* bar, const std::function<void()>& set);
+  // Runs a session step on the window's view and shows the view back, also after a failure.
+  void Step_View(const std::function<void(Full_View_Values&)>& step);
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;

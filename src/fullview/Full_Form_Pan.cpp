@@ -11,19 +11,6 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-void Full_Form::Set_Bar(QScrollBar* bar, const std::function<void()>& set) {
-  const int before = bar->value();
-  {
-    const QSignalBlocker quiet(bar);
-    set();  // a new maximum may move the value too
-  }
-  if (bar->value() == before) return;
-  if (bar == Scroll_X)
-    Scroll_X_Change(false);
-  else
-    Scroll_Y_Change(false);
-}
-
 Full_View_Values Full_Form::View_Now() const {
   Full_View_Values view;
   for (size_t e = 1; e <= 2; ++e) {
@@ -54,18 +41,22 @@ void Full_Form::Show_View(const Full_View_Values& view) {
   bar(Scroll_Y, view.scroll_y);
 }
 
+void Full_Form::Step_View(const std::function<void(Full_View_Values&)>& step) {
+  Full_View_Values view = View_Now();
+  // Shown as far as the step got, also when it failed.
+  struct Shown {
+    Full_Form& form;
+    const Full_View_Values& view;
+    ~Shown() { form.Show_View(view); }
+  } shown{*this, view};
+  step(view);
+}
+
 void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    Full_View_Values view = View_Now();
-    {
-      // Shown as far as the step got, also when it failed.
-      struct Shown {
-        Full_Form& form;
-        const Full_View_Values& view;
-        ~Shown() { form.Show_View(view); }
-      } shown{*this, view};
+    Step_View([&](Full_View_Values& view) {
       Session().Full_Scale_Step(view, Text_Period->text(), Index);
-    }
+    });
     if (redraw && Session().Scales_Chosen) Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
@@ -116,42 +107,16 @@ void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
 
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    const auto [dx, dy] = Session().Full_Drag_To(X, Y);
-    Set_Bar(Scroll_X, [&] {
-      Scroll_X->setValue(Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(),
-                                                  Scroll_X->maximum()));
-    });
-    Set_Bar(Scroll_Y, [&] {
-      Scroll_Y->setValue(Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(),
-                                                  Scroll_Y->maximum()));
-    });
-    Session().Take_Scales_As_They_Stand();
+    Step_View([&](Full_View_Values& view) { Session().Full_Drag(view, X, Y); });
     Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
 void Full_Form::Tailoring(int32_t Point) {
   Guarded(QStringLiteral("Tailoring"), [&] {
-    const double s1 = Full_Scale_Factor[1], s2 = Full_Scale_Factor[2];
-    Full_View::View_Point point =
-        Point == -1 ? Full_View::Current_View_Point(Session().Offset_X, Session().Offset_Y, s1, s2)
-                    : Full_View::Sample_View_Point(Series_H.At(Point), Series_V.At(Point));
-    const Limits_Record& l = Session().Limits;
-    point = Full_View::Clamped(point, {l.Full_Max_1, l.Full_Max_2, l.Full_Min_1, l.Full_Min_2});
-    const Full_View::Offsets offsets = Full_View::Offsets_For(point, s1, s2);
-    Session().Pan_Full_X(offsets.x);
-    Session().Pan_Full_Y(offsets.y);
-
-    // A bar whose value changes maps it back to whole divisions within its range; one that
-    // stays leaves the offset just set.
-    const int d = Session().Division_Pixels;
-    Set_Bar(Scroll_X, [&] {
-      Scroll_X->setValue(Full_View::Value_For_Offset(Session().Offset_X, Scroll_X->maximum(), d));
-    });
-    Set_Bar(Scroll_Y, [&] {
-      Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
-    });
-    Session().Take_Scales_As_They_Stand();
+    std::optional<std::pair<double, double>> sample;
+    if (Point != -1) sample = std::make_pair(Series_H.At(Point), Series_V.At(Point));
+    Step_View([&](Full_View_Values& view) { Session().Full_Fit(view, sample); });
     Command_Refresh_Click();
   });
 }

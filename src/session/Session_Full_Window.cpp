@@ -65,3 +65,37 @@ void Trajectory_Session::Start_Full_Lists(Full_View_Values& view, const QString&
       Guarded(QStringLiteral("Combo_Scale_Click"), [&] { Full_Scale_Step(view, period_text, e); });
   }
 }
+
+void Trajectory_Session::Full_Drag(Full_View_Values& view, double x, double y) {
+  const auto [dx, dy] = Full_Drag_To(x, y);
+  const int d = Division_Pixels;
+  Scroll_State& across = view.scroll_x;
+  if (across.Set_Value(Full_View::Dragged_Value(across.value, dx, across.minimum, across.maximum)))
+    Pan_Full_X(Full_View::Offset_For_Value(across.value, across.maximum, d));
+  Scroll_State& up = view.scroll_y;
+  if (up.Set_Value(Full_View::Dragged_Value(up.value, dy, up.minimum, up.maximum)))
+    Pan_Full_Y(Full_View::Offset_For_Value(up.value, up.maximum, d));
+  Take_Scales_As_They_Stand();
+}
+
+void Trajectory_Session::Full_Fit(Full_View_Values& view,
+                                  const std::optional<std::pair<double, double>>& sample) {
+  const double s1 = view.scale[1], s2 = view.scale[2];
+  Full_View::View_Point point = sample ? Full_View::Sample_View_Point(sample->first, sample->second)
+                                       : Full_View::Current_View_Point(Offset_X, Offset_Y, s1, s2);
+  const Limits_Record& l = Limits;
+  point = Full_View::Clamped(point, {l.Full_Max_1, l.Full_Max_2, l.Full_Min_1, l.Full_Min_2});
+  const Full_View::Offsets offsets = Full_View::Offsets_For(point, s1, s2);
+  Pan_Full_X(offsets.x);
+  Pan_Full_Y(offsets.y);
+  // A bar whose value changes maps it back to whole divisions within its range; one that stays
+  // leaves the offset just set.
+  const int d = Division_Pixels;
+  Scroll_State& across = view.scroll_x;
+  if (across.Set_Value(Full_View::Value_For_Offset(Offset_X, across.maximum, d)))
+    Pan_Full_X(Full_View::Offset_For_Value(across.value, across.maximum, d));
+  Scroll_State& up = view.scroll_y;
+  if (up.Set_Value(Full_View::Value_For_Offset(Offset_Y, up.maximum, d)))
+    Pan_Full_Y(Full_View::Offset_For_Value(up.value, up.maximum, d));
+  Take_Scales_As_They_Stand();
+}

@@ -400,6 +400,12 @@ struct Trajectory_Session {
   // Form_Load's lists: each the entries of the main window's list for its axis, at the next finer
   // entry than that list's, its step taken (a failure reported under "Combo_Scale_Click").
   void Start_Full_Lists(Full_View_Values& view, const QString& period_text);
+  // A drag on the full-screen plot released at (x, y): the bars moved back by the whole divisions
+  // dragged, held within their ranges, panning as their values change.
+  void Full_Drag(Full_View_Values& view, double x, double y);
+  // Tailoring: the view put on the sample at (across, up), or with none on the point it shows,
+  // held within the plot's limits; the bars follow in whole divisions within their ranges.
+  void Full_Fit(Full_View_Values& view, const std::optional<std::pair<double, double>>& sample);
 
   // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
   // shows the session's values from there (its controls' signals blocked). A listener may

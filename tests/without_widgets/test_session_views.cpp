@@ -322,4 +322,47 @@ TEST_F(Session_Views, The_Full_Lists_Start_One_Entry_Finer_Than_The_Main_Windows
   EXPECT_TRUE(Said().isEmpty()) << Said().toStdString();
 }
 
+TEST_F(Session_Views, A_Drag_And_A_Fit_Move_The_Bars_In_Whole_Divisions_And_Pan_With_Them) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 80)));
+  session.Choose_Full_Picture(0);
+  const int d = session.Division_Pixels;
+  struct Case {
+    double dx, dy;
+    int x_value, y_value;
+  };
+  const Case cases[] = {
+      {0.4 * d, 0, 10, 10},          // less than half a division: nothing
+      {1.5 * d, 0, 8, 10},           // 1.5 rounds to 2, the bar back by them
+      {0, 2.0 * d, 10, 8},           // two divisions down
+      {-40.0 * d, 20.0 * d, 20, 0},  // beyond the bars' ranges: held at their ends
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx);
+    Full_View_Values view;
+    view.scroll_x = {0, 20, 10};
+    view.scroll_y = {0, 20, 10};
+    session.Pan_Full_X(0);
+    session.Pan_Full_Y(0);
+    session.Full_Mouse_Down(600, 300);
+    session.Full_Drag(view, 600 + c.dx, 300 + c.dy);
+    EXPECT_EQ(view.scroll_x.value, c.x_value);
+    EXPECT_EQ(view.scroll_y.value, c.y_value);
+    EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(c.x_value, 20, d));
+    EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(c.y_value, 20, d));
+    EXPECT_TRUE(session.Scales_Chosen);
+  }
+
+  // A fit on a sample beyond the plot's limits is held at them; the bars follow.
+  session.Take_Full_Limits(0);
+  Full_View_Values view;
+  view.scale = {0, 1, 1};
+  view.scroll_x = {0, 400, 200};
+  view.scroll_y = {0, 400, 200};
+  session.Full_Fit(view, std::make_pair(1e6, -1e6));
+  const int32_t right = static_cast<int32_t>(session.Limits.Full_Max_1);
+  EXPECT_EQ(view.scroll_x.value, Full_View::Value_For_Offset(right, 400, d));
+  EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(view.scroll_x.value, 400, d));
+  EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(view.scroll_y.value, 400, d));
+}
+
 }  // namespace
