@@ -221,6 +221,7 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  int changes_listener_ = 0;  // the session's id of this window's listener
   void Build_Controls();
   void Build_Settings_Frame();
   void Connect_Handlers();

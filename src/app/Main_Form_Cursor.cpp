@@ -45,7 +45,7 @@ void Main_Form::Build_Cursor_Controls() {
   // A new period gives the cursor another time.
   connect(Text_Period, &QLineEdit::textChanged, Playback_Controls, &Playback_Bar::Refresh_Time);
   new Cursor_Keys(*Playback, this);
-  Session().Subscribe_Changes([this](Changes what) {
+  changes_listener_ = Session().Subscribe_Changes([this](Changes what) {
     Show_Changes(what);
     if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });
