@@ -737,4 +737,52 @@ TEST_F(Full_Form_Test, Without_Data_The_Redraw_Reports_And_Nothing_Breaks) {
   EXPECT_FALSE(Session().Full_Form_Open);
 }
 
+// The window driven as the window system drives it: opened by a click on the main window's
+// button, dragged on its picture, closed; its bars and the session's pan agree throughout.
+TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
+  Session().Help_First_Shown();  // no help window over the main one
+  Load(Write_Samples("hundred.csv", {{0, 0, 0}, {100, 10, 1}}));
+  form->show();
+  QApplication::processEvents();
+  QPushButton* button = form->Command_full[0];
+  QWidget* main_window = button->window();
+  QTest::mouseClick(main_window->windowHandle(), Qt::LeftButton, {},
+                    button->mapTo(main_window, button->rect().center()));
+  QApplication::processEvents();
+  Full_Form* full = Full();
+  ASSERT_NE(full, nullptr);
+  EXPECT_TRUE(Session().Full_Form_Open);
+  EXPECT_EQ(Session().Offset_X, 0);
+  EXPECT_EQ(Session().Offset_Y, 0);
+  Choose(full->Combo_Scale[1], "10");
+  Choose(full->Combo_Scale[2], "1");
+  full->show();
+  QApplication::processEvents();
+  const int x_before = full->Scroll_X->value(), y_before = full->Scroll_Y->value();
+
+  // Two divisions right and one down, pressed and released on the window.
+  Canvas* canvas = full->Picture_2d_Full;
+  QWindow* window = full->windowHandle();
+  const QPoint from = canvas->mapTo(full, QPoint(600, 300));
+  QTest::mousePress(window, Qt::LeftButton, {}, from);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(60, 30));
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Mouse_Down_X, 2);
+  EXPECT_EQ(Session().Mouse_Down_Y, 1);
+  EXPECT_EQ(full->Scroll_X->value(), x_before - 2);
+  EXPECT_EQ(full->Scroll_Y->value(), y_before - 1);
+  const int d = Session().Division_Pixels;
+  EXPECT_EQ(Session().Offset_X,
+            Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
+  EXPECT_EQ(Session().Offset_Y,
+            Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
+
+  full->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Session().Full_Form_Open);
+  EXPECT_EQ(Session().Offset_X, 0);
+  EXPECT_EQ(Session().Offset_Y, 0);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
 }  // namespace

@@ -369,7 +369,9 @@ TEST_F(Output, A_Failed_Save_Reports_Its_Error_Leaves_Nothing_And_The_Others_Go_
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The saves name their files after the trajectory the session holds.
     Dialogs().Open.Set_FileName(c.trajectory);
+    Session().File_Name = c.trajectory;
     const QStringList before = c.folder.isEmpty() ? QStringList{} : Entries(c.folder);
     platform.messages.clear();
     form->Command_Save_Pictures_Click();

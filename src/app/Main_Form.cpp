@@ -82,6 +82,9 @@ Main_Form::Main_Form(QWidget* parent)
 }
 
 Main_Form::~Main_Form() {
+  // Nothing the session does from here on reaches this window's controls.
+  session_->Unsubscribe_Changes(changes_listener_);
+  session_->Stop_Showing_Overview();
   Disconnect_Children(this);
   if (help_window_) delete help_window_.data();
   // They draw from this window's session, which goes with it: also those closed and waiting for

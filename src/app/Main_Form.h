@@ -69,16 +69,19 @@ public:
   void Command_Refresh_Click();
 
   // Scales.
-  // redraw false: the window set the list itself (Show_Scale), which only takes its scale.
+  // redraw false: only the list's scale factor is taken.
   void Combo_Scale_Click(int Index, bool redraw = true);
-  // Sets list to position with its signals blocked; a change takes the list's scale factor as a
-  // choice does, drawing nothing.
-  void Show_Scale(int list, int position);
   void Auto_Scale(bool& Was_Started);
   void Command_Auto_Scale_Click();
 
   // Overview plots: Count_Picture 1 to 6 draws one canvas, 7 all six.
   void Refresh_2D(int16_t Count_Picture);
+  // The session draws the overview on this window's canvases (and composes saves on its print
+  // picture); the window shows what an operation changed, from the session's values.
+  void Show_Overview_On_Canvases();
+  void Show_Changes(unsigned what);  // the session's Changes
+  // The frame as the controls have it, into the session before an operation reads it.
+  void Take_Frame();
 
   // Commands and check boxes.
   void Check_Standard_Graph_Click();
@@ -245,6 +248,7 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  int changes_listener_ = 0;  // the session's id of this window's listener
   void Build_Controls();
   void Build_Settings_Frame();
   void Connect_Handlers();

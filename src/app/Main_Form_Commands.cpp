@@ -40,7 +40,7 @@ void Main_Form::Check_Standard_Graph_Click() {
 
 void Main_Form::Command_full_Click(int Index) {
   Guarded(QStringLiteral("Command_Full_Click"), [&] {
-    Session().Full_Picture_Index = static_cast<int16_t>(Index);
+    Session().Choose_Full_Picture(Index);
     Open_Full_Form();
   });
 }

@@ -45,9 +45,11 @@ void Main_Form::Build_Cursor_Controls() {
   // A new period gives the cursor another time.
   connect(Text_Period, &QLineEdit::textChanged, Playback_Controls, &Playback_Bar::Refresh_Time);
   new Cursor_Keys(*Playback, this);
-  Session().Subscribe_Changes([this](Changes what) {
-    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
+  changes_listener_ = Session().Subscribe_Changes([this](Changes what) {
+    Show_Changes(what);
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Main_View().shown_sample);
   });
+  Show_Overview_On_Canvases();
 }
 
 // With the averaging filter the markers sit on block means only a drawing computes.

@@ -43,9 +43,9 @@ void Main_Form::Form_Initialize() {
 
 void Main_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Session().Settings_File = Settings_File_Override.isEmpty()
-                                  ? Find_Settings_File(Program_Folder())
-                                  : Settings_File_Override;
+    Session().Use_Settings_File(Settings_File_Override.isEmpty()
+                                    ? Find_Settings_File(Program_Folder())
+                                    : Settings_File_Override);
     Settings(0, *this, Session().Settings_File, Dialogs().Open);
     Session().Read_Save_Format();
     Show_Colouring_Settings();
@@ -57,9 +57,9 @@ void Main_Form::Form_Load() {
 
     // A missing help file leaves the help empty; the program itself must still start.
     const auto read_help = [&] {
-      Session().Help_Text = Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt"));
+      Session().Take_Help_Text(Read_Help_Text(File_System::Join(Data_Folder(), "Справка.txt")));
     };
-    if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Help_Text.clear();
+    if (!Guarded(QStringLiteral("Form_Load"), read_help)) Session().Take_Help_Text(QString());
 
     Session().Take_Designed_Values();
     for (int i = 1; i <= 12; ++i) {
@@ -69,10 +69,9 @@ void Main_Form::Form_Load() {
       combo->addItems(Session().Scale_Entries[i]);
       combo->setCurrentIndex(-1);
     }
-    for (int i = 1; i <= 12; ++i) Show_Scale(i, 5);
-    Session().Scales_Chosen = true;
+    Session().Choose_Designed_Scales();
 
-    Session().Program_Title = Title;
+    Session().Take_Program_Title(Title);
     setWindowTitle(Session().Program_Title);
     Dialogs().Open.Set_Filter(Csv_Filter);
     Dialogs().Standard.Set_Filter(Csv_Filter);
@@ -81,10 +80,8 @@ void Main_Form::Form_Load() {
 
 void Main_Form::Form_Activate() {
   Guarded(QStringLiteral("Form_Activate"), [&] {
-    if (!File_System::File_Exists(Session().Settings_File) && !Session().Help_Shown) {
-      Session().Help_Shown = true;
+    if (!File_System::File_Exists(Session().Settings_File) && Session().Help_First_Shown())
       Command_Help_Click();
-    }
   });
 }
 
@@ -108,8 +105,8 @@ void Main_Form::Clear_State(const QString& file_loaded_so_far) {
 }
 
 void Main_Form::Forget_Shown_File(const QString& file_loaded_so_far) {
+  (void)file_loaded_so_far;  // the session keeps it (File_Tag) for the time shift
   Drop_Window_References();
-  Dialogs().Open.Set_Tag(file_loaded_so_far);
 }
 
 void Main_Form::Command_Load_Click() {
@@ -167,7 +164,6 @@ void Main_Form::Show_Loaded(const QString& file) {
   Session().Count_Loaded();
 
   Set_Trajectory_Controls_Enabled(true);
-  Text_Count_Max->setText(QString::number(Session().Count_Max));
 
   Set_Value(Check_Standard_Graph, 0);
   Text_Deviation_Time->setEnabled(true);
@@ -211,20 +207,6 @@ void Main_Form::Show_Nothing_Loaded() {
 }
 
 void Main_Form::Command_Refresh_Click() {
-  Guarded(QStringLiteral("Command_Refresh_Click"), [&] {
-    Combo_Scale_Click(7, false);
-    Combo_Scale_Click(9, false);
-    Combo_Scale_Click(11, false);
-    // A refresh draws at the scales as they stand: a list's choice draws from now on.
-    Session().Scales_Chosen = true;
-    if (Text_Period->text() == Text_Period->Tag() &&
-        Text_Deviation_Time->text() == Text_Deviation_Time->Tag()) {
-      Refresh_2D(7);
-      return;
-    }
-    Text_Period->Set_Tag(Text_Period->text());
-    Text_Deviation_Time->Set_Tag(Text_Deviation_Time->text());
-    bool was_started = false;
-    Auto_Scale(was_started);
-  });
+  Take_Frame();
+  Session().Command_Refresh_Click();
 }

@@ -147,7 +147,6 @@ void Main_Form::Follow_File_Changed() {
     const Trajectory_Session::Follow_Step step = Session().Follow_Read();
     if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing &&
         !Session().Data_X.empty()) {
-      Text_Count_Max->setText(QString::number(Session().Count_Max));
       setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + followed_file_ +
                      step.Notice);
       if (step.Rescale) {

@@ -20,22 +20,9 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
 }
 
 bool Deviation_Points_Calculation(Plot_Form& window) {
+  // The shift is the session's step on the frame the window shows; the window shows a reset
+  // shift as it hears of it.
   Trajectory_Session& session = window.Session();
-  CommonDialog& dialog = window.Dialogs().Open;
-  Time_Shift_Input input;
-  input.Period_Text = window.Text_Period->text();
-  input.Shift_Text = window.Text_Deviation_Time->text();
-  input.Last_Index = session.Last_Index;
-  input.Standard_Last_Index = session.Standard_Last_Index;
-  // A file not refused yet is reset once; the same file refused again gets the limits.
-  input.New_File = dialog.Tag() != dialog.FileName();
-  const Time_Shift_Outcome outcome = Deviation_Points_Calculation(input);
-  if (outcome.Deviation_Points) session.Deviation_Points = *outcome.Deviation_Points;
-  if (outcome.Reset) {
-    window.Text_Deviation_Time->setText(QStringLiteral("0"));
-    window.Text_Deviation_Time->Set_Tag(QStringLiteral("0"));
-    dialog.Set_Tag(dialog.FileName());
-  }
-  if (!outcome.Message.isEmpty()) Msg_Box(outcome.Message);
-  return !outcome.Reset;
+  session.Take_Main_Frame(window.Frame_Values_Now());
+  return session.Calculate_Deviation_Points();
 }

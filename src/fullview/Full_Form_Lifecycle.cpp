@@ -38,28 +38,21 @@ void Full_Form::Form_Load() {
       }
     }
 
-    Session().Offset_X = 0;
-    Session().Offset_Y = 0;
-
     if (!links_.Overview[k]) Raise(Error_Number::Invalid_Argument);
     const Canvas& overview = *links_.Overview[k];
-    Session().Origin_Left[6] = Full_View::Scaled_Origin(
-        Picture_2d_Full->Scale_Width(), Session().Origin_Left[k], overview.Scale_Width());
-    Session().Origin_Top[6] = Full_View::Scaled_Origin(
-        Picture_2d_Full->Scale_Height(), Session().Origin_Top[k], overview.Scale_Height());
+    Session().Start_Full_View(k, Picture_2d_Full->Scale_Width(), Picture_2d_Full->Scale_Height(),
+                              overview.Scale_Width(), overview.Scale_Height());
 
-    for (int e = 1; e <= 2; ++e) {
-      const QComboBox* source = links_.Combo_Scale[2 * k + e];
-      if (!source) Raise(Error_Number::Invalid_Argument);
+    Full_View_Values view = View_Now();
+    Session().Start_Full_Lists(view, Text_Period->text());
+    for (size_t e = 1; e <= 2; ++e) {
       QComboBox* combo = Combo_Scale[e];
-      {
-        const QSignalBlocker quiet(combo);  // filling the list is not a choice
-        combo->clear();
-        for (int i = 0; i < source->count(); ++i) combo->addItem(source->itemText(i));
-        combo->setCurrentIndex(-1);
-      }
-      Show_Scale(e, Full_View::Finer_Position(source->currentIndex()));
+      const QSignalBlocker quiet(combo);  // filling the list is not a choice
+      combo->clear();
+      combo->addItems(view.entries[e]);
+      combo->setCurrentIndex(view.position[e]);
     }
+    Show_View(view);
 
     Picture_2d_Full->Set_Tag(overview.Tag());
     setWindowTitle(Title_Head + Dialogs().Open.FileName());
@@ -70,9 +63,8 @@ void Full_Form::Form_Load() {
       Label_Period->hide();
     }
 
-    Session().Full_Form_Open = true;
     // As the main window's choice of scales does: a list's choice draws from now on.
-    Session().Scales_Chosen = true;
+    Session().Full_View_Shown();
     Refresh_2D_Full(static_cast<int16_t>(k));
     if (Session().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
@@ -81,18 +73,13 @@ void Full_Form::Form_Load() {
 }
 
 void Full_Form::Follow_Growth(const QString& notice) {
-  Guarded(QStringLiteral("Follow_File_Changed"), [&] {
-    if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
-    setWindowTitle(Title_Head + Dialogs().Open.FileName() + notice);
-  });
+  Guarded(QStringLiteral("Follow_File_Changed"),
+          [&] { setWindowTitle(Title_Head + Dialogs().Open.FileName() + notice); });
 }
 
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    // The overview plots are never drawn panned.
-    Session().Offset_X = 0;
-    Session().Offset_Y = 0;
-    Session().Full_Form_Open = false;
+    Session().Full_View_Closed();
     Series_H.Clear();
     Series_V.Clear();
   });

@@ -11,73 +11,53 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-void Full_Form::Show_Scale(int Index, int position) {
-  QComboBox* combo = Combo_Scale[Index];
-  const int before = combo->currentIndex();
-  {
-    const QSignalBlocker quiet(combo);
-    combo->setCurrentIndex(position);
+Full_View_Values Full_Form::View_Now() const {
+  Full_View_Values view;
+  for (size_t e = 1; e <= 2; ++e) {
+    for (int i = 0; i < Combo_Scale[e]->count(); ++i)
+      view.entries[e] << Combo_Scale[e]->itemText(i);
+    view.position[e] = Combo_Scale[e]->currentIndex();
+    view.scale[e] = Full_Scale_Factor[e];
   }
-  if (combo->currentIndex() != before && combo->currentIndex() >= 0)
-    Combo_Scale_Click(Index, false);
+  const auto bar = [](const QScrollBar* from, Scroll_State& to) {
+    to.minimum = from->minimum();
+    to.maximum = from->maximum();
+    to.value = from->value();
+  };
+  bar(Scroll_X, view.scroll_x);
+  bar(Scroll_Y, view.scroll_y);
+  return view;
 }
 
-void Full_Form::Set_Bar(QScrollBar* bar, const std::function<void()>& set) {
-  const int before = bar->value();
-  {
-    const QSignalBlocker quiet(bar);
-    set();  // a new maximum may move the value too
-  }
-  if (bar->value() == before) return;
-  if (bar == Scroll_X)
-    Scroll_X_Change(false);
-  else
-    Scroll_Y_Change(false);
+void Full_Form::Show_View(const Full_View_Values& view) {
+  for (size_t e = 1; e <= 2; ++e) Full_Scale_Factor[e] = view.scale[e];
+  // The session panned as the bars' values changed: the bars only show where they are.
+  const auto bar = [](QScrollBar* to, const Scroll_State& from) {
+    const QSignalBlocker quiet(to);
+    to->setRange(from.minimum, from.maximum);
+    to->setValue(from.value);
+  };
+  bar(Scroll_X, view.scroll_x);
+  bar(Scroll_Y, view.scroll_y);
+}
+
+void Full_Form::Step_View(const std::function<void(Full_View_Values&)>& step) {
+  Full_View_Values view = View_Now();
+  // Shown as far as the step got, also when it failed.
+  struct Shown {
+    Full_Form& form;
+    const Full_View_Values& view;
+    ~Shown() { form.Show_View(view); }
+  } shown{*this, view};
+  step(view);
 }
 
 void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const int k = Session().Full_Picture_Index;
-    const double d = Session().Division_Pixels;
-    const auto units = [&](int e) {
-      const double value = Text_To_Real(Combo_Scale[e]->currentText());
-      if (value == 0) Raise(Error_Number::Division_By_Zero);
-      return value;
-    };
-    const auto period = [&] { return Text_To_Real(Text_Period->text()); };
-
-    if (Index == 1 && k > 2)
-      Full_Scale_Factor[1] = period() * (d / units(1)) / 1000.0;
-    else
-      Full_Scale_Factor[Index] = d / units(Index);
-
-    if (Combo_Scale[1]->currentIndex() >= 0 && Combo_Scale[2]->currentIndex() >= 0) {
-      const Full_View::Fitting_Limits limits =
-          Full_View::Limits_For_Plot(k, Session().Limits, Session().Time_Max);
-      Session().Limits.Full_Max_1 = limits.max_1;
-      Session().Limits.Full_Max_2 = limits.max_2;
-      Session().Limits.Full_Min_1 = limits.min_1;
-      Session().Limits.Full_Min_2 = limits.min_2;
-
-      const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
-      const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
-                              : Full_View::Time_Step_Count(Session().Time_Max, period(), units(1));
-      const int old_x_value = Scroll_X->value(), old_x_maximum = Scroll_X->maximum();
-      const int old_y_value = Scroll_Y->value(), old_y_maximum = Scroll_Y->maximum();
-
-      const int16_t y_maximum = To_Int16(2.0 * v);
-      Set_Bar(Scroll_Y, [&] { Scroll_Y->setMaximum(y_maximum); });
-      const int16_t x_maximum = To_Int16(2.0 * h);
-      Set_Bar(Scroll_X, [&] { Scroll_X->setMaximum(x_maximum); });
-      Set_Bar(Scroll_X, [&] {
-        Scroll_X->setValue(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum));
-      });
-      Set_Bar(Scroll_Y, [&] {
-        Scroll_Y->setValue(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum));
-      });
-    }
-    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(static_cast<int16_t>(k));
+    Step_View([&](Full_View_Values& view) {
+      Session().Full_Scale_Step(view, Text_Period->text(), Index);
+    });
+    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
@@ -85,8 +65,8 @@ void Full_Form::Scroll_X_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_X = Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
-                                                     Session().Division_Pixels);
+    Session().Pan_Full_X(Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
+                                                     Session().Division_Pixels));
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -99,8 +79,8 @@ void Full_Form::Scroll_Y_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Offset_Y = Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
-                                                     Session().Division_Pixels);
+    Session().Pan_Full_Y(Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
+                                                     Session().Division_Pixels));
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -121,54 +101,22 @@ void Full_Form::Redraw_After_User_Scroll() {
 }
 
 void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
-  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
-    Session().Mouse_Down_X = To_Int16(X);
-    Session().Mouse_Down_Y = To_Int16(Y);
-  });
+  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"),
+          [&] { Session().Full_Mouse_Down(To_Int16(X), To_Int16(Y)); });
 }
 
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    const int d = Session().Division_Pixels;
-    const int16_t dx = Full_View::Drag_Divisions(X, Session().Mouse_Down_X, d);
-    const int16_t dy = Full_View::Drag_Divisions(Y, Session().Mouse_Down_Y, d);
-    Session().Mouse_Down_X = dx;
-    Session().Mouse_Down_Y = dy;
-    Set_Bar(Scroll_X, [&] {
-      Scroll_X->setValue(Full_View::Dragged_Value(Scroll_X->value(), dx, Scroll_X->minimum(),
-                                                  Scroll_X->maximum()));
-    });
-    Set_Bar(Scroll_Y, [&] {
-      Scroll_Y->setValue(Full_View::Dragged_Value(Scroll_Y->value(), dy, Scroll_Y->minimum(),
-                                                  Scroll_Y->maximum()));
-    });
-    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
+    Step_View([&](Full_View_Values& view) { Session().Full_Drag(view, X, Y); });
     Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
 void Full_Form::Tailoring(int32_t Point) {
   Guarded(QStringLiteral("Tailoring"), [&] {
-    const double s1 = Full_Scale_Factor[1], s2 = Full_Scale_Factor[2];
-    Full_View::View_Point point =
-        Point == -1 ? Full_View::Current_View_Point(Session().Offset_X, Session().Offset_Y, s1, s2)
-                    : Full_View::Sample_View_Point(Series_H.At(Point), Series_V.At(Point));
-    const Limits_Record& l = Session().Limits;
-    point = Full_View::Clamped(point, {l.Full_Max_1, l.Full_Max_2, l.Full_Min_1, l.Full_Min_2});
-    const Full_View::Offsets offsets = Full_View::Offsets_For(point, s1, s2);
-    Session().Offset_X = offsets.x;
-    Session().Offset_Y = offsets.y;
-
-    // A bar whose value changes maps it back to whole divisions within its range; one that
-    // stays leaves the offset just set.
-    const int d = Session().Division_Pixels;
-    Set_Bar(Scroll_X, [&] {
-      Scroll_X->setValue(Full_View::Value_For_Offset(Session().Offset_X, Scroll_X->maximum(), d));
-    });
-    Set_Bar(Scroll_Y, [&] {
-      Scroll_Y->setValue(Full_View::Value_For_Offset(Session().Offset_Y, Scroll_Y->maximum(), d));
-    });
-    Session().Scales_Chosen = true;  // drawn at the scales as they stand, as a refresh is
+    std::optional<std::pair<double, double>> sample;
+    if (Point != -1) sample = std::make_pair(Series_H.At(Point), Series_V.At(Point));
+    Step_View([&](Full_View_Values& view) { Session().Full_Fit(view, sample); });
     Command_Refresh_Click();
   });
 }

@@ -28,6 +28,8 @@ struct Frame_Values {
   // The two filter boxes can be disabled (and cleared) by the filter step.
   bool Aproximation_Enabled = true;
 
+  bool operator==(const Frame_Values&) const = default;
+
   QString& Text(Frame_Field field);
   const QString& Text(Frame_Field field) const;
 

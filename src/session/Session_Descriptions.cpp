@@ -217,6 +217,7 @@ bool Trajectory_Session::Deviation_Points_For(Frame_Values& frame, bool new_file
   if (outcome.Reset) {
     frame.Deviation_Time = QStringLiteral("0");
     frame.Deviation_Time_Tag = QStringLiteral("0");
+    Tell_Changes(Change::Fields);  // the reset shift on screen behind the message
   }
   if (!outcome.Message.isEmpty()) Msg_Box(outcome.Message);
   return !outcome.Reset;

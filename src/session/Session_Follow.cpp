@@ -61,8 +61,14 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   // Memory run out: said once, and the following stops (every look would say it again); the
   // series keep what they held.
   std::optional<Run_Error> failure;
+  // Whatever was read is counted: the windows show the count as they hear of it.
+  const auto counted = [this](Follow_Step step) {
+    if (step.Kind != Follow_Step::Step_Kind::Nothing && !Data_X.empty())
+      Tell_Changes(Change::Counts);
+    return step;
+  };
   try {
-    return Follow_Look();
+    return counted(Follow_Look());
   } catch (const std::bad_alloc&) {
     failure = Run_Error(Error_Number::Out_Of_Memory);
   } catch (const Run_Error& error) {
@@ -72,7 +78,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
   Report_Error(QStringLiteral("Follow_File_Changed"), *failure);
   Follow_Step step;
   step.Kind = Follow_Step::Step_Kind::Stopped;
-  return step;
+  return counted(step);
 }
 
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {

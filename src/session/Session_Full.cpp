@@ -14,10 +14,7 @@
 // scale lists, its scroll bars and what it keeps between drawings.
 struct Trajectory_Session::Full_View_State {
   Frame_Values frame;
-  std::array<QStringList, 3> entries;  // lists 1 and 2
-  std::array<int, 3> position{-1, -1, -1};
-  std::array<double, 3> scale{};  // Full_Scale_Factor 1 and 2
-  Scroll_State scroll_x, scroll_y;
+  Full_View_Values view;  // its lists, scales and scroll bars
   Plot_Series series_h, series_v;
   std::vector<std::unique_ptr<Raster_Layer>> layers;
 };
@@ -55,30 +52,15 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   Guarded(QStringLiteral("Form_Load"), [&] {
     const int k = Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
-    const auto kk = static_cast<size_t>(k);
     full.frame = Frame_Copied_From(Main_Frame);
-    Offset_X = 0;
-    Offset_Y = 0;
-
-    const Raster& overview = Pictures[kk];
+    const Raster& overview = Overview_Picture(k);
     Raster& picture = Pictures[6];
-    Origin_Left[6] =
-        Full_View::Scaled_Origin(picture.Scale_Width(), Origin_Left[kk], overview.Scale_Width());
-    Origin_Top[6] =
-        Full_View::Scaled_Origin(picture.Scale_Height(), Origin_Top[kk], overview.Scale_Height());
-    for (int e = 1; e <= 2; ++e) {
-      const auto source = static_cast<size_t>(2 * k + e);
-      full.entries[static_cast<size_t>(e)] = Scale_Entries[source];
-      full.position[static_cast<size_t>(e)] = -1;
-      int position = Full_View::Finer_Position(Scale_Position[source]);
-      if (position >= full.entries[static_cast<size_t>(e)].size()) position = -1;
-      full.position[static_cast<size_t>(e)] = position;
-      if (position >= 0) Full_Combo_Scale_Click(full, e, false);
-    }
+    Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(), overview.Scale_Width(),
+                    overview.Scale_Height());
+    Start_Full_Lists(full.view, full.frame.Period);
     picture.Set_Tag(overview.Tag());
 
-    Full_Form_Open = true;
-    Scales_Chosen = true;
+    Full_View_Shown();
     Refresh_2D_Full(full, static_cast<int16_t>(k));
     if (Saving_Full_Pictures)
       Save_Picture(picture, Output_Sources_Now(), Full_Picture_Suffix, false);
@@ -86,72 +68,64 @@ void Trajectory_Session::Full_Form_Load(Full_View_State& full) {
   });
   // Form_Unload: the overview plots are never drawn panned.
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    Offset_X = 0;
-    Offset_Y = 0;
-    Full_Form_Open = false;
+    Full_View_Closed();
     full.series_h.Clear();
     full.series_v.Clear();
   });
 }
 
-void Trajectory_Session::Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw) {
-  Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
-    const int k = Full_Picture_Index;
-    const double d = Division_Pixels;
-    const auto units = [&](int e) {
-      const int position = full.position[static_cast<size_t>(e)];
-      const QStringList& entries = full.entries[static_cast<size_t>(e)];
-      const double value =
-          Text_To_Real(position >= 0 && position < entries.size() ? entries[position] : QString());
-      if (value == 0) Raise(Error_Number::Division_By_Zero);
-      return value;
+void Trajectory_Session::Full_Scale_Step(Full_View_Values& view, const QString& period_text,
+                                         int Index) {
+  if (Index < 1 || Index > 2) Raise(Error_Number::Subscript_Out_Of_Range);
+  const int k = Full_Picture_Index;
+  const double d = Division_Pixels;
+  const auto units = [&](int e) {
+    const int position = view.position[static_cast<size_t>(e)];
+    const QStringList& entries = view.entries[static_cast<size_t>(e)];
+    const double value =
+        Text_To_Real(position >= 0 && position < entries.size() ? entries[position] : QString());
+    if (value == 0) Raise(Error_Number::Division_By_Zero);
+    return value;
+  };
+  const auto period = [&] { return Text_To_Real(period_text); };
+
+  if (Index == 1 && k > 2)
+    view.scale[1] = period() * (d / units(1)) / 1000.0;
+  else
+    view.scale[static_cast<size_t>(Index)] = d / units(Index);
+
+  if (view.position[1] >= 0 && view.position[2] >= 0) {
+    const Full_View::Fitting_Limits limits = Take_Full_Limits(k);
+
+    const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
+    const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
+                            : Full_View::Time_Step_Count(Time_Max, period(), units(1));
+    Scroll_State& x = view.scroll_x;
+    Scroll_State& y = view.scroll_y;
+    const int old_x_value = x.value, old_x_maximum = x.maximum;
+    const int old_y_value = y.value, old_y_maximum = y.maximum;
+    // Each change of a bar's value pans as the bar's handler does, drawing nothing meanwhile.
+    const auto pan_x = [&] {
+      Pan_Full_X(Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels));
     };
-    const auto period = [&] { return Text_To_Real(full.frame.Period); };
-
-    if (Index == 1 && k > 2)
-      full.scale[1] = period() * (d / units(1)) / 1000.0;
-    else
-      full.scale[static_cast<size_t>(Index)] = d / units(Index);
-
-    if (full.position[1] >= 0 && full.position[2] >= 0) {
-      const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
-      Limits.Full_Max_1 = limits.max_1;
-      Limits.Full_Max_2 = limits.max_2;
-      Limits.Full_Min_1 = limits.min_1;
-      Limits.Full_Min_2 = limits.min_2;
-
-      const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
-      const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
-                              : Full_View::Time_Step_Count(Time_Max, period(), units(1));
-      Scroll_State& x = full.scroll_x;
-      Scroll_State& y = full.scroll_y;
-      const int old_x_value = x.value, old_x_maximum = x.maximum;
-      const int old_y_value = y.value, old_y_maximum = y.maximum;
-      // Each change of a bar's value pans as the bar's handler does, drawing nothing meanwhile.
-      const auto pan_x = [&] {
-        Offset_X = Full_View::Offset_For_Value(x.value, x.maximum, Division_Pixels);
-      };
-      const auto pan_y = [&] {
-        Offset_Y = Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels);
-      };
-      const int16_t y_maximum = To_Int16(2.0 * v);
-      if (y.Set_Maximum(y_maximum)) pan_y();
-      const int16_t x_maximum = To_Int16(2.0 * h);
-      if (x.Set_Maximum(x_maximum)) pan_x();
-      if (x.Set_Value(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum))) pan_x();
-      if (y.Set_Value(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum))) pan_y();
-    }
-    if (redraw && Scales_Chosen) Refresh_2D_Full(full, static_cast<int16_t>(k));
-  });
+    const auto pan_y = [&] {
+      Pan_Full_Y(Full_View::Offset_For_Value(y.value, y.maximum, Division_Pixels));
+    };
+    const int16_t y_maximum = To_Int16(2.0 * v);
+    if (y.Set_Maximum(y_maximum)) pan_y();
+    const int16_t x_maximum = To_Int16(2.0 * h);
+    if (x.Set_Maximum(x_maximum)) pan_x();
+    if (x.Set_Value(Full_View::Kept_Value(old_x_value, old_x_maximum, x_maximum))) pan_x();
+    if (y.Set_Value(Full_View::Kept_Value(old_y_value, old_y_maximum, y_maximum))) pan_y();
+  }
 }
 
 void Trajectory_Session::Refresh_2D_Full(Full_View_State& full, int16_t Index) {
   Full_Target own;
   own.picture = &Pictures[6];
   own.frame = &full.frame;
-  own.scale_across = full.scale[1];
-  own.scale_up = full.scale[2];
+  own.scale_across = full.view.scale[1];
+  own.scale_up = full.view.scale[2];
   own.main_thickness = Main_Frame.Thickness;
   own.main_period = Main_Frame.Period;
   own.series_h = &full.series_h;

@@ -101,9 +101,7 @@ void Trajectory_Session::Form_Load(const QString& settings_file) {
     });
 
     Take_Designed_Values();
-    Scale_Position.fill(-1);
-    for (int i = 1; i <= 12; ++i) Choose_Scale(i, 5, false);
-    Scales_Chosen = true;
+    Choose_Designed_Scales();
   });
 }
 
@@ -252,12 +250,12 @@ void Trajectory_Session::Auto_Scale(bool& Was_Started) {
     } else {
       std::array<int32_t, 6> widths{}, heights{};
       for (size_t k = 0; k < 6; ++k) {
-        widths[k] = Pictures[k].Scale_Width();
-        heights[k] = Pictures[k].Scale_Height();
+        widths[k] = Overview_Picture(static_cast<int>(k)).Scale_Width();
+        heights[k] = Overview_Picture(static_cast<int>(k)).Scale_Height();
       }
       Fit_Scales(f, widths, heights,
                  [this](int list, int position) { Choose_Scale(list, position, false); });
-      f.Period_Tag = f.Period;
+      Accept_Period();
     }
     Scales_Chosen = true;
 
@@ -362,22 +360,28 @@ void Trajectory_Session::Command_Refresh_Click() {
       Refresh_2D(7);
       return;
     }
-    f.Period_Tag = f.Period;
-    f.Deviation_Time_Tag = f.Deviation_Time;
+    Accept_Period();
+    Accept_Shift();
     bool was_started = false;
     Auto_Scale(was_started);
   });
 }
 
 void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
+  if (shown_overview_) {
+    const Overview_Target shown = *shown_overview_;  // a listener may stop showing it
+    overview_drawn_ = Refresh_2D(Count_Picture, shown);
+    return;
+  }
   Overview_Target own;
   for (size_t k = 0; k < 6; ++k) own.pictures[k] = &Pictures[k];
   own.frame = &Main_Frame;
-  Refresh_2D(Count_Picture, own);
+  overview_drawn_ = Refresh_2D(Count_Picture, own);
 }
 
 bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target& target) {
   Frame_Values& frame = *target.frame;
+  const Frame_Values before = frame;
   const bool drawn = Guarded(QStringLiteral("Refresh_2D_All"), [&] {
     Drawing = true;
     Force_Fields(frame, *this);
@@ -429,7 +433,10 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     Draw_Overview_Events(target.pictures, marked, Text_To_Real_Opt(frame.Period).value_or(0));
     Drawing = false;
   });
-  Tell_Changes(Change::Pictures);  // also what a failure left half drawn
+  // Also what a failure left half drawn; the fields it forced and the boxes it stepped.
+  overview_drawn_ = drawn;
+  Tell_Changes(frame == before ? static_cast<Changes>(Change::Pictures)
+                               : Change::Fields | Change::Pictures);
   return drawn;
 }
 

@@ -6,13 +6,13 @@
 
 Output_Sources Trajectory_Session::Output_Sources_Now() {
   Output_Sources sources;
-  sources.Picture_Print = &Print_Picture;
+  sources.Picture_Print = shown_print_ ? shown_print_ : &Print_Picture;
   QString title;
   // As the open chooser gives the listed name of its file.
   Guarded_In_Class(QStringLiteral("Get FileTitle"), QStringLiteral("CommonDialog"),
                    [&] { title = File_System::File_Title_Of(File_Name); });
   sources.Trajectory = Trajectory_Name{File_Name, title};
-  for (size_t k = 0; k < 6; ++k) sources.Overview[k] = &Pictures[k];
+  for (int k = 0; k < 6; ++k) sources.Overview[static_cast<size_t>(k)] = &Overview_Picture(k);
   sources.Division_Pixels = Division_Pixels;
   sources.Batch = batch_;
   sources.Format = Save_Format;
@@ -49,12 +49,13 @@ void Trajectory_Session::Command_Save_Pictures_Click() {
   Guarded(QStringLiteral("Command_Save_Pictures_Click"), [&] {
     // Each plot reports its own failure; the others are saved all the same.
     std::vector<Raster*> pictures;
-    for (size_t k = 0; k < 6; ++k) pictures.push_back(&Pictures[k]);
+    for (int k = 0; k < 6; ++k) pictures.push_back(&Overview_Picture(k));
     Recording_Pictures(pictures, [&] {
       if (Is_Vector(Save_Format)) Refresh_2D(7);
       Saving_Together([&] {
         for (size_t k = 0; k < 6; ++k)
-          Save_Picture(Pictures[k], Output_Sources_Now(), QString(), false);
+          Save_Picture(Overview_Picture(static_cast<int>(k)), Output_Sources_Now(), QString(),
+                       false);
       });
     });
     Msg_Box(Pictures_Saved_Message);

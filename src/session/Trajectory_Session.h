@@ -61,6 +61,9 @@ struct Loaded_Recording;
 struct Recording_State;
 struct Column_Question;
 std::shared_ptr<Recording_State> Make_Recording_State();
+namespace Full_View {
+struct Fitting_Limits;
+}
 enum class Colour_Quantity;
 
 // The overview plots' captions, which name their picture files too.
@@ -87,6 +90,25 @@ struct Scroll_State {
   // Both true when the value changed.
   bool Set_Maximum(int new_maximum);
   bool Set_Value(int new_value);
+};
+
+// The full-screen window's two scale lists (1 across, 2 up), their scale factors and its scroll
+// bars, as plain values.
+struct Full_View_Values {
+  std::array<QStringList, 3> entries;
+  std::array<int, 3> position{-1, -1, -1};  // -1: nothing chosen
+  std::array<double, 3> scale{};            // Full_Scale_Factor 1 and 2
+  Scroll_State scroll_x, scroll_y;
+};
+
+// What the main window shows of the session: its frame, its twelve lists' choices, the shown
+// sample, the loaded count, and whether the last overview redraw went through.
+struct Main_View_Values {
+  Frame_Values frame;
+  std::array<int, 13> scale_position{};  // lists 1 to 12; -1: nothing chosen
+  int32_t shown_sample = 0;
+  int32_t count_max = 0;
+  bool drawn = false;
 };
 
 // What an operation of the session changed, for the windows that show it.
@@ -329,6 +351,78 @@ struct Trajectory_Session {
   // The full-screen plot Index drawn on a target; false when it failed (reported under
   // "Refresh_2D_Full").
   bool Refresh_2D_Full(int16_t Index, const Full_Target& target);
+
+  // ---- The main window as a view (session/Session_Main_Window.cpp). While a window shows the
+  // overview, the redraw, the automatic choice, the saves and the full-screen pictures work on its
+  // canvases and print picture instead of the session's own; Main_Frame and Scale_Position are
+  // what its frame and lists show, told as Change::Fields and Change::Lists.
+  void Show_Overview_On(const Overview_Target& target, Raster* print_picture);
+  void Stop_Showing_Overview();
+  // The frame's fields and boxes as the window's controls have them, taken before an operation
+  // reads them; the two accepted texts stay the session's.
+  void Take_Main_Frame(const Frame_Values& shown);
+  // The period's and the shift's texts as typed become the accepted ones (told as Change::Fields).
+  void Accept_Period();
+  void Accept_Shift();
+  // Deviation_Points_Calculation on Main_Frame: false only when the shift was set back to 0.
+  bool Calculate_Deviation_Points() { return Deviation_Points_Calculation(); }
+  // A list's entry picked in the window: its scale factor, and a redraw (with redraw, once the
+  // scales are chosen), also when the list stays where it was.
+  void Scale_Picked(int Index, int position, bool redraw = true);
+  // Every list at its designed entry (Form_Load), the scales chosen from then on.
+  void Choose_Designed_Scales();
+  // Settings.ini's frame read into Main_Frame (told as Change::Fields); the chooser's folder it
+  // keeps, none when it could not be read.
+  std::optional<QString> Read_Main_Frame_Settings(const QString& settings_file);
+  // Start-up's texts: the settings file used from now on, the program's title and the help.
+  void Use_Settings_File(const QString& path);
+  void Take_Program_Title(const QString& title);
+  void Take_Help_Text(const QString& text);
+  // True the first time only: the help is shown once, at a first start.
+  bool Help_First_Shown();
+  // The full-screen window's plot (0-5) from now on.
+  void Choose_Full_Picture(int index);
+  // Whether the last overview redraw went through.
+  bool Overview_Drawn() const { return overview_drawn_; }
+  // What the main window shows, as one value.
+  Main_View_Values Main_View() const;
+  // The overview picture k (0-5): the shown window's canvas, or the session's own.
+  Raster& Overview_Picture(int k);
+
+  // ---- The full-screen view's start, pan and end (session/Session_Full_Window.cpp), for its
+  // window and the full-picture save alike.
+  // Form_Load's start: unpanned, its origins scaled from overview plot k's to the full picture.
+  void Start_Full_View(int k, int32_t full_width, int32_t full_height, int32_t overview_width,
+                       int32_t overview_height);
+  // Once its lists are set: open, and a list's choice draws from now on.
+  void Full_View_Shown();
+  // Form_Unload: the overview plots are never drawn panned.
+  void Full_View_Closed();
+  // The ranges plot k's scroll bars run over, kept in Limits (Full_Min/Max_1/2).
+  Full_View::Fitting_Limits Take_Full_Limits(int k);
+  // The pan: a bar's change, a drag or a fit.
+  void Pan_Full_X(int32_t offset);
+  void Pan_Full_Y(int32_t offset);
+  // A press on the full-screen plot, and its release: the whole divisions dragged across and up.
+  void Full_Mouse_Down(int16_t x, int16_t y);
+  std::pair<int16_t, int16_t> Full_Drag_To(double x, double y);
+  // Drawn at the scales as they stand (a refresh, a drag, a fit): a list's choice draws from now
+  // on.
+  void Take_Scales_As_They_Stand();
+  // The full-screen list Index's choice on view, as Combo_Scale_Click takes it (the period from
+  // its frame): the list's scale factor, and once both lists have one, the bars' ranges over the
+  // plot's limits and their values kept in proportion, each change of a bar's value panning as
+  // the bar's handler does. Raises on failure, leaving view as far as it got.
+  void Full_Scale_Step(Full_View_Values& view, const QString& period_text, int Index);
+  // Form_Load's lists: each the entries of the main window's list for its axis, at the next finer
+  // entry than that list's, its step taken (a failure reported under "Combo_Scale_Click").
+  void Start_Full_Lists(Full_View_Values& view, const QString& period_text);
+  // A drag on the full-screen plot released at (x, y): the bars moved back by the whole divisions
+  // dragged, held within their ranges, panning as their values change.
+  void Full_Drag(Full_View_Values& view, double x, double y);
+  // Tailoring: the view put on the sample at (across, up), or with none on the point it shows,
+  // held within the plot's limits; the bars follow in whole divisions within their ranges.
+  void Full_Fit(Full_View_Values& view, const std::optional<std::pair<double, double>>& sample);
 
   // ---- What changed. A window subscribes to hear, after an operation, what it changed, and
   // shows the session's values from there (its controls' signals blocked). A listener may
@@ -721,6 +815,9 @@ private:
   // The full-screen window as the full-picture save loads it, for plot Full_Picture_Index.
   struct Full_View_State;
   void Full_Form_Load(Full_View_State& full);
-  void Full_Combo_Scale_Click(Full_View_State& full, int Index, bool redraw = true);
   void Refresh_2D_Full(Full_View_State& full, int16_t Index);
+  // The overview a window shows, and its print picture (none: the session's own).
+  std::optional<Overview_Target> shown_overview_;
+  Raster* shown_print_ = nullptr;
+  bool overview_drawn_ = false;
 };
