@@ -9,8 +9,10 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "output/Rgb32_Bmp.h"
 #include "output/Vector_Picture.h"
 #include "platform/Drawing_Record.h"
 #include "platform/Raster.h"
@@ -85,6 +87,8 @@ QString Write_Temporary_Picture(const QImage& image) {
 }  // namespace
 
 QByteArray Raster_Picture_Bytes(const QImage& image, Picture_Format format) {
+  if (format == Picture_Format::Bmp && image.format() == QImage::Format_RGB32 && !image.isNull())
+    return Rgb32_Bmp_Bytes(image);
   QByteArray bytes;
   // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
   // room for it at once spares the buffer's growing copies.
@@ -166,11 +170,24 @@ void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
   // hands a picture this size to a pool of threads it starts for the purpose.
   const int left = std::max(0, x), right = std::min(target.width(), x + source.width());
   const int top = std::max(0, y), bottom = std::min(target.height(), y + source.height());
+  // Four pixels at a time, as one vector operation (the compiler's vector type: plain loops over
+  // pixels are not vectorised at this optimisation level).
+  using Four_Pixels = quint32 __attribute__((vector_size(16)));
+  constexpr int Block = 4;
   for (int row = top; row < bottom; ++row) {
-    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(row - y)) + (left - x);
-    auto* out = reinterpret_cast<quint32*>(target.scanLine(row)) + left;
-    for (int column = left; column < right; ++column, ++in, ++out)
-      *out = (*in ^ *out) | 0xff000000u;
+    const quint32* in =
+        reinterpret_cast<const quint32*>(source.constScanLine(row - y)) + (left - x);
+    quint32* out = reinterpret_cast<quint32*>(target.scanLine(row)) + left;
+    const int count = right - left;
+    int column = 0;
+    for (; column + Block <= count; column += Block) {
+      Four_Pixels from_pixels, onto_pixels;
+      std::memcpy(&from_pixels, in + column, sizeof from_pixels);
+      std::memcpy(&onto_pixels, out + column, sizeof onto_pixels);
+      onto_pixels = (from_pixels ^ onto_pixels) | 0xff000000u;
+      std::memcpy(out + column, &onto_pixels, sizeof onto_pixels);
+    }
+    for (; column < count; ++column) out[column] = (in[column] ^ out[column]) | 0xff000000u;
   }
 }
 
