@@ -49,6 +49,28 @@ TEST(Rgb32_Bmp, Every_Byte_Equals_Qts_Writer) {
   }
 }
 
+TEST(Rgb32_Bmp, Exclusive_Or_Equals_Qts_Writer_On_The_Copy) {
+  std::mt19937 random(7);
+  QImage image(13, 4, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) line[x] = random();
+  }
+  // White as a canvas holds it, black, and any value; the resolution is the canvas's.
+  for (const quint32 value : {0xFFFFFFFFu, 0xFF000000u, 0x12345678u}) {
+    SCOPED_TRACE(value);
+    QImage copy(image.size(), QImage::Format_RGB32);
+    copy.setDotsPerMeterX(1234);
+    copy.setDotsPerMeterY(4321);
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      auto* out = reinterpret_cast<QRgb*>(copy.scanLine(y));
+      for (int x = 0; x < image.width(); ++x) out[x] = (in[x] ^ value) | 0xff000000u;
+    }
+    EXPECT_EQ(Rgb32_Bmp_Bytes(image, value, 1234, 4321), Qt_Bmp(copy));
+  }
+}
+
 TEST(Rgb32_Bmp, Other_Formats_Go_To_Qts_Writer) {
   QImage image(7, 5, QImage::Format_ARGB32);
   image.fill(qRgba(10, 20, 30, 40));

@@ -109,6 +109,12 @@ void Picture_Batch::Add_Bytes(const QByteArray& bytes, const QString& path) {
   entries_.push_back(Entry{{}, bytes, Picture_Format::Bmp, path});
 }
 
+void Picture_Batch::Add_Exclusive_Or_Bmp(const QImage& image, quint32 exclusive_or, int dots_x,
+                                         int dots_y, const QString& path) {
+  entries_.push_back(
+      Entry{image, {}, Picture_Format::Bmp, path, true, exclusive_or, dots_x, dots_y});
+}
+
 void Picture_Batch::Write_All() {
   std::vector<std::exception_ptr> failures(entries_.size());
   std::vector<std::optional<Whole_File>> files(entries_.size());
@@ -116,7 +122,10 @@ void Picture_Batch::Write_All() {
     const Entry& entry = entries_[static_cast<size_t>(i)];
     try {
       Whole_File file = Written_Whole(
-          entry.image.isNull() ? entry.bytes : Raster_Picture_Bytes(entry.image, entry.format),
+          entry.exclusive_or_bmp
+              ? Rgb32_Bmp_Bytes(entry.image, entry.exclusive_or, entry.dots_x, entry.dots_y)
+          : entry.image.isNull() ? entry.bytes
+                                 : Raster_Picture_Bytes(entry.image, entry.format),
           entry.path);
       if (Hold)
         files[static_cast<size_t>(i)] = std::move(file);
@@ -218,11 +227,18 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
     if (Is_Vector(format) && (!record || !record->Complete()))
       Raise(Error_Number::Invalid_Argument,
             QStringLiteral("Векторный рисунок графика не записан: ") + Picture.Tag());
+    // A BMP of a run's batch is made from the picture itself, exclusive-or'ed as it is encoded on
+    // the writing threads, when the canvas would be all of it (the same size, plain).
+    bool exclusive_or_later = false;
     if (&Picture != &print) {
       // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
       print.Cls();
       print.Set_Picture_Size(Picture.Scale_Width(), Picture.Scale_Height());
-      Copy_Xor(Picture, print, 0, 0);
+      exclusive_or_later = Sources.Batch && !To_Temp && format == Picture_Format::Bmp &&
+                           Picture.Picture().format() == QImage::Format_RGB32 &&
+                           print.Picture().format() == QImage::Format_RGB32 &&
+                           Picture.Picture().size() == print.Picture().size();
+      if (!exclusive_or_later) Copy_Xor(Picture, print, 0, 0);
     }
     if (To_Temp) {
       path = Write_Temporary_Picture(print.Picture());
@@ -255,6 +271,13 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
         Sources.Batch->Add_Bytes(bytes, path);
       else
         Written_Whole(bytes, path).Put_In_Place();
+    } else if (exclusive_or_later) {
+      // The canvas is plain: its first pixel is every pixel; Copy_Xor would make it opaque, which
+      // a BMP of 24 bits is anyway.
+      const QImage& canvas = print.Picture();
+      Sources.Batch->Add_Exclusive_Or_Bmp(
+          Picture.Picture(), reinterpret_cast<const quint32*>(canvas.constScanLine(0))[0],
+          canvas.dotsPerMeterX(), canvas.dotsPerMeterY(), path);
     } else if (Sources.Batch) {
       Sources.Batch->Add(print.Picture().copy(), path, format);
     } else {

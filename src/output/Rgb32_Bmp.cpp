@@ -23,6 +23,10 @@ unsigned char* Put_32(unsigned char* at, uint32_t value) {
 }  // namespace
 
 QByteArray Rgb32_Bmp_Bytes(const QImage& image) {
+  return Rgb32_Bmp_Bytes(image, 0, image.dotsPerMeterX(), image.dotsPerMeterY());
+}
+
+QByteArray Rgb32_Bmp_Bytes(const QImage& image, quint32 exclusive_or, int x_dots, int y_dots) {
   const int width = image.width();
   const int height = image.height();
   const qsizetype row_bytes = (static_cast<qsizetype>(width) * 3 + 3) & ~qsizetype(3);
@@ -45,7 +49,6 @@ QByteArray Rgb32_Bmp_Bytes(const QImage& image) {
   at = Put_16(at, 24);  // bits a pixel
   at = Put_32(at, 0);   // no compression
   at = Put_32(at, static_cast<uint32_t>(row_bytes * height));
-  const int x_dots = image.dotsPerMeterX(), y_dots = image.dotsPerMeterY();
   at = Put_32(at, static_cast<uint32_t>(x_dots ? x_dots : Default_Dots_Per_Meter));
   at = Put_32(at, static_cast<uint32_t>(y_dots ? y_dots : Default_Dots_Per_Meter));
   at = Put_32(at, 0);  // colours used
@@ -56,7 +59,8 @@ QByteArray Rgb32_Bmp_Bytes(const QImage& image) {
     int x = 0;
     // Four pixels (0xAARRGGBB) make three little-endian words of blue, green, red bytes.
     for (; x + 4 <= width; x += 4) {
-      const uint32_t p0 = pixel[x], p1 = pixel[x + 1], p2 = pixel[x + 2], p3 = pixel[x + 3];
+      const uint32_t p0 = pixel[x] ^ exclusive_or, p1 = pixel[x + 1] ^ exclusive_or,
+                     p2 = pixel[x + 2] ^ exclusive_or, p3 = pixel[x + 3] ^ exclusive_or;
       const uint32_t words[3] = {qToLittleEndian((p0 & 0xFFFFFFu) | (p1 << 24)),
                                  qToLittleEndian(((p1 >> 8) & 0xFFFFu) | (p2 << 16)),
                                  qToLittleEndian(((p2 >> 16) & 0xFFu) | (p3 << 8))};
@@ -64,7 +68,7 @@ QByteArray Rgb32_Bmp_Bytes(const QImage& image) {
       at += sizeof words;
     }
     for (; x < width; ++x) {
-      const QRgb value = pixel[x];
+      const QRgb value = pixel[x] ^ exclusive_or;
       at[0] = static_cast<unsigned char>(qBlue(value));
       at[1] = static_cast<unsigned char>(qGreen(value));
       at[2] = static_cast<unsigned char>(qRed(value));

@@ -8,3 +8,8 @@
 
 // image: QImage::Format_RGB32, not empty.
 QByteArray Rgb32_Bmp_Bytes(const QImage& image);
+
+// The BMP of image with every pixel exclusive-or'ed with exclusive_or, at the given resolution
+// (dots a metre): the picture a copy exclusive-or onto a plain canvas of that value would give,
+// without the copy.
+QByteArray Rgb32_Bmp_Bytes(const QImage& image, quint32 exclusive_or, int dots_x, int dots_y);
