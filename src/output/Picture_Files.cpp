@@ -88,7 +88,7 @@ QString Write_Temporary_Picture(const QImage& image) {
 
 QByteArray Raster_Picture_Bytes(const QImage& image, Picture_Format format) {
   if (format == Picture_Format::Bmp && image.format() == QImage::Format_RGB32 && !image.isNull())
-    return Rgb32_Bmp_Bytes(image);
+    return Rgb32_Bmp_Bytes(image, 0, image.dotsPerMeterX(), image.dotsPerMeterY());
   QByteArray bytes;
   // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
   // room for it at once spares the buffer's growing copies.

@@ -22,10 +22,6 @@ unsigned char* Put_32(unsigned char* at, uint32_t value) {
 }
 }  // namespace
 
-QByteArray Rgb32_Bmp_Bytes(const QImage& image) {
-  return Rgb32_Bmp_Bytes(image, 0, image.dotsPerMeterX(), image.dotsPerMeterY());
-}
-
 QByteArray Rgb32_Bmp_Bytes(const QImage& image, quint32 exclusive_or, int x_dots, int y_dots) {
   const int width = image.width();
   const int height = image.height();
@@ -61,11 +57,13 @@ QByteArray Rgb32_Bmp_Bytes(const QImage& image, quint32 exclusive_or, int x_dots
     for (; x + 4 <= width; x += 4) {
       const uint32_t p0 = pixel[x] ^ exclusive_or, p1 = pixel[x + 1] ^ exclusive_or,
                      p2 = pixel[x + 2] ^ exclusive_or, p3 = pixel[x + 3] ^ exclusive_or;
-      const uint32_t words[3] = {qToLittleEndian((p0 & 0xFFFFFFu) | (p1 << 24)),
-                                 qToLittleEndian(((p1 >> 8) & 0xFFFFu) | (p2 << 16)),
-                                 qToLittleEndian(((p2 >> 16) & 0xFFu) | (p3 << 8))};
-      std::memcpy(at, words, sizeof words);
-      at += sizeof words;
+      // Stored straight from registers: words put in memory and read back as one would stall.
+      const uint64_t first = qToLittleEndian(uint64_t((p0 & 0xFFFFFFu) | (p1 << 24)) |
+                                             uint64_t(((p1 >> 8) & 0xFFFFu) | (p2 << 16)) << 32);
+      const uint32_t last = qToLittleEndian(((p2 >> 16) & 0xFFu) | (p3 << 8));
+      std::memcpy(at, &first, sizeof first);
+      std::memcpy(at + sizeof first, &last, sizeof last);
+      at += sizeof first + sizeof last;
     }
     for (; x < width; ++x) {
       const QRgb value = pixel[x] ^ exclusive_or;
