@@ -1,4 +1,5 @@
-// A trajectory read begun before the load asks for it: the load of the same file in the same
+// A trajectory read begun before the load asks for it, on threads of its own ("Parallel" in the
+// name: the thread sanitizer's stage runs it): the load of the same file in the same
 // separator takes exactly what a read of its own would give, once; anything else reads as always.
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ bool Same_Series(const Series& a, const Series& b) {
   return true;
 }
 
-class Early_Read_Test : public testing::Test {
+class Early_Read_In_Parallel : public testing::Test {
 protected:
   // n lines in the regional format, the line bad_line (1-based, 0: none) without its third field.
   QString Write(const char* name, int n, int bad_line = 0) {
@@ -51,7 +52,7 @@ protected:
   Scripted_Platform_Scope scope;
 };
 
-TEST_F(Early_Read_Test, The_Load_Of_The_Same_File_Takes_What_A_Read_Of_Its_Own_Gives) {
+TEST_F(Early_Read_In_Parallel, The_Load_Of_The_Same_File_Takes_What_A_Read_Of_Its_Own_Gives) {
   const char decimal = Regional_Decimal_Separator();
   // Whole, and damaged near the end (the good samples before the bad line and the message).
   for (const int bad_line : {0, 70001}) {
@@ -74,7 +75,8 @@ TEST_F(Early_Read_Test, The_Load_Of_The_Same_File_Takes_What_A_Read_Of_Its_Own_G
   }
 }
 
-TEST_F(Early_Read_Test, A_Load_Goes_Past_The_Platforms_Wait_Only_When_It_Takes_The_Early_Read) {
+TEST_F(Early_Read_In_Parallel,
+       A_Load_Goes_Past_The_Platforms_Wait_Only_When_It_Takes_The_Early_Read) {
   const char decimal = Regional_Decimal_Separator();
   const QString path = Write("whole.csv", 80000);
   const QString other = Write("other.csv", 80000);
@@ -94,7 +96,7 @@ TEST_F(Early_Read_Test, A_Load_Goes_Past_The_Platforms_Wait_Only_When_It_Takes_T
   EXPECT_EQ(scope.platform.wait_texts.size(), 2);
 }
 
-TEST_F(Early_Read_Test, Nothing_Is_Read_Early_That_Could_Not_Be_Taken_As_It_Is) {
+TEST_F(Early_Read_In_Parallel, Nothing_Is_Read_Early_That_Could_Not_Be_Taken_As_It_Is) {
   const char decimal = Regional_Decimal_Separator();
   const char other_decimal = decimal == '.' ? ',' : '.';
   const QString path = Write("whole.csv", 80000);
