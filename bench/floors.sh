@@ -13,7 +13,8 @@
 #   RUNS=7            pairs per row
 #   CPU_SETS="all 0,1"  where to run the table: all = the process's own processors, otherwise a
 #                     taskset list; the floor runs on the same processors as trajelo
-#   ROWS="tiny 1m 10m 100m report"  which rows
+#   ROWS="tiny 1m 10m 100m report"  which rows; also smooth10m: a slow helix of 10M samples
+#                     (few distinct segments to draw, against the noisy helix's many)
 #   HYPERFINE=1       also time each side with hyperfine (its own blocks, not paired), for a check
 #   AGAINST=PATH      instead of the yardsticks, another trajelo (a build before a change) running
 #                     the same command as the floor: the change's gain, paired
@@ -53,6 +54,12 @@ for n in 1m:1000000 10m:10000000 100m:100000000; do
   wanted "$name" || { [ "$name" = 10m ] && wanted report; } || continue
   [ -s "$work/$name.csv" ] || { echo "generating $work/$name.csv"; "$work/gen_noisy" "${n##*:}" "$work/$name.csv"; }
 done
+if wanted smooth10m && [ ! -s "$work/smooth10m.csv" ]; then
+  echo "generating $work/smooth10m.csv"
+  LC_ALL=C command awk 'BEGIN { for (i = 0; i < 10000000; i++) { t = i * 1e-6
+    line = sprintf("%.4f;%.4f;%.4f", 50 * cos(t), 50 * sin(t), 3 * t); gsub(/\./, ",", line)
+    printf "%s\r\n", line } }' >"$work/smooth10m.csv"
+fi
 mkdir -p "$work/qt_min_out"
 
 # Figures with a decimal point whatever the programs' regional format.
@@ -146,6 +153,15 @@ for cpus in $cpu_sets; do
         fi
         ;;
       100m) pair "100M samples" "$cpus" "$pictures $work/100m.csv" "$work/parse_floor $work/100m.csv" ;;
+      smooth10m)
+        if [ "$cpus" = all ]; then
+          pair "10M smooth" "$cpus" "$pictures $work/smooth10m.csv" \
+            "$work/parse_floor $work/smooth10m.csv"
+        else
+          pair "10M smooth (+qt_min)" "$cpus" "$pictures $work/smooth10m.csv" \
+            "$work/parse_floor $work/smooth10m.csv" "$qt_floor"
+        fi
+        ;;
       report) pair "--report 10M" "$cpus" "$report $work/10m.csv" "$work/parse_floor $work/10m.csv" ;;
       *) echo "unknown row $row" >&2 ;;
     esac

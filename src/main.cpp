@@ -22,8 +22,14 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "session/Trajectory_Session.h"
+#include "platform/Regional_Numbers.h"
+#include "reader/Early_Read.h"
 
 namespace {
+// A run's trajectory of this size or more is read while Qt starts; below it the read is too short
+// to hide anything and the thread only costs.
+constexpr qint64 Early_Read_Bytes = qint64(1) << 20;
+
 QList<QByteArray> Arguments(int argc, char** argv) {
   QList<QByteArray> arguments;
   for (int i = 0; i < argc; ++i) arguments << QByteArray(argv[i]);
@@ -103,6 +109,8 @@ int main(int argc, char** argv) {
     // As the picture runs: no window, no display; the session's pictures need fonts only.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::optional<QTemporaryDir> runtime_folder = Private_Runtime_Folder();
+    const Early_Read early(File_System::Absolute_Path(line.report), Regional_Decimal_Separator(),
+                           Early_Read_Bytes);
     QGuiApplication app(argc, argv);
     Install_Qt_Translation(app);
     QTextStream out(stdout);
@@ -114,6 +122,11 @@ int main(int argc, char** argv) {
     // No window is ever shown, so none is needed: the run works without any display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::optional<QTemporaryDir> runtime_folder = Private_Runtime_Folder();
+    // The first trajectory the run loads.
+    const Early_Read early(
+        File_System::Absolute_Path(line.save_pictures.isEmpty() ? line.save_full_pictures
+                                                                : line.save_pictures),
+        Regional_Decimal_Separator(), Early_Read_Bytes);
     // The pictures need fonts and images, never a widget: no QApplication is made, and none of
     // Qt's own texts is shown, so none is loaded.
     QGuiApplication app(argc, argv);

@@ -9,8 +9,10 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "output/Rgb32_Bmp.h"
 #include "output/Vector_Picture.h"
 #include "platform/Drawing_Record.h"
 #include "platform/Raster.h"
@@ -85,6 +87,8 @@ QString Write_Temporary_Picture(const QImage& image) {
 }  // namespace
 
 QByteArray Raster_Picture_Bytes(const QImage& image, Picture_Format format) {
+  if (format == Picture_Format::Bmp && image.format() == QImage::Format_RGB32 && !image.isNull())
+    return Rgb32_Bmp_Bytes(image, 0, image.dotsPerMeterX(), image.dotsPerMeterY());
   QByteArray bytes;
   // A 24-bit BMP is the picture's rows of three bytes, each padded to four, after a header:
   // room for it at once spares the buffer's growing copies.
@@ -105,6 +109,12 @@ void Picture_Batch::Add_Bytes(const QByteArray& bytes, const QString& path) {
   entries_.push_back(Entry{{}, bytes, Picture_Format::Bmp, path});
 }
 
+void Picture_Batch::Add_Exclusive_Or_Bmp(const QImage& image, quint32 exclusive_or, int dots_x,
+                                         int dots_y, const QString& path) {
+  entries_.push_back(
+      Entry{image, {}, Picture_Format::Bmp, path, true, exclusive_or, dots_x, dots_y});
+}
+
 void Picture_Batch::Write_All() {
   std::vector<std::exception_ptr> failures(entries_.size());
   std::vector<std::optional<Whole_File>> files(entries_.size());
@@ -112,7 +122,10 @@ void Picture_Batch::Write_All() {
     const Entry& entry = entries_[static_cast<size_t>(i)];
     try {
       Whole_File file = Written_Whole(
-          entry.image.isNull() ? entry.bytes : Raster_Picture_Bytes(entry.image, entry.format),
+          entry.exclusive_or_bmp
+              ? Rgb32_Bmp_Bytes(entry.image, entry.exclusive_or, entry.dots_x, entry.dots_y)
+          : entry.image.isNull() ? entry.bytes
+                                 : Raster_Picture_Bytes(entry.image, entry.format),
           entry.path);
       if (Hold)
         files[static_cast<size_t>(i)] = std::move(file);
@@ -166,11 +179,24 @@ void Copy_Xor(const Raster& from, Raster& onto, int x, int y) {
   // hands a picture this size to a pool of threads it starts for the purpose.
   const int left = std::max(0, x), right = std::min(target.width(), x + source.width());
   const int top = std::max(0, y), bottom = std::min(target.height(), y + source.height());
+  // Four pixels at a time, as one vector operation (the compiler's vector type: plain loops over
+  // pixels are not vectorised at this optimisation level).
+  using Four_Pixels = quint32 __attribute__((vector_size(16)));
+  constexpr int Block = 4;
   for (int row = top; row < bottom; ++row) {
-    const auto* in = reinterpret_cast<const quint32*>(source.constScanLine(row - y)) + (left - x);
-    auto* out = reinterpret_cast<quint32*>(target.scanLine(row)) + left;
-    for (int column = left; column < right; ++column, ++in, ++out)
-      *out = (*in ^ *out) | 0xff000000u;
+    const quint32* in =
+        reinterpret_cast<const quint32*>(source.constScanLine(row - y)) + (left - x);
+    quint32* out = reinterpret_cast<quint32*>(target.scanLine(row)) + left;
+    const int count = right - left;
+    int column = 0;
+    for (; column + Block <= count; column += Block) {
+      Four_Pixels from_pixels, onto_pixels;
+      std::memcpy(&from_pixels, in + column, sizeof from_pixels);
+      std::memcpy(&onto_pixels, out + column, sizeof onto_pixels);
+      onto_pixels = (from_pixels ^ onto_pixels) | 0xff000000u;
+      std::memcpy(out + column, &onto_pixels, sizeof onto_pixels);
+    }
+    for (; column < count; ++column) out[column] = (in[column] ^ out[column]) | 0xff000000u;
   }
 }
 
@@ -201,11 +227,18 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
     if (Is_Vector(format) && (!record || !record->Complete()))
       Raise(Error_Number::Invalid_Argument,
             QStringLiteral("Векторный рисунок графика не записан: ") + Picture.Tag());
+    // A BMP of a run's batch is made from the picture itself, exclusive-or'ed as it is encoded on
+    // the writing threads, when the canvas would be all of it (the same size, plain).
+    bool exclusive_or_later = false;
     if (&Picture != &print) {
       // Exclusive-or onto white inverts every colour: the black plot becomes white paper.
       print.Cls();
       print.Set_Picture_Size(Picture.Scale_Width(), Picture.Scale_Height());
-      Copy_Xor(Picture, print, 0, 0);
+      exclusive_or_later = Sources.Batch && !To_Temp && format == Picture_Format::Bmp &&
+                           Picture.Picture().format() == QImage::Format_RGB32 &&
+                           print.Picture().format() == QImage::Format_RGB32 &&
+                           Picture.Picture().size() == print.Picture().size();
+      if (!exclusive_or_later) Copy_Xor(Picture, print, 0, 0);
     }
     if (To_Temp) {
       path = Write_Temporary_Picture(print.Picture());
@@ -238,6 +271,13 @@ QString Save_Picture(Raster& Picture, const Output_Sources& Sources, QString& Su
         Sources.Batch->Add_Bytes(bytes, path);
       else
         Written_Whole(bytes, path).Put_In_Place();
+    } else if (exclusive_or_later) {
+      // The canvas is plain: its first pixel is every pixel; Copy_Xor would make it opaque, which
+      // a BMP of 24 bits is anyway.
+      const QImage& canvas = print.Picture();
+      Sources.Batch->Add_Exclusive_Or_Bmp(
+          Picture.Picture(), reinterpret_cast<const quint32*>(canvas.constScanLine(0))[0],
+          canvas.dotsPerMeterX(), canvas.dotsPerMeterY(), path);
     } else if (Sources.Batch) {
       Sources.Batch->Add(print.Picture().copy(), path, format);
     } else {

@@ -46,6 +46,10 @@ public:
   void Add(const QImage& image, const QString& path, Picture_Format format = Picture_Format::Bmp);
   // A file already encoded.
   void Add_Bytes(const QByteArray& bytes, const QString& path);
+  // The BMP of image (Format_RGB32) exclusive-or'ed with a value, at a resolution: what a copy
+  // exclusive-or onto a plain canvas would give, made when written.
+  void Add_Exclusive_Or_Bmp(const QImage& image, quint32 exclusive_or, int dots_x, int dots_y,
+                            const QString& path);
   void Write_All();
 
 private:
@@ -54,6 +58,9 @@ private:
     QByteArray bytes;  // when encoded already
     Picture_Format format = Picture_Format::Bmp;
     QString path;
+    bool exclusive_or_bmp = false;
+    quint32 exclusive_or = 0;
+    int dots_x = 0, dots_y = 0;
   };
   std::vector<Entry> entries_;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "reader/Early_Read.h"
 #include "reader/File_Reading.h"
 #include "reader/Piece_Reader.h"
 
@@ -117,7 +118,12 @@ QString Reading_Text(const QString& FileName) {
 
 Read_Result Read_Trajectory_Waiting(const QString& path, bool complete_lines) {
   // Taken here: the regional format belongs to the caller's thread.
-  File_Read read(path, Regional_Decimal_Separator(), complete_lines);
+  const char decimal = Regional_Decimal_Separator();
+  // The same file read whole, begun while the run started.
+  if (!complete_lines)
+    if (std::optional<Read_Result> early = Early_Read::Take(path, decimal))
+      return std::move(*early);
+  File_Read read(path, decimal, complete_lines);
   try {
     The_Platform().Wait_For(read, Reading_Text(path));
   } catch (const std::bad_alloc&) {
