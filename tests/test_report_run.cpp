@@ -70,7 +70,13 @@ TEST(Report_Command_Line, Reads_The_Options_As_Written) {
        {},
        {},
        {}},
-      {"extra_file", {"--report", "a.csv", "b.csv"}, A::Error, {}, {}, {}, {}},
+      {"extra_file_with_samples",
+       {"--report", "a.csv", "b.csv", "--report-samples", "o.csv"},
+       A::Error,
+       {},
+       {},
+       {},
+       {}},
   };
   for (const Report_Parse_Case& c : cases) {
     const Command_Line line = Parse_Command_Line(QStringList{"trajelo"} + c.arguments);

@@ -161,3 +161,38 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
   });
   return verdicts;
 }
+
+std::vector<std::optional<Time_Alignment>> Trajectory_Session::Find_Time_Offsets(double period_ms) {
+  std::vector<std::optional<Time_Alignment>> offsets;
+  Guarded(QStringLiteral("Align_Flights"), [&] {
+    if (Data_X.empty()) Raise(Error_Number::Object_Not_Set);
+    const bool against_reference = !Standard_X.empty();
+    const Flight_Track trajectory = Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1);
+    const Flight_Track reference = against_reference ? Track_Of(Standard_X, Standard_Y, Standard_Z,
+                                                                int64_t(Standard_Last_Index) + 1)
+                                                     : trajectory;
+    std::vector<std::optional<Time_Alignment>> found(flights_.Size() + 1);
+    Flights_Work work([&](const std::atomic<bool>&) {
+      const auto align = [&](const Flight_Track& flight, double flight_period_ms) {
+        Alignment_Input input;
+        input.Flight = flight;
+        input.Reference = reference;
+        input.Flight_Period_Ms = flight_period_ms;
+        input.Reference_Period_Ms = period_ms;
+        input.Threads = Usable_Processors();
+        return Align_In_Time(input);
+      };
+      if (against_reference) found[0] = align(trajectory, period_ms);
+      for (size_t i = 0; i < flights_.Size(); ++i) {
+        if (!flights_.Entries[i].Shown) continue;
+        const Flight_Series& s = *flights_.Samples[i];
+        found[i + 1] =
+            align(Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size())), flights_.Entries[i].Period_Ms);
+      }
+    });
+    The_Platform().Wait_For(work, QStringLiteral("Выравнивание полетов по времени"));
+    work.Rethrow_Failure();
+    offsets = std::move(found);
+  });
+  return offsets;
+}

@@ -510,6 +510,10 @@ struct Trajectory_Session {
   // (and why). Returns the verdicts, a flight each (hidden ones: none).
   std::vector<std::optional<struct Time_Alignment>> Align_Flights_In_Time(double period_ms,
                                                                           bool to_trajectory);
+  // The time offsets alone, nothing changed and nothing said: the trajectory's against the
+  // loaded reference (none without one), then each shown flight's against the reference or,
+  // without one, against the trajectory. Empty when failed (reported under "Align_Flights").
+  std::vector<std::optional<struct Time_Alignment>> Find_Time_Offsets(double period_ms);
   // The file name of the flight whose samples on full-screen plot Index lie nearest a point
   // (across, up in the plot's units, a sample step from the first drawn along a time axis),
   // within tolerance pixels at these scales; "" when the trajectory is shown alone or no flight
