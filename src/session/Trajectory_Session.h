@@ -481,6 +481,12 @@ struct Trajectory_Session {
   bool Color_Flight(size_t index, int32_t color);
   // What the flights are compared with: the trajectory, or the loaded reference.
   bool Compare_Flights_To_Trajectory(bool to_trajectory);
+  // Compares them with flight (0 the trajectory, k the k-th further flight) instead; false for
+  // a flight beyond the list or when nothing changes.
+  bool Compare_Flights_To_Flight(size_t flight);
+  // The position in Analyse_All_Flights's order of the flight compared with, or none when the
+  // flights are compared with the reference.
+  std::optional<size_t> Compared_Analysis_Index() const;
   // A flight's own clock; false, and a message, for a period below 1 ms or a shift below 0 or
   // past the flight's end.
   bool Set_Flight_Clock(size_t index, double shift_s, double period_ms);
