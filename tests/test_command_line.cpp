@@ -128,7 +128,7 @@ TEST(Command_Line, Files_After_The_First_Are_Flights) {
     EXPECT_EQ(line.file, c.file);
     EXPECT_EQ(line.flights, c.flights);
   }
-  // A picture run draws them in its pictures; --follow and the report take one file.
+  // A picture run draws them in its pictures and the report reports each; --follow takes one.
   const Command_Line batch =
       Parse_Command_Line({"trajelo", "--save-pictures", "a.csv", "b.csv", "c.csv"});
   EXPECT_EQ(batch.action, Command_Line::Action::Batch);
@@ -136,8 +136,9 @@ TEST(Command_Line, Files_After_The_First_Are_Flights) {
   EXPECT_EQ(batch.flights, QStringList({"b.csv", "c.csv"}));
   EXPECT_EQ(Parse_Command_Line({"trajelo", "--follow", "a.csv", "b.csv"}).action,
             Command_Line::Action::Error);
-  EXPECT_EQ(Parse_Command_Line({"trajelo", "--report", "a.csv", "b.csv"}).action,
-            Command_Line::Action::Error);
+  const Command_Line report = Parse_Command_Line({"trajelo", "--report", "a.csv", "b.csv"});
+  EXPECT_EQ(report.action, Command_Line::Action::Report);
+  EXPECT_EQ(report.flights, QStringList({"b.csv"}));
 }
 
 // ---- The real program in a child process ----

@@ -250,4 +250,69 @@ TEST_F(Flight_Windows, The_Analysis_Shows_A_Column_A_Flight_And_The_List_Aligns_
   ASSERT_NE(shift, nullptr);
   EXPECT_EQ(shift->text(), Real_To_Text(Session().Flights().Entries[1].Shift_S));
 }
+
+// The motion of the alignment test above, recorded from from_s on.
+QByteArray Turning_Record(double from_s) {
+  QByteArray file;
+  for (int i = 0; i < 1500; ++i) {
+    const double t = i + from_s;
+    const double p[3] = {3000 * std::sin(0.004 * t) + 800 * std::sin(0.021 * t + 1) +
+                             150 * std::sin(0.07 * t + 2) + 4 * t,
+                         2500 * std::cos(0.003 * t) + 600 * std::sin(0.017 * t + 0.5),
+                         1000 + 500 * std::sin(0.002 * t) + 100 * std::sin(0.013 * t + 1)};
+    file += QByteArray::number(p[0], 'f', 3) + ';' + QByteArray::number(p[1], 'f', 3) + ';' +
+            QByteArray::number(p[2], 'f', 3) + "\r\n";
+  }
+  if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+  return file;
+}
+
+TEST_F(Flight_Windows, Any_Flight_Chosen_In_The_List_Is_What_The_Others_Are_Compared_With) {
+  // The trajectory and flight 3 from the motion's start; flight 2 from 12 s on, so that flight
+  // 3's events come 12 s later than flight 2's.
+  Load(Write_File(QStringLiteral("one.csv"), Turning_Record(0)));
+  Drop({Write_File(QStringLiteral("early.csv"), Turning_Record(12)),
+        Write_File(QStringLiteral("again.csv"), Turning_Record(0))});
+  ASSERT_EQ(Session().Flights().Size(), 2u);
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  ASSERT_EQ(list->Combo_Compare->count(), 4) << "the reference, then flights 1 to 3";
+  // "полетом 2" chosen in the open list by the keys.
+  Click(list->Combo_Compare);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) {
+    QTest::keyClick(popup->windowHandle(), key);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(Session().Flights().Compare_To_Trajectory);
+  EXPECT_EQ(Session().Flights().Compared_Flight, 1u) << "the first further flight";
+  EXPECT_EQ(Session().Compared_Analysis_Index(), std::optional<size_t>(1));
+  EXPECT_EQ(list->Combo_Compare->currentText(), QStringLiteral("полетом 2"));
+
+  // Flight 2 has no deviation of its own; the trajectory and its copy are as far from it.
+  const std::optional<std::vector<Flight_Analysis>> all =
+      Session().Analyse_All_Flights(1000, false, Session().Compared_Analysis_Index());
+  ASSERT_TRUE(all && all->size() == 3u);
+  EXPECT_FALSE((*all)[1].Figures[Figure::Max_Deviation].Value);
+  ASSERT_TRUE((*all)[0].Figures[Figure::Max_Deviation].Value);
+  EXPECT_GT(*(*all)[0].Figures[Figure::Max_Deviation].Value, 1.0);
+  EXPECT_EQ((*all)[2].Figures[Figure::Max_Deviation].Value,
+            (*all)[0].Figures[Figure::Max_Deviation].Value);
+
+  // Aligned against flight 2: flight 3 is 12 s late, flight 2 keeps its shift.
+  Click(list->Command_Align_Flights);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  EXPECT_EQ(Session().Flights().Entries[0].Shift_S, 0);
+  EXPECT_NEAR(Session().Flights().Entries[1].Shift_S, 12, 0.5);
+
+  // Flight 2 removed: the trajectory is compared with again, and the list offers one flight less.
+  Click(list->findChild<QPushButton*>(QStringLiteral("Command_Remove_Flight_2")));
+  EXPECT_EQ(Session().Flights().Compared_Flight, 0u);
+  EXPECT_EQ(Session().Compared_Analysis_Index(), std::optional<size_t>(0));
+  EXPECT_EQ(list->Combo_Compare->count(), 3);
+  EXPECT_EQ(list->Combo_Compare->currentText(), QStringLiteral("полетом 1"));
+}
 }  // namespace

@@ -70,7 +70,13 @@ TEST(Report_Command_Line, Reads_The_Options_As_Written) {
        {},
        {},
        {}},
-      {"extra_file", {"--report", "a.csv", "b.csv"}, A::Error, {}, {}, {}, {}},
+      {"extra_file_with_samples",
+       {"--report", "a.csv", "b.csv", "--report-samples", "o.csv"},
+       A::Error,
+       {},
+       {},
+       {},
+       {}},
   };
   for (const Report_Parse_Case& c : cases) {
     const Command_Line line = Parse_Command_Line(QStringList{"trajelo"} + c.arguments);
@@ -363,7 +369,8 @@ TEST_F(Report_Run, A_Fractional_Period_Means_The_Same_In_Every_Locale) {
     ASSERT_TRUE(duration.startsWith(QStringLiteral("Duration\t"))) << duration.toStdString();
     const std::optional<double> seconds = Number(duration.split('\t').value(1));
     ASSERT_TRUE(seconds);
-    EXPECT_DOUBLE_EQ(*seconds, 3 * std::strtod(period, nullptr) / 1000);
+    // Read with a decimal point whatever the test's own locale (strtod would follow it).
+    EXPECT_DOUBLE_EQ(*seconds, 3 * Number(QString::fromLatin1(period)).value_or(0) / 1000);
   }
   // The period the settings give is the field's text, read as a typed value is: a decimal point
   // only, so that under a decimal comma "1,5" is 1 ms; under a decimal point 1.5 ms stays.

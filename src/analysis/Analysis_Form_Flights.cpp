@@ -33,9 +33,8 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
     return;
   }
   const bool to_trajectory = flights.Compare_To_Trajectory;
-  std::optional<std::vector<Flight_Analysis>> all =
-      session.Analyse_All_Flights(Text_To_Real(choice.Period_Text), choice.Reference,
-                                  to_trajectory ? std::optional<size_t>(0) : std::nullopt, true);
+  std::optional<std::vector<Flight_Analysis>> all = session.Analyse_All_Flights(
+      Text_To_Real(choice.Period_Text), choice.Reference, session.Compared_Analysis_Index(), true);
   if (!all) return;
   const bool deviations = to_trajectory || reference_;
   Table_Flights->clear();

@@ -60,8 +60,13 @@ Flight_List_Form::Flight_List_Form(Trajectory_Session& session,
   Combo_Compare = new QComboBox(this);
   Combo_Compare->setObjectName(QStringLiteral("Combo_Compare"));
   Combo_Compare->addItems({QStringLiteral("эталоном"), QStringLiteral("полетом 1")});
-  connect(Combo_Compare, &QComboBox::activated, this,
-          [this](int position) { session_.Compare_Flights_To_Trajectory(position == 1); });
+  // "эталоном", then "полетом 1", "полетом 2" ... for every flight.
+  connect(Combo_Compare, &QComboBox::activated, this, [this](int position) {
+    if (position == 0)
+      session_.Compare_Flights_To_Trajectory(false);
+    else
+      session_.Compare_Flights_To_Flight(size_t(position - 1));
+  });
   commands->addWidget(Combo_Compare);
   Command_Align_Flights = new QPushButton(QStringLiteral("Выровнять по времени"), this);
   Command_Align_Flights->setObjectName(QStringLiteral("Command_Align_Flights"));
@@ -87,7 +92,13 @@ void Flight_List_Form::Show_Flights() {
   }
   rows_ = new QWidget(this);
   static_cast<QVBoxLayout*>(layout())->insertWidget(0, rows_);
-  Combo_Compare->setCurrentIndex(session_.Flights().Compare_To_Trajectory ? 1 : 0);
+  const Flight_Set& compared = session_.Flights();
+  while (Combo_Compare->count() > int(compared.Size()) + 2)
+    Combo_Compare->removeItem(Combo_Compare->count() - 1);
+  while (Combo_Compare->count() < int(compared.Size()) + 2)
+    Combo_Compare->addItem(QStringLiteral("полетом %1").arg(Combo_Compare->count()));
+  Combo_Compare->setCurrentIndex(compared.Compare_To_Trajectory ? int(compared.Compared_Flight) + 1
+                                                                : 0);
   auto* grid = new QGridLayout(rows_);
   const QStringList heads = {QStringLiteral("Полет"),
                              QStringLiteral("Файл"),

@@ -24,7 +24,7 @@ public:
   // with, on the main window's period.
   void Command_Align_Flights_Click();
 
-  QComboBox* Combo_Compare = nullptr;  // "эталоном", "полетом 1"
+  QComboBox* Combo_Compare = nullptr;  // "эталоном", "полетом 1", "полетом 2" ...
   QPushButton* Command_Align_Flights = nullptr;
 
 private:

@@ -104,6 +104,15 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
           "с --from. Без --report: загрузить события из <файла> в окна программы или нарисовать их "
           "на картинках --save-pictures и --save-full-pictures."),
       QStringLiteral("файл"));
+  const QCommandLineOption align(
+      QStringLiteral("align"),
+      QStringLiteral(
+          "Вместе с --report: вывести после показателей каждого полета его сдвиг по времени "
+          "относительно эталонной траектории (без --reference - относительно первого файла): "
+          "Time_Offset<TAB>секунды<TAB>s (пусто, если сдвиг не найден) и "
+          "Time_Offset_Verdict<TAB>Found, Overlap_Too_Short, Repeating или Featureless. С "
+          "несколькими файлами (--report A B ...) каждая строка начинается с Flight_k<TAB> "
+          "(k - номер файла), а показатели полета - со строки File<TAB>файл."));
   const QCommandLineOption format(
       QStringLiteral("format"),
       QStringLiteral("Формат картинок: bmp, png, svg или pdf (без этого параметра - заданный в "
@@ -142,6 +151,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
   parser.addOptions({columns, skip_bad_lines});
+  parser.addOption(align);
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске; "
                                               "следующие файлы добавляются как полеты."),
@@ -185,9 +195,15 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       return fail(
           QStringLiteral("--report не сочетается с --save-pictures и "
                          "--save-full-pictures."));
-    if (!files.isEmpty())
-      return fail(QStringLiteral("Лишний аргумент: %1 (файл указывается после --report).")
-                      .arg(files.front()));
+    // Further files are flights reported after the trajectory.
+    result.flights = files;
+    if (!files.isEmpty() && (parser.isSet(report_samples) || parser.isSet(from) ||
+                             parser.isSet(to) || parser.isSet(events)))
+      return fail(
+          QStringLiteral("--report-samples, --from, --to и --events действуют только с одним "
+                         "файлом траектории, а указано несколько: %1 ...")
+              .arg(files.front()));
+    result.align = parser.isSet(align);
     const auto last = [&](const QCommandLineOption& option) {
       return parser.isSet(option) ? parser.values(option).last() : QString();
     };
@@ -236,6 +252,11 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       return fail(
           QStringLiteral("--colour-by действует только вместе с --save-pictures или "
                          "--save-full-pictures."));
+    if (result.align && result.flights.isEmpty() && result.reference.isEmpty())
+      return fail(
+          QStringLiteral("--align: сдвиг по времени ищется относительно эталонной "
+                         "траектории (--reference ФАЙЛ) или первого из нескольких "
+                         "файлов, а указан один файл без эталона."));
     result.action = Command_Line::Action::Report;
     return result;
   }
@@ -267,6 +288,8 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
         QStringLiteral("--report-samples, --reference и --period действуют только "
                        "вместе с --report (--reference также с --save-pictures или "
                        "--save-full-pictures)."));
+  if (parser.isSet(align))
+    return fail(QStringLiteral("--align действует только вместе с --report."));
   if (parser.isSet(from) || parser.isSet(to))
     return fail(QStringLiteral("--from и --to действуют только вместе с --report."));
   if (parser.isSet(events)) {

@@ -9,8 +9,8 @@
 struct Command_Line {
   enum class Action { Start, Help, Version, Batch, Report, Error };
   Action action = Action::Start;
-  QString file;                // Start: loaded once the window is up (empty: none)
-  QStringList flights;         // Start, Batch: further files, flights drawn beside the trajectory
+  QString file;         // Start: loaded once the window is up (empty: none)
+  QStringList flights;  // Start, Batch, Report: further files, flights drawn beside the trajectory
   QString save_pictures;       // Batch: the trajectory whose six plots are saved
   QString save_full_pictures;  // Batch: the trajectory whose six full-screen plots are saved
   bool overwrite = false;      // Batch, Report: existing files are replaced
@@ -36,6 +36,8 @@ struct Command_Line {
   // left out instead of stopping the load.
   std::optional<QString> columns;
   bool skip_bad_lines = false;
+  // Report: each flight's time offset against the reference is printed too (--align).
+  bool align = false;
 };
 
 // Reads the arguments, the program's name first, as the process got them.

@@ -22,6 +22,7 @@
 #include "session/Run_Files.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
+#include "runs/Flights_Report.h"
 #include "runs/Settings_File_Check.h"
 
 namespace {
@@ -62,6 +63,18 @@ QString Origin_Report_Text(const Geodetic_Point& origin) {
          QStringLiteral("\tdeg\nOrigin_Longitude\t") + Exact_Text(origin.Longitude) +
          QStringLiteral("\tdeg\nOrigin_Altitude\t") + Exact_Text(origin.Altitude) +
          QStringLiteral("\tm\n");
+}
+
+// The text on the standard output; figures that never reached the caller (a full disk, a closed
+// output) are no success.
+int Print(QTextStream& out, QTextStream& errors, const QString& text) {
+  out << text;
+  out.flush();
+  if (out.status() != QTextStream::Ok) {
+    errors << QStringLiteral("Не удалось вывести показатели на стандартный вывод.") << Qt::endl;
+    return Exit_Failed;
+  }
+  return Exit_Ok;
 }
 
 struct Report_Scope {
@@ -161,6 +174,19 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   if (!request.reference.isEmpty() &&
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
+  if (!request.flights.isEmpty() || request.align) {
+    // Each flight on the trajectory's clock, against the reference.
+    const std::optional<double> period = request.period > 0
+                                             ? std::optional<double>(request.period)
+                                             : Text_To_Real_Opt(session.Main_Frame.Period);
+    if (!period || !(*period > 0)) {
+      errors << QStringLiteral("Период измерений в настройках не является положительным числом.")
+             << Qt::endl;
+      return Exit_Failed;
+    }
+    const std::optional<QString> text = Flights_Report(session, request, *period, platform);
+    return text ? Print(out, errors, *text) : Exit_Failed;
+  }
   // The per-sample arrays only for the file and the stretches: at 10M samples they are 320 MB.
   const bool stretch = request.report_from || request.report_to;
   const bool keep_samples = !samples.isEmpty() || stretch || !events.isEmpty();
@@ -189,12 +215,5 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   if (!samples.isEmpty() &&
       (!session.Save_Analysis_Samples(*analysis, samples) || platform.Failures() > 0))
     return Exit_Failed;
-  out << text;
-  // Figures that never reached the caller (a full disk, a closed output) are no success.
-  out.flush();
-  if (out.status() != QTextStream::Ok) {
-    errors << QStringLiteral("Не удалось вывести показатели на стандартный вывод.") << Qt::endl;
-    return Exit_Failed;
-  }
-  return Exit_Ok;
+  return Print(out, errors, text);
 }

@@ -24,6 +24,9 @@ void Flight_Set::Remove(size_t index) {
   if (index >= Entries.size()) return;
   Entries.erase(Entries.begin() + static_cast<std::ptrdiff_t>(index));
   Samples.erase(Samples.begin() + static_cast<std::ptrdiff_t>(index));
+  // The flights after it move up one; the one removed leaves the trajectory to compare with.
+  if (Compared_Flight == index + 1) Compared_Flight = 0;
+  if (Compared_Flight > index + 1) --Compared_Flight;
 }
 
 int32_t Flight_Set::Last_Index(size_t index) const {

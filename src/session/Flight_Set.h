@@ -28,6 +28,9 @@ struct Flight_Set {
   // The flights are compared with the trajectory (flight 1) instead of the loaded reference, in
   // the analysis and the time alignment.
   bool Compare_To_Trajectory = false;
+  // With Compare_To_Trajectory, the flight compared with instead: 0 the trajectory, k the flight
+  // Entries[k - 1] (while it is shown; hidden, the trajectory stands in).
+  size_t Compared_Flight = 0;
 
   size_t Size() const { return Entries.size(); }
   bool Empty() const { return Entries.empty(); }

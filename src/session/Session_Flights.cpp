@@ -94,10 +94,32 @@ bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
 }
 
 bool Trajectory_Session::Compare_Flights_To_Trajectory(bool to_trajectory) {
-  if (flights_.Compare_To_Trajectory == to_trajectory) return false;
+  if (flights_.Compare_To_Trajectory == to_trajectory &&
+      (!to_trajectory || flights_.Compared_Flight == 0))
+    return false;
   flights_.Compare_To_Trajectory = to_trajectory;
+  if (to_trajectory) flights_.Compared_Flight = 0;
   Tell_Changes(Change::Flights);
   return true;
+}
+
+bool Trajectory_Session::Compare_Flights_To_Flight(size_t flight) {
+  if (flight > flights_.Size()) return false;
+  if (flights_.Compare_To_Trajectory && flights_.Compared_Flight == flight) return false;
+  flights_.Compare_To_Trajectory = true;
+  flights_.Compared_Flight = flight;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+std::optional<size_t> Trajectory_Session::Compared_Analysis_Index() const {
+  if (!flights_.Compare_To_Trajectory) return std::nullopt;
+  const size_t chosen = flights_.Compared_Flight;
+  if (chosen == 0 || chosen > flights_.Size() || !flights_.Entries[chosen - 1].Shown) return 0;
+  size_t position = 1;
+  for (size_t i = 0; i + 1 < chosen; ++i)
+    if (flights_.Entries[i].Shown) ++position;
+  return position;
 }
 
 bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {

@@ -108,23 +108,32 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
   Guarded(QStringLiteral("Command_Align_Flights_Click"), [&] {
     if (Data_X.empty()) Raise(Error_Number::Object_Not_Set);
     const bool against_reference = !to_trajectory && !Standard_X.empty();
-    const Flight_Track reference =
+    Flight_Track reference =
         against_reference
             ? Track_Of(Standard_X, Standard_Y, Standard_Z, int64_t(Standard_Last_Index) + 1)
             : Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1);
     // The reference and the trajectory share the main fields' shift, the first sample drawn.
-    const double reference_shift = Deviation_Points * period_ms / 1000.0;
+    double reference_shift = Deviation_Points * period_ms / 1000.0;
+    double reference_period_ms = period_ms;
+    // A further flight chosen to compare with: the others are aligned on its own clock.
+    const size_t chosen = Compared_Analysis_Index().value_or(0) > 0 ? flights_.Compared_Flight : 0;
+    if (to_trajectory && chosen > 0) {
+      const Flight_Series& s = *flights_.Samples[chosen - 1];
+      reference = Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size()));
+      reference_period_ms = flights_.Entries[chosen - 1].Period_Ms;
+      reference_shift = flights_.First_Sample(chosen - 1) * reference_period_ms / 1000.0;
+    }
     std::vector<std::pair<size_t, double>> found;
     QStringList refused;
     Flights_Work work([&](const std::atomic<bool>&) {
       for (size_t i = 0; i < flights_.Size(); ++i) {
-        if (!flights_.Entries[i].Shown) continue;
+        if (!flights_.Entries[i].Shown || (to_trajectory && chosen == i + 1)) continue;
         const Flight_Series& s = *flights_.Samples[i];
         Alignment_Input input;
         input.Flight = Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size()));
         input.Reference = reference;
         input.Flight_Period_Ms = flights_.Entries[i].Period_Ms;
-        input.Reference_Period_Ms = period_ms;
+        input.Reference_Period_Ms = reference_period_ms;
         input.Threads = Usable_Processors();
         verdicts[i] = Align_In_Time(input);
       }
@@ -160,4 +169,39 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
               refused.join(QLatin1Char('\n')));
   });
   return verdicts;
+}
+
+std::vector<std::optional<Time_Alignment>> Trajectory_Session::Find_Time_Offsets(double period_ms) {
+  std::vector<std::optional<Time_Alignment>> offsets;
+  Guarded(QStringLiteral("Align_Flights"), [&] {
+    if (Data_X.empty()) Raise(Error_Number::Object_Not_Set);
+    const bool against_reference = !Standard_X.empty();
+    const Flight_Track trajectory = Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1);
+    const Flight_Track reference = against_reference ? Track_Of(Standard_X, Standard_Y, Standard_Z,
+                                                                int64_t(Standard_Last_Index) + 1)
+                                                     : trajectory;
+    std::vector<std::optional<Time_Alignment>> found(flights_.Size() + 1);
+    Flights_Work work([&](const std::atomic<bool>&) {
+      const auto align = [&](const Flight_Track& flight, double flight_period_ms) {
+        Alignment_Input input;
+        input.Flight = flight;
+        input.Reference = reference;
+        input.Flight_Period_Ms = flight_period_ms;
+        input.Reference_Period_Ms = period_ms;
+        input.Threads = Usable_Processors();
+        return Align_In_Time(input);
+      };
+      if (against_reference) found[0] = align(trajectory, period_ms);
+      for (size_t i = 0; i < flights_.Size(); ++i) {
+        if (!flights_.Entries[i].Shown) continue;
+        const Flight_Series& s = *flights_.Samples[i];
+        found[i + 1] =
+            align(Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size())), flights_.Entries[i].Period_Ms);
+      }
+    });
+    The_Platform().Wait_For(work, QStringLiteral("Выравнивание полетов по времени"));
+    work.Rethrow_Failure();
+    offsets = std::move(found);
+  });
+  return offsets;
 }

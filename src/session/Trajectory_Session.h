@@ -590,6 +590,12 @@ struct Trajectory_Session {
   bool Color_Flight(size_t index, int32_t color);
   // What the flights are compared with: the trajectory, or the loaded reference.
   bool Compare_Flights_To_Trajectory(bool to_trajectory);
+  // Compares them with flight (0 the trajectory, k the k-th further flight) instead; false for
+  // a flight beyond the list or when nothing changes.
+  bool Compare_Flights_To_Flight(size_t flight);
+  // The position in Analyse_All_Flights's order of the flight compared with, or none when the
+  // flights are compared with the reference.
+  std::optional<size_t> Compared_Analysis_Index() const;
   // A flight's own clock; false, and a message, for a period below 1 ms or a shift below 0 or
   // past the flight's end.
   bool Set_Flight_Clock(size_t index, double shift_s, double period_ms);
@@ -619,6 +625,10 @@ struct Trajectory_Session {
   // (and why). Returns the verdicts, a flight each (hidden ones: none).
   std::vector<std::optional<struct Time_Alignment>> Align_Flights_In_Time(double period_ms,
                                                                           bool to_trajectory);
+  // The time offsets alone, nothing changed and nothing said: the trajectory's against the
+  // loaded reference (none without one), then each shown flight's against the reference or,
+  // without one, against the trajectory. Empty when failed (reported under "Align_Flights").
+  std::vector<std::optional<struct Time_Alignment>> Find_Time_Offsets(double period_ms);
   // The file name of the flight whose samples on full-screen plot Index lie nearest a point
   // (across, up in the plot's units, a sample step from the first drawn along a time axis),
   // within tolerance pixels at these scales; "" when the trajectory is shown alone or no flight

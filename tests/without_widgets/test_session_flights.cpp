@@ -374,4 +374,29 @@ TEST_F(Session_Flights, The_Cursor_Time_Puts_Each_Flight_At_Its_Own_Sample) {
   ASSERT_TRUE(session.Show_Flight(0, false));
   EXPECT_EQ(session.Flight_Samples_At_Cursor(1000)[0], -1);
 }
+
+TEST_F(Session_Flights, The_Flight_Compared_With_Is_Found_Among_The_Shown_Ones) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(100, 10))));
+  for (const char* name : {"two.csv", "three.csv", "four.csv"})
+    ASSERT_TRUE(session.Add_Flight(Write(QString::fromLatin1(name), Spiral(100, 10)), 0, 1000));
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::nullopt) << "the reference at first";
+  EXPECT_FALSE(session.Compare_Flights_To_Flight(4)) << "beyond the list";
+  ASSERT_TRUE(session.Compare_Flights_To_Flight(3));  // four.csv
+  EXPECT_FALSE(session.Compare_Flights_To_Flight(3)) << "nothing changed";
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::optional<size_t>(3));
+  // A hidden flight before it takes no place in the analysis; hidden itself, flight 1 stands in.
+  session.Show_Flight(0, false);
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::optional<size_t>(2));
+  session.Show_Flight(2, false);
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::optional<size_t>(0));
+  session.Show_Flight(2, true);
+  // Removing a flight before it keeps the same file chosen; "полетом 1" chooses the trajectory.
+  ASSERT_TRUE(session.Remove_Flight(1));
+  EXPECT_EQ(session.Flights().Compared_Flight, 2u);
+  EXPECT_EQ(QFileInfo(session.Flights().Entries[1].Path).fileName(), QStringLiteral("four.csv"));
+  ASSERT_TRUE(session.Compare_Flights_To_Trajectory(true));
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::optional<size_t>(0));
+  ASSERT_TRUE(session.Compare_Flights_To_Trajectory(false));
+  EXPECT_EQ(session.Compared_Analysis_Index(), std::nullopt);
+}
 }  // namespace
