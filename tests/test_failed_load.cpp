@@ -23,6 +23,21 @@ std::optional<qint64> Resident_Bytes() {
 
 class Failed_Load : public Main_Form_Fixture {};
 
+// How much more the process may hold after a failed load than before it. The address sanitizer
+// keeps freed blocks in quarantine for a while, so it gets more room, though still less than the
+// 48 MB of samples that one round would keep if they were not let go.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 Bound = qint64(40) << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr qint64 Bound = qint64(40) << 20;
+#else
+constexpr qint64 Bound = qint64(24) << 20;
+#endif
+#else
+constexpr qint64 Bound = qint64(24) << 20;
+#endif
+
 TEST_F(Failed_Load, The_Samples_Before_A_Bad_Line_Are_Let_Go) {
   constexpr int Good_Lines = 2'000'000;  // 48 MB of samples
   QByteArray text;
@@ -52,7 +67,7 @@ TEST_F(Failed_Load, The_Samples_Before_A_Bad_Line_Are_Let_Go) {
     if (before) {
       const std::optional<qint64> after = Resident_Bytes();
       ASSERT_TRUE(after);
-      EXPECT_LT(*after - *before, qint64(24) << 20) << "round " << round;
+      EXPECT_LT(*after - *before, Bound) << "round " << round;
     }
   }
 }

@@ -1,6 +1,7 @@
 // Recordings in the main window: "Пропускать поврежденные строки" clicked as the user clicks it,
 // the loads after it, and its place beside the designed controls.
 #include <QApplication>
+#include <QDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -28,29 +29,48 @@
 namespace {
 class Recording_Window : public Main_Form_Fixture {
 protected:
+  // The kept choices go to the user's data folder, under the home folder in the tests' standard
+  // paths: here a home of the test's own, so that tests running at the same time (each in a
+  // process of its own) never see each other's choices.
   void SetUp() override {
     Main_Form_Fixture::SetUp();
-    QFile::remove(Column_Choices::Default_Path());
+    saved_home_ = qgetenv("HOME");
+    qputenv("HOME", folder.filePath(QStringLiteral("home")).toLocal8Bit());
+    ASSERT_TRUE(Column_Choices::Default_Path().startsWith(folder.path()));
   }
   void TearDown() override {
     QFile::remove(Column_Choices::Default_Path());
+    qputenv("HOME", saved_home_);
     Main_Form_Fixture::TearDown();
   }
+  QByteArray saved_home_;
   // Once the chooser is up (it waits for the user inside the load), act plays the user on it.
+  // Polls for the chooser until it is shown and active (a sanitized build on a loaded machine
+  // may take seconds); if none comes in 30 s, any modal window left is closed so that the test
+  // fails instead of waiting forever. The timer belongs to the application, never to itself.
   void When_Chooser_Shows(std::function<void(Column_Chooser&)> act) {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [this, act, poll] {
-      if (auto* chooser = dynamic_cast<Column_Chooser*>(QApplication::activeModalWidget());
-          chooser && chooser->windowHandle() && chooser->isVisible()) {
+    auto* timer = new QTimer(QApplication::instance());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [this, act, timer, polls = 0]() mutable {
+      auto* chooser = dynamic_cast<Column_Chooser*>(QApplication::activeModalWidget());
+      if (chooser && chooser->windowHandle() && chooser->isVisible() && chooser->isActiveWindow()) {
+        timer->stop();
+        timer->deleteLater();
         ++choosers_seen;
         act(*chooser);
         return;
       }
-      if (++polls < 500) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+      if (++polls < 3000) return;
+      timer->stop();
+      timer->deleteLater();
+      if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        ADD_FAILURE() << "the chooser did not show";
+        modal->reject();
+      }
+    });
+    timer->start();
   }
-  int choosers_seen = 0, polls = 0;
+  int choosers_seen = 0;
 };
 
 TEST_F(Recording_Window, The_Skip_Box_Clicked_Leaves_Bad_Lines_Out_Of_The_Next_Load) {
