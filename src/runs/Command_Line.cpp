@@ -134,6 +134,12 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Пропускать поврежденные строки файла (сколько их и номера первых "
                      "сообщается один раз), а не останавливать загрузку на первой."));
 
+  const QCommandLineOption session(
+      QStringLiteral("session"),
+      QStringLiteral("Открыть сеанс из <файла>, сохраненного командой \"Сохранить сеанс\": "
+                     "траекторию, полеты, эталон, поля, масштабы, курсор, маркеры и события."),
+      QStringLiteral("файл"));
+
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
@@ -142,6 +148,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions({report, report_samples, reference, period, colour_by});
   parser.addOptions({from, to, events});
   parser.addOptions({columns, skip_bad_lines});
+  parser.addOption(session);
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске; "
                                               "следующие файлы добавляются как полеты."),
@@ -180,6 +187,16 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
 
   const QStringList files = parser.positionalArguments();
   const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
+  if (parser.isSet(session)) {
+    // A session names its own files: nothing else to open beside it.
+    if (batch || parser.isSet(report) || parser.isSet(follow) || !files.isEmpty())
+      return fail(
+          QStringLiteral("--session открывает сеанс в окне программы и не сочетается с "
+                         "файлами, --follow, --report, --save-pictures и "
+                         "--save-full-pictures."));
+    result.session = parser.values(session).last();
+    if (result.session.isEmpty()) return fail(QStringLiteral("--session: не указано имя файла."));
+  }
   if (parser.isSet(report)) {
     if (batch)
       return fail(

@@ -36,6 +36,8 @@ struct Command_Line {
   // left out instead of stopping the load.
   std::optional<QString> columns;
   bool skip_bad_lines = false;
+  // Start: the session file opened once the window is up (empty: none).
+  QString session;
 };
 
 // Reads the arguments, the program's name first, as the process got them.
