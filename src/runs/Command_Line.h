@@ -36,7 +36,8 @@ struct Command_Line {
   // left out instead of stopping the load.
   std::optional<QString> columns;
   bool skip_bad_lines = false;
-  // Start: the session file opened once the window is up (empty: none).
+  // Start: the session file opened once the window is up; Batch: the session whose trajectory's
+  // pictures are saved, save_pictures and save_full_pictures then holding it too (empty: none).
   QString session;
 };
 
