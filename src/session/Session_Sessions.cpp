@@ -61,10 +61,6 @@ int32_t Sample_From(int64_t value) {
       std::clamp<int64_t>(value, -1, std::numeric_limits<int32_t>::max() - 1) + 1);
 }
 
-int32_t Clamped_32(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 }  // namespace
 
 Session_Values Trajectory_Session::Session_Values_Now() const {
@@ -226,8 +222,8 @@ void Trajectory_Session::Restore_Session_Values(const Session_Values& v) {
   }
   Scales_Chosen = true;
   Choose_Full_Picture(std::clamp(v.Full_Picture, 0, 5));
-  Offset_X = Clamped_32(v.Offset_X);
-  Offset_Y = Clamped_32(v.Offset_Y);
+  // The pan is the open full-screen window's: the overview plots are drawn unpanned, and a
+  // full-screen window starts unpanned, so the pan kept is not put back here.
 
   if (!v.Mode_3D.isEmpty()) {
     const auto izo = std::find(std::begin(Isometry_Modes), std::end(Isometry_Modes), v.Mode_3D);

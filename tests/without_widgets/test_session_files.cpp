@@ -103,6 +103,9 @@ TEST_F(Session_Files, A_Reopened_Session_Holds_Every_Value_And_Draws_The_Same_Pi
   EXPECT_EQ(saved.Events.size(), 2u);
   EXPECT_EQ(saved.Picture_Format, QStringLiteral("PNG"));
   const std::vector<QImage> pictures = Pictures_Of(*day);
+  // A pan of the full-screen plot kept in the file never pans the overview plots drawn again.
+  day->Pan_Full_X(40);
+  ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("day.session"))));
 
   auto next = Fresh();
   ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("day.session")))) << said.toStdString();
