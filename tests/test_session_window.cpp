@@ -9,6 +9,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "compute/Colour_Quantity.h"
 #include "desktop/Maximised.h"
 #include "frame/Numeric_Field.h"
 #include "platform/Regional_Numbers.h"
@@ -86,6 +87,8 @@ TEST_F(Session_Window, The_Work_Saved_Moved_And_Opened_In_A_New_Window_Is_As_It_
   ASSERT_EQ(Session().Mark_Sample(Mark::A), 20);
   ASSERT_EQ(Session().Mark_Sample(Mark::B), 50);
   Session().Add_Event(3, QStringLiteral("Разворот"));
+  ASSERT_TRUE(Session().Use_Colour_By_Named(QStringLiteral("speed")));
+  ASSERT_TRUE(Session().Use_Format_Named(QStringLiteral("png")));
   const int scale_1 = form->Combo_Scale[1]->currentIndex();
   const QString title = form->windowTitle();
 
@@ -114,6 +117,8 @@ TEST_F(Session_Window, The_Work_Saved_Moved_And_Opened_In_A_New_Window_Is_As_It_
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
   EXPECT_EQ(form->Check_Shape_Visible->isChecked(), shape);
   EXPECT_EQ(form->Combo_Scale[1]->currentIndex(), scale_1);
+  EXPECT_EQ(form->Combo_Picture_Format->currentText(), QStringLiteral("PNG"));
+  EXPECT_EQ(form->Combo_Colour_By->currentIndex(), static_cast<int>(Colour_Quantity::Speed));
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 20);
   EXPECT_EQ(Session().Mark_Sample(Mark::B), 50);
   EXPECT_EQ(form->Text_View_Value->text(), QStringLiteral("50"));

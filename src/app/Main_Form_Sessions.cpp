@@ -1,5 +1,6 @@
 // Session files: "Сохранить сеанс" and "Открыть сеанс", below the flights' commands. The session
 // gathers and restores the work; the window shows what it restored through its listeners.
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -71,7 +72,14 @@ bool Main_Form::Open_Session(const QString& path) {
       return Session().Count_Max > 0 && Session().File_Name == file;
     };
     opened = Session().Open_Session(*read, load);
-    if (opened) Redraw_Other_Windows();
+    if (!opened) return;
+    // The controls the session's listeners do not show: the format and the colouring.
+    {
+      const QSignalBlocker quiet(Combo_Picture_Format);
+      Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
+    }
+    Show_Colouring_Settings();
+    Redraw_Other_Windows();
   });
   return opened;
 }

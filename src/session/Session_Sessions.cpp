@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "compute/Colour_Quantity.h"
 #include "output/Picture_Format.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
@@ -87,6 +88,8 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
     v.Main_Window.push_back({QString::fromLatin1(b.name), QString::number(Main_Frame.*b.box)});
   v.Main_Window.push_back(
       {QStringLiteral("Check_Standard_Graph"), QString::number(Main_Frame.Standard_Graph)});
+  v.Main_Window.push_back({QStringLiteral("Combo_Colour_By"), Colour_Quantity_Word(Colour_By)});
+  v.Main_Window.push_back({QStringLiteral("Text_Trail_Seconds"), Real_To_Text(Trail_Seconds)});
 
   for (int i = 1; i <= Session_Scale_Count; ++i) {
     const int at = Scale_Position[size_t(i)];
@@ -213,6 +216,12 @@ void Trajectory_Session::Restore_Session_Values(const Session_Values& v) {
   // The box shows whether a reference is there, whatever the file says.
   frame.Standard_Graph = Reference_Loaded ? 1 : 0;
   Main_Frame = frame;
+  // For this work only, as a run's command line takes them: Settings.ini keeps the user's own.
+  if (const auto word = Control_Value(v.Main_Window, "Combo_Colour_By")) Use_Colour_By_Named(*word);
+  if (const auto trail = Control_Value(v.Main_Window, "Text_Trail_Seconds")) {
+    const double seconds = Text_To_Real_Opt(*trail).value_or(0);
+    Trail_Seconds = std::isfinite(seconds) && seconds > 0 ? seconds : 0;
+  }
   Calculate_Deviation_Points();
   Tell_Changes(Change::Fields);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "compute/Colour_Quantity.h"
 #include "platform/Console_Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
@@ -76,6 +77,8 @@ protected:
     s.Add_Event(4.5, QStringLiteral("Запуск двигателя"));
     s.Add_Event(12, QStringLiteral("Разворот; второй"));
     ASSERT_TRUE(s.Use_Format_Named(QStringLiteral("png")));
+    ASSERT_TRUE(s.Use_Colour_By_Named(QStringLiteral("speed")));
+    s.Trail_Seconds = 2.5;
     ASSERT_TRUE(s.Save_Session(Work(QStringLiteral("day.session")))) << said.toStdString();
     said.clear();
   }
@@ -117,6 +120,8 @@ TEST_F(Session_Files, A_Reopened_Session_Holds_Every_Value_And_Draws_The_Same_Pi
   EXPECT_EQ(next->Mark_Sample(Mark::B), 1200);
   EXPECT_EQ(next->Cursor_Sample(), 700);
   EXPECT_EQ(next->Save_Format, Picture_Format::Png);
+  EXPECT_EQ(next->Colour_By, Colour_Quantity::Speed);
+  EXPECT_DOUBLE_EQ(next->Trail_Seconds, 2.5);
   EXPECT_DOUBLE_EQ(next->View_3D().V, 62.5);
   const std::vector<QImage> again = Pictures_Of(*next);
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(again[size_t(k)] == pictures[size_t(k)]) << "plot " << k;
