@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
   window.Open_From_Command_Line(line.file, line.follow);
   if (!line.flights.isEmpty()) window.Add_Flight_Files(line.flights);
   if (!line.events.isEmpty()) window.Open_Events_From_Command_Line(line.events);
+  if (!line.session.isEmpty()) window.Open_Session(line.session);
   const int code = app.exec();
   Set_Platform(nullptr);
   return code;

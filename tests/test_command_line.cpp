@@ -141,6 +141,26 @@ TEST(Command_Line, Files_After_The_First_Are_Flights) {
   EXPECT_EQ(report.flights, QStringList({"b.csv"}));
 }
 
+TEST(Command_Line, A_Session_Opens_In_The_Window_And_Names_Its_Own_Files) {
+  const Command_Line line = Parse_Command_Line({"trajelo", "--session", "day.session"});
+  EXPECT_EQ(line.action, Command_Line::Action::Start) << line.error.toStdString();
+  EXPECT_EQ(line.session, QStringLiteral("day.session"));
+  EXPECT_TRUE(line.file.isEmpty());
+  const QStringList refused[] = {
+      {"--session", "s", "a.csv"},
+      {"--session", "s", "--follow", "a.csv"},
+      {"--session", "s", "--report", "a"},
+      {"--session", "s", "--save-pictures", "a.csv"},
+      {"--session", ""},
+  };
+  for (const QStringList& arguments : refused) {
+    const Command_Line wrong =
+        Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + arguments);
+    EXPECT_EQ(wrong.action, Command_Line::Action::Error) << arguments.join(' ').toStdString();
+    EXPECT_TRUE(wrong.error.contains(QStringLiteral("--session"))) << wrong.error.toStdString();
+  }
+}
+
 // ---- The real program in a child process ----
 
 QString Picture(const QString& trajectory, const QString& tag, bool full = false) {

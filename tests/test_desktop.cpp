@@ -490,6 +490,8 @@ Synopsis_Forms Read_Synopsis(const QString& page_path) {
         tokens << QStringLiteral("1.5");
       else if (word == QStringLiteral("t2"))
         tokens << QStringLiteral("2.5");
+      else if (word == QStringLiteral("session") || word == QStringLiteral("сеанс"))
+        tokens << QStringLiteral("day.session");
       else if (word == QStringLiteral("events") || word == QStringLiteral("события"))
         tokens << QStringLiteral("events.txt");
       else if (word == QStringLiteral("quantity") || word == QStringLiteral("величина"))

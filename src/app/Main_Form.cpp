@@ -243,6 +243,7 @@ void Main_Form::Build_Controls() {
   Build_Live_Controls(area);
   Build_Colouring_Controls(area);
   Build_Flight_Controls(area);
+  Build_Session_Controls(area);
   Build_Recording_Controls(area);
 }
 

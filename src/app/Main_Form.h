@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <array>
 #include <functional>
+#include <optional>
 #include <memory>
 
 #include "frame/Plot_Form.h"
@@ -235,6 +236,16 @@ public:
   Marks_Panel* Marks_Controls = nullptr;
   // --events: the events of the file, as "Загрузить события" loads them.
   void Open_Events_From_Command_Line(const QString& path);
+  // Session files (Main_Form_Sessions.cpp), below the flights' commands: "Сохранить сеанс" and
+  // "Открыть сеанс"; the choosers are replaceable (a test answers them).
+  QPushButton* Command_Save_Session = nullptr;
+  QPushButton* Command_Open_Session = nullptr;
+  std::function<std::optional<QString>()> Choose_Session_Save_Path, Choose_Session_Open_Path;
+  void Command_Save_Session_Click();
+  void Command_Open_Session_Click();
+  // --session: the session opened at start, as "Открыть сеанс" opens it; false when it was not.
+  bool Open_Session(const QString& path);
+  void Build_Session_Controls(QWidget* area);
 
   // The area the controls sit on; it scrolls on a screen too small for them.
   Client_Area* Client() const { return client_; }

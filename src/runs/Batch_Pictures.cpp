@@ -15,7 +15,10 @@
 #include "platform/File_System.h"
 #include "platform/Font_Warm_Up.h"
 #include "platform/Fonts.h"
+#include "platform/Regional_Numbers.h"
+#include "platform/Run_Error.h"
 #include "session/Trajectory_Session.h"
+#include "settings/Session_File.h"
 
 namespace {
 // About 40 000 samples: below it the read is too short to hide the fonts' load, and the second
@@ -39,11 +42,29 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   platform.quiet_texts = Save_Done_Messages();
   Batch_Scope scope(platform);
 
+  // A session's own trajectory is drawn, with everything the session holds.
+  std::optional<Session_Read> opened;
+  if (!request.session.isEmpty()) {
+    try {
+      opened = Read_Session_File(File_System::Absolute_Path(request.session),
+                                 Regional_Decimal_Separator());
+    } catch (const Run_Error& error) {
+      errors << error.description() << Qt::endl;
+      return Exit_Failed;
+    }
+    if (!opened->Missing.isEmpty()) {
+      errors << Missing_Files_Message(opened->Missing) << Qt::endl;
+      return Exit_Failed;
+    }
+  }
+  const auto trajectory_of = [&](const QString& named) {
+    return opened ? opened->Values.Flights.front().Path : File_System::Absolute_Path(named);
+  };
   std::vector<Batch_Job> jobs;
   if (!request.save_pictures.isEmpty())
-    jobs.push_back({File_System::Absolute_Path(request.save_pictures), false});
+    jobs.push_back({trajectory_of(request.save_pictures), false});
   if (!request.save_full_pictures.isEmpty())
-    jobs.push_back({File_System::Absolute_Path(request.save_full_pictures), true});
+    jobs.push_back({trajectory_of(request.save_full_pictures), true});
   if (jobs.empty()) {
     errors << QStringLiteral("Не указан файл траектории.") << Qt::endl;
     return Exit_Failed;
@@ -78,7 +99,10 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
   // The command line's format before Settings.ini's.
-  if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
+  if (!request.format.isEmpty())
+    session.Use_Format_Named(request.format);
+  else if (opened)
+    session.Use_Format_Named(opened->Values.Picture_Format);
   if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
   // The colouring waits for the reference, which each load drops: drawn once both are there.
   const Colour_Quantity colour_by = session.Colour_By;
@@ -116,7 +140,16 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     session.Colour_By = Colour_Quantity::None;
     session.Skip_Bad_Lines(request.skip_bad_lines);
     session.Use_Columns_For(File_System::Absolute_Path(job.trajectory), request.columns);
-    if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) return Exit_Failed;
+    if (opened) {
+      if (!session.Open_Session(
+              *opened, [&](const QString& file) { return session.Open_Trajectory(file); }) ||
+          platform.Failures() > 0)
+        return Exit_Failed;
+      // The command line's format before the session's.
+      if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
+    } else if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) {
+      return Exit_Failed;
+    }
     // A load drops the reference: each trajectory is drawn with it afresh.
     if (!request.reference.isEmpty() &&
         (!session.Open_Reference(File_System::Absolute_Path(request.reference)) ||

@@ -22,6 +22,25 @@ std::optional<double> Plain_Number(const QString& text) {
     return std::nullopt;
   return value;
 }
+
+// With --session a picture run takes its trajectory from the session: --save-pictures and
+// --save-full-pictures may then stand without a file, which is given to the parser as empty.
+QStringList With_Session_Pictures(const QStringList& arguments) {
+  if (!arguments.contains(QStringLiteral("--session"))) return arguments;
+  QStringList given;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    given << arguments[i];
+    if (arguments[i] == QStringLiteral("--")) {
+      given << arguments.mid(i + 1);
+      break;
+    }
+    const bool picture_run = arguments[i] == QStringLiteral("--save-pictures") ||
+                             arguments[i] == QStringLiteral("--save-full-pictures");
+    if (picture_run && (i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))))
+      given << QString();
+  }
+  return given;
+}
 }  // namespace
 
 QString Version_Text() { return QStringLiteral("Trajelo " TRAJELO_VERSION); }
@@ -143,6 +162,12 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
       QStringLiteral("Пропускать поврежденные строки файла (сколько их и номера первых "
                      "сообщается один раз), а не останавливать загрузку на первой."));
 
+  const QCommandLineOption session(
+      QStringLiteral("session"),
+      QStringLiteral("Открыть сеанс из <файла>, сохраненного командой \"Сохранить сеанс\": "
+                     "траекторию, полеты, эталон, поля, масштабы, курсор, маркеры и события."),
+      QStringLiteral("файл"));
+
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Trajelo строит графики записанной траектории движения объекта."));
@@ -152,6 +177,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   parser.addOptions({from, to, events});
   parser.addOptions({columns, skip_bad_lines});
   parser.addOption(align);
+  parser.addOption(session);
   parser.addPositionalArgument(QStringLiteral("файл"),
                                QStringLiteral("Файл траектории, загружаемый при запуске; "
                                               "следующие файлы добавляются как полеты."),
@@ -165,7 +191,7 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     return result;
   };
 
-  if (!parser.parse(arguments)) return fail(parser.errorText());
+  if (!parser.parse(With_Session_Pictures(arguments))) return fail(parser.errorText());
   if (parser.isSet(help)) {
     result.action = Command_Line::Action::Help;
     return result;
@@ -190,6 +216,16 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
 
   const QStringList files = parser.positionalArguments();
   const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
+  if (parser.isSet(session)) {
+    // A session names its own files: nothing else to open beside it.
+    if (parser.isSet(report) || parser.isSet(follow) || !files.isEmpty() ||
+        parser.isSet(reference) || parser.isSet(events))
+      return fail(
+          QStringLiteral("--session открывает файлы сеанса и не сочетается с другими "
+                         "файлами, --follow, --report, --reference и --events."));
+    result.session = parser.values(session).last();
+    if (result.session.isEmpty()) return fail(QStringLiteral("--session: не указано имя файла."));
+  }
   if (parser.isSet(report)) {
     if (batch)
       return fail(
@@ -315,6 +351,17 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
     if (parser.isSet(save_pictures)) result.save_pictures = parser.values(save_pictures).last();
     if (parser.isSet(save_full_pictures))
       result.save_full_pictures = parser.values(save_full_pictures).last();
+    if (!result.session.isEmpty()) {
+      // The session's trajectory is drawn: a run marks each kind asked for with the session.
+      for (QString* job : {&result.save_pictures, &result.save_full_pictures}) {
+        if (!job->isEmpty())
+          return fail(
+              QStringLiteral("--session: --save-pictures и --save-full-pictures "
+                             "рисуют траекторию сеанса и указываются без файла."));
+      }
+      if (parser.isSet(save_pictures)) result.save_pictures = result.session;
+      if (parser.isSet(save_full_pictures)) result.save_full_pictures = result.session;
+    }
     result.overwrite = parser.isSet(overwrite);
     if (parser.isSet(settings)) result.settings = parser.values(settings).last();
     result.action = Command_Line::Action::Batch;

@@ -38,6 +38,9 @@ struct Command_Line {
   bool skip_bad_lines = false;
   // Report: each flight's time offset against the reference is printed too (--align).
   bool align = false;
+  // Start: the session file opened once the window is up; Batch: the session whose trajectory's
+  // pictures are saved, save_pictures and save_full_pictures then holding it too (empty: none).
+  QString session;
 };
 
 // Reads the arguments, the program's name first, as the process got them.

@@ -185,6 +185,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     Scales_Chosen = false;
     Drawing = false;
     Loaded = Reference_Loaded = false;
+    reference_file_.clear();
     Origin_Top.fill(0);
     Origin_Left.fill(0);
     // Release the memory as well: a long recording should not stay resident after a new load.

@@ -17,6 +17,7 @@ bool Trajectory_Session::Drop_Reference() {
     Series().swap(Standard_X);
     Time_Max = Last_Index;
     Reference_Loaded = false;
+    reference_file_.clear();
     Standard_Last_Index = 0;
     Drop_Recording(true);
     dropped = true;
@@ -64,6 +65,7 @@ Trajectory_Session::Reference_Read Trajectory_Session::Read_Reference(
     // A longer reference lengthens the time axes.
     if (Standard_Last_Index > Time_Max) Time_Max = Standard_Last_Index;
     Reference_Loaded = true;
+    reference_file_ = File_System::Absolute_Path(*chosen);
     outcome = Reference_Read::Loaded;
   });
   return outcome;

@@ -60,6 +60,8 @@ class Segment_Colouring;
 struct Loaded_Recording;
 struct Recording_State;
 struct Column_Question;
+struct Session_Values;
+struct Session_Read;
 std::shared_ptr<Recording_State> Make_Recording_State();
 namespace Full_View {
 struct Fitting_Limits;
@@ -766,7 +768,26 @@ struct Trajectory_Session {
   std::optional<std::vector<Event_Segment>> Event_Segment_Figures(double period_ms,
                                                                   bool with_reference);
 
+  // ---- Session files (session/Session_Sessions.cpp): the whole work as Session_Values and back.
+  // The reference's file while one is loaded ("" otherwise).
+  const QString& Reference_File() const { return reference_file_; }
+  Session_Values Session_Values_Now() const;
+  // Written crash-safely; false after its one message (the old file stays).
+  bool Save_Session(const QString& path) const;
+  // The session file read; none after its one message naming the file (nothing changed).
+  std::optional<Session_Read> Read_Session(const QString& path) const;
+  // Opens what was read: the trajectory through load (the window's load or Open_Trajectory),
+  // then the further flights, the reference, and every value as the operations set them. False,
+  // the work on show left as it was, when the trajectory is missing or is not loaded; a further
+  // flight or reference missing or not read is named in one message and the rest opened.
+  bool Open_Session(const Session_Read& read, const std::function<bool(const QString&)>& load);
+  bool Open_Session(const QString& path);
+  void Restore_Session_Values(const Session_Values& values);
+  // The events held from now on, in time order.
+  void Replace_Events(std::vector<Flight_Event> events);
+
 private:
+  QString reference_file_;
   Flight_Set flights_;
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
   // are two or more.

@@ -180,6 +180,7 @@ public:
       }
       entries.push_back({"Shift", Control_Text(f.Shift)});
       entries.push_back({"Period", Control_Text(f.Period)});
+      if (!f.Shown) entries.push_back({"Shown", QStringLiteral("0")});
       ini_.Append_Section(Flight_Section(int(k) + 1), entries);
     }
     if (v_.Reference) ini_.Append_Section(Reference_Section, Path_Entries(*v_.Reference));
@@ -281,6 +282,7 @@ public:
       }
       flight.Shift = Control(f.Get("Shift").value_or(QString()), Flight_Section(k));
       flight.Period = Control(f.Get("Period").value_or(QString()), Flight_Section(k));
+      flight.Shown = f.Get("Shown").value_or(QStringLiteral("1")) != QStringLiteral("0");
       v.Flights.push_back(flight);
     }
     if (sections.contains(Reference_Section, Qt::CaseInsensitive))

@@ -64,6 +64,7 @@ struct Session_Flight {
   std::optional<QString> Color;  // "#rrggbb"
   QString Shift;                 // the time shift field's text, seconds
   QString Period;                // the period field's text, milliseconds
+  bool Shown = true;             // "Shown=0" in the file for a flight hidden
 
   bool operator==(const Session_Flight&) const = default;
 };

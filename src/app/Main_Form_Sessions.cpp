@@ -1,0 +1,85 @@
+// Session files: "Сохранить сеанс" and "Открыть сеанс", below the flights' commands. The session
+// gathers and restores the work; the window shows what it restored through its listeners.
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/Main_Form.h"
+#include "desktop/Twips.h"
+#include "platform/Error_Guard.h"
+#include "platform/File_System.h"
+#include "session/Trajectory_Session.h"
+#include "settings/Session_File.h"
+
+namespace {
+const QString Save_Caption = QStringLiteral("Сохранить сеанс");
+const QString Open_Caption = QStringLiteral("Открыть сеанс");
+const QString Session_Filter = QStringLiteral("Сеансы Trajelo (*.session)");
+const QString Session_Suffix = QStringLiteral("session");
+}  // namespace
+
+void Main_Form::Build_Session_Controls(QWidget* area) {
+  Command_Save_Session = new QPushButton(Save_Caption, area);
+  Command_Save_Session->setObjectName(QStringLiteral("Command_Save_Session"));
+  Place(Command_Save_Session, 19230, 11595, 1755, 375);
+  Command_Open_Session = new QPushButton(Open_Caption, area);
+  Command_Open_Session->setObjectName(QStringLiteral("Command_Open_Session"));
+  Place(Command_Open_Session, 21075, 11595, 1755, 375);
+  connect(Command_Save_Session, &QPushButton::clicked, this,
+          [this] { Command_Save_Session_Click(); });
+  connect(Command_Open_Session, &QPushButton::clicked, this,
+          [this] { Command_Open_Session_Click(); });
+  Choose_Session_Save_Path = [this]() -> std::optional<QString> {
+    QString path =
+        QFileDialog::getSaveFileName(this, Save_Caption, Session().Init_Dir, Session_Filter);
+    if (path.isEmpty()) return std::nullopt;
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + Session_Suffix;
+    return path;
+  };
+  Choose_Session_Open_Path = [this]() -> std::optional<QString> {
+    const QString path =
+        QFileDialog::getOpenFileName(this, Open_Caption, Session().Init_Dir, Session_Filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+  };
+}
+
+void Main_Form::Command_Save_Session_Click() {
+  Guarded(QStringLiteral("Save_Session"), [&] {
+    Take_Frame();
+    const std::optional<QString> path = Choose_Session_Save_Path();
+    if (!path) return;
+    Session().Save_Session(File_System::Absolute_Path(*path));
+  });
+}
+
+void Main_Form::Command_Open_Session_Click() {
+  Guarded(QStringLiteral("Open_Session"), [&] {
+    const std::optional<QString> path = Choose_Session_Open_Path();
+    if (path) Open_Session(*path);
+  });
+}
+
+bool Main_Form::Open_Session(const QString& path) {
+  bool opened = false;
+  Guarded(QStringLiteral("Open_Session"), [&] {
+    const std::optional<Session_Read> read =
+        Session().Read_Session(File_System::Absolute_Path(path));
+    if (!read) return;
+    const auto load = [this](const QString& file) {
+      // A trajectory that does not read is refused and the work on show stays.
+      Open_Trajectory(file, Failed_Load::Keeps_Shown);
+      return Session().Count_Max > 0 && Session().File_Name == file;
+    };
+    opened = Session().Open_Session(*read, load);
+    if (!opened) return;
+    // The controls the session's listeners do not show: the format and the colouring.
+    {
+      const QSignalBlocker quiet(Combo_Picture_Format);
+      Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
+    }
+    Show_Colouring_Settings();
+    Redraw_Other_Windows();
+  });
+  return opened;
+}
