@@ -167,6 +167,10 @@ TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Record
       << window.Text_X->text().toStdString();
   EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("N: ")));
   EXPECT_EQ(window.Text_Z->text(), QStringLiteral("U: 0"));
+  const QString period = window.Text_Period->text();
+  EXPECT_EQ(window.Text_Period->toolTip(),
+            QStringLiteral("Период берется из файла и не используется"))
+      << "the times are the file's";
   Session().Move_Cursor(2);
   const QString up = window.Text_Z->text();
   ASSERT_TRUE(up.startsWith(QStringLiteral("U: "))) << up.toStdString();
@@ -177,6 +181,8 @@ TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Record
   EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("Y: ")))
       << window.Text_Y->text().toStdString();
   EXPECT_TRUE(window.Text_Z->text().startsWith(QStringLiteral("Z: ")));
+  EXPECT_TRUE(window.Text_Period->toolTip().isEmpty()) << "a file without times uses the period";
+  EXPECT_EQ(window.Text_Period->text(), period) << "the field's text is never changed";
 }
 
 // The analysis window lists a recording's gaps, the time before each and its length, and shows

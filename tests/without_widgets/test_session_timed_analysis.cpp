@@ -183,6 +183,7 @@ TEST_F(Session_Timed_Analysis, Motion_And_Deviation_Follow_The_Real_Times_And_St
         << said.toStdString();
     ASSERT_EQ(session.Recording().Flight.Gaps.size(), 4u);
     ASSERT_EQ(session.Recording().Reference.Gaps.size(), 1u);
+    EXPECT_EQ(session.Period_Note(), QStringLiteral("Период берется из файла и не используется"));
     for (const int32_t first : {0, 5, 20, 23}) {
       SCOPED_TRACE(first);
       session.Deviation_Points = first;
@@ -253,6 +254,7 @@ TEST_F(Session_Timed_Analysis, A_File_Without_Times_Is_Analysed_As_Before) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("plain.csv"), plain)));
   ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), reference)));
   ASSERT_FALSE(session.Recording().Flight.Timed());
+  EXPECT_TRUE(session.Period_Note().isEmpty());
   session.Deviation_Points = 3;
   const std::optional<Flight_Analysis> got =
       session.Analyse_Trajectory(40, true, QStringLiteral("plain.csv"), true);
