@@ -19,6 +19,8 @@ namespace {
 constexpr int64_t Motion_Block = 1 << 16;
 // Queries of the path cost far more per sample: smaller blocks share them out evenly.
 constexpr int64_t Path_Block = 1 << 12;
+// The motion of a timed recording is taken in pieces of this many samples.
+constexpr size_t Timed_Block = 1 << 18;
 // What a sample's query of the path costs against its motion, roughly, for the progress shown.
 constexpr int64_t Path_Weight = 8;
 
@@ -196,8 +198,7 @@ private:
   double Deviation_At(int64_t k) const {
     double q[3];
     if (timed_reference_) {
-      q[0] = reference_at_.X[size_t(k)], q[1] = reference_at_.Y[size_t(k)],
-      q[2] = reference_at_.Z[size_t(k)];
+      for (int c = 0; c < 3; ++c) q[c] = reference_at_[c][size_t(k)];
       if (!std::isfinite(q[0])) return 0;  // absent there; left out of the sums
     } else if (interpolated_)
       Reference_At<true>(k, q);
@@ -255,8 +256,8 @@ private:
   std::atomic<int64_t> done_{0};
   std::atomic<bool> skipped_{false};
   bool timed_ = false, timed_reference_ = false;
-  Timed_Motion motion_;          // of the samples taken
-  Track_At_Times reference_at_;  // the reference at their times
+  // Of the samples taken: their speed and acceleration, and the reference at their times.
+  Sample_Array speed_at_, acceleration_at_, reference_at_[3];
 };
 
 void Analysis_Run::Run() {
@@ -322,19 +323,48 @@ void Analysis_Run::Prepare_Timed() {
   const Flight_Input& in = input_;
   const auto first = static_cast<size_t>(in.First);
   const std::span<const double> t = in.Times.subspan(first);
-  out_.Samples.Times.assign(t.begin(), t.end());
+  Sample_Array& times = out_.Samples.Times;
   // The gaps among the samples taken, counted from the first of them.
   std::vector<Time_Gap> gaps;
   for (Time_Gap gap : in.Gaps)
     if (gap.Before >= in.First) gap.Before -= in.First, gaps.push_back(gap);
-  motion_ = Motion_Over_Times({t, in.Trajectory.X.subspan(first), in.Trajectory.Y.subspan(first),
-                               in.Trajectory.Z.subspan(first)},
-                              gaps);
+  const size_t n = t.size();
+  // Filled in parallel below: fresh memory is not cleared first.
+  times.Reset(n);
+  speed_at_.Reset(n);
+  acceleration_at_.Reset(n);
+  if (timed_reference_)
+    for (Sample_Array& c : reference_at_) c.Reset(n);
+  // In pieces, each with two samples more on either side: a sample's speed and acceleration reach
+  // no further, so every piece's values are those of the whole track.
+  constexpr size_t Margin = 2;
+  const int pieces = static_cast<int>((n + Timed_Block - 1) / Timed_Block);
+  Run_Tasks(pieces, threads_, [&](int p) {
+    const size_t begin = size_t(p) * Timed_Block, end = std::min(n, begin + Timed_Block);
+    const size_t from = begin >= Margin ? begin - Margin : 0, to = std::min(n, end + Margin);
+    std::vector<Time_Gap> inside;
+    for (Time_Gap gap : gaps)
+      if (gap.Before >= int64_t(from) && gap.Before + 1 < int64_t(to))
+        gap.Before -= int64_t(from), inside.push_back(gap);
+    const auto part = [&](std::span<const double> s) { return s.subspan(first + from, to - from); };
+    const Timed_Motion m = Motion_Over_Times({t.subspan(from, to - from), part(in.Trajectory.X),
+                                              part(in.Trajectory.Y), part(in.Trajectory.Z)},
+                                             inside);
+    std::copy_n(t.begin() + ptrdiff_t(begin), end - begin, times.data() + begin);
+    std::copy_n(m.Speed.begin() + ptrdiff_t(begin - from), end - begin, speed_at_.data() + begin);
+    std::copy_n(m.Acceleration.begin() + ptrdiff_t(begin - from), end - begin,
+                acceleration_at_.data() + begin);
+    if (!timed_reference_) return;
+    const Flight_Track& r = *in.Reference;
+    const Track_At_Times at = Track_At({in.Reference_Times, r.X, r.Y, r.Z}, in.Reference_Gaps,
+                                       t.subspan(begin, end - begin));
+    std::copy(at.X.begin(), at.X.end(), reference_at_[0].data() + begin);
+    std::copy(at.Y.begin(), at.Y.end(), reference_at_[1].data() + begin);
+    std::copy(at.Z.begin(), at.Z.end(), reference_at_[2].data() + begin);
+  });
   if (!timed_reference_) return;
-  const Flight_Track& r = *in.Reference;
-  reference_at_ = Track_At({in.Reference_Times, r.X, r.Y, r.Z}, in.Reference_Gaps, t);
-  shared_ = std::count_if(reference_at_.X.begin(), reference_at_.X.end(),
-                          [](double v) { return std::isfinite(v); });
+  const double* const x = reference_at_[0].data();
+  shared_ = std::count_if(x, x + n, [](double v) { return std::isfinite(v); });
   pair_begin_ = 0;
   pair_end_ = shared_ > 0 ? count_ : 0;
 }
@@ -366,12 +396,12 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
       // A sample alone between gaps has no speed, one in a stretch of two no acceleration: left
       // out, not making the whole flight's maximum unknown.
       if (n >= 2) {
-        const double v = motion_.Speed[size_t(k)];
+        const double v = speed_at_[size_t(k)];
         if (std::isfinite(v)) r.speed.Add(v, i);
         if (speed) speed[k] = v;
       }
       if (n >= 3) {
-        const double a = motion_.Acceleration[size_t(k)];
+        const double a = acceleration_at_[size_t(k)];
         if (std::isfinite(a)) r.acceleration.Add(a, i);
         if (acceleration) acceleration[k] = a;
       }
@@ -397,8 +427,7 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
       double q[3];
       if constexpr (Timed) {
         if (timed_reference_) {
-          q[0] = reference_at_.X[size_t(k)], q[1] = reference_at_.Y[size_t(k)],
-          q[2] = reference_at_.Z[size_t(k)];
+          for (int c = 0; c < 3; ++c) q[c] = reference_at_[c][size_t(k)];
           if (!std::isfinite(q[0])) {
             if (deviation) deviation[k] = Absent;
             continue;
@@ -461,8 +490,8 @@ void Analysis_Run::Motion() {
     largest_coordinate_ =
         std::max({largest_coordinate_, std::fabs(all.low[c].value), std::fabs(all.high[c].value)});
   }
-  const double duration =
-      timed_ ? out_.Samples.Times.back() - out_.Samples.Times.front() : double(count_ - 1) * step_;
+  const double duration = timed_ ? out_.Samples.Times[size_t(count_ - 1)] - out_.Samples.Times[0]
+                                 : double(count_ - 1) * step_;
   Set(Figure::Duration, Finite(duration));
   Set(Figure::Path_Length, Finite(all.path));
   const double straight =
@@ -559,7 +588,7 @@ Flight_Analysis Analyse_Flight(const Flight_Input& input, Flight_Samples&& recyc
   for (Sample_Array* array : {&analysis.Samples.Speed, &analysis.Samples.Acceleration,
                               &analysis.Samples.Deviation, &analysis.Samples.Path_Deviation})
     array->Clear();
-  analysis.Samples.Times.clear();
+  analysis.Samples.Times.Clear();
   Analysis_Run(input, analysis).Run();
   return analysis;
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "compute/Flight_Figures.h"
 #include "compute/Recording_Times.h"
@@ -68,7 +67,7 @@ struct Flight_Samples {
   Sample_Array Deviation;       // d = |p_i - r_i|, m
   Sample_Array Path_Deviation;  // e, the distance to the reference's polyline, m
   // A timed recording: the time of each sample taken, s; empty: t = (First + k) * Step_S.
-  std::vector<double> Times;
+  Sample_Array Times;
 
   // t of element k; absent beyond the double range.
   std::optional<double> Time(int64_t k) const;
