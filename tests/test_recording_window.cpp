@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Gap_Table.h"
 #include "app/Column_Chooser.h"
 #include "app/Main_Form.h"
@@ -215,6 +216,15 @@ TEST_F(Recording_Window, The_Analysis_Window_Lists_The_Gaps) {
   EXPECT_EQ(gaps.item(0, 0)->text(), QStringLiteral("0") + decimal + QStringLiteral("2"));
   EXPECT_EQ(gaps.item(0, 1)->text(), QStringLiteral("1") + decimal + QStringLiteral("3"));
   EXPECT_EQ(gaps.item(1, 0)->text(), QStringLiteral("1") + decimal + QStringLiteral("7"));
+  // The plots run along the file's times, and a Ctrl+click at 1.62 s finds the sample at 1.6 s.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(analysis));
+  Analysis_Plot* speed = analysis->Plots[0];
+  EXPECT_DOUBLE_EQ(speed->Axes().T1, 4.1);
+  const QPoint at(speed->Axes().Column(1.62), speed->Axes().Top + 5);
+  QTest::mouseClick(analysis->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                    speed->mapTo(analysis, at));
+  QApplication::processEvents();
+  EXPECT_EQ(window.Text_View_Value->text(), QStringLiteral("5"));
   window.Close_Analysis_Form();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
