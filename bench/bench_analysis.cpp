@@ -2,6 +2,8 @@
 // yardsticks in the same run:
 //   Motion            speed, acceleration and d with every figure, 10M samples against a 10M
 //                     reference; Motion_Serial_Loop is the same arithmetic as one plain loop
+//   Motion_Timed      the same recordings with times of their own, unevenly spaced with gaps:
+//                     motion over the real intervals and the reference at the flight's times
 //   Path_Deviation    everything including e, 1M samples against a 1M reference (our box tree);
 //                     Boost_Rtree answers e from Boost.Geometry's R-tree of segment boxes
 //   Brute_Force       e against every segment, on a smaller case, beside our tree on the same
@@ -24,6 +26,7 @@
 #include "Bench_Recording.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Path_Index.h"
+#include "compute/Recording_Times.h"
 #include "platform/Parallel.h"
 
 namespace {
@@ -87,6 +90,46 @@ void BM_Motion(benchmark::State& state) {
   input.Period_Ms = Period_Ms;
   input.Threads = Threads_Of(state);
   input.Path_Deviation = false;
+  for (auto _ : state) {
+    Flight_Analysis analysis = Analyse_Flight(input);
+    benchmark::DoNotOptimize(analysis);
+  }
+  Label(state, Motion_Samples);
+}
+
+// Times about Period_Ms apart, each off by up to a quarter of it, with a 2 s gap every million
+// samples; the reference's start 10 ms later.
+const std::vector<double>& Times_For(int64_t lines, double start) {
+  static std::map<std::pair<int64_t, double>, std::vector<double>> made;
+  std::vector<double>& t = made[{lines, start}];
+  if (!t.empty()) return t;
+  std::mt19937_64 random(99);
+  std::uniform_real_distribution<double> jitter(-0.25, 0.25);
+  t.resize(size_t(lines));
+  double at = start;
+  for (int64_t i = 0; i < lines; ++i) {
+    t[size_t(i)] = at;
+    at += (i + 1) % 1'000'000 == 0 ? 2.0 : Period_Ms / 1000 * (1 + jitter(random));
+  }
+  return t;
+}
+
+void BM_Motion_Timed(benchmark::State& state) {
+  const Track_Data& trajectory = Recording(Kind_Of(state), Motion_Samples);
+  const Track_Data& reference = Reference_For(Kind_Of(state), Motion_Samples);
+  const std::vector<double>& times = Times_For(Motion_Samples, 0);
+  const std::vector<double>& reference_times = Times_For(Motion_Samples, 0.01);
+  const std::vector<Time_Gap> gaps = Find_Gaps(times), reference_gaps = Find_Gaps(reference_times);
+  Flight_Input input;
+  input.Trajectory = trajectory.View();
+  input.Reference = reference.View();
+  input.Period_Ms = Period_Ms;
+  input.Threads = Threads_Of(state);
+  input.Path_Deviation = false;
+  input.Times = times;
+  input.Gaps = gaps;
+  input.Reference_Times = reference_times;
+  input.Reference_Gaps = reference_gaps;
   for (auto _ : state) {
     Flight_Analysis analysis = Analyse_Flight(input);
     benchmark::DoNotOptimize(analysis);
@@ -288,6 +331,7 @@ void Kinds_And_Threads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Motion)->Apply(Kinds_And_Threads);
+BENCHMARK(BM_Motion_Timed)->Apply(Kinds_And_Threads);
 BENCHMARK(BM_Motion_Recycled)->Apply(Kinds_And_Threads);
 BENCHMARK(BM_Motion_Serial_Loop)
     ->ArgNames({"noisy", "all_cores"})

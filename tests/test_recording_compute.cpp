@@ -299,6 +299,17 @@ TEST(Recording_Motion, A_Reference_Is_Taken_At_The_Flights_Times) {
     EXPECT_DOUBLE_EQ(r.Y[k], -at[k]) << k;
     EXPECT_EQ(r.Z[k], 7) << k;
   }
+  // Times asked out of order, and a long run after them, find the same positions as in order.
+  std::vector<double> shuffled{11, -0.5, 2.75, 0, 10.5, 0.25, 11.5, 1, 5, 3};
+  for (int i = 0; i < 300; ++i) shuffled.push_back(at[size_t(i) % at.size()]);
+  const Track_At_Times s = Track_At({rt, rx, ry, rz}, gaps, shuffled);
+  for (size_t k = 0; k < shuffled.size(); ++k) {
+    const size_t j = size_t(std::find(at.begin(), at.end(), shuffled[k]) - at.begin());
+    if (std::isnan(expected_x[j]))
+      EXPECT_TRUE(std::isnan(s.X[k])) << k;
+    else
+      EXPECT_DOUBLE_EQ(s.X[k], expected_x[j]) << k;
+  }
 }
 
 }  // namespace

@@ -122,11 +122,13 @@ TEST_F(Recording_Runs, Skipped_Lines_Are_Said_Once_And_The_Run_Goes_Through) {
 
 TEST_F(Recording_Runs, Columns_Choose_The_Position_Of_The_File_Given) {
   const QString file = Write(QStringLiteral("cols.csv"), "a;b;c;d\n0,0;9;1;5\n0,5;9;2;5\n");
-  // d, c, b as X, Y, Z: X stays at 5, Y goes from 1 to 2, Z stays at 9.
+  // d, c, b as X, Y, Z: X stays at 5, Y goes from 1 to 2, Z stays at 9; its times are the
+  // file's, 0.5 s apart whatever the period.
   const Run_Result chosen = Report(file, {"--columns", "a,d,c,b"});
   ASSERT_EQ(chosen.exit_code, 0) << chosen.err.toStdString();
-  for (const char* line : {"\nMin_X\t5\tm\t0\n", "\nMax_X\t5\tm\t0\n", "\nMax_Y\t2\tm\t1\n",
-                           "\nMin_Z\t9\tm\t0\n", "\nMax_Z\t9\tm\t0\n"})
+  for (const char* line :
+       {"\nMin_X\t5\tm\t0\n", "\nMax_X\t5\tm\t0\n", "\nMax_Y\t2\tm\t0.5\n", "\nMin_Z\t9\tm\t0\n",
+        "\nMax_Z\t9\tm\t0\n", "Duration\t0.5\ts\n", "\nMax_Speed\t2\tm/s\t0\n"})
     EXPECT_TRUE(chosen.out.contains(QString::fromLatin1(line))) << line << chosen.out.toStdString();
 
   const Run_Result wrong = Report(file, {"--columns", "t,x,y,z"});

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Gap_Table.h"
 #include "app/Column_Chooser.h"
 #include "app/Main_Form.h"
@@ -187,6 +188,10 @@ TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Record
       << window.Text_X->text().toStdString();
   EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("N: ")));
   EXPECT_EQ(window.Text_Z->text(), QStringLiteral("U: 0"));
+  const QString period = window.Text_Period->text();
+  EXPECT_EQ(window.Text_Period->toolTip(),
+            QStringLiteral("Период берется из файла и не используется"))
+      << "the times are the file's";
   Session().Move_Cursor(2);
   const QString up = window.Text_Z->text();
   ASSERT_TRUE(up.startsWith(QStringLiteral("U: "))) << up.toStdString();
@@ -197,6 +202,8 @@ TEST_F(Recording_Window, The_Read_Out_Says_East_North_Up_For_A_Geographic_Record
   EXPECT_TRUE(window.Text_Y->text().startsWith(QStringLiteral("Y: ")))
       << window.Text_Y->text().toStdString();
   EXPECT_TRUE(window.Text_Z->text().startsWith(QStringLiteral("Z: ")));
+  EXPECT_TRUE(window.Text_Period->toolTip().isEmpty()) << "a file without times uses the period";
+  EXPECT_EQ(window.Text_Period->text(), period) << "the field's text is never changed";
 }
 
 // The analysis window lists a recording's gaps, the time before each and its length, and shows
@@ -229,6 +236,15 @@ TEST_F(Recording_Window, The_Analysis_Window_Lists_The_Gaps) {
   EXPECT_EQ(gaps.item(0, 0)->text(), QStringLiteral("0") + decimal + QStringLiteral("2"));
   EXPECT_EQ(gaps.item(0, 1)->text(), QStringLiteral("1") + decimal + QStringLiteral("3"));
   EXPECT_EQ(gaps.item(1, 0)->text(), QStringLiteral("1") + decimal + QStringLiteral("7"));
+  // The plots run along the file's times, and a Ctrl+click at 1.62 s finds the sample at 1.6 s.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(analysis));
+  Analysis_Plot* speed = analysis->Plots[0];
+  EXPECT_DOUBLE_EQ(speed->Axes().T1, 4.1);
+  const QPoint at(speed->Axes().Column(1.62), speed->Axes().Top + 5);
+  QTest::mouseClick(analysis->windowHandle(), Qt::LeftButton, Qt::ControlModifier,
+                    speed->mapTo(analysis, at));
+  QApplication::processEvents();
+  EXPECT_EQ(window.Text_View_Value->text(), QStringLiteral("5"));
   window.Close_Analysis_Form();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 

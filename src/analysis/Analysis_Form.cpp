@@ -180,6 +180,10 @@ void Analysis_Form::Show_Analysis() {
     d.Values = arrays[k]->View();
     d.First = s.First;
     d.Step_S = s.Step_S;
+    if (!s.Times.empty()) {
+      d.Times = s.Times.View();
+      d.Gaps = links_.Session->Recording().Flight.Gaps;
+    }
     Plots[k]->Set_Description(d);
     Plots[k]->setVisible(k < 2 || reference_);
   }
@@ -261,7 +265,9 @@ void Analysis_Form::Pick_Time(int k, double x) {
     if (plot.Description().Values.empty()) return;
     const Time_Plot_Axes& axes = plot.Axes();
     const double step = analysis_->Samples.Step_S;
-    const double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
+    double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
+    if (const std::span<const double> times = plot.Description().Times; !times.empty())
+      steps = Steps_At_Time(times, axes.Time_At(x));
     const int64_t index = Pick_By_Time(steps, analysis_->First, analysis_->Last);
     if (index >= 0) Take_Picked_Sample(*links_.Session, static_cast<int32_t>(index + 1));
   });

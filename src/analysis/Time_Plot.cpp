@@ -31,8 +31,11 @@ int Row(double v, double top_value, const Area& a) {
 // The column of a sample is a product, and rows are worked out once per column: a plot of ten
 // million samples is drawn in the time of one pass over them.
 // start: the first value's time; the plot's own curve starts at t0.
+// times (set): each value's own; value k is sample first_sample + k, for the gaps.
 void Draw_Curve(Raster& picture, std::span<const double> curve, double start, double step_s,
-                int32_t color, double t0, double t1, double top_value, const Area& a) {
+                int32_t color, double t0, double t1, double top_value, const Area& a,
+                std::span<const double> times = {}, std::span<const Time_Gap> gaps = {},
+                int64_t first_sample = 0) {
   const int64_t n = static_cast<int64_t>(curve.size());
   const double* const values = curve.data();
   const double per_sample = step_s / (t1 - t0) * (a.width - 1);
@@ -52,14 +55,25 @@ void Draw_Curve(Raster& picture, std::span<const double> curve, double start, do
                    color);
     picture.Line(x, Row(high, top_value, a), x, Row(low, top_value, a), color);
   };
+  const bool timed = !times.empty();
+  size_t next_gap = 0;
   for (int64_t k = 0; k < n; ++k) {
     const double v = values[k];
+    if (timed) {
+      // The sample after a gap starts a new stretch: nothing joins it to the one before.
+      while (next_gap < gaps.size() && gaps[next_gap].Before < first_sample + k - 1) ++next_gap;
+      if (next_gap < gaps.size() && gaps[next_gap].Before == first_sample + k - 1) {
+        flush();
+        have = false;
+      }
+    }
     if (!std::isfinite(v)) {
       flush();
       have = false;
       continue;
     }
-    const double place = offset + double(k) * per_sample;
+    const double place = timed ? (times[size_t(k)] - t0) / (t1 - t0) * (a.width - 1)
+                               : offset + double(k) * per_sample;
     const int x = place <= 0 ? 0 : place >= last_column ? last_column : int(std::lround(place));
     if (have && x == column) {
       low = std::min(low, v);
@@ -105,8 +119,9 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
       largest = std::max(largest, v);
       any = true;
     }
-  double t0 = double(d.First) * d.Step_S;
-  double t1 = double(d.First + std::max<int64_t>(0, n - 1)) * d.Step_S;
+  const bool timed = !d.Times.empty() && d.Times.size() == d.Values.size();
+  double t0 = timed ? d.Times.front() : double(d.First) * d.Step_S;
+  double t1 = timed ? d.Times.back() : double(d.First + std::max<int64_t>(0, n - 1)) * d.Step_S;
   for (const Time_Plot_Description::Overlay& o : d.Overlays) {
     for (const double v : o.Values)
       if (std::isfinite(v)) {
@@ -172,7 +187,11 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
 
   // Without overlays the curve's first value is at t0 itself.
   const double start = d.Overlays.empty() ? t0 : double(d.First) * d.Step_S;
-  Draw_Curve(picture, d.Values, start, d.Step_S, Curve_Color, t0, t1, top_value, a);
+  if (timed)
+    Draw_Curve(picture, d.Values, start, d.Step_S, Curve_Color, t0, t1, top_value, a, d.Times,
+               d.Gaps, d.First);
+  else
+    Draw_Curve(picture, d.Values, start, d.Step_S, Curve_Color, t0, t1, top_value, a);
   for (const Time_Plot_Description::Overlay& o : d.Overlays)
     Draw_Curve(picture, o.Values, double(o.First) * o.Step_S, o.Step_S, o.Color, t0, t1, top_value,
                a);

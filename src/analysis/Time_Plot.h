@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/Time_Plot_Axes.h"
+#include "compute/Recording_Times.h"
 
 class Raster;
 
@@ -16,6 +17,11 @@ struct Time_Plot_Description {
   std::span<const double> Values;  // element k at time (First + k) * Step_S; NaN: absent there
   int64_t First = 0;
   double Step_S = 0;
+  // A recording's own times: set, element k is at Times[k] (Step_S unused) and no segment joins
+  // the two samples of a gap (Before counts from sample 0, element k being sample First + k).
+  // Empty: the plot as it always was.
+  std::span<const double> Times;
+  std::span<const Time_Gap> Gaps;
   // Printed in the middle when no value is present, to say why.
   QString Empty_Note;
   // Further curves over it (other flights), each on its own times and in its colour; the axes

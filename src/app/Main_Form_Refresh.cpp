@@ -29,6 +29,7 @@ void Main_Form::Show_Changes(unsigned what) {
     return;
   const Main_View_Values view = Session().Main_View();
   if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(view.count_max));
+  if (Has(what, Change::Counts)) Text_Period->setToolTip(Session().Period_Note());
   if (Has(what, Change::Lists))
     for (int i = 1; i <= 12; ++i) {
       const QSignalBlocker quiet(Combo_Scale[i]);

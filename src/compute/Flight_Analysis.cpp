@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compute/Path_Index.h"
+#include "compute/Recording_Motion.h"
 #include "compute/Vector_Norm.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int64_t Motion_Block = 1 << 16;
 // Queries of the path cost far more per sample: smaller blocks share them out evenly.
 constexpr int64_t Path_Block = 1 << 12;
+// The motion of a timed recording is taken in pieces of this many samples.
+constexpr size_t Timed_Block = 1 << 18;
 // What a sample's query of the path costs against its motion, roughly, for the progress shown.
 constexpr int64_t Path_Weight = 8;
 
@@ -150,7 +153,10 @@ public:
   void Run();
 
 private:
-  std::optional<double> Time_Of(int64_t sample) const { return Finite(double(sample) * step_); }
+  std::optional<double> Time_Of(int64_t sample) const {
+    if (timed_) return Finite(input_.Times[size_t(sample)]);
+    return Finite(double(sample) * step_);
+  }
   void Set(Figure figure, std::optional<double> value) { out_.Figures[figure].Value = value; }
   void Set(Figure figure, double value, int64_t sample) {
     Figure_Value& row = out_.Figures[figure];
@@ -168,7 +174,9 @@ private:
   }
 
   void Motion();
-  template <bool Interpolated>
+  // A recording with its own times: the motion over them and the reference at them.
+  void Prepare_Timed();
+  template <bool Interpolated, bool Timed>
   void Motion_Block_At(int b, Motion_Result& result);
   // The reference at the time of the sample taken k, which lies in [pair_begin_, pair_end_).
   template <bool Interpolated>
@@ -189,7 +197,10 @@ private:
   }
   double Deviation_At(int64_t k) const {
     double q[3];
-    if (interpolated_)
+    if (timed_reference_) {
+      for (int c = 0; c < 3; ++c) q[c] = reference_at_[c][size_t(k)];
+      if (!std::isfinite(q[0])) return 0;  // absent there; left out of the sums
+    } else if (interpolated_)
       Reference_At<true>(k, q);
     else
       Reference_At<false>(k, q);
@@ -244,6 +255,9 @@ private:
   int64_t total_ = 0;  // units of progress: one a sample's motion, Path_Weight its query
   std::atomic<int64_t> done_{0};
   std::atomic<bool> skipped_{false};
+  bool timed_ = false, timed_reference_ = false;
+  // Of the samples taken: their speed and acceleration, and the reference at their times.
+  Sample_Array speed_at_, acceleration_at_, reference_at_[3];
 };
 
 void Analysis_Run::Run() {
@@ -265,6 +279,9 @@ void Analysis_Run::Run() {
   x_ = in.Trajectory.X.data() + in.First;
   y_ = in.Trajectory.Y.data() + in.First;
   z_ = in.Trajectory.Z.data() + in.First;
+  timed_ = !in.Times.empty();
+  if (timed_ && in.Times.size() != in.Trajectory.X.size())
+    Raise(Error_Number::Subscript_Out_Of_Range);
   if (reference_) {
     const int64_t reference_size = static_cast<int64_t>(in.Reference->X.size());
     reference_size_ = reference_size;
@@ -279,6 +296,11 @@ void Analysis_Run::Run() {
       pair_end_ = end - in.First;
     }
     shared_ = pair_end_ - pair_begin_;
+    if (timed_ && !in.Reference_Times.empty()) {
+      if (in.Reference_Times.size() != in.Reference->X.size())
+        Raise(Error_Number::Subscript_Out_Of_Range);
+      timed_reference_ = true;
+    }
     if (shared_ > 0) {
       rx_ = in.Reference->X.data();
       ry_ = in.Reference->Y.data();
@@ -291,12 +313,63 @@ void Analysis_Run::Run() {
   const bool path =
       reference_ && in.Path_Deviation && static_cast<int64_t>(in.Reference->X.size()) > path_first_;
   total_ = count_ * (path ? 1 + Path_Weight : 1);
+  if (timed_) Prepare_Timed();
   Motion();
   if (out_.Cancelled) return;
   if (path) Path_Deviation();
 }
 
-template <bool Interpolated>
+void Analysis_Run::Prepare_Timed() {
+  const Flight_Input& in = input_;
+  const auto first = static_cast<size_t>(in.First);
+  const std::span<const double> t = in.Times.subspan(first);
+  Sample_Array& times = out_.Samples.Times;
+  // The gaps among the samples taken, counted from the first of them.
+  std::vector<Time_Gap> gaps;
+  for (Time_Gap gap : in.Gaps)
+    if (gap.Before >= in.First) gap.Before -= in.First, gaps.push_back(gap);
+  const size_t n = t.size();
+  // Filled in parallel below: fresh memory is not cleared first.
+  times.Reset(n);
+  speed_at_.Reset(n);
+  acceleration_at_.Reset(n);
+  if (timed_reference_)
+    for (Sample_Array& c : reference_at_) c.Reset(n);
+  // In pieces, each with two samples more on either side: a sample's speed and acceleration reach
+  // no further, so every piece's values are those of the whole track.
+  constexpr size_t Margin = 2;
+  const int pieces = static_cast<int>((n + Timed_Block - 1) / Timed_Block);
+  Run_Tasks(pieces, threads_, [&](int p) {
+    const size_t begin = size_t(p) * Timed_Block, end = std::min(n, begin + Timed_Block);
+    const size_t from = begin >= Margin ? begin - Margin : 0, to = std::min(n, end + Margin);
+    std::vector<Time_Gap> inside;
+    for (Time_Gap gap : gaps)
+      if (gap.Before >= int64_t(from) && gap.Before + 1 < int64_t(to))
+        gap.Before -= int64_t(from), inside.push_back(gap);
+    const auto part = [&](std::span<const double> s) { return s.subspan(first + from, to - from); };
+    const Timed_Motion m = Motion_Over_Times({t.subspan(from, to - from), part(in.Trajectory.X),
+                                              part(in.Trajectory.Y), part(in.Trajectory.Z)},
+                                             inside);
+    std::copy_n(t.begin() + ptrdiff_t(begin), end - begin, times.data() + begin);
+    std::copy_n(m.Speed.begin() + ptrdiff_t(begin - from), end - begin, speed_at_.data() + begin);
+    std::copy_n(m.Acceleration.begin() + ptrdiff_t(begin - from), end - begin,
+                acceleration_at_.data() + begin);
+    if (!timed_reference_) return;
+    const Flight_Track& r = *in.Reference;
+    const Track_At_Times at = Track_At({in.Reference_Times, r.X, r.Y, r.Z}, in.Reference_Gaps,
+                                       t.subspan(begin, end - begin));
+    std::copy(at.X.begin(), at.X.end(), reference_at_[0].data() + begin);
+    std::copy(at.Y.begin(), at.Y.end(), reference_at_[1].data() + begin);
+    std::copy(at.Z.begin(), at.Z.end(), reference_at_[2].data() + begin);
+  });
+  if (!timed_reference_) return;
+  const double* const x = reference_at_[0].data();
+  shared_ = std::count_if(x, x + n, [](double v) { return std::isfinite(v); });
+  pair_begin_ = 0;
+  pair_end_ = shared_ > 0 ? count_ : 0;
+}
+
+template <bool Interpolated, bool Timed>
 void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
   // Everything here is local: the compiler keeps the sums in registers only while no store to the
   // output arrays can reach them.
@@ -319,7 +392,20 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
     }
     if (k + 1 < n)
       r.path += Vector_Norm::Difference(x[k + 1], y[k + 1], z[k + 1], p[0], p[1], p[2]);
-    if (n >= 2) {
+    if constexpr (Timed) {
+      // A sample alone between gaps has no speed, one in a stretch of two no acceleration: left
+      // out, not making the whole flight's maximum unknown.
+      if (n >= 2) {
+        const double v = speed_at_[size_t(k)];
+        if (std::isfinite(v)) r.speed.Add(v, i);
+        if (speed) speed[k] = v;
+      }
+      if (n >= 3) {
+        const double a = acceleration_at_[size_t(k)];
+        if (std::isfinite(a)) r.acceleration.Add(a, i);
+        if (acceleration) acceleration[k] = a;
+      }
+    } else if (n >= 2) {
       // One-sided at the two ends.
       const int64_t after = k + 1 < n ? k + 1 : k, before = k > 0 ? k - 1 : k;
       double v = Vector_Norm::Difference(x[after], y[after], z[after], x[before], y[before],
@@ -328,7 +414,7 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
       r.speed.Add(v, i);
       if (speed) speed[k] = v;
     }
-    if (n >= 3) {
+    if (!Timed && n >= 3) {
       // The two ends take the value of the nearest inside sample.
       const int64_t j = std::clamp<int64_t>(k, 1, n - 2);
       double a = Vector_Norm::Second_Difference(x[j + 1], y[j + 1], z[j + 1], x[j], y[j], z[j],
@@ -339,7 +425,19 @@ void Analysis_Run::Motion_Block_At(int b, Motion_Result& result) {
     }
     if (k >= pair_begin && k < pair_end) {
       double q[3];
-      Reference_At<Interpolated>(k, q);
+      if constexpr (Timed) {
+        if (timed_reference_) {
+          for (int c = 0; c < 3; ++c) q[c] = reference_at_[c][size_t(k)];
+          if (!std::isfinite(q[0])) {
+            if (deviation) deviation[k] = Absent;
+            continue;
+          }
+        } else {
+          Reference_At<Interpolated>(k, q);
+        }
+      } else {
+        Reference_At<Interpolated>(k, q);
+      }
       double d = Vector_Norm::Difference(p[0], p[1], p[2], q[0], q[1], q[2]);
       if (!std::isfinite(d)) d = Absent;
       r.deviation.Add(d, i);
@@ -371,10 +469,14 @@ void Analysis_Run::Motion() {
   Run_Tasks(blocks, threads_, [&](int b) {
     const int64_t units = std::min(Motion_Block, count_ - b * Motion_Block);
     Block_Or_Skip(units, [&] {
-      if (interpolated_)
-        Motion_Block_At<true>(b, results[size_t(b)]);
+      if (timed_ && interpolated_)
+        Motion_Block_At<true, true>(b, results[size_t(b)]);
+      else if (timed_)
+        Motion_Block_At<false, true>(b, results[size_t(b)]);
+      else if (interpolated_)
+        Motion_Block_At<true, false>(b, results[size_t(b)]);
       else
-        Motion_Block_At<false>(b, results[size_t(b)]);
+        Motion_Block_At<false, false>(b, results[size_t(b)]);
     });
   });
   if (Cancelled_Now()) return;
@@ -388,7 +490,8 @@ void Analysis_Run::Motion() {
     largest_coordinate_ =
         std::max({largest_coordinate_, std::fabs(all.low[c].value), std::fabs(all.high[c].value)});
   }
-  const double duration = double(count_ - 1) * step_;
+  const double duration = timed_ ? out_.Samples.Times[size_t(count_ - 1)] - out_.Samples.Times[0]
+                                 : double(count_ - 1) * step_;
   Set(Figure::Duration, Finite(duration));
   Set(Figure::Path_Length, Finite(all.path));
   const double straight =
@@ -409,7 +512,14 @@ void Analysis_Run::Motion() {
   if (d.absent) return;
   Set_Extreme(Figure::Max_Deviation, d.largest);
   double mean = d.sum / double(shared_), rms = std::sqrt(d.squares / double(shared_));
-  if (Sums_Lost(d)) {
+  if (Sums_Lost(d) && timed_reference_) {
+    // The samples without the reference count 0 among all taken; the sums are then of shared_.
+    Scaled_Mean_RMS(
+        count_, d.largest.value, threads_, Motion_Block, [&](int64_t k) { return Deviation_At(k); },
+        mean, rms);
+    mean *= double(count_) / double(shared_);
+    rms *= std::sqrt(double(count_) / double(shared_));
+  } else if (Sums_Lost(d)) {
     Scaled_Mean_RMS(
         shared_, d.largest.value, threads_, Motion_Block,
         [&](int64_t k) { return Deviation_At(pair_begin_ + k); }, mean, rms);
@@ -465,6 +575,8 @@ void Analysis_Run::Path_Deviation() {
 }  // namespace
 
 std::optional<double> Flight_Samples::Time(int64_t k) const {
+  if (!Times.empty())
+    return k >= 0 && k < int64_t(Times.size()) ? Finite(Times[size_t(k)]) : std::nullopt;
   return Finite(double(First + k) * Step_S);
 }
 
@@ -476,6 +588,7 @@ Flight_Analysis Analyse_Flight(const Flight_Input& input, Flight_Samples&& recyc
   for (Sample_Array* array : {&analysis.Samples.Speed, &analysis.Samples.Acceleration,
                               &analysis.Samples.Deviation, &analysis.Samples.Path_Deviation})
     array->Clear();
+  analysis.Samples.Times.Clear();
   Analysis_Run(input, analysis).Run();
   return analysis;
 }

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "compute/Flight_Figures.h"
+#include "compute/Recording_Times.h"
 #include "compute/Sample_Array.h"
 #include "compute/Time_Pairing.h"
 
@@ -42,6 +43,15 @@ struct Flight_Input {
   // Set: called with the fraction done (0 to 1) from whichever thread finished a block; it must
   // not throw.
   std::function<void(double)> Progress;
+  // Set (a recording with a time column): the trajectory's own times, s, one a sample, and its
+  // gaps. Speed and acceleration are then taken over the real intervals, never across a gap, and
+  // the period is not used. With Reference_Times set too, d meets the reference at the flight's
+  // times, taken linearly between its samples and absent outside it and inside its gaps; the
+  // pairing is then not used.
+  std::span<const double> Times;
+  std::span<const Time_Gap> Gaps;
+  std::span<const double> Reference_Times;
+  std::span<const Time_Gap> Reference_Gaps;
 };
 
 // Per sample taken, element k is sample First + k, for the plots over time and the export
@@ -56,6 +66,8 @@ struct Flight_Samples {
   Sample_Array Acceleration;    // a, m/s²
   Sample_Array Deviation;       // d = |p_i - r_i|, m
   Sample_Array Path_Deviation;  // e, the distance to the reference's polyline, m
+  // A timed recording: the time of each sample taken, s; empty: t = (First + k) * Step_S.
+  Sample_Array Times;
 
   // t of element k; absent beyond the double range.
   std::optional<double> Time(int64_t k) const;

@@ -54,11 +54,20 @@ Track_At_Times Track_At(const Timed_Track& track, std::span<const Time_Gap> gaps
   out.Z.assign(times.size(), None);
   const std::span<const double> t = track.T;
   if (t.empty()) return out;
+  // Times asked in order (a flight's own) are looked for from the last one found on, a few steps
+  // of growing length and then a search among those: far fewer misses of the cache than a search
+  // of the whole track each time.
+  auto from = t.begin();
   for (size_t k = 0; k < times.size(); ++k) {
     const double at = times[k];
     if (!(at >= t.front() && at <= t.back())) continue;
+    if (from != t.begin() && *(from - 1) > at) from = t.begin();
+    auto to = from;
+    for (ptrdiff_t step = 1; to != t.end() && *to <= at; step *= 2)
+      from = to, to = step < t.end() - to ? to + step : t.end();
     // The first sample after `at`; the one before it is at or before.
-    const auto upper = std::upper_bound(t.begin(), t.end(), at);
+    const auto upper = std::upper_bound(from, to, at);
+    from = upper;
     const size_t i1 = static_cast<size_t>(upper - t.begin());
     const size_t i0 = i1 - 1;
     if (t[i0] == at || i1 == t.size()) {

@@ -1,5 +1,15 @@
 #include "compute/Sample_Picking.h"
 
+#include <algorithm>
+
+double Steps_At_Time(std::span<const double> times, double t) {
+  if (times.size() < 2 || !(t > times.front())) return 0;
+  if (!(t < times.back())) return double(times.size() - 1);
+  const auto after = std::upper_bound(times.begin(), times.end(), t);
+  const auto j = static_cast<size_t>(after - times.begin()) - 1;
+  return double(j) + (t - times[j]) / (times[j + 1] - times[j]);
+}
+
 int64_t Pick_By_Time(double steps_from_first, int64_t first, int64_t last) {
   if (first < 0 || first > last) return -1;
   if (std::isnan(steps_from_first) || steps_from_first <= 0) return first;

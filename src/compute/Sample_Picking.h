@@ -5,10 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 // The sample at a time counted in sample steps from first (the first sample drawn), kept within
 // first .. last; half-way between two samples is the earlier one. -1 when there is no sample.
 int64_t Pick_By_Time(double steps_from_first, int64_t first, int64_t last);
+
+// For samples at times of their own (going forward): a time as steps from the first of them, the
+// fraction taken between the two samples around it, for Pick_By_Time.
+double Steps_At_Time(std::span<const double> times, double t);
 
 // The drawn samples first, first + step, ... up to last: the one whose pixel position(i) (an
 // object with members x and y) lies nearest to (x, y). -1 when none is drawn or none has a finite

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "reader/Trajectory_Reader.h"
+#include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -58,6 +59,17 @@ Flight_Input Trajectory_Session::Analysis_Input(double period_ms, bool with_refe
   }
   input.First = Deviation_Points;
   input.Period_Ms = period_ms;
+  // A recording with a time column is analysed on its own times; the period is not used.
+  if (const Recording_Track& flight = Recording().Flight;
+      flight.Timed() && flight.T.size() == Data_X.size()) {
+    input.Times = First_Of(flight.T, count);
+    input.Gaps = flight.Gaps;
+    const Recording_Track& reference = Recording().Reference;
+    if (input.Reference && reference.Timed() && reference.T.size() == Standard_X.size()) {
+      input.Reference_Times = First_Of(reference.T, int64_t(input.Reference->X.size()));
+      input.Reference_Gaps = reference.Gaps;
+    }
+  }
   input.Threads = Usable_Processors();
   return input;
 }

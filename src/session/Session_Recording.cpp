@@ -40,6 +40,11 @@ QString Trajectory_Session::Read_Out_Head(int axis) const {
   return QLatin1Char(letters[std::clamp(axis, 0, 2)]) + QStringLiteral(": ");
 }
 
+QString Trajectory_Session::Period_Note() const {
+  static const QString note = QStringLiteral("Период берется из файла и не используется");
+  return recording_->Flight.Timed() ? note : QString();
+}
+
 void Trajectory_Session::Skip_Bad_Lines(bool skip) { recording_->Skip_Bad_Lines = skip; }
 
 void Trajectory_Session::Use_Columns_For(const QString& path,

@@ -720,6 +720,9 @@ struct Trajectory_Session {
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
   // East, North, Up metres (such columns, or a geographic recording).
   QString Read_Out_Head(int axis) const;
+  // What the period field says of itself: empty for a trajectory without a time column; for one
+  // with it, that its times are the file's and the period typed is not used.
+  QString Period_Note() const;
   // From now on a header whose columns are in doubt is put to asker once (none: cancel the load),
   // the choice remembered for that header in choices_file.
   void Ask_Columns_With(std::function<std::optional<QString>(const Column_Question&)> asker,
