@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
+#include "plot2d/Plot_Series.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -594,8 +595,8 @@ TEST_F(Full_Form_Test, Averaging_Writes_Only_Copies_And_Stops_A_Short_Reference_
   EXPECT_EQ(Session().Aproximation_Coefficient, 2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
   // The block ending at sample 2 holds the mean of samples 1 and 2; the loaded values stay.
-  EXPECT_DOUBLE_EQ(full.Series_H.At(2), (1.0 + 2.0) / 2);
-  EXPECT_DOUBLE_EQ(full.Series_V.At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(Session().Full_Window_Series(0).At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(Session().Full_Window_Series(1).At(2), (1.0 + 2.0) / 2);
   EXPECT_DOUBLE_EQ(Session().Data_X[2], 2.0);
   EXPECT_GT(Count_Inside(full.Picture_2d_Full->Picture(), Yellow), 50);
 }

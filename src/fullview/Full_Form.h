@@ -16,11 +16,8 @@
 
 #include "frame/Plot_Form.h"
 #include "session/Trajectory_Session.h"
-#include "plot2d/Plot_Pixel_Map.h"
-#include "plot2d/Plot_Series.h"
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
-#include "plot2d/Public_Functions.h"
 
 struct Output_Sources;
 class Client_Area;
@@ -93,14 +90,7 @@ public:
   void Show_Cursor(int32_t sample);
   int64_t Full_Sample_At(double X, double Y) const;
   void Pick_Full(double X, double Y);
-  // Where the last drawing put the samples, for the marker and the picking.
-  Plot_Pixel_Map Marker_Map;
-
   // Window-level state.
-  Plot_Series Series_H;
-  // The trajectory's layers, kept from one redraw to the next.
-  std::vector<std::unique_ptr<Raster_Layer>> Layers_Full;
-  Plot_Series Series_V;
   std::array<double, 3> Full_Scale_Factor{};  // 1 and 2
 
   // Controls, under the names every routine uses.

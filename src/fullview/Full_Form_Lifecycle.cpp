@@ -1,11 +1,11 @@
 // Start-up and shut-down of the full-screen window, its check boxes and its commands.
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "session/Trajectory_Session.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "fullview/Full_Form.h"
-#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -80,8 +80,7 @@ void Full_Form::Follow_Growth(const QString& notice) {
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     Session().Full_View_Closed();
-    Series_H.Clear();
-    Series_V.Clear();
+    Session().Forget_Full_Window();
   });
 }
 

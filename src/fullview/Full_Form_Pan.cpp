@@ -3,10 +3,10 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <optional>
 
 #include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
-#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -65,8 +65,8 @@ void Full_Form::Scroll_X_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Pan_Full_X(Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
-                                                     Session().Division_Pixels));
+    // The pan follows the bar in whole divisions, drawn or not.
+    Session().Pan_Full_X_To_Bar(Scroll_X->value(), Scroll_X->maximum());
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -79,8 +79,8 @@ void Full_Form::Scroll_Y_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Pan_Full_Y(Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
-                                                     Session().Division_Pixels));
+    // The pan follows the bar in whole divisions, drawn or not.
+    Session().Pan_Full_Y_To_Bar(Scroll_Y->value(), Scroll_Y->maximum());
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -115,7 +115,7 @@ void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
 void Full_Form::Tailoring(int32_t Point) {
   Guarded(QStringLiteral("Tailoring"), [&] {
     std::optional<std::pair<double, double>> sample;
-    if (Point != -1) sample = std::make_pair(Series_H.At(Point), Series_V.At(Point));
+    if (Point != -1) sample = Session().Full_Window_Values(Point);
     Step_View([&](Full_View_Values& view) { Session().Full_Fit(view, sample); });
     Command_Refresh_Click();
   });
