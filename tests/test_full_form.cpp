@@ -777,6 +777,20 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
             Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
   EXPECT_EQ(Session().Offset_Y,
             Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
+  // What the controls show is what the session keeps between operations.
+  const Full_View_Values& kept = Session().Full_Window_View();
+  EXPECT_EQ(kept.scroll_x.value, full->Scroll_X->value());
+  EXPECT_EQ(kept.scroll_y.value, full->Scroll_Y->value());
+  EXPECT_EQ(kept.scroll_x.maximum, full->Scroll_X->maximum());
+  for (size_t e = 1; e <= 2; ++e)
+    EXPECT_EQ(kept.position[e], full->Combo_Scale[e]->currentIndex()) << e;
+  // An arrow key pans one division: the session keeps the bar's new value and pans with it.
+  QTest::keyClick(window, Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_EQ(full->Scroll_X->value(), x_before - 1);
+  EXPECT_EQ(Session().Full_Window_View().scroll_x.value, x_before - 1);
+  EXPECT_EQ(Session().Offset_X,
+            Full_View::Offset_For_Value(x_before - 1, full->Scroll_X->maximum(), d));
 
   full->close();
   QApplication::processEvents();

@@ -139,12 +139,9 @@ private:
   // What a change of a bar's value by the user does once the value is set: the redraw waits for
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
-  // Its lists, scale factors and bars as plain values, for the session's scale step; shown back
-  // with the bars' signals blocked.
-  Full_View_Values View_Now() const;
+  // The session's lists, scale factors and bars shown, the controls' signals blocked (its change
+  // listener, on Change::Lists).
   void Show_View(const Full_View_Values& view);
-  // Runs a session step on the window's view and shows the view back, also after a failure.
-  void Step_View(const std::function<void(Full_View_Values&)>& step);
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;

@@ -43,16 +43,8 @@ void Full_Form::Form_Load() {
     Session().Start_Full_View(k, Picture_2d_Full->Scale_Width(), Picture_2d_Full->Scale_Height(),
                               overview.Scale_Width(), overview.Scale_Height());
 
-    Full_View_Values view = View_Now();
-    Session().Start_Full_Lists(view, Text_Period->text());
-    for (size_t e = 1; e <= 2; ++e) {
-      QComboBox* combo = Combo_Scale[e];
-      const QSignalBlocker quiet(combo);  // filling the list is not a choice
-      combo->clear();
-      combo->addItems(view.entries[e]);
-      combo->setCurrentIndex(view.position[e]);
-    }
-    Show_View(view);
+    // The lists, filled and stepped, come back told as Change::Lists.
+    Session().Start_Full_Window_Lists(Text_Period->text());
 
     Picture_2d_Full->Set_Tag(overview.Tag());
     setWindowTitle(Title_Head + Dialogs().Open.FileName());

@@ -376,6 +376,20 @@ struct Trajectory_Session {
   // A scroll bar's value (of maximum) as the pan.
   void Pan_Full_X_To_Bar(int value, int maximum);
   void Pan_Full_Y_To_Bar(int value, int maximum);
+  // The window's lists, scale factors and bars as the session keeps them (Session_Full_Lists.cpp).
+  // Each step below runs on them and tells Change::Lists, also after a failure, as far as it got.
+  const Full_View_Values& Full_Window_View() const;
+  // Form_Load's lists from the designed bars (Start_Full_Lists).
+  void Start_Full_Window_Lists(const QString& period_text);
+  // List Index (1 across, 2 up) at position, its step taken (Full_Scale_Step).
+  void Full_Window_Scale_Picked(int Index, int position, const QString& period_text);
+  // Bar axis (1 across, 2 up) moved to value: kept, and the pan follows. Nothing told: the bar
+  // shows it already.
+  void Full_Window_Bar(int axis, int value);
+  // A drag released at (x, y) (Full_Drag), and the fitting on sample index Point, -1 the point
+  // shown (Full_Fit).
+  void Full_Window_Drag(double x, double y);
+  void Full_Window_Fit(int32_t Point);
 
   // ---- The main window as a view (session/Session_Main_Window.cpp). While a window shows the
   // overview, the redraw, the automatic choice, the saves and the full-screen pictures work on its
