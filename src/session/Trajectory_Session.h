@@ -52,6 +52,7 @@ struct Projection_Series;
 struct Projection_Tables;
 struct Pick_Point;
 struct Plot_Pixel_Map;
+struct Time_Gap;
 struct View_3D_Drawing;
 struct View_3D_Values;
 enum class View_3D_Angle;
@@ -747,6 +748,8 @@ struct Trajectory_Session {
   // origin and gaps of the trajectory and the reference; bad lines skipped or not; a choice of
   // columns for one file (none: as the header tells them).
   const Recording_State& Recording() const;
+  // The trajectory's gaps in time (none without a time column), for a window's table.
+  const std::vector<Time_Gap>& Flight_Gaps() const;
   void Skip_Bad_Lines(bool skip);
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
