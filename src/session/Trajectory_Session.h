@@ -18,7 +18,7 @@
 
 #include "compute/Limits_Record.h"
 #include "compute/Trail_Span.h"
-#include "output/Picture_Format.h"
+#include "platform/Picture_Format_Kind.h"
 #include "platform/Colors.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
