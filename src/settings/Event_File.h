@@ -9,7 +9,7 @@
 #include <QStringView>
 #include <vector>
 
-#include "compute/Flight_Event.h"
+#include "platform/Flight_Event.h"
 
 // What a file of events may hold; beyond them it is not an events file of ours.
 constexpr int Event_Limit = 100'000;
