@@ -229,7 +229,7 @@ TEST_F(Cursor_Test, Full_Screen_And_3D_Show_And_Pick_The_One_Cursor) {
 
   Session().Move_Cursor(3);
   EXPECT_EQ(full.Text_View_Value->text(), QStringLiteral("3"));
-  const Pick_Point f = full.Marker_Map.At(Session().Data_X[2], Session().Data_Y[2]);
+  const Pick_Point f = Session().Full_Window_Map().At(Session().Data_X[2], Session().Data_Y[2]);
   EXPECT_FLOAT_EQ(full.Shape->Left(), static_cast<float>(f.x - 4));
   EXPECT_FLOAT_EQ(full.Shape->Top(), static_cast<float>(f.y - 4));
   const Pick_Point v = *view.Drawn_Position(2);
@@ -240,7 +240,7 @@ TEST_F(Cursor_Test, Full_Screen_And_3D_Show_And_Pick_The_One_Cursor) {
 
   // A Ctrl+click in the full-screen window moves the cursor everywhere.
   Activate(&full);
-  const Pick_Point at5 = full.Marker_Map.At(Session().Data_X[4], Session().Data_Y[4]);
+  const Pick_Point at5 = Session().Full_Window_Map().At(Session().Data_X[4], Session().Data_Y[4]);
   Click(full.Picture_2d_Full, QPointF(at5.x, at5.y));
   EXPECT_EQ(Shown(), QStringLiteral("5"));
   EXPECT_EQ(full.Text_View_Value->text(), QStringLiteral("5"));

@@ -14,6 +14,7 @@
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
+#include "plot2d/Plot_Series.h"
 #include "support/Main_Form_Fixture.h"
 
 namespace {
@@ -594,8 +595,8 @@ TEST_F(Full_Form_Test, Averaging_Writes_Only_Copies_And_Stops_A_Short_Reference_
   EXPECT_EQ(Session().Aproximation_Coefficient, 2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
   // The block ending at sample 2 holds the mean of samples 1 and 2; the loaded values stay.
-  EXPECT_DOUBLE_EQ(full.Series_H.At(2), (1.0 + 2.0) / 2);
-  EXPECT_DOUBLE_EQ(full.Series_V.At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(Session().Full_Window_Series(0).At(2), (1.0 + 2.0) / 2);
+  EXPECT_DOUBLE_EQ(Session().Full_Window_Series(1).At(2), (1.0 + 2.0) / 2);
   EXPECT_DOUBLE_EQ(Session().Data_X[2], 2.0);
   EXPECT_GT(Count_Inside(full.Picture_2d_Full->Picture(), Yellow), 50);
 }
@@ -776,6 +777,20 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
             Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
   EXPECT_EQ(Session().Offset_Y,
             Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
+  // What the controls show is what the session keeps between operations.
+  const Full_View_Values& kept = Session().Full_Window_View();
+  EXPECT_EQ(kept.scroll_x.value, full->Scroll_X->value());
+  EXPECT_EQ(kept.scroll_y.value, full->Scroll_Y->value());
+  EXPECT_EQ(kept.scroll_x.maximum, full->Scroll_X->maximum());
+  for (size_t e = 1; e <= 2; ++e)
+    EXPECT_EQ(kept.position[e], full->Combo_Scale[e]->currentIndex()) << e;
+  // An arrow key pans one division: the session keeps the bar's new value and pans with it.
+  QTest::keyClick(window, Qt::Key_Right);
+  QApplication::processEvents();
+  EXPECT_EQ(full->Scroll_X->value(), x_before - 1);
+  EXPECT_EQ(Session().Full_Window_View().scroll_x.value, x_before - 1);
+  EXPECT_EQ(Session().Offset_X,
+            Full_View::Offset_For_Value(x_before - 1, full->Scroll_X->maximum(), d));
 
   full->close();
   QApplication::processEvents();

@@ -217,7 +217,7 @@ TEST_F(Marks_Window, Shift_Ctrl_Click_Sets_And_Moves_The_Markers_And_A_Drag_Upda
   // In the full-screen and 3D windows too.
   Full_Form& full = Open_Full(0);
   Activate(&full);
-  const Pick_Point f = full.Marker_Map.At(Session().Data_X[20], Session().Data_Y[20]);
+  const Pick_Point f = Session().Full_Window_Map().At(Session().Data_X[20], Session().Data_Y[20]);
   Click(full.Picture_2d_Full, QPointF(f.x, f.y), both);
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 21);
   Form_3D& view = Open_3D();

@@ -15,6 +15,7 @@
 #include "analysis/Gap_Table.h"
 #include "analysis/Interval_Tables.h"
 #include "analysis/Shown_Digits.h"
+#include "compute/Recording_Times.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Command_Keys.h"
@@ -23,7 +24,6 @@
 #include "platform/Fonts.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
-#include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
 
 const QString Analysis_Title_Prefix = QStringLiteral("Анализ траектории - ");
@@ -170,7 +170,7 @@ bool Analysis_Form::Command_Recompute_Click() {
 
 void Analysis_Form::Show_Analysis() {
   setWindowTitle(Analysis_Title_Prefix + trajectory_);
-  Table_Gaps->Show_Gaps(links_.Session->Recording().Flight.Gaps);
+  Table_Gaps->Show_Gaps(links_.Session->Flight_Gaps());
   const Flight_Samples& s = analysis_->Samples;
   const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};
   for (size_t k = 0; k < 4; ++k) {

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "session/Recording_State.h"
+#include "session/Column_Question.h"
 
 class QComboBox;
 class QDialogButtonBox;

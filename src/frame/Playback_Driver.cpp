@@ -14,14 +14,8 @@ bool Playback_Driver::Playing() const { return session_.Playback.Playing; }
 
 void Playback_Driver::Play(bool on) {
   const bool was = Playing();
-  session_.Playback.Play(on, session_.View_Index + 1, session_.Cursor_First(),
-                         session_.Cursor_Last());
+  session_.Play_Cursor(on);
   if (Playing()) {
-    // A start at the other end moves the cursor there first.
-    if (session_.Playback.Position() != session_.View_Index + 1) {
-      const double position = session_.Playback.Position();
-      session_.Move_Cursor(static_cast<int32_t>(position));
-    }
     clock_.start();
     timer_.start();
   } else {
@@ -35,7 +29,7 @@ void Playback_Driver::Toggle_Direction(bool backwards) {
     Play(false);
     return;
   }
-  session_.Playback.Backwards = backwards;
+  session_.Set_Playback_Backwards(backwards);
   Play(true);
   emit State_Changed();
 }
@@ -50,7 +44,7 @@ void Playback_Driver::Go_To_Time(double seconds) {
 }
 
 void Playback_Driver::Set_Speed(double factor) {
-  session_.Playback.Set_Speed(factor);
+  session_.Set_Playback_Speed(factor);
   emit State_Changed();
 }
 

@@ -37,9 +37,9 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Build_Settings_Frame();
   Connect_Handlers();
   cursor_listener_ = Session().Subscribe_Changes([this](Changes what) {
-    // A followed file that grew: the count as the session holds it.
-    if (Has(what, Change::Counts) && !unloaded_)
-      Text_Count_Max->setText(QString::number(Session().Count_Max));
+    if (unloaded_) return;  // a followed file's count, the lists and bars, the cursor as kept
+    if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(Session().Count_Max));
+    if (Has(what, Change::Lists)) Show_View(Session().Full_Window_View());
     if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });
   Build_Trail();

@@ -16,11 +16,8 @@
 
 #include "frame/Plot_Form.h"
 #include "session/Trajectory_Session.h"
-#include "plot2d/Plot_Pixel_Map.h"
-#include "plot2d/Plot_Series.h"
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
-#include "plot2d/Public_Functions.h"
 
 struct Output_Sources;
 class Client_Area;
@@ -93,14 +90,7 @@ public:
   void Show_Cursor(int32_t sample);
   int64_t Full_Sample_At(double X, double Y) const;
   void Pick_Full(double X, double Y);
-  // Where the last drawing put the samples, for the marker and the picking.
-  Plot_Pixel_Map Marker_Map;
-
   // Window-level state.
-  Plot_Series Series_H;
-  // The trajectory's layers, kept from one redraw to the next.
-  std::vector<std::unique_ptr<Raster_Layer>> Layers_Full;
-  Plot_Series Series_V;
   std::array<double, 3> Full_Scale_Factor{};  // 1 and 2
 
   // Controls, under the names every routine uses.
@@ -149,12 +139,9 @@ private:
   // What a change of a bar's value by the user does once the value is set: the redraw waits for
   // the next turn of the event loop, so a burst of changes draws once.
   void Redraw_After_User_Scroll();
-  // Its lists, scale factors and bars as plain values, for the session's scale step; shown back
-  // with the bars' signals blocked.
-  Full_View_Values View_Now() const;
+  // The session's lists, scale factors and bars shown, the controls' signals blocked (its change
+  // listener, on Change::Lists).
   void Show_View(const Full_View_Values& view);
-  // Runs a session step on the window's view and shows the view back, also after a failure.
-  void Step_View(const std::function<void(Full_View_Values&)>& step);
 
   QPointer<Plot_Form> main_;
   Full_Form_Links links_;

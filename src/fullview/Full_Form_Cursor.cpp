@@ -25,10 +25,10 @@ void Full_Form::Show_Cursor(int32_t sample) {
   Guarded(QStringLiteral("Move_Cursor"), [&] {
     Text_View_Value->setText(QString::number(sample));
     // The marker sits on the values the last drawing kept (with averaging, its block means).
-    if (!Marker_Map.Drawn) return;
+    const std::optional<Pick_Point> p = Session().Full_Window_Position(sample, true);
+    if (!p) return;
     const int64_t view = sample - 1;
-    const Pick_Point p = Marker_Map.At(Series_H.At(view), Series_V.At(view));
-    Shape->Move_To(To_Single(p.x - 4), To_Single(p.y - 4));
+    Shape->Move_To(To_Single(p->x - 4), To_Single(p->y - 4));
     const auto coordinate = [view](const Series& series) {
       if (view < 0 || view >= static_cast<int64_t>(series.size()))
         Raise(Error_Number::Subscript_Out_Of_Range);
@@ -41,14 +41,7 @@ void Full_Form::Show_Cursor(int32_t sample) {
 }
 
 int64_t Full_Form::Full_Sample_At(double X, double Y) const {
-  const Trajectory_Session& s = Session();
-  if (!Marker_Map.Drawn || s.Data_X.empty()) return -1;
-  const int64_t first = s.Deviation_Points;
-  const int64_t last = std::min<int64_t>({s.Last_Index, Series_H.Size() - 1, Series_V.Size() - 1});
-  if (s.Full_Picture_Index >= 3)
-    return Marker_Map.Scale_Across > 0 ? Pick_By_Time(Marker_Map.Across_At(X), first, last) : -1;
-  return Pick_Nearest(first, last, std::max<int64_t>(1, s.Aproximation_Coefficient), X, Y,
-                      [&](int64_t i) { return Marker_Map.At(Series_H.At(i), Series_V.At(i)); });
+  return Session().Full_Window_Sample_At(X, Y);
 }
 
 void Full_Form::Pick_Full(double X, double Y) {

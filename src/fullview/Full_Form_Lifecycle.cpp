@@ -1,11 +1,11 @@
 // Start-up and shut-down of the full-screen window, its check boxes and its commands.
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "session/Trajectory_Session.h"
 #include "dialogs/CommonDialog.h"
 #include "dialogs/Program_Dialogs.h"
 #include "fullview/Full_Form.h"
-#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -43,16 +43,8 @@ void Full_Form::Form_Load() {
     Session().Start_Full_View(k, Picture_2d_Full->Scale_Width(), Picture_2d_Full->Scale_Height(),
                               overview.Scale_Width(), overview.Scale_Height());
 
-    Full_View_Values view = View_Now();
-    Session().Start_Full_Lists(view, Text_Period->text());
-    for (size_t e = 1; e <= 2; ++e) {
-      QComboBox* combo = Combo_Scale[e];
-      const QSignalBlocker quiet(combo);  // filling the list is not a choice
-      combo->clear();
-      combo->addItems(view.entries[e]);
-      combo->setCurrentIndex(view.position[e]);
-    }
-    Show_View(view);
+    // The lists, filled and stepped, come back told as Change::Lists.
+    Session().Start_Full_Window_Lists(Text_Period->text());
 
     Picture_2d_Full->Set_Tag(overview.Tag());
     setWindowTitle(Title_Head + Dialogs().Open.FileName());
@@ -80,8 +72,7 @@ void Full_Form::Follow_Growth(const QString& notice) {
 void Full_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
     Session().Full_View_Closed();
-    Series_H.Clear();
-    Series_V.Clear();
+    Session().Forget_Full_Window();
   });
 }
 

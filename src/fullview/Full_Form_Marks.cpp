@@ -1,5 +1,6 @@
 // Markers A and B over the full-screen plot, on the screen only: lines across a time plot,
 // marked samples on a projection.
+#include "compute/Sample_Picking.h"
 #include "frame/Marks_Repaint.h"
 #include "fullview/Full_Form.h"
 #include "desktop/Mark_Drawing.h"
@@ -9,15 +10,15 @@ void Full_Form::Build_Mark_Overlay() {
   Picture_2d_Full->Add_Overlay(
       [this] {
         const Trajectory_Session& s = Session();
-        return Marker_Map.Drawn && !s.Data_X.empty() &&
+        return Session().Full_Window_Drawn() && !s.Data_X.empty() &&
                (s.Mark_Sample(Mark::A) != 0 || s.Mark_Sample(Mark::B) != 0);
       },
       [this](QImage& frame) {
         const Trajectory_Session& s = Session();
         for (const Mark which : {Mark::A, Mark::B}) {
-          const int64_t view = int64_t(s.Mark_Sample(which)) - 1;
-          if (view < 0 || view >= Series_H.Size() || view >= Series_V.Size()) continue;
-          const Pick_Point p = Marker_Map.At(Series_H.At(view), Series_V.At(view));
+          const std::optional<Pick_Point> at = s.Full_Window_Position(s.Mark_Sample(which));
+          if (!at) continue;
+          const Pick_Point p = *at;
           const QColor colour = which == Mark::A ? Mark_A_Colour() : Mark_B_Colour();
           const QString label = which == Mark::A ? QStringLiteral("A") : QStringLiteral("B");
           if (s.Full_Picture_Index >= 3)

@@ -3,34 +3,28 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <optional>
 
 #include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
-#include "plot2d/Full_View_Math.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
 
-Full_View_Values Full_Form::View_Now() const {
-  Full_View_Values view;
-  for (size_t e = 1; e <= 2; ++e) {
-    for (int i = 0; i < Combo_Scale[e]->count(); ++i)
-      view.entries[e] << Combo_Scale[e]->itemText(i);
-    view.position[e] = Combo_Scale[e]->currentIndex();
-    view.scale[e] = Full_Scale_Factor[e];
-  }
-  const auto bar = [](const QScrollBar* from, Scroll_State& to) {
-    to.minimum = from->minimum();
-    to.maximum = from->maximum();
-    to.value = from->value();
-  };
-  bar(Scroll_X, view.scroll_x);
-  bar(Scroll_Y, view.scroll_y);
-  return view;
-}
-
 void Full_Form::Show_View(const Full_View_Values& view) {
-  for (size_t e = 1; e <= 2; ++e) Full_Scale_Factor[e] = view.scale[e];
+  for (size_t e = 1; e <= 2; ++e) {
+    Full_Scale_Factor[e] = view.scale[e];
+    QComboBox* combo = Combo_Scale[e];
+    // Showing the list is not a choice.
+    const QSignalBlocker quiet(combo);
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
+    if (shown != view.entries[e]) {
+      combo->clear();
+      combo->addItems(view.entries[e]);
+    }
+    combo->setCurrentIndex(view.position[e]);
+  }
   // The session panned as the bars' values changed: the bars only show where they are.
   const auto bar = [](QScrollBar* to, const Scroll_State& from) {
     const QSignalBlocker quiet(to);
@@ -41,22 +35,11 @@ void Full_Form::Show_View(const Full_View_Values& view) {
   bar(Scroll_Y, view.scroll_y);
 }
 
-void Full_Form::Step_View(const std::function<void(Full_View_Values&)>& step) {
-  Full_View_Values view = View_Now();
-  // Shown as far as the step got, also when it failed.
-  struct Shown {
-    Full_Form& form;
-    const Full_View_Values& view;
-    ~Shown() { form.Show_View(view); }
-  } shown{*this, view};
-  step(view);
-}
-
+// The lists and bars live in the session; the handlers below hand it what the user changed.
 void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
-    Step_View([&](Full_View_Values& view) {
-      Session().Full_Scale_Step(view, Text_Period->text(), Index);
-    });
+    Session().Full_Window_Scale_Picked(Index, Combo_Scale[Index]->currentIndex(),
+                                       Text_Period->text());
     if (redraw && Session().Scales_Chosen) Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
@@ -65,8 +48,8 @@ void Full_Form::Scroll_X_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_X_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Pan_Full_X(Full_View::Offset_For_Value(Scroll_X->value(), Scroll_X->maximum(),
-                                                     Session().Division_Pixels));
+    // The pan follows the bar in whole divisions, drawn or not.
+    Session().Full_Window_Bar(1, Scroll_X->value());
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -79,8 +62,8 @@ void Full_Form::Scroll_Y_Change(bool redraw) {
   Guarded(QStringLiteral("Scroll_Y_Change"), [&] {
     const bool by_user = user_scroll_;
     user_scroll_ = false;
-    Session().Pan_Full_Y(Full_View::Offset_For_Value(Scroll_Y->value(), Scroll_Y->maximum(),
-                                                     Session().Division_Pixels));
+    // The pan follows the bar in whole divisions, drawn or not.
+    Session().Full_Window_Bar(2, Scroll_Y->value());
     if (!redraw || !Session().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
@@ -107,16 +90,14 @@ void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
 
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    Step_View([&](Full_View_Values& view) { Session().Full_Drag(view, X, Y); });
+    Session().Full_Window_Drag(X, Y);
     Refresh_2D_Full(Session().Full_Picture_Index);
   });
 }
 
 void Full_Form::Tailoring(int32_t Point) {
   Guarded(QStringLiteral("Tailoring"), [&] {
-    std::optional<std::pair<double, double>> sample;
-    if (Point != -1) sample = std::make_pair(Series_H.At(Point), Series_V.At(Point));
-    Step_View([&](Full_View_Values& view) { Session().Full_Fit(view, sample); });
+    Session().Full_Window_Fit(Point);
     Command_Refresh_Click();
   });
 }

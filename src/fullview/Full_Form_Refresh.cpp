@@ -5,14 +5,12 @@
 #include "session/Trajectory_Session.h"
 #include "frame/Plot_Form.h"
 #include "fullview/Full_Form.h"
-#include "plot2d/Full_Picture.h"
 #include "platform/Regional_Numbers.h"
 
 void Full_Form::Refresh_2D_Full(int16_t Index) {
   // The session draws on the canvas with this window's frame values and scales; the window
   // shows what it forced and stepped there, and its marker and read-out as the session places
   // them.
-  Marker_Map.Drawn = false;
   const Frame_Values before = Frame_Values_Now();
   Frame_Values frame = before;
   Full_Target target;
@@ -22,20 +20,15 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
   target.scale_up = Full_Scale_Factor[2];
   target.main_thickness = Main().Text_Thickness_Graphics->text();
   target.main_period = Main().Text_Period->text();
-  target.series_h = &Series_H;
-  target.series_v = &Series_V;
-  target.layers = &Layers_Full;
   target.size_marker = [this](int side) { Shape->resize(side, side); };
-  target.place_marker = [this](float left, float top, const Full_Picture_Description& d) {
+  target.place_marker = [this](float left, float top, const Full_Picture_Description&) {
     Shape->Move_To(left, top);
-    Marker_Map = {d.Scale_Across, d.Scale_Up, d.Origin_Left,    d.Origin_Top,
-                  d.Offset_X,     d.Offset_Y, d.Picture_Height, true};
   };
   target.show_sample = [this](int axis, double value) {
     Numeric_Field* shown[3] = {Text_X, Text_Y, Text_Z};
     shown[axis]->setText(Session().Read_Out_Head(axis) + Real_To_Text(value));
   };
-  const bool drawn = Session().Refresh_2D_Full(Index, target);
+  const bool drawn = Session().Refresh_2D_Full_Window(Index, target);
 
   Show_Frame(frame);
   if (frame.Aproximation_Enabled != before.Aproximation_Enabled)

@@ -4,13 +4,10 @@
 #include <QString>
 #include <optional>
 
-enum class Picture_Format { Bmp, Png, Svg, Pdf };
+#include "platform/Picture_Format_Kind.h"
 
 // "bmp", "png", "svg", "pdf": the file name's extension, the command line's and Settings.ini's
 // word.
 QString Format_Extension(Picture_Format format);
 // The format a word names, in any case; none for another word.
 std::optional<Picture_Format> Format_Named(const QString& word);
-inline bool Is_Vector(Picture_Format format) {
-  return format == Picture_Format::Svg || format == Picture_Format::Pdf;
-}

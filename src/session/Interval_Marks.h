@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "settings/Event_File.h"
+#include "platform/Flight_Event.h"
 
 enum class Mark { A, B };
 

@@ -13,6 +13,7 @@
 #include "platform/Series.h"
 #include "reader/Recording_Layout.h"
 #include "reader/Recording_Reader.h"
+#include "session/Column_Question.h"
 
 struct Recording_Track {
   Series T;                                // seconds, one a sample; empty without a time column
@@ -23,17 +24,6 @@ struct Recording_Track {
 
   bool Timed() const { return !T.empty(); }
 };
-
-// What a chooser of columns shows: the file, its header's names, its first lines, why its columns
-// are in doubt, and the columns guessed ("t,x,y,z" or "x,y,z", numbers from 1).
-struct Column_Question {
-  QString File;
-  QStringList Names, Lines;
-  QString Doubt;
-  QString Suggested;
-};
-// The user's choice in the same form; none: cancelled.
-using Column_Asker = std::function<std::optional<QString>(const Column_Question&)>;
 
 struct Recording_State {
   Recording_Track Flight, Reference;

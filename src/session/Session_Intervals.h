@@ -9,7 +9,7 @@
 #include "compute/Event_Segments.h"
 #include "compute/Interval_Figures.h"
 #include "compute/Interval_Index.h"
-#include "settings/Event_File.h"
+#include "platform/Flight_Event.h"
 
 struct Trajectory_Session;
 struct Flight_Analysis;

@@ -1,7 +1,6 @@
 // Markers A and B and the events on the session's flight, and the figures between them.
 #include <algorithm>
 #include <cmath>
-
 #include "compute/Event_Segments.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Interval_Index.h"
@@ -16,6 +15,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
+#include "settings/Event_File.h"
 
 // What the index was made for: made again once any of it differs. The analysis lives here, as
 // long as the index that points into it.

@@ -18,7 +18,7 @@
 
 #include "compute/Limits_Record.h"
 #include "compute/Trail_Span.h"
-#include "output/Picture_Format.h"
+#include "platform/Picture_Format_Kind.h"
 #include "platform/Colors.h"
 #include "platform/Raster.h"
 #include "platform/Series.h"
@@ -51,6 +51,8 @@ struct Projection_Description;
 struct Projection_Series;
 struct Projection_Tables;
 struct Pick_Point;
+struct Plot_Pixel_Map;
+struct Time_Gap;
 struct View_3D_Drawing;
 struct View_3D_Values;
 enum class View_3D_Angle;
@@ -353,6 +355,44 @@ struct Trajectory_Session {
   // The full-screen plot Index drawn on a target; false when it failed (reported under
   // "Refresh_2D_Full").
   bool Refresh_2D_Full(int16_t Index, const Full_Target& target);
+  // The full-screen window's plot drawn on its target with the series, layers and placing the
+  // session keeps for it (Session_Full_Picture.cpp); the target's own are not used.
+  bool Refresh_2D_Full_Window(int16_t Index, Full_Target target);
+  // Where the window's last drawing put sample (1-based); none before a drawing or outside the
+  // series drawn. Raises as the series do for a sample beyond them when must_exist.
+  std::optional<Pick_Point> Full_Window_Position(int32_t sample, bool must_exist = false) const;
+  // The sample (0-based) a Ctrl+click at canvas pixels picks on the window's plot; -1 none.
+  int64_t Full_Window_Sample_At(double X, double Y) const;
+  // The drawn values of sample index Point (0-based) across and up, for the fitting.
+  std::pair<double, double> Full_Window_Values(int32_t Point) const;
+  // The trail over the window's plot of width x height pixels, its frame and the main window's
+  // thickness and period.
+  void Draw_Full_Window_Trail(QImage& frame, const Frame_Values& shown, double scale_across,
+                              double scale_up, const QString& thickness, const QString& period_text,
+                              int32_t width, int32_t height) const;
+  // The window closed: its series forgotten.
+  void Forget_Full_Window();
+  // What the window's drawing kept, for the tests' look at the placing.
+  const Plot_Pixel_Map& Full_Window_Map() const;
+  bool Full_Window_Drawn() const;
+  const Plot_Series& Full_Window_Series(int axis) const;  // 0 across, 1 up
+  // A scroll bar's value (of maximum) as the pan.
+  void Pan_Full_X_To_Bar(int value, int maximum);
+  void Pan_Full_Y_To_Bar(int value, int maximum);
+  // The window's lists, scale factors and bars as the session keeps them (Session_Full_Lists.cpp).
+  // Each step below runs on them and tells Change::Lists, also after a failure, as far as it got.
+  const Full_View_Values& Full_Window_View() const;
+  // Form_Load's lists from the designed bars (Start_Full_Lists).
+  void Start_Full_Window_Lists(const QString& period_text);
+  // List Index (1 across, 2 up) at position, its step taken (Full_Scale_Step).
+  void Full_Window_Scale_Picked(int Index, int position, const QString& period_text);
+  // Bar axis (1 across, 2 up) moved to value: kept, and the pan follows. Nothing told: the bar
+  // shows it already.
+  void Full_Window_Bar(int axis, int value);
+  // A drag released at (x, y) (Full_Drag), and the fitting on sample index Point, -1 the point
+  // shown (Full_Fit).
+  void Full_Window_Drag(double x, double y);
+  void Full_Window_Fit(int32_t Point);
 
   // ---- The main window as a view (session/Session_Main_Window.cpp). While a window shows the
   // overview, the redraw, the automatic choice, the saves and the full-screen pictures work on its
@@ -455,6 +495,11 @@ struct Trajectory_Session {
   // One playback frame: the cursor advanced by elapsed_ms at the playback's speed, the listeners
   // told when it moved; false once playback has stopped (at an end, or never started).
   bool Playback_Frame(double elapsed_ms, double period_ms);
+  // Starts or stops playing from the cursor (Session_Playback.cpp); a start at the other end
+  // moves the cursor there first.
+  void Play_Cursor(bool on);
+  void Set_Playback_Backwards(bool backwards);
+  void Set_Playback_Speed(double factor);
   Cursor_Playback Playback;
 
   // ---- The flight's analysis (Session_Analysis.cpp). The samples taken run from the time shift
@@ -715,6 +760,8 @@ struct Trajectory_Session {
   // origin and gaps of the trajectory and the reference; bad lines skipped or not; a choice of
   // columns for one file (none: as the header tells them).
   const Recording_State& Recording() const;
+  // The trajectory's gaps in time (none without a time column), for a window's table.
+  const std::vector<Time_Gap>& Flight_Gaps() const;
   void Skip_Bad_Lines(bool skip);
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
@@ -799,6 +846,9 @@ private:
   struct View_3D_State;
   std::shared_ptr<View_3D_State> view_3d_;
   View_3D_State& State_3D();
+  struct Full_Window_State;
+  std::shared_ptr<Full_Window_State> full_window_;
+  Full_Window_State& Full_Window();
 
   std::shared_ptr<Recording_State> recording_ = Make_Recording_State();
   // Reads path as the options say, the lines it left out said once; keeps what it read beside

@@ -9,12 +9,7 @@
 #include <QStringView>
 #include <vector>
 
-struct Flight_Event {
-  double Time_S = 0;
-  QString Label;
-
-  bool operator==(const Flight_Event&) const = default;
-};
+#include "platform/Flight_Event.h"
 
 // What a file of events may hold; beyond them it is not an events file of ours.
 constexpr int Event_Limit = 100'000;

@@ -1,0 +1,7 @@
+// The recording's values a window shows, handed as computations' plain values.
+#include "session/Recording_State.h"
+#include "session/Trajectory_Session.h"
+
+const std::vector<Time_Gap>& Trajectory_Session::Flight_Gaps() const {
+  return Recording().Flight.Gaps;
+}
