@@ -182,7 +182,7 @@ void Analysis_Form::Show_Analysis() {
     d.Step_S = s.Step_S;
     if (!s.Times.empty()) {
       d.Times = s.Times.View();
-      d.Gaps = links_.Session->Recording().Flight.Gaps;
+      d.Gaps = links_.Session->Flight_Gaps();
     }
     Plots[k]->Set_Description(d);
     Plots[k]->setVisible(k < 2 || reference_);
