@@ -9,7 +9,6 @@
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "session/Trajectory_Session.h"
-#include "settings/Session_File.h"
 
 namespace {
 const QString Save_Caption = QStringLiteral("Сохранить сеанс");
@@ -63,15 +62,12 @@ void Main_Form::Command_Open_Session_Click() {
 bool Main_Form::Open_Session(const QString& path) {
   bool opened = false;
   Guarded(QStringLiteral("Open_Session"), [&] {
-    const std::optional<Session_Read> read =
-        Session().Read_Session(File_System::Absolute_Path(path));
-    if (!read) return;
     const auto load = [this](const QString& file) {
       // A trajectory that does not read is refused and the work on show stays.
       Open_Trajectory(file, Failed_Load::Keeps_Shown);
       return Session().Count_Max > 0 && Session().File_Name == file;
     };
-    opened = Session().Open_Session(*read, load);
+    opened = Session().Open_Session(File_System::Absolute_Path(path), load);
     if (!opened) return;
     // The controls the session's listeners do not show: the format and the colouring.
     {

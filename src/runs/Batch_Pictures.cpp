@@ -18,7 +18,7 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "session/Trajectory_Session.h"
-#include "settings/Session_File.h"
+#include "session/Session_File_Read.h"
 
 namespace {
 // About 40 000 samples: below it the read is too short to hide the fonts' load, and the second
@@ -43,22 +43,21 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   Batch_Scope scope(platform);
 
   // A session's own trajectory is drawn, with everything the session holds.
-  std::optional<Session_Read> opened;
+  std::optional<Session_File_Read> opened;
   if (!request.session.isEmpty()) {
-    try {
-      opened = Read_Session_File(File_System::Absolute_Path(request.session),
-                                 Regional_Decimal_Separator());
-    } catch (const Run_Error& error) {
-      errors << error.description() << Qt::endl;
+    QString message;
+    opened = Session_File_Read::Read(File_System::Absolute_Path(request.session), message);
+    if (!opened) {
+      errors << message << Qt::endl;
       return Exit_Failed;
     }
-    if (!opened->Missing.isEmpty()) {
-      errors << Missing_Files_Message(opened->Missing) << Qt::endl;
+    if (const QString missing = opened->Missing_Message(); !missing.isEmpty()) {
+      errors << missing << Qt::endl;
       return Exit_Failed;
     }
   }
   const auto trajectory_of = [&](const QString& named) {
-    return opened ? opened->Values.Flights.front().Path : File_System::Absolute_Path(named);
+    return opened ? opened->Trajectory() : File_System::Absolute_Path(named);
   };
   std::vector<Batch_Job> jobs;
   if (!request.save_pictures.isEmpty())
@@ -102,7 +101,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   if (!request.format.isEmpty())
     session.Use_Format_Named(request.format);
   else if (opened)
-    session.Use_Format_Named(opened->Values.Picture_Format);
+    session.Use_Format_Named(opened->Picture_Format());
   if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
   // The colouring waits for the reference, which each load drops: drawn once both are there.
   const Colour_Quantity colour_by = session.Colour_By;

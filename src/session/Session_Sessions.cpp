@@ -13,6 +13,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Session_File_Read.h"
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
 #include "settings/Session_File.h"
@@ -201,9 +202,19 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
 }
 
 bool Trajectory_Session::Open_Session(const QString& path) {
+  return Open_Session(path, [this](const QString& file) { return Open_Trajectory(file); });
+}
+
+bool Trajectory_Session::Open_Session(const QString& path,
+                                      const std::function<bool(const QString&)>& load) {
   const std::optional<Session_Read> read = Read_Session(path);
   if (!read) return false;
-  return Open_Session(*read, [this](const QString& file) { return Open_Trajectory(file); });
+  return Open_Session(*read, load);
+}
+
+bool Trajectory_Session::Open_Session(const Session_File_Read& read,
+                                      const std::function<bool(const QString&)>& load) {
+  return Open_Session(read.Contents(), load);
 }
 
 void Trajectory_Session::Restore_Session_Values(const Session_Values& v) {

@@ -832,6 +832,11 @@ struct Trajectory_Session {
   // flight or reference missing or not read is named in one message and the rest opened.
   bool Open_Session(const Session_Read& read, const std::function<bool(const QString&)>& load);
   bool Open_Session(const QString& path);
+  // The same on a file read by path, as a window opens it (its own load), and on one a run read
+  // beforehand to ask it for its trajectory and format.
+  bool Open_Session(const QString& path, const std::function<bool(const QString&)>& load);
+  bool Open_Session(const class Session_File_Read& read,
+                    const std::function<bool(const QString&)>& load);
   void Restore_Session_Values(const Session_Values& values);
   // The events held from now on, in time order.
   void Replace_Events(std::vector<Flight_Event> events);
