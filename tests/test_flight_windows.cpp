@@ -315,4 +315,42 @@ TEST_F(Flight_Windows, Any_Flight_Chosen_In_The_List_Is_What_The_Others_Are_Comp
   EXPECT_EQ(list->Combo_Compare->count(), 3);
   EXPECT_EQ(list->Combo_Compare->currentText(), QStringLiteral("полетом 1"));
 }
+// Flight 1's colour chosen in the list by the keys: the trajectory is drawn in it on every plot;
+// white again, the plots are exactly as before.
+TEST_F(Flight_Windows, The_Trajectory_s_Colour_Is_Chosen_In_The_List) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  const auto canvases = [&] {
+    std::vector<QImage> images;
+    for (Canvas* picture : form->Picture_2d) images.push_back(picture->Picture().copy());
+    return images;
+  };
+  const std::vector<QImage> white = canvases();
+  const int32_t orange = Flight_Palette[3];
+  ASSERT_EQ(Shown_Of(orange), 0);
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  const auto choose = [&](Qt::Key key, int times) {
+    auto* color = list->findChild<QComboBox*>(QStringLiteral("Combo_Flight_Color_1"));
+    ASSERT_NE(color, nullptr);
+    Click(color);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    for (int i = 0; i < times; ++i) QTest::keyClick(popup->windowHandle(), key);
+    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+  };
+  choose(Qt::Key_Down, 3);  // white, cyan, magenta, orange
+  EXPECT_EQ(Session().Trajectory_Color(), orange);
+  EXPECT_GT(Shown_Of(orange), 100);
+  auto* color = list->findChild<QComboBox*>(QStringLiteral("Combo_Flight_Color_1"));
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->currentData().toInt(), orange) << "the rebuilt list shows it";
+
+  choose(Qt::Key_Up, 3);
+  EXPECT_EQ(Session().Trajectory_Color(), Session().Color_Graph);
+  EXPECT_TRUE(canvases() == white);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
 }  // namespace

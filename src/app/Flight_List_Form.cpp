@@ -109,15 +109,14 @@ void Flight_List_Form::Show_Flights() {
                              QString()};
   for (int c = 0; c < heads.size(); ++c) grid->addWidget(new QLabel(heads[c], rows_), 0, c);
 
-  // Flight 1, the trajectory: on the main window's fields, always shown, always in its colour.
+  // Flight 1, the trajectory: on the main window's fields, always shown, in a colour of its own.
   grid->addWidget(new QLabel(QStringLiteral("1"), rows_), 1, 0);
   const QString trajectory = QFileInfo(session_.File_Name).fileName();
   grid->addWidget(
       new QLabel(trajectory.isEmpty() ? QStringLiteral("(не загружен)") : trajectory, rows_), 1, 1);
-  auto* white = new QLabel(rows_);
-  white->setPixmap(Swatch(session_.Color_Graph));
-  white->setToolTip(Flight_Color_Name(session_.Color_Graph));
-  grid->addWidget(white, 1, 2);
+  grid->addWidget(Color_List(QStringLiteral("1"), session_.Trajectory_Color(),
+                             [this](int32_t c) { session_.Color_Trajectory(c); }),
+                  1, 2);
   auto* always = new QCheckBox(rows_);
   always->setChecked(true);
   always->setEnabled(false);
@@ -138,17 +137,9 @@ void Flight_List_Form::Show_Flights() {
     name->setToolTip(entry.Path);
     grid->addWidget(name, row, 1);
 
-    auto* color = new QComboBox(rows_);
-    color->setObjectName(QStringLiteral("Combo_Flight_Color_") + number);
-    color->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (const int32_t c : Flight_Palette) color->addItem(Swatch(c), Flight_Color_Name(c), c);
-    if (color->findData(entry.Color) < 0)
-      color->addItem(Swatch(entry.Color), Flight_Color_Name(entry.Color), entry.Color);
-    color->setCurrentIndex(color->findData(entry.Color));
-    connect(color, &QComboBox::activated, this, [this, i, color](int position) {
-      session_.Color_Flight(i, color->itemData(position).toInt());
-    });
-    grid->addWidget(color, row, 2);
+    grid->addWidget(
+        Color_List(number, entry.Color, [this, i](int32_t c) { session_.Color_Flight(i, c); }), row,
+        2);
 
     auto* shown = new QCheckBox(rows_);
     shown->setObjectName(QStringLiteral("Check_Flight_Shown_") + number);
@@ -179,6 +170,21 @@ void Flight_List_Form::Show_Flights() {
   }
   rows_->show();
   adjustSize();
+}
+
+QComboBox* Flight_List_Form::Color_List(const QString& number, int32_t current,
+                                        std::function<void(int32_t)> choose) {
+  auto* color = new QComboBox(rows_);
+  color->setObjectName(QStringLiteral("Combo_Flight_Color_") + number);
+  color->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  for (const int32_t c : Flight_Palette) color->addItem(Swatch(c), Flight_Color_Name(c), c);
+  if (color->findData(current) < 0)
+    color->addItem(Swatch(current), Flight_Color_Name(current), current);
+  color->setCurrentIndex(color->findData(current));
+  connect(color, &QComboBox::activated, this, [color, choose = std::move(choose)](int position) {
+    choose(color->itemData(position).toInt());
+  });
+  return color;
 }
 
 void Flight_List_Form::Accept_Clock(size_t index, const QString& shift_text,

@@ -1,7 +1,8 @@
 #pragma once
 // The list of flights in a window of its own: for each flight its file name, its colour (chosen
 // from the flights' palette), whether it is shown, its own time shift and period, and a command
-// that removes it. Flight 1 is the trajectory, on the main window's fields; its row only shows it.
+// that removes it. Flight 1 is the trajectory, on the main window's fields; of its row only the
+// colour can be changed.
 // Every change goes through the session's flight operations; the list follows what they change.
 #include <QWidget>
 #include <functional>
@@ -28,6 +29,9 @@ public:
   QPushButton* Command_Align_Flights = nullptr;
 
 private:
+  // A flight's colour list, named after its number, choosing through choose.
+  QComboBox* Color_List(const QString& number, int32_t current,
+                        std::function<void(int32_t)> choose);
   void Accept_Clock(size_t index, const QString& shift_text, const QString& period_text);
   Trajectory_Session& session_;
   std::function<std::pair<QString, QString>()> main_clock_;

@@ -8,6 +8,7 @@
 int32_t Flight_Set::Next_Color() const {
   for (size_t i = 1; i < Flight_Palette.size(); ++i) {
     const int32_t color = Flight_Palette[i];
+    if (Trajectory_Color == color) continue;
     if (std::none_of(Entries.begin(), Entries.end(),
                      [color](const Flight_Entry& e) { return e.Color == color; }))
       return color;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Series.h"
@@ -31,10 +32,14 @@ struct Flight_Set {
   // With Compare_To_Trajectory, the flight compared with instead: 0 the trajectory, k the flight
   // Entries[k - 1] (while it is shown; hidden, the trajectory stands in).
   size_t Compared_Flight = 0;
+  // The trajectory's own colour once it was chosen in the list; none draws it in the settings'
+  // colour, as it always was.
+  std::optional<int32_t> Trajectory_Color;
 
   size_t Size() const { return Entries.size(); }
   bool Empty() const { return Entries.empty(); }
-  // The palette's first colour no flight has (the trajectory's white counts as taken); when all
+  // The palette's first colour no flight has (the trajectory's white, or its chosen colour,
+  // counts as taken); when all
   // are taken, the next one round.
   int32_t Next_Color() const;
   void Add(Flight_Entry entry, Flight_Series samples);

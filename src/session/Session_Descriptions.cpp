@@ -100,7 +100,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Standard = Standard_Checked == 1;
   d.Color_Begin_Index = Color_Begin_Index;
   d.Color_End_Index = Color_End_Index;
-  d.Color_Graph = Color_Graph;
+  d.Color_Graph = Trajectory_Color();
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
@@ -134,7 +134,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Copies = Average_Checked == 1 && Aproximation_Coefficient > 1;
   d.Color_Begin_Index = Color_Begin_Index;
   d.Color_End_Index = Color_End_Index;
-  d.Color_Graph = Color_Graph;
+  d.Color_Graph = Trajectory_Color();
   d.Color_Segment = Color_Segment;
   d.Color_Standard = Color_Standard;
   d.Thickness_Text = main_thickness;
@@ -156,7 +156,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Shift_Left = shift_left;
   d.Shift_Top = shift_top;
   d.Limits = Limits;
-  d.Color_Graph = Color_Graph;
+  d.Color_Graph = Trajectory_Color();
   d.Color_Standard = Color_Standard;
   d.Color_X = axis_colors[0];
   d.Color_Y = axis_colors[1];

@@ -93,6 +93,17 @@ bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
   return true;
 }
 
+bool Trajectory_Session::Color_Trajectory(int32_t color) {
+  if (Trajectory_Color() == color) return false;
+  // Back in the settings' colour it follows them again, and draws exactly as before.
+  if (color == Color_Graph)
+    flights_.Trajectory_Color.reset();
+  else
+    flights_.Trajectory_Color = color;
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
 bool Trajectory_Session::Compare_Flights_To_Trajectory(bool to_trajectory) {
   if (flights_.Compare_To_Trajectory == to_trajectory &&
       (!to_trajectory || flights_.Compared_Flight == 0))
@@ -152,7 +163,7 @@ double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double
 }
 
 std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
-  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Color_Graph}};
+  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Trajectory_Color()}};
   for (const Flight_Entry& entry : flights_.Entries)
     if (entry.Shown) legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
   return legend;

@@ -71,6 +71,8 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
   trajectory.Path = File_Name;
   trajectory.Shift = Main_Frame.Deviation_Time_Tag;
   trajectory.Period = Main_Frame.Period_Tag;
+  // Written only once chosen, so that a file saved without it stays as it was.
+  if (flights_.Trajectory_Color) trajectory.Color = Color_Name(*flights_.Trajectory_Color);
   v.Flights.push_back(trajectory);
   for (const Flight_Entry& e : flights_.Entries) {
     Session_Flight f;
@@ -176,6 +178,8 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
     Main_Frame.Deviation_Time = Main_Frame.Deviation_Time_Tag = v.Flights.front().Shift;
     Main_Frame.Period = Main_Frame.Period_Tag = v.Flights.front().Period;
     Tell_Changes(Change::Fields);
+    const std::optional<QString>& own_color = v.Flights.front().Color;
+    Color_Trajectory(own_color ? Color_Value(*own_color) : Color_Graph);
     for (size_t k = 1; k < v.Flights.size(); ++k) {
       const Session_Flight& f = v.Flights[k];
       if (read.Missing.contains(f.Path)) continue;

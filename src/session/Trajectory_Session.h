@@ -635,6 +635,10 @@ struct Trajectory_Session {
   bool Remove_Flight(size_t index);
   bool Show_Flight(size_t index, bool shown);
   bool Color_Flight(size_t index, int32_t color);
+  // Flight 1's colour: the trajectory drawn in color on every picture; the settings' colour
+  // (Color_Graph) again draws it as it always was. Trajectory_Color gives the one drawn.
+  bool Color_Trajectory(int32_t color);
+  int32_t Trajectory_Color() const { return flights_.Trajectory_Color.value_or(Color_Graph); }
   // What the flights are compared with: the trajectory, or the loaded reference.
   bool Compare_Flights_To_Trajectory(bool to_trajectory);
   // Compares them with flight (0 the trajectory, k the k-th further flight) instead; false for

@@ -127,6 +127,28 @@ TEST_F(Session_Files, A_Reopened_Session_Holds_Every_Value_And_Draws_The_Same_Pi
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(again[size_t(k)] == pictures[size_t(k)]) << "plot " << k;
 }
 
+// Flight 1's own colour is kept in the file only once chosen, and a file without it opens the
+// trajectory in the settings' colour again.
+TEST_F(Session_Files, The_Trajectory_s_Colour_Is_Kept_Once_Chosen) {
+  auto day = Fresh();
+  ASSERT_TRUE(
+      day->Open_Trajectory(Write(Work(QStringLiteral("run.csv")), Trajectory_Bytes(500, 0))));
+  EXPECT_FALSE(day->Session_Values_Now().Flights[0].Color) << "a file as it always was";
+  ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("plain.session"))));
+  ASSERT_TRUE(day->Color_Trajectory(0x00ff00));
+  EXPECT_EQ(day->Session_Values_Now().Flights[0].Color, QStringLiteral("#00ff00"));
+  ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("green.session"))));
+
+  auto next = Fresh();
+  ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("green.session")))) << said.toStdString();
+  EXPECT_EQ(next->Trajectory_Color(), 0x00ff00);
+  EXPECT_TRUE(Pictures_Of(*next) == Pictures_Of(*day));
+  ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("plain.session")))) << said.toStdString();
+  EXPECT_EQ(next->Trajectory_Color(), next->Color_Graph);
+  EXPECT_FALSE(next->Flights().Trajectory_Color);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
 TEST_F(Session_Files, A_Folder_Moved_With_Its_Files_Opens_From_Where_It_Went) {
   auto day = Fresh();
   Make_Work(*day);

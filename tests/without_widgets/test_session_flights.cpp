@@ -400,3 +400,69 @@ TEST_F(Session_Flights, The_Flight_Compared_With_Is_Found_Among_The_Shown_Ones) 
   EXPECT_EQ(session.Compared_Analysis_Index(), std::nullopt);
 }
 }  // namespace
+
+// Flight 1 recoloured: every picture draws the trajectory in its colour, the legend names it so
+// and the next flight takes another; back in the settings' colour, every picture is again exactly
+// as before, with and without the reference.
+TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  const int32_t orange = Flight_Palette[3];
+  for (const int16_t standard : {0, 1}) {
+    SCOPED_TRACE(standard);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+    if (standard) {
+      ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(60, 11))));
+    }
+    const auto pictures = [&] {
+      std::vector<QImage> images = Overview();
+      session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
+      images.push_back(session.Pictures[6].Picture().copy());
+      for (const bool izo : {false, true}) {
+        Raster picture(7);
+        picture.Set_Back_Color(Rgb(0, 0, 0));
+        picture.Set_Picture_Size(500, 400);
+        picture.Cls();
+        const Projection_Description d = session.Projection_Description_For(
+            2, 0, 0, {0xFF, 0xFF00, 0xFF0000}, Liner_Frame{500, 400, {}});
+        std::vector<Offset> projected, standard_points;
+        std::array<Offset, 6> ends{};
+        EXPECT_TRUE(
+            izo ? session.Draw_IZO(picture, d, {projected, standard_points, ends}, 1, 0.3, 0, 0)
+                : session.Draw_GV(picture, d, {projected, standard_points, ends}, 0.7, 0.4));
+        images.push_back(picture.Picture().copy());
+      }
+      return images;
+    };
+    const int32_t white = session.Color_Graph;
+    const std::vector<QImage> before = pictures();
+    EXPECT_FALSE(session.Color_Trajectory(white)) << "already its colour";
+    const int changes = flight_changes;
+    ASSERT_TRUE(session.Color_Trajectory(orange));
+    EXPECT_EQ(flight_changes, changes + 1);
+    EXPECT_EQ(session.Trajectory_Color(), orange);
+    const std::vector<QImage> recoloured = pictures();
+    ASSERT_EQ(recoloured.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) {
+      SCOPED_TRACE(k);
+      const int orange_now = Count_Color(recoloured[k], orange);
+      EXPECT_EQ(Count_Color(before[k], orange), 0);
+      EXPECT_GT(orange_now, 20) << "the trajectory's path";
+      // Its pixels and no others leave white.
+      EXPECT_EQ(Count_Color(before[k], white) - Count_Color(recoloured[k], white), orange_now);
+    }
+    ASSERT_TRUE(session.Color_Trajectory(white));
+    EXPECT_FALSE(session.Flights().Trajectory_Color.has_value()) << "follows the settings again";
+    EXPECT_TRUE(pictures() == before);
+  }
+  // Beside a flight: the legend's square is the trajectory's colour, and a flight added takes the
+  // next colour free of it.
+  const int32_t cyan = Flight_Palette[1];
+  ASSERT_TRUE(session.Color_Trajectory(cyan));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30))));
+  EXPECT_EQ(session.Flights().Entries[0].Color, Flight_Palette[2]);
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  const QImage image = Overview()[0];
+  EXPECT_GE(Count_Color(image.copy(image.width() / 2, 0, image.width() / 2, 60), cyan), 16);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
