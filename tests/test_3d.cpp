@@ -635,6 +635,27 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
   w = nullptr;
 }
 
+TEST_F(Form_3D_Test, The_Axes_Legend_Names_East_North_Up_For_A_Geographic_Recording) {
+  const auto names = [&] {
+    return w->Label_X->text() + w->Label1->text() + w->Label2->text() + w->Option_X->text() +
+           w->Option_Y->text() + w->Option_Z->text();
+  };
+  EXPECT_EQ(names(), QStringLiteral("XYZXYZ"));
+  form->Close_Form_3D();
+  Load(QStringLiteral(TRAJELO_TEST_DATA "/recordings/geographic.txt"));
+  ASSERT_TRUE(Session().East_North_Up());
+  form->Open_Form_3D();
+  w = The_Form_3D();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(names(), QStringLiteral("ENUENU"));
+  form->Close_Form_3D();
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
+  form->Open_Form_3D();
+  w = The_Form_3D();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(names(), QStringLiteral("XYZXYZ"));
+}
+
 TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Ready) {
   form->Close_Form_3D();
   Session().Limits.Max_Radius = 0;

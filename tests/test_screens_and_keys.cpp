@@ -148,6 +148,17 @@ TEST(Full_View_Pointer, Readout_Shows_One_Pixel_With_The_Axes_Names_And_Units) {
     QLocale::setDefault(before);
   }
   EXPECT_TRUE(Full_View::Readout_Text(0, Full_View::Pointer_Values{}).isEmpty());
+
+  // A trajectory in East, North, Up metres names its axes so on every plot.
+  const char* const east_north_up[6] = {"E: 1 м\nN: 2 м", "E: 1 м\nU: 2 м", "N: 1 м\nU: 2 м",
+                                        "T: 1 с\nE: 2 м", "T: 1 с\nN: 2 м", "T: 1 с\nU: 2 м"};
+  Full_View::Pointer_Values v;
+  v.valid = true;
+  v.across = 1;
+  v.up = 2;
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(Full_View::Readout_Text(k, v, true), QString::fromUtf8(east_north_up[k])) << k;
+  EXPECT_EQ(Full_View::Readout_Text(0, v, false), QStringLiteral("X: 1 м\nY: 2 м"));
 }
 
 // ---- The windows ----

@@ -70,8 +70,9 @@ void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
     frame.period_ms = *period;
     frame.shift_seconds = std::nearbyint(*shift);  // halves to even, as the axis rounds it
   }
-  Label_Cursor->setText(Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame)) +
-                        Flight_Under_Pointer(Session(), k, X, Y, frame, Text_Period->text()));
+  Label_Cursor->setText(
+      Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame), Session().East_North_Up()) +
+      Flight_Under_Pointer(Session(), k, X, Y, frame, Text_Period->text()));
 }
 
 void Full_Form::Picture_2d_Full_Leave() { Label_Cursor->clear(); }

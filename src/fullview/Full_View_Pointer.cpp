@@ -36,10 +36,14 @@ Pointer_Values Values_At(double x, double y, const Pointer_Frame& f) {
   return values;
 }
 
-QString Readout_Text(int k, const Pointer_Values& values) {
+QString Readout_Text(int k, const Pointer_Values& values, bool east_north_up) {
   if (!values.valid || k < 0 || k > 5) return QString();
-  static const char* const Across[6] = {"X", "X", "Y", "T", "T", "T"};
-  static const char* const Up[6] = {"Y", "Z", "Z", "X", "Y", "Z"};
+  static const char* const Across_XYZ[6] = {"X", "X", "Y", "T", "T", "T"};
+  static const char* const Up_XYZ[6] = {"Y", "Z", "Z", "X", "Y", "Z"};
+  static const char* const Across_ENU[6] = {"E", "E", "N", "T", "T", "T"};
+  static const char* const Up_ENU[6] = {"N", "U", "U", "E", "N", "U"};
+  const char* const* const Across = east_north_up ? Across_ENU : Across_XYZ;
+  const char* const* const Up = east_north_up ? Up_ENU : Up_XYZ;
   QLocale format;
   format.setNumberOptions(QLocale::OmitGroupSeparator);
   const auto number = [&](double value, int decimals) {

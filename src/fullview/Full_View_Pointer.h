@@ -37,7 +37,7 @@ int Readout_Decimals(double units_per_pixel);
 
 // The read-out of plot k (0 to 5): the horizontal quantity, then the vertical one, each with its
 // unit, in the regional number format: "X: 12,5 м" over "Y: -3,25 м", or "T: 40 с" across a time
-// plot. Empty when the values are not valid.
-QString Readout_Text(int k, const Pointer_Values& values);
+// plot. Empty when the values are not valid. east_north_up names the axes E, N, U instead.
+QString Readout_Text(int k, const Pointer_Values& values, bool east_north_up = false);
 
 }  // namespace Full_View

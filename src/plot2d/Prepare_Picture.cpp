@@ -240,7 +240,8 @@ void Prepare_Picture(Raster& Picture, const Picture_Description& D, Prepared_Pic
     Prepared.Marker_Size = t + 6;
 
     Picture.Set_Current(0, 0);
-    const QString head = QStringLiteral("     ") + Picture.Tag();
+    const QString head =
+        QStringLiteral("     ") + (D.Caption.isEmpty() ? Picture.Tag() : D.Caption);
     const int16_t k = D.Aproximation_Coefficient;
     if (k == 1) {
       Picture.Print(head);

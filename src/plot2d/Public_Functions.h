@@ -36,6 +36,7 @@ struct Picture_Description {
   std::array<int32_t, 2> Color_Grid{};  // fine grid, axes
   int32_t Color_Axes = 0;               // division marks
   bool Has_Marker = true;               // the window has a marker for this canvas
+  QString Caption;                      // drawn instead of the canvas's tag when set
 };
 
 // What the preparation found, for the caller to keep: each field is written when the

@@ -57,7 +57,9 @@ std::optional<int> Trajectory_Session::Prepare(Raster& picture, const Frame_Valu
     Prepared_Picture& prepared;
     ~Keep() { session.Keep_Prepared(prepared); }
   } keep{*this, prepared};
-  Prepare_Picture(picture, Picture_Description_For(frame, has_marker), prepared);
+  Picture_Description d = Picture_Description_For(frame, has_marker);
+  d.Caption = Shown_Caption(picture.Tag());
+  Prepare_Picture(picture, d, prepared);
   return prepared.Marker_Size;
 }
 

@@ -771,6 +771,13 @@ struct Trajectory_Session {
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
   // East, North, Up metres (such columns, or a geographic recording).
   QString Read_Out_Head(int axis) const;
+  // Whether the trajectory's axes are East, North, Up (such columns, or a geographic recording).
+  bool East_North_Up() const;
+  // Axis 0-2's name as shown: "X", "Y", "Z", or "E", "N", "U".
+  QString Axis_Name(int axis) const;
+  // The caption drawn for a picture of this tag: an overview tag with the axes' names shown
+  // ("N от E" for "Y от X"); the tag itself, which names the saved file, never changes.
+  QString Shown_Caption(const QString& tag) const;
   // What the period field says of itself: empty for a trajectory without a time column; for one
   // with it, that its times are the file's and the period typed is not used.
   QString Period_Note() const;

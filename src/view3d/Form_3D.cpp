@@ -336,6 +336,13 @@ void Form_3D::Form_Activate() {
     Session().Activate_3D(reference, To_Int32(Text_To_Real(Text_Deviation_Left->text())),
                           To_Int32(-Text_To_Real(Text_Deviation_Top->text())));
     setWindowTitle(Form_3D_Caption_Prefix + Dialogs().Open.FileName());
+    // The axes' colour legend names them as the trajectory's columns do.
+    QLabel* const legend[3] = {Label_X, Label1, Label2};
+    QRadioButton* const options[3] = {Option_X, Option_Y, Option_Z};
+    for (int axis = 0; axis < 3; ++axis) {
+      legend[axis]->setText(Session().Axis_Name(axis));
+      options[axis]->setText(Session().Axis_Name(axis));
+    }
     if (Option_GV->isChecked()) {
       Picture_3D->Set_Tag(Caption_GV);
     } else {
