@@ -103,6 +103,16 @@ TEST_F(Session_Report_Run, Prints_What_The_Report_Of_The_Same_Files_Prints) {
   // The session's period and events are its own: each case printed another report.
   outputs.removeDuplicates();
   EXPECT_EQ(outputs.size(), 4);
+  // Its files are its inputs: the per-sample file never replaces one, even asked to overwrite.
+  const QByteArray before = Read_All(reference);
+  for (const QString& input : {reference, Path(QStringLiteral("work/day.session"))}) {
+    const Run_Result run = Run({"--session", Path(QStringLiteral("work/day.session")), "--report",
+                                "--report-samples", input, "--overwrite"});
+    EXPECT_EQ(run.exit_code, 1) << input.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_TRUE(run.err.contains(input)) << run.err.toStdString();
+  }
+  EXPECT_EQ(Read_All(reference), before);
 }
 
 TEST_F(Session_Report_Run, A_Missing_Or_Damaged_Session_Prints_Nothing) {
