@@ -152,12 +152,31 @@ TEST(Command_Line, A_Session_Opens_In_The_Window_And_Names_Its_Own_Files) {
       {"--session", "s", "--report", "a"},
       {"--session", "s", "--save-pictures", "a.csv"},
       {"--session", ""},
+      {"--session", "s", "--report", "--period", "100"},
+      {"--session", "s", "--report", "--align"},
+      {"--session", "s", "--report", "--events", "e.txt"},
+      {"--session", "s", "--report", "--reference", "r.csv"},
+      {"--session", "s", "--report", "a.csv", "b.csv"},
   };
   for (const QStringList& arguments : refused) {
     const Command_Line wrong =
         Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + arguments);
     EXPECT_EQ(wrong.action, Command_Line::Action::Error) << arguments.join(' ').toStdString();
     EXPECT_TRUE(wrong.error.contains(QStringLiteral("--session"))) << wrong.error.toStdString();
+  }
+  // The report of the session's trajectory: --report without a file, before or after it.
+  const QStringList reports[] = {
+      {"--session", "s", "--report"},
+      {"--report", "--session", "s"},
+      {"--session", "s", "--report", "--from", "1.5", "--settings", "x.ini"},
+  };
+  for (const QStringList& arguments : reports) {
+    const Command_Line report =
+        Parse_Command_Line(QStringList{QStringLiteral("trajelo")} + arguments);
+    EXPECT_EQ(report.action, Command_Line::Action::Report)
+        << arguments.join(' ').toStdString() << ": " << report.error.toStdString();
+    EXPECT_EQ(report.session, QStringLiteral("s"));
+    EXPECT_TRUE(report.report.isEmpty());
   }
 }
 

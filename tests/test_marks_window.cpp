@@ -243,6 +243,82 @@ TEST_F(Marks_Window, Shift_Ctrl_Click_Sets_And_Moves_The_Markers_And_A_Drag_Upda
   }
 }
 
+TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_Not_The_Plot) {
+  Session().Move_Cursor(30);
+  Full_Form& full = Open_Full(3);
+  Activate(&full);
+  Canvas* plot = full.Picture_2d_Full;
+  QWindow* window = full.windowHandle();
+  const auto at = [&](int sample) {
+    const std::optional<Pick_Point> p = Session().Full_Window_Position(sample);
+    EXPECT_TRUE(p.has_value()) << sample;
+    return plot->mapTo(&full,
+                       p ? QPoint(int(std::lround(p->x)), int(std::lround(p->y))) : QPoint());
+  };
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  const int32_t offset_x = Session().Offset_X, offset_y = Session().Offset_Y;
+  const auto drag = [&](Qt::KeyboardModifiers modifiers, int from, std::vector<int> through,
+                        int to) {
+    QTest::mousePress(window, Qt::LeftButton, modifiers, at(from));
+    QApplication::processEvents();
+    for (int sample : through) {
+      QTest::mouseMove(window, at(sample));
+      QApplication::processEvents();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, modifiers, at(to));
+    QApplication::processEvents();
+  };
+  // A is set by the press and follows each move; B (unset) is set by the next press.
+  const struct {
+    int from;
+    std::vector<int> through;
+    int to, a, b;
+    Mark moved;
+  } steps[] = {{10, {12, 15, 18}, 20, 20, 0, Mark::A},
+               {40, {44}, 45, 20, 45, Mark::B},
+               {44, {38, 33}, 33, 20, 33, Mark::B},  // B is nearer the press: B follows
+               {22, {8}, 5, 5, 33, Mark::A}};        // and then A
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.from);
+    QTest::mousePress(window, Qt::LeftButton, both, at(step.from));
+    QApplication::processEvents();
+    for (int sample : step.through) {
+      QTest::mouseMove(window, at(sample));
+      QApplication::processEvents();
+      EXPECT_EQ(Session().Mark_Sample(step.moved), sample);
+      // Drawn where it is now: its colour down that column of the screen.
+      const QImage shown = plot->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const int x = plot->mapFrom(&full, at(sample)).x();
+      int marked = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        marked +=
+            shown.pixelColor(x, y) == (step.moved == Mark::A ? Mark_A_Colour() : Mark_B_Colour());
+      EXPECT_GT(marked, shown.height() / 2);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, both, at(step.to));
+    QApplication::processEvents();
+    EXPECT_EQ(Session().Mark_Sample(Mark::A), step.a);
+    EXPECT_EQ(Session().Mark_Sample(Mark::B), step.b);
+    // The plot did not pan, and the cursor stayed.
+    EXPECT_EQ(Session().Offset_X, offset_x);
+    EXPECT_EQ(Session().Offset_Y, offset_y);
+    EXPECT_EQ(Session().Cursor_Sample(), 30);
+  }
+  // Released, a move moves nothing; a plain drag still pans the plot and moves no marker.
+  QTest::mouseMove(window, at(50));
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+  drag(Qt::NoModifier, 30, {35}, 40);
+  EXPECT_NE(Session().Offset_X, offset_x);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
+  // A Shift+Ctrl+click still sets the nearer marker without a drag.
+  QTest::mouseClick(window, Qt::LeftButton, both, at(30));
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 30);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+}
+
 TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figures) {
   std::vector<QImage> before;
   for (Canvas* c : form->Picture_2d) before.push_back(c->Picture());

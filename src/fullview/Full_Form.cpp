@@ -207,10 +207,12 @@ void Full_Form::Connect_Handlers() {
     });
 
   connect(Picture_2d_Full, &Canvas::Mouse_Down, this, [this](int button, double x, double y) {
+    if (Start_Mark_Drag(button, x, y)) return;  // a marker follows the pointer, not the plot
     Picture_2d_Full_MouseDown(6, button, Shift_State(), static_cast<float>(x),
                               static_cast<float>(y));
   });
   connect(Picture_2d_Full, &Canvas::Mouse_Up, this, [this](int button, double x, double y) {
+    if (End_Mark_Drag(button, x, y)) return;
     Picture_2d_Full_MouseUp(6, button, Shift_State(), static_cast<float>(x), static_cast<float>(y));
     if (Picks_Sample(button)) Pick_Full(x, y);
   });

@@ -132,6 +132,11 @@ private:
   // The trail over the plot, on the screen only (Full_Form_Trail.cpp).
   void Build_Trail();
   void Build_Mark_Overlay();
+  // A Shift+Ctrl press sets or moves a marker there, which then follows the pointer until the
+  // release instead of the plot panning (Full_Form_Marks.cpp); true when they took the event.
+  bool Start_Mark_Drag(int button, double x, double y);
+  bool End_Mark_Drag(int button, double x, double y);
+  int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
   std::unique_ptr<Trail_Follower> trail_;
   void Build_Settings_Frame();
   void Connect_Handlers();

@@ -1,10 +1,50 @@
 // Markers A and B over the full-screen plot, on the screen only: lines across a time plot,
-// marked samples on a projection.
+// marked samples on a projection; and a Shift+Ctrl drag that moves one.
+#include <QGuiApplication>
+
 #include "compute/Sample_Picking.h"
+#include "frame/Cursor_Keys.h"
 #include "frame/Marks_Repaint.h"
 #include "fullview/Full_Form.h"
 #include "desktop/Mark_Drawing.h"
+#include "platform/Error_Guard.h"
 #include "session/Trajectory_Session.h"
+
+namespace {
+bool Shift_Ctrl_Held() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
+}
+}  // namespace
+
+bool Full_Form::Start_Mark_Drag(int button, double x, double y) {
+  // Another button pressed during a drag neither ends it nor pans.
+  if (dragged_mark_ >= 0) return true;
+  if (button != 1 || !Shift_Ctrl_Held()) return false;
+  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
+    const int64_t sample = Full_Sample_At(x, y);
+    if (sample < 0) return;
+    // The press sets or moves a marker as a Shift+Ctrl+click does; that one follows the pointer.
+    Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
+    if (Session().Mark_Sample(Mark::A) == sample + 1)
+      dragged_mark_ = 0;
+    else if (Session().Mark_Sample(Mark::B) == sample + 1)
+      dragged_mark_ = 1;
+  });
+  return dragged_mark_ >= 0;
+}
+
+bool Full_Form::End_Mark_Drag(int button, double x, double y) {
+  if (dragged_mark_ < 0) return false;
+  if (button != 1) return true;
+  const Mark which = dragged_mark_ == 0 ? Mark::A : Mark::B;
+  dragged_mark_ = -1;
+  Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
+    const int64_t sample = Full_Sample_At(x, y);
+    if (sample >= 0) Session().Set_Mark(which, static_cast<int32_t>(sample + 1));
+  });
+  return true;
+}
 
 void Full_Form::Build_Mark_Overlay() {
   Picture_2d_Full->Add_Overlay(
@@ -28,4 +68,13 @@ void Full_Form::Build_Mark_Overlay() {
         }
       });
   new Marks_Repaint(Session(), {Picture_2d_Full}, this);
+  connect(Picture_2d_Full, &Canvas::Mouse_Move, this, [this](int buttons, double x, double y) {
+    if (dragged_mark_ < 0 || !(buttons & 1)) return;
+    Guarded(QStringLiteral("Picture_2D_Full_MouseMove"), [&] {
+      const int64_t sample = Full_Sample_At(x, y);
+      if (sample >= 0)
+        Session().Set_Mark(dragged_mark_ == 0 ? Mark::A : Mark::B,
+                           static_cast<int32_t>(sample + 1));
+    });
+  });
 }

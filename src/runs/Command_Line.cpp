@@ -23,8 +23,9 @@ std::optional<double> Plain_Number(const QString& text) {
   return value;
 }
 
-// With --session a picture run takes its trajectory from the session: --save-pictures and
-// --save-full-pictures may then stand without a file, which is given to the parser as empty.
+// With --session a picture run or a report takes its trajectory from the session:
+// --save-pictures, --save-full-pictures and --report may then stand without a file, which is
+// given to the parser as empty.
 QStringList With_Session_Pictures(const QStringList& arguments) {
   if (!arguments.contains(QStringLiteral("--session"))) return arguments;
   QStringList given;
@@ -35,7 +36,8 @@ QStringList With_Session_Pictures(const QStringList& arguments) {
       break;
     }
     const bool picture_run = arguments[i] == QStringLiteral("--save-pictures") ||
-                             arguments[i] == QStringLiteral("--save-full-pictures");
+                             arguments[i] == QStringLiteral("--save-full-pictures") ||
+                             arguments[i] == QStringLiteral("--report");
     if (picture_run && (i + 1 == arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))))
       given << QString();
   }
@@ -218,13 +220,21 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
   const bool batch = parser.isSet(save_pictures) || parser.isSet(save_full_pictures);
   if (parser.isSet(session)) {
     // A session names its own files: nothing else to open beside it.
-    if (parser.isSet(report) || parser.isSet(follow) || !files.isEmpty() ||
-        parser.isSet(reference) || parser.isSet(events))
+    if (parser.isSet(follow) || !files.isEmpty() || parser.isSet(reference) || parser.isSet(events))
       return fail(
           QStringLiteral("--session открывает файлы сеанса и не сочетается с другими "
-                         "файлами, --follow, --report, --reference и --events."));
+                         "файлами, --follow, --reference и --events."));
     result.session = parser.values(session).last();
     if (result.session.isEmpty()) return fail(QStringLiteral("--session: не указано имя файла."));
+    // The report takes the session's trajectory and its period, and its reference is its own.
+    if (parser.isSet(report) && !parser.values(report).last().isEmpty())
+      return fail(
+          QStringLiteral("--session: --report сообщает о траектории сеанса и "
+                         "указывается без файла."));
+    if (parser.isSet(period) || parser.isSet(align))
+      return fail(
+          QStringLiteral("--session: период и эталон берутся из сеанса; --period и "
+                         "--align с ним не действуют."));
   }
   if (parser.isSet(report)) {
     if (batch)

@@ -39,7 +39,8 @@ struct Command_Line {
   // Report: each flight's time offset against the reference is printed too (--align).
   bool align = false;
   // Start: the session file opened once the window is up; Batch: the session whose trajectory's
-  // pictures are saved, save_pictures and save_full_pictures then holding it too (empty: none).
+  // pictures are saved, save_pictures and save_full_pictures then holding it too; Report: the
+  // session whose trajectory is reported, report then empty (empty: none).
   QString session;
 };
 

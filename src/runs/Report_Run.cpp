@@ -20,6 +20,7 @@
 #include "session/Figure_Rows.h"
 #include "session/Recording_State.h"
 #include "session/Run_Files.h"
+#include "session/Session_File_Read.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
 #include "runs/Flights_Report.h"
@@ -101,10 +102,27 @@ QString Report_Text(const Flight_Figures& figures) {
 int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& errors) {
   Console_Platform platform(errors, request.overwrite);
   Report_Scope scope(platform);
-  if (request.report.isEmpty()) {
+  if (request.report.isEmpty() && request.session.isEmpty()) {
     errors << QStringLiteral("Не указан файл траектории.") << Qt::endl;
     return Exit_Failed;
   }
+  // A session's own trajectory, reference, fields and events; it is read whole before any work,
+  // and a file it names that is not there is no report of that session.
+  std::optional<Session_File_Read> opened;
+  if (!request.session.isEmpty()) {
+    QString message;
+    opened = Session_File_Read::Read(File_System::Absolute_Path(request.session), message);
+    if (!opened) {
+      errors << message << Qt::endl;
+      return Exit_Failed;
+    }
+    if (const QString missing = opened->Missing_Message(); !missing.isEmpty()) {
+      errors << missing << Qt::endl;
+      return Exit_Failed;
+    }
+  }
+  const QString trajectory =
+      opened ? opened->Trajectory() : File_System::Absolute_Path(request.report);
   const QString events =
       request.events.isEmpty() ? QString() : File_System::Absolute_Path(request.events);
   const QString samples = request.report_samples.isEmpty()
@@ -127,9 +145,10 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   if (!samples.isEmpty()) {
     const QString problem = Samples_Target_Problem(
         samples,
-        {File_System::Absolute_Path(request.report),
+        {trajectory,
          request.reference.isEmpty() ? QString() : File_System::Absolute_Path(request.reference),
-         settings, events});
+         settings, events,
+         request.session.isEmpty() ? QString() : File_System::Absolute_Path(request.session)});
     if (!problem.isEmpty()) {
       errors << problem << Qt::endl;
       return Exit_Failed;
@@ -167,10 +186,24 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     if (!segments || platform.Failures() > 0) return Exit_Failed;
   }
   session.Skip_Bad_Lines(request.skip_bad_lines);
-  session.Use_Columns_For(File_System::Absolute_Path(request.report), request.columns);
-  if (!session.Open_Trajectory(File_System::Absolute_Path(request.report)) ||
-      platform.Failures() > 0)
+  session.Use_Columns_For(trajectory, request.columns);
+  if (opened) {
+    // Opened as the windows open it: its fields (the period among them), reference and events.
+    if (!session.Open_Session(*opened,
+                              [&](const QString& file) { return session.Open_Trajectory(file); }) ||
+        platform.Failures() > 0)
+      return Exit_Failed;
+    if (!samples.isEmpty()) {
+      const QString problem = Samples_Target_Problem(samples, {session.Reference_File()});
+      if (!problem.isEmpty()) {
+        errors << problem << Qt::endl;
+        return Exit_Failed;
+      }
+    }
+    if (!session.Events().empty()) segments = Session_Intervals::Segments{session.Events(), {}};
+  } else if (!session.Open_Trajectory(trajectory) || platform.Failures() > 0) {
     return Exit_Failed;
+  }
   if (!request.reference.isEmpty() &&
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
@@ -189,7 +222,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   }
   // The per-sample arrays only for the file and the stretches: at 10M samples they are 320 MB.
   const bool stretch = request.report_from || request.report_to;
-  const bool keep_samples = !samples.isEmpty() || stretch || !events.isEmpty();
+  const bool keep_samples = !samples.isEmpty() || stretch || segments;
   const std::optional<Flight_Analysis> analysis =
       request.period > 0
           ? session.Analyse_Trajectory(request.period, session.Main_Frame.Standard_Graph == 1,
