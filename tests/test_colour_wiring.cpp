@@ -28,7 +28,7 @@
 #include "plot2d/Segment_Colouring.h"
 #include "session/Trajectory_Session.h"
 #include "support/Locale_Scope.h"
-#include "support/Main_Form_Fixture.h"
+#include "support/Large_Screen_Fixture.h"
 #include "support/Program_Run.h"
 #include "support/Scripted_Platform.h"
 #include "view3d/Form_3D.h"
@@ -275,11 +275,10 @@ TEST(Colouring_Trail, The_Session_Gives_The_Samples_Within_The_Seconds_Before_Th
 // ---- The main window: the controls through real events, the trail on the screen only.
 
 namespace {
-class Colouring_Window : public Main_Form_Fixture {
+class Colouring_Window : public Large_Screen_Fixture {
 protected:
   void SetUp() override {
-    Main_Form_Fixture::SetUp();
-    Available_Geometry_Override = [](const QWidget*) { return QRect(0, 0, 1600, 1200); };
+    Large_Screen_Fixture::SetUp();
     settings = Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
     Start();
     Session().Help_Shown = true;
@@ -288,19 +287,6 @@ protected:
     ASSERT_EQ(Session().Count_Max, 6);
     Show_Large(form.get());
     QApplication::setActiveWindow(form.get());
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* full = qobject_cast<Full_Form*>(w)) full->close();
-    if (form) form->Close_Form_3D();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Available_Geometry_Override = nullptr;
-    Main_Form_Fixture::TearDown();
-  }
-  static void Show_Large(QWidget* window) {
-    window->show();
-    window->resize(1600, 1200);
-    QApplication::processEvents();
   }
   static void Click(QWidget* widget) {
     QWidget* window = widget->window();

@@ -21,7 +21,7 @@
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "session/Cursor_Playback.h"
-#include "support/Main_Form_Fixture.h"
+#include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
 
 // ---- The pure picking rules.
@@ -103,35 +103,16 @@ const QByteArray Fixture = "0;0;0\n100;0;50\n100;100;100\n0;0;0\n-100;50;-50\n50
 
 }  // namespace
 
-class Cursor_Test : public Main_Form_Fixture {
+class Cursor_Test : public Large_Screen_Fixture {
 protected:
   void SetUp() override {
-    Main_Form_Fixture::SetUp();
-    Available_Geometry_Override = [](const QWidget*) { return QRect(0, 0, 1600, 1200); };
+    Large_Screen_Fixture::SetUp();
     Start();
     Session().Help_Shown = true;
     Load(Write_File(QStringLiteral("cursor.csv"), Fixture));
     ASSERT_EQ(Session().Count_Max, 6);
     Show_Large(form.get());
     Activate(form.get());
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* full = qobject_cast<Full_Form*>(w)) full->close();
-    if (form) form->Close_Form_3D();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Available_Geometry_Override = nullptr;
-    Main_Form_Fixture::TearDown();
-  }
-  // Shown on a screen of 1600 x 1200, whatever the headless platform's own screen is.
-  static void Show_Large(QWidget* window) {
-    window->show();
-    window->resize(1600, 1200);
-    QApplication::processEvents();
-  }
-  static void Activate(QWidget* window) {
-    QApplication::setActiveWindow(window);
-    ASSERT_EQ(QApplication::activeWindow(), window);
   }
   // A click as the window system delivers it, at a point of a widget, Ctrl held or not.
   static void Click(QWidget* widget, QPointF at, bool ctrl = true) {

@@ -24,7 +24,7 @@
 #include "plot2d/Plot_Pixel_Map.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
-#include "support/Main_Form_Fixture.h"
+#include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
 
 namespace {
@@ -61,11 +61,10 @@ void Answer_Next_Input(const QString& text, bool accept = true, int tries = 200)
 }
 }  // namespace
 
-class Marks_Window : public Main_Form_Fixture {
+class Marks_Window : public Large_Screen_Fixture {
 protected:
   void SetUp() override {
-    Main_Form_Fixture::SetUp();
-    Available_Geometry_Override = [](const QWidget*) { return QRect(0, 0, 1600, 1200); };
+    Large_Screen_Fixture::SetUp();
     Start();
     Session().Help_Shown = true;
     Load(Write_File(QStringLiteral("marks.csv"), Trajectory()));
@@ -74,23 +73,6 @@ protected:
     Activate(form.get());
     panel = form->Marks_Controls;
     ASSERT_NE(panel, nullptr);
-  }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* full = qobject_cast<Full_Form*>(w)) full->close();
-    if (form) form->Close_Form_3D();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Available_Geometry_Override = nullptr;
-    Main_Form_Fixture::TearDown();
-  }
-  static void Show_Large(QWidget* window) {
-    window->show();
-    window->resize(1600, 1200);
-    QApplication::processEvents();
-  }
-  static void Activate(QWidget* window) {
-    QApplication::setActiveWindow(window);
-    ASSERT_EQ(QApplication::activeWindow(), window);
   }
   static void Click(QWidget* widget, QPointF at, Qt::KeyboardModifiers modifiers) {
     QWidget* window = widget->window();
