@@ -35,6 +35,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "platform/Regional_Numbers.h"
 #include "settings/INI_Functions.h"
+#include "support/Raw_Named_File.h"
 #include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
 
@@ -800,11 +801,9 @@ TEST_F(Hostile_File, A_Path_Is_Read_As_The_System_Opens_It) {
 TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Read) {
   const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
   const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  const Raw_Named_File raw(bad, "1;2;3\n");
+  ASSERT_TRUE(raw.Made());
   {
-    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
-    ::close(fd);
     File_Writer file(look_alike);
     file.Write("7;8;9\n");
   }
@@ -825,11 +824,9 @@ TEST_F(Hostile_File, A_Name_That_Is_Not_UTF_8_Is_Refused_And_No_Other_File_Is_Re
 TEST_F(Hostile_File, A_Window_Started_With_A_Name_That_Is_Not_UTF_8_Says_So_In_A_Box) {
   const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff\xfe.csv";
   const QString look_alike = dir.filePath(QStringLiteral("bad\uFFFD\uFFFD.csv"));
+  const Raw_Named_File raw(bad, "1;2;3\n");
+  ASSERT_TRUE(raw.Made());
   {
-    const int fd = ::open(bad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
-    ::close(fd);
     File_Writer file(look_alike);
     file.Write("7;8;9\n");
   }

@@ -19,6 +19,7 @@
 #include "session/Trajectory_Session.h"
 #include "settings/Recent_Files.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Raw_Named_File.h"
 
 namespace {
 QByteArray Read_All(const QString& path) {
@@ -229,12 +230,8 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
   const QByteArray folder_bytes = QFile::encodeName(folder.path());
   const QByteArray raw = folder_bytes + "/caf\xe9.csv";  // "cafй.csv" read as windows-1251
   const QString look_alike = Write_File(QStringLiteral("cafй.csv"), "7;8;9\n4;5;6\n");
-  {
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "1;2;3\n", 6), 6);
-    ::close(fd);
-  }
+  const Raw_Named_File raw_file(raw, "1;2;3\n");
+  ASSERT_TRUE(raw_file.Made());
   const QString ansi_written = Write_File(QStringLiteral("старт.csv"), "1;1;1\n2;2;2\n3;3;3\n");
   const QByteArray ansi_bytes = folder_bytes + "/\xf1\xf2\xe0\xf0\xf2.csv";  // "старт" in 1251
   const QString pipe = folder.filePath(QStringLiteral("pipe.csv"));
