@@ -27,10 +27,11 @@ inline double Rounded(double value) {
 }
 
 // The polyline through the trail's samples; place(i, x, y) gives sample i's pixel, false when it
-// has none. Runs of samples on one pixel cost a comparison each.
+// has none. Runs of samples on one pixel cost a comparison each. With times, the line breaks at
+// their gaps.
 template <class Place>
 void Draw_Polyline(QImage& frame, int32_t pw, int32_t ph, const Trail_Span& span,
-                   const Trail_Style& style, Place&& place) {
+                   const Trail_Style& style, Place&& place, const Sample_Times* times = nullptr) {
   if (span.Count() == 0 || frame.isNull() || frame.depth() != 32) return;
   const Scan_Lines lines{reinterpret_cast<QRgb*>(frame.bits()),
                          frame.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb)), frame.width(),
@@ -46,8 +47,14 @@ void Draw_Polyline(QImage& frame, int32_t pw, int32_t ph, const Trail_Span& span
   };
   bool open = false, drawn = false;
   int32_t px = 0, py = 0;
+  Gap_Walk gaps;
+  if (times) gaps = Gap_Walk(*times, span.First);
   for (int64_t i = span.First; i <= span.Last; ++i) {
     int32_t x, y;
+    if (times && open && gaps.Crosses(i - 1, i)) {
+      if (!drawn) segment(px, py, px, py);
+      open = false;
+    }
     if (!place(i, x, y)) {
       if (open && !drawn) segment(px, py, px, py);
       open = false;
@@ -87,27 +94,31 @@ void Draw_Overview_Trail(QImage& frame, const Overview_Description& d, int plot,
   const double scale_h = d.Scale_Factor[2 * plot + 1], scale_v = d.Scale_Factor[2 * plot + 2];
   const double ol = d.Origin_Left[plot], ot = d.Origin_Top[plot], ph = d.Picture_Height;
   const int64_t size = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()}));
-  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style,
-                [&](int64_t i, int32_t& px, int32_t& py) {
-                  if (i < 0 || i >= size) return false;
-                  const auto coordinate = [&](int q, double& out) {
-                    const double v = (*values[q])[static_cast<size_t>(i)];
-                    if (!In_32_Bits(v)) return false;
-                    out = Rounded(v);
-                    return true;
-                  };
-                  double h, v;
-                  if (across == 3)
-                    h = static_cast<double>(i - d.Deviation_Points);
-                  else if (!coordinate(across, h))
-                    return false;
-                  if (!coordinate(up, v)) return false;
-                  const double fx = h * scale_h + ol, fy = ph - v * scale_v - ot;
-                  if (!In_32_Bits(fx) || !In_32_Bits(fy)) return false;
-                  px = static_cast<int32_t>(Rounded(fx));
-                  py = static_cast<int32_t>(Rounded(fy));
-                  return true;
-                });
+  Draw_Polyline(
+      frame, d.Picture_Width, d.Picture_Height, span, style,
+      [&](int64_t i, int32_t& px, int32_t& py) {
+        if (i < 0 || i >= size) return false;
+        const auto coordinate = [&](int q, double& out) {
+          const double v = (*values[q])[static_cast<size_t>(i)];
+          if (!In_32_Bits(v)) return false;
+          out = Rounded(v);
+          return true;
+        };
+        double h, v;
+        if (across == 3 && d.Flight_Times)
+          h = d.Flight_Times->Steps(i);
+        else if (across == 3)
+          h = static_cast<double>(i - d.Deviation_Points);
+        else if (!coordinate(across, h))
+          return false;
+        if (!coordinate(up, v)) return false;
+        const double fx = h * scale_h + ol, fy = ph - v * scale_v - ot;
+        if (!In_32_Bits(fx) || !In_32_Bits(fy)) return false;
+        px = static_cast<int32_t>(Rounded(fx));
+        py = static_cast<int32_t>(Rounded(fy));
+        return true;
+      },
+      d.Flight_Times ? &*d.Flight_Times : nullptr);
 }
 
 void Draw_Full_Trail(QImage& frame, const Full_Picture_Description& d, const Plot_Series& across,

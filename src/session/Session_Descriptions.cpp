@@ -107,6 +107,8 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Standard = Color_Standard;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  d.Flight_Times = Time_Plot_Times(false);
+  if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   return d;
 }
 

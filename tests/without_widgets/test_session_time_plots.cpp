@@ -1,0 +1,186 @@
+// The overview of a recording with a time column: the time plots put each sample at its own time,
+// no plot draws a segment across a gap, a click on a time plot takes the sample at the clicked
+// time; evenly spaced times at the period draw the plain file's pictures.
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "compute/Sample_Picking.h"
+#include "platform/Console_Platform.h"
+#include "platform/Regional_Numbers.h"
+#include "session/Recording_State.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+
+struct Sample {
+  double t, x, y, z;
+};
+
+// Uneven intervals (median 1 s) and one gap of 25 s after sample 5.
+const std::vector<Sample> Uneven = {{0.5, 10, 5, 1},     {1.5, 12, 6, 2},    {1.75, 13, 6.5, 3},
+                                    {3.25, 15, 8, 2},    {4.125, 16, 9, 1},  {5.5, 18, 10, 2},
+                                    {30.5, 60, 40, 3},   {31.25, 62, 41, 2}, {32.5, 63, 43, 1},
+                                    {33.125, 65, 44, 2}, {34.5, 66, 45, 3},  {35.25, 68, 46, 2}};
+constexpr int Before_Gap = 5;
+
+QByteArray Timed_Lines(const std::vector<Sample>& samples) {
+  QByteArray lines = "t;x;y;z\n";
+  for (const Sample& s : samples)
+    lines += QByteArray::number(s.t, 'g', 17) + ';' + QByteArray::number(s.x, 'g', 17) + ';' +
+             QByteArray::number(s.y, 'g', 17) + ';' + QByteArray::number(s.z, 'g', 17) + '\n';
+  return lines;
+}
+
+// The same positions without a header, in the regional format's decimal separator.
+QByteArray Plain_Lines(const std::vector<Sample>& samples) {
+  QByteArray lines;
+  for (const Sample& s : samples)
+    lines += (Real_To_Text(s.x) + QLatin1Char(';') + Real_To_Text(s.y) + QLatin1Char(';') +
+              Real_To_Text(s.z) + QLatin1Char('\n'))
+                 .toUtf8();
+  return lines;
+}
+
+class Session_Time_Plots : public ::testing::TestWithParam<QLocale::Language> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    Set_Platform(&platform);
+    session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+  }
+  void TearDown() override {
+    Set_Platform(nullptr);
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+    return path;
+  }
+  // Where plot k puts a value pair, worked out here from the chosen lists' entries: a time list
+  // gives seconds a division, a length list metres a division.
+  double Seconds_Per_Division(int k) const {
+    const auto list = static_cast<size_t>(2 * k + 1);
+    return Text_To_Real(session.Scale_Entries[list][session.Scale_Position[list]]);
+  }
+  double Column_At(int k, double seconds_from_first) const {
+    return session.Origin_Left[static_cast<size_t>(k)] +
+           seconds_from_first * session.Division_Pixels / Seconds_Per_Division(k);
+  }
+  double Row_Of(int k, double value) const {
+    return session.Picture_Height -
+           std::nearbyint(value) * session.Scale_Factor[static_cast<size_t>(2 * k + 2)] -
+           session.Origin_Top[static_cast<size_t>(k)];
+  }
+  bool Trajectory_At(int k, double x, double y) const {
+    const QImage& picture = session.Pictures[static_cast<size_t>(k)].Picture();
+    const QPoint at(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));
+    if (!picture.rect().contains(at)) return false;
+    // The marked range's colour or the trajectory's.
+    const QRgb pixel = picture.pixel(at) & 0xFFFFFF;
+    return pixel == (To_QRgb(session.Trajectory_Color()) & 0xFFFFFF) ||
+           pixel == (To_QRgb(session.Color_Segment) & 0xFFFFFF);
+  }
+
+  const bool format_set = [] {
+    QLocale::setDefault(GetParam() == QLocale::English
+                            ? QLocale(QLocale::English, QLocale::UnitedStates)
+                            : QLocale(QLocale::Russian, QLocale::Russia));
+    return true;
+  }();
+  QTemporaryDir folder;
+  QString said;
+  QTextStream errors{&said};
+  Console_Platform platform{errors, true};
+  Trajectory_Session session;
+};
+
+double Value_Of(const Sample& s, int quantity) {
+  return quantity == 0 ? s.x : quantity == 1 ? s.y : s.z;
+}
+
+TEST_P(Session_Time_Plots, Samples_Lie_At_Their_Own_Times_And_No_Line_Crosses_The_Gap) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))))
+      << said.toStdString();
+  ASSERT_EQ(session.Recording().Flight.T.size(), Uneven.size());
+  ASSERT_EQ(session.Recording().Flight.Gaps.size(), 1u);
+  ASSERT_EQ(session.Recording().Flight.Gaps[0].Before, Before_Gap);
+  const double t0 = Uneven.front().t;
+  // The automatic scale fits the real extent: the last time lies inside the picture.
+  for (int k = 3; k < 6; ++k)
+    EXPECT_LT(Column_At(k, Uneven.back().t - t0), session.Pictures[size_t(k)].Scale_Width()) << k;
+
+  for (int k = 3; k < 6; ++k) {  // X, Y, Z against time
+    SCOPED_TRACE(k);
+    const int quantity = k - 3;
+    for (size_t i = 0; i < Uneven.size(); ++i) {
+      SCOPED_TRACE(i);
+      const double column = Column_At(k, Uneven[i].t - t0);
+      EXPECT_TRUE(Trajectory_At(k, column, Row_Of(k, Value_Of(Uneven[i], quantity))));
+      // The marker's place and a click's pick agree with the drawing.
+      const std::array<double, 3> position{Uneven[i].x, Uneven[i].y, Uneven[i].z};
+      EXPECT_NEAR(session.Overview_Position(k, position, int64_t(i), session.Picture_Height).x,
+                  column, 1e-9);
+      EXPECT_EQ(session.Overview_Sample_At(k, column + 0.4, 10, session.Picture_Height),
+                int64_t(i));
+    }
+    // Nothing of the trajectory between the two samples around the gap.
+    const int from = int(std::nearbyint(Column_At(k, Uneven[Before_Gap].t - t0))) + 2;
+    const int to = int(std::nearbyint(Column_At(k, Uneven[Before_Gap + 1].t - t0))) - 2;
+    ASSERT_LT(from, to);
+    int drawn = 0;
+    for (int x = from; x <= to; ++x)
+      // Below the caption, above the frame's bottom line.
+      for (int y = 24; y < session.Picture_Height - 1; ++y) drawn += Trajectory_At(k, x, y);
+    EXPECT_EQ(drawn, 0);
+  }
+
+  // On the projections, the line is broken at the gap and whole beside it.
+  const int across_of[3] = {0, 0, 1}, up_of[3] = {1, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const auto point = [&](size_t i) {
+      const Sample& s = Uneven[i];
+      const auto h = std::nearbyint(Value_Of(s, across_of[k]));
+      return QPointF(h * session.Scale_Factor[size_t(2 * k + 1)] + session.Origin_Left[size_t(k)],
+                     Row_Of(k, Value_Of(s, up_of[k])));
+    };
+    const auto drawn_between = [&](size_t a, size_t b, double f) {
+      // Within a pixel of the line: a drawn line's pixels round the other way now and then.
+      const QPointF p = point(a) + (point(b) - point(a)) * f;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (Trajectory_At(k, p.x() + dx, p.y() + dy)) return true;
+      return false;
+    };
+    const QPointF gap = point(Before_Gap + 1) - point(Before_Gap);
+    ASSERT_GT(std::hypot(gap.x(), gap.y()), 20);
+    for (double f = 0.1; f < 0.91; f += 0.01)
+      EXPECT_FALSE(drawn_between(Before_Gap, Before_Gap + 1, f)) << f;
+    EXPECT_TRUE(drawn_between(Before_Gap - 1, Before_Gap, 0.5));
+    EXPECT_TRUE(drawn_between(Before_Gap + 1, Before_Gap + 2, 0.5));
+  }
+}
+
+TEST_P(Session_Time_Plots, Times_At_The_Period_Draw_The_Plain_Pictures) {
+  std::vector<Sample> even = Uneven;
+  // The period is 1000 ms: one sample a second, from half a second on.
+  for (size_t i = 0; i < even.size(); ++i) even[i].t = 0.5 + double(i);
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("plain.csv"), Plain_Lines(even))));
+  ASSERT_FALSE(session.Recording().Flight.Timed());
+  std::vector<QImage> plain;
+  for (size_t k = 0; k < 6; ++k) plain.push_back(session.Pictures[k].Picture().copy());
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("timed.csv"), Timed_Lines(even))));
+  ASSERT_TRUE(session.Recording().Flight.Timed());
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(session.Pictures[k].Picture(), plain[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Session_Time_Plots,
+                         ::testing::Values(QLocale::Russian, QLocale::English));
+
+}  // namespace
