@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "compute/Sample_Picking.h"
 #include "platform/Console_Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "platform/Colors.h"
+#include "output/Picture_Files.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
 
@@ -173,11 +176,64 @@ TEST_P(Session_Time_Plots, Times_At_The_Period_Draw_The_Plain_Pictures) {
   for (size_t i = 0; i < even.size(); ++i) even[i].t = 0.5 + double(i);
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("plain.csv"), Plain_Lines(even))));
   ASSERT_FALSE(session.Recording().Flight.Timed());
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
   std::vector<QImage> plain;
   for (size_t k = 0; k < 6; ++k) plain.push_back(session.Pictures[k].Picture().copy());
-  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("timed.csv"), Timed_Lines(even))));
+  session.Command_Save_Full_Pictures_Click();
+  const QString timed = Write(QStringLiteral("timed.csv"), Timed_Lines(even));
+  ASSERT_TRUE(session.Open_Trajectory(timed));
   ASSERT_TRUE(session.Recording().Flight.Timed());
   for (size_t k = 0; k < 6; ++k) EXPECT_EQ(session.Pictures[k].Picture(), plain[k]) << k;
+  session.Command_Save_Full_Pictures_Click();
+  const QStringList plain_full = Picture_Names(folder.filePath(QStringLiteral("plain.csv")), true);
+  const QStringList timed_full = Picture_Names(timed, true);
+  ASSERT_EQ(plain_full.size(), 6);
+  ASSERT_EQ(timed_full.size(), 6);
+  for (int k = 0; k < 6; ++k) {
+    QFile a(plain_full[k]), b(timed_full[k]);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << k;
+    EXPECT_EQ(a.readAll(), b.readAll()) << k;
+  }
+}
+
+// The columns of a picture holding a pixel of this colour, below the caption band.
+std::vector<bool> Columns_With(const QImage& picture, QRgb colour) {
+  std::vector<bool> columns(size_t(picture.width()), false);
+  for (int y = 24; y < picture.height() - 1; ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) columns[size_t(x)] = true;
+  return columns;
+}
+
+TEST_P(Session_Time_Plots, Full_Screen_Time_Plots_Leave_The_Gap_Open_At_Its_Real_Length) {
+  // A colour of its own, so that the white axis numbers are not taken for the line.
+  session.Color_Graph = session.Color_Segment = Rgb(255, 0, 255);
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  const QString path = Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven));
+  ASSERT_TRUE(session.Open_Trajectory(path)) << said.toStdString();
+  session.Command_Save_Full_Pictures_Click();
+  const QStringList saved = Picture_Names(path, true);
+  ASSERT_EQ(saved.size(), 6);
+  const double span = Uneven.back().t - Uneven.front().t;
+  const double gap = Uneven[Before_Gap + 1].t - Uneven[Before_Gap].t;
+  for (int k = 3; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    const QImage picture(saved[k]);
+    ASSERT_FALSE(picture.isNull());
+    // The saved pictures are the screen's inverted.
+    const std::vector<bool> columns = Columns_With(picture, qRgb(0, 255, 0));
+    const auto first = std::find(columns.begin(), columns.end(), true);
+    ASSERT_NE(first, columns.end());
+    const auto last = std::find(columns.rbegin(), columns.rend(), true).base() - 1;
+    // The widest run of columns without the line: the gap, as long against the whole as in time.
+    int64_t widest = 0, run = 0;
+    for (auto c = first; c <= last; ++c) {
+      run = *c ? 0 : run + 1;
+      widest = std::max(widest, run);
+    }
+    const double whole = double(last - first);
+    EXPECT_NEAR((double(widest) + 1) / whole, gap / span, 2.0 / whole);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Session_Time_Plots,
