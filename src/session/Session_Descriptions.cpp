@@ -173,6 +173,8 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Liner = std::move(liner);
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  d.Flight_Times = Time_Plot_Times(false);
+  if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   return d;
 }
 

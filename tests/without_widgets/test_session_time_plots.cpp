@@ -14,7 +14,10 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Colors.h"
 #include "output/Picture_Files.h"
+#include "platform/Raster.h"
+#include "session/Frame_Values.h"
 #include "session/Recording_State.h"
+#include "session/View_3D_Values.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -79,6 +82,21 @@ protected:
     return session.Picture_Height -
            std::nearbyint(value) * session.Scale_Factor[static_cast<size_t>(2 * k + 2)] -
            session.Origin_Top[static_cast<size_t>(k)];
+  }
+  // The 3D view from the front at the given scale, on a picture of 400 x 300.
+  QImage Draw_3D(double scale) {
+    session.Open_3D();
+    Raster picture(-1);
+    picture.Set_Picture_Size(400, 300);
+    session.Activate_3D(0, 0, 0);
+    session.Set_3D_Scale(scale);
+    Frame_Values boxes;
+    View_3D_Drawing how;
+    how.G = View_3D_Radians(session.View_3D().G);
+    how.V = View_3D_Radians(session.View_3D().V);
+    how.boxes = &boxes;
+    EXPECT_TRUE(session.Draw_3D(picture, how));
+    return picture.Picture().copy();
   }
   bool Trajectory_At(int k, double x, double y) const {
     const QImage& picture = session.Pictures[static_cast<size_t>(k)].Picture();
@@ -233,6 +251,96 @@ TEST_P(Session_Time_Plots, Full_Screen_Time_Plots_Leave_The_Gap_Open_At_Its_Real
     }
     const double whole = double(last - first);
     EXPECT_NEAR((double(widest) + 1) / whole, gap / span, 2.0 / whole);
+  }
+}
+
+TEST_P(Session_Time_Plots, The_3D_View_Breaks_The_Line_At_The_Gap) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))));
+  const QImage picture = Draw_3D(400);
+  const QRgb line = To_QRgb(session.Trajectory_Color()) & 0xFFFFFF;
+  const auto drawn_between = [&](int64_t a, int64_t b, double f) {
+    const Pick_Point p = *session.View_3D_Position(a), q = *session.View_3D_Position(b);
+    const double x = p.x + (q.x - p.x) * f, y = p.y + (q.y - p.y) * f;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const QPoint at(int(std::nearbyint(x)) + dx, int(std::nearbyint(y)) + dy);
+        if (picture.rect().contains(at) && (picture.pixel(at) & 0xFFFFFF) == line) return true;
+      }
+    return false;
+  };
+  const Pick_Point p = *session.View_3D_Position(Before_Gap),
+                   q = *session.View_3D_Position(Before_Gap + 1);
+  ASSERT_GT(std::hypot(q.x - p.x, q.y - p.y), 20);
+  for (double f = 0.1; f < 0.91; f += 0.01)
+    EXPECT_FALSE(drawn_between(Before_Gap, Before_Gap + 1, f)) << f;
+  EXPECT_TRUE(drawn_between(Before_Gap - 1, Before_Gap, 0.5));
+  EXPECT_TRUE(drawn_between(Before_Gap + 1, Before_Gap + 2, 0.5));
+}
+
+// Enough samples for the drawings to share out over threads: uneven steps of 10 to 14 ms and a
+// gap of 50 s after sample Long_Gap, where the path jumps.
+constexpr int Long_Count = 120000, Long_Gap = 70000;
+std::vector<Sample> Long_Recording() {
+  std::vector<Sample> samples;
+  double t = 0.5;
+  for (int i = 0; i < Long_Count; ++i) {
+    // The path jumps across the gap, so that a line there would show on every plot.
+    const double jump = i > Long_Gap ? 80 : 0;
+    samples.push_back(
+        {t, 100 * std::sin(i * 1e-4) + jump, 60 * std::cos(i * 7e-5) + jump, i * 1e-3 + jump});
+    t += i == Long_Gap ? 50.0 : 0.01 + 0.002 * (i % 3);
+  }
+  return samples;
+}
+
+std::vector<QImage> Overview_Of(const Trajectory_Session& session) {
+  std::vector<QImage> pictures;
+  for (size_t k = 0; k < 6; ++k) pictures.push_back(session.Pictures[k].Picture().copy());
+  return pictures;
+}
+
+TEST_P(Session_Time_Plots, Drawn_On_Threads_A_Long_Timed_Recording_Is_Drawn_As_On_One) {
+  const std::vector<Sample> samples = Long_Recording();
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  const QString path = Write(QStringLiteral("long.csv"), Timed_Lines(samples));
+  ASSERT_TRUE(session.Open_Trajectory(path)) << said.toStdString();
+  ASSERT_EQ(session.Recording().Flight.Gaps.size(), 1u);
+  const std::vector<QImage> shared = Overview_Of(session);
+  // Nothing across the gap on the time plots.
+  for (int k = 3; k < 6; ++k) {
+    const std::array<double, 3> none{};
+    const int from =
+        int(session.Overview_Position(k, none, Long_Gap, session.Picture_Height).x) + 2;
+    const int to =
+        int(session.Overview_Position(k, none, Long_Gap + 1, session.Picture_Height).x) - 1;
+    ASSERT_LT(from, to) << k;
+    int drawn = 0;
+    for (int x = from; x <= to; ++x)
+      for (int y = 24; y < session.Picture_Height - 1; ++y) drawn += Trajectory_At(k, x, y);
+    EXPECT_EQ(drawn, 0) << k;
+  }
+
+  session.Command_Save_Full_Pictures_Click();
+  const QStringList names = Picture_Names(path, true);
+  std::vector<QByteArray> shared_full;
+  for (const QString& name : names) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    shared_full.push_back(file.readAll());
+  }
+
+  const QImage shared_3d = Draw_3D(100);
+
+  session.Drawing_Serially = true;
+  EXPECT_EQ(Draw_3D(100), shared_3d);
+  session.Refresh_2D(7);
+  const std::vector<QImage> serial = Overview_Of(session);
+  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(serial[k], shared[k]) << k;
+  session.Command_Save_Full_Pictures_Click();
+  for (int k = 0; k < 6; ++k) {
+    QFile file(names[k]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), shared_full[size_t(k)]) << k;
   }
 }
 
