@@ -177,9 +177,8 @@ private:
 
 // Segments j_from to j_to - 1 of one plot, drawn unchecked: of the first polyline those below
 // first_count, of the second those below second_count. Coloured, the first polyline's segments
-// beyond the marked range take their colours from the colouring. Timed, both polylines lie along
-// their own times and leave out the segments across a gap.
-template <bool Time_Across, bool Coloured, bool Timed>
+// beyond the marked range take their colours from the colouring.
+template <bool Time_Across, bool Coloured>
 void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
                const Overview_Polyline& first, int64_t first_count, int32_t first_color,
                int64_t red_count, const Overview_Polyline& second, int64_t second_count,
@@ -192,23 +191,14 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
     const double* v;
     int64_t stride;
     double time, time_step;
-    const Sample_Times* times;
-    int64_t first;
   };
   const auto cursor = [&](const Overview_Polyline& line) {
     const double* h = Time_Across ? nullptr : line.Values[map.horizontal] + line.Offset;
-    return Cursor{h,
-                  line.Values[map.vertical] + line.Offset,
-                  line.Stride,
-                  static_cast<double>(line.First - map.dp),
-                  static_cast<double>(k_step),
-                  line.Times,
-                  line.First};
+    return Cursor{h, line.Values[map.vertical] + line.Offset, line.Stride,
+                  static_cast<double>(line.First - map.dp), static_cast<double>(k_step)};
   };
   const auto pixel = [&](const Cursor& c, int64_t j, int32_t& x, int32_t& y) {
-    if constexpr (Time_Across && Timed)
-      x = Pixel_Unchecked(map.X(c.times->Steps(c.first + j * k_step)));
-    else if constexpr (Time_Across)
+    if constexpr (Time_Across)
       x = Pixel_Unchecked(map.X(c.time + static_cast<double>(j) * c.time_step));
     else
       x = Pixel_Unchecked(map.X(Rounded_Unchecked(c.h[j * c.stride])));
@@ -233,15 +223,82 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
     return j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step);
   };
   Segment_Run run(sink, colour);
-  Gap_Walk first_gaps, second_gaps;
-  if constexpr (Timed) {
-    first_gaps = Gap_Walk(*first.Times, first.First + j_from * k_step);
-    if (second_to > j_from) second_gaps = Gap_Walk(*second.Times, second.First + j_from * k_step);
-  }
   for (int64_t j = j_from; j < first_to; ++j) {
     int32_t x2, y2;
     pixel(f, j + 1, x2, y2);
-    if (!Timed || !first_gaps.Crosses(first.First + j * k_step, first.First + (j + 1) * k_step)) {
+    if constexpr (Coloured) {
+      run.Draw(x1, y1, x2, y2, j);
+    } else {
+      writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
+    }
+    x1 = x2;
+    y1 = y2;
+    if (j < second_to) {
+      if constexpr (Coloured) run.Flush();
+      int32_t sx2, sy2;
+      pixel(s, j + 1, sx2, sy2);
+      writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
+      sx1 = sx2;
+      sy1 = sy2;
+    }
+  }
+  run.Flush();
+}
+
+// Draw_Plot for polylines at times of their own: on a time plot each sample lies at its time,
+// and on every plot the segments across a gap are left out. Kept apart from Draw_Plot so that
+// the loop of a plain recording stays as it was.
+template <bool Time_Across, bool Coloured>
+void Draw_Timed_Segments(Segment_Writer& writer, const Overview_Description& d, int k,
+                         const Overview_Polyline& first, int64_t first_count, int32_t first_color,
+                         int64_t red_count, const Overview_Polyline& second, int64_t second_count,
+                         int64_t j_from, int64_t j_to) {
+  const Plot_Map map = Map_Of(d, k);
+  const int64_t k_step = d.Aproximation_Coefficient;
+  // Sample j of a polyline: its values at base[j * stride], its time that of sample First + j K.
+  struct Cursor {
+    const double* h;
+    const double* v;
+    int64_t stride;
+    const Sample_Times* times;
+    int64_t first;
+  };
+  const auto cursor = [&](const Overview_Polyline& line) {
+    const double* h = Time_Across ? nullptr : line.Values[map.horizontal] + line.Offset;
+    return Cursor{h, line.Values[map.vertical] + line.Offset, line.Stride, line.Times, line.First};
+  };
+  const auto pixel = [&](const Cursor& c, int64_t j, int32_t& x, int32_t& y) {
+    if constexpr (Time_Across)
+      x = Pixel_Unchecked(map.X(c.times->Steps(c.first + j * k_step)));
+    else
+      x = Pixel_Unchecked(map.X(Rounded_Unchecked(c.h[j * c.stride])));
+    y = Pixel_Unchecked(map.Y(Rounded_Unchecked(c.v[j * c.stride])));
+  };
+  const int64_t first_to = std::min(j_to, first_count);
+  const int64_t second_to = std::min(j_to, second_count);
+  if (first_to <= j_from) return;
+  const Cursor f = cursor(first);
+  int32_t x1, y1, sx1 = 0, sy1 = 0;
+  pixel(f, j_from, x1, y1);
+  Cursor s{};
+  if (second_to > j_from) {
+    s = cursor(second);
+    pixel(s, j_from, sx1, sy1);
+  }
+  const auto sink = [&writer](int32_t a, int32_t b, int32_t c, int32_t e, int32_t colour) {
+    writer.Draw(a, b, c, e, colour);
+  };
+  const auto colour = [&](int64_t j) {
+    const int64_t start = first.First + j * k_step;
+    return j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step);
+  };
+  Segment_Run run(sink, colour);
+  Gap_Walk first_gaps(*first.Times, first.First + j_from * k_step), second_gaps;
+  if (second_to > j_from) second_gaps = Gap_Walk(*second.Times, second.First + j_from * k_step);
+  for (int64_t j = j_from; j < first_to; ++j) {
+    int32_t x2, y2;
+    pixel(f, j + 1, x2, y2);
+    if (!first_gaps.Crosses(first.First + j * k_step, first.First + (j + 1) * k_step)) {
       if constexpr (Coloured) {
         run.Draw(x1, y1, x2, y2, j);
       } else {
@@ -254,8 +311,7 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
       if constexpr (Coloured) run.Flush();
       int32_t sx2, sy2;
       pixel(s, j + 1, sx2, sy2);
-      if (!Timed ||
-          !second_gaps.Crosses(second.First + j * k_step, second.First + (j + 1) * k_step))
+      if (!second_gaps.Crosses(second.First + j * k_step, second.First + (j + 1) * k_step))
         writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
       sx1 = sx2;
       sy1 = sy2;
@@ -363,17 +419,17 @@ void Part_Drawing::Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, 
                                    int64_t second_count, int64_t j_from, int64_t j_to) const {
   if (coloured) {
     if (time)
-      Draw_Plot<true, true, true>(writer, d, plot, first, first_count, color, red, second,
-                                  second_count, j_from, j_to);
+      Draw_Timed_Segments<true, true>(writer, d, plot, first, first_count, color, red, second,
+                                      second_count, j_from, j_to);
     else
-      Draw_Plot<false, true, true>(writer, d, plot, first, first_count, color, red, second,
-                                   second_count, j_from, j_to);
+      Draw_Timed_Segments<false, true>(writer, d, plot, first, first_count, color, red, second,
+                                       second_count, j_from, j_to);
   } else if (time) {
-    Draw_Plot<true, false, true>(writer, d, plot, first, first_count, color, red, second,
-                                 second_count, j_from, j_to);
+    Draw_Timed_Segments<true, false>(writer, d, plot, first, first_count, color, red, second,
+                                     second_count, j_from, j_to);
   } else {
-    Draw_Plot<false, false, true>(writer, d, plot, first, first_count, color, red, second,
-                                  second_count, j_from, j_to);
+    Draw_Timed_Segments<false, false>(writer, d, plot, first, first_count, color, red, second,
+                                      second_count, j_from, j_to);
   }
 }
 
@@ -388,17 +444,17 @@ bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int
       Draw_Timed_Plot(writer, plot, time, first_count, second_count, j_from, j_to);
     } else if (coloured) {
       if (time)
-        Draw_Plot<true, true, false>(writer, d, plot, first, first_count, color, red, second,
-                                     second_count, j_from, j_to);
+        Draw_Plot<true, true>(writer, d, plot, first, first_count, color, red, second, second_count,
+                              j_from, j_to);
       else
-        Draw_Plot<false, true, false>(writer, d, plot, first, first_count, color, red, second,
-                                      second_count, j_from, j_to);
+        Draw_Plot<false, true>(writer, d, plot, first, first_count, color, red, second,
+                               second_count, j_from, j_to);
     } else if (time) {
-      Draw_Plot<true, false, false>(writer, d, plot, first, first_count, color, red, second,
-                                    second_count, j_from, j_to);
+      Draw_Plot<true, false>(writer, d, plot, first, first_count, color, red, second, second_count,
+                             j_from, j_to);
     } else {
-      Draw_Plot<false, false, false>(writer, d, plot, first, first_count, color, red, second,
-                                     second_count, j_from, j_to);
+      Draw_Plot<false, false>(writer, d, plot, first, first_count, color, red, second, second_count,
+                              j_from, j_to);
     }
   };
   if (!checked) {

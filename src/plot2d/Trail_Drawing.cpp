@@ -31,7 +31,7 @@ inline double Rounded(double value) {
 // their gaps.
 template <class Place>
 void Draw_Polyline(QImage& frame, int32_t pw, int32_t ph, const Trail_Span& span,
-                   const Trail_Style& style, Place&& place, const Sample_Times* times = nullptr) {
+                   const Trail_Style& style, const Sample_Times* times, Place&& place) {
   if (span.Count() == 0 || frame.isNull() || frame.depth() != 32) return;
   const Scan_Lines lines{reinterpret_cast<QRgb*>(frame.bits()),
                          frame.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb)), frame.width(),
@@ -94,31 +94,30 @@ void Draw_Overview_Trail(QImage& frame, const Overview_Description& d, int plot,
   const double scale_h = d.Scale_Factor[2 * plot + 1], scale_v = d.Scale_Factor[2 * plot + 2];
   const double ol = d.Origin_Left[plot], ot = d.Origin_Top[plot], ph = d.Picture_Height;
   const int64_t size = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()}));
-  Draw_Polyline(
-      frame, d.Picture_Width, d.Picture_Height, span, style,
-      [&](int64_t i, int32_t& px, int32_t& py) {
-        if (i < 0 || i >= size) return false;
-        const auto coordinate = [&](int q, double& out) {
-          const double v = (*values[q])[static_cast<size_t>(i)];
-          if (!In_32_Bits(v)) return false;
-          out = Rounded(v);
-          return true;
-        };
-        double h, v;
-        if (across == 3 && d.Flight_Times)
-          h = d.Flight_Times->Steps(i);
-        else if (across == 3)
-          h = static_cast<double>(i - d.Deviation_Points);
-        else if (!coordinate(across, h))
-          return false;
-        if (!coordinate(up, v)) return false;
-        const double fx = h * scale_h + ol, fy = ph - v * scale_v - ot;
-        if (!In_32_Bits(fx) || !In_32_Bits(fy)) return false;
-        px = static_cast<int32_t>(Rounded(fx));
-        py = static_cast<int32_t>(Rounded(fy));
-        return true;
-      },
-      d.Flight_Times ? &*d.Flight_Times : nullptr);
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style, times,
+                [&](int64_t i, int32_t& px, int32_t& py) {
+                  if (i < 0 || i >= size) return false;
+                  const auto coordinate = [&](int q, double& out) {
+                    const double v = (*values[q])[static_cast<size_t>(i)];
+                    if (!In_32_Bits(v)) return false;
+                    out = Rounded(v);
+                    return true;
+                  };
+                  double h, v;
+                  if (across == 3 && times)
+                    h = times->Steps(i);
+                  else if (across == 3)
+                    h = static_cast<double>(i - d.Deviation_Points);
+                  else if (!coordinate(across, h))
+                    return false;
+                  if (!coordinate(up, v)) return false;
+                  const double fx = h * scale_h + ol, fy = ph - v * scale_v - ot;
+                  if (!In_32_Bits(fx) || !In_32_Bits(fy)) return false;
+                  px = static_cast<int32_t>(Rounded(fx));
+                  py = static_cast<int32_t>(Rounded(fy));
+                  return true;
+                });
 }
 
 void Draw_Full_Trail(QImage& frame, const Full_Picture_Description& d, const Plot_Series& across,
@@ -126,7 +125,8 @@ void Draw_Full_Trail(QImage& frame, const Full_Picture_Description& d, const Plo
   const int64_t size = std::min(across.Size(), up.Size());
   const double* h_values = across.Values();
   const double* v_values = up.Values();
-  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style,
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style, times,
                 [&](int64_t i, int32_t& px, int32_t& py) {
                   if (i < 0 || i >= size) return false;
                   const double h = h_values ? h_values[i] : across.At(i);
@@ -150,7 +150,8 @@ void Draw_Projection_Trail(QImage& frame, const Projection_Description& d,
   // Only the samples the drawing projected: from the time shift to the last index.
   const int64_t low = std::max<int64_t>(0, d.Deviation_Points);
   const int64_t high = std::min<int64_t>(d.Last_Index, static_cast<int64_t>(projected.size()) - 1);
-  Draw_Polyline(frame, d.Liner.Picture_Width, d.Liner.Picture_Height, span, style,
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Liner.Picture_Width, d.Liner.Picture_Height, span, style, times,
                 [&](int64_t i, int32_t& px, int32_t& py) {
                   if (i < low || i > high) return false;
                   const Offset& p = projected[static_cast<size_t>(i)];

@@ -214,6 +214,45 @@ TEST_P(Session_Time_Plots, Times_At_The_Period_Draw_The_Plain_Pictures) {
   }
 }
 
+TEST_P(Session_Time_Plots, The_Trail_Takes_The_Seconds_Of_The_File_And_Breaks_At_The_Gap) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))));
+  const int k = 3, cursor = 8;
+  session.Move_Cursor(cursor + 1);  // sample numbers start at 1
+  ASSERT_EQ(session.View_Index, cursor);
+  const double t0 = Uneven.front().t;
+  const int width = session.Pictures[k].Scale_Width(), height = session.Pictures[k].Scale_Height();
+  // The trail's pixels in the columns around sample i's.
+  const auto trail_near = [&](const QImage& frame, size_t i) {
+    const int column = int(std::nearbyint(Column_At(k, Uneven[i].t - t0)));
+    for (int x = column - 1; x <= column + 1; ++x)
+      for (int y = 0; y < height; ++y)
+        if (x >= 0 && x < width && (frame.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) return true;
+    return false;
+  };
+  const auto trail = [&](double seconds) {
+    session.Choose_Trail_Seconds(seconds);
+    QImage frame(width, height, QImage::Format_RGB32);
+    frame.fill(Qt::black);
+    session.Draw_Overview_Trail(frame, k, width, height, 1000, QStringLiteral("1"));
+    return frame;
+  };
+  // 3 s back from 32.5 s: samples 6 to 8; counted as samples of 1 s it would reach sample 5.
+  const QImage short_trail = trail(3);
+  EXPECT_TRUE(trail_near(short_trail, 6));
+  EXPECT_FALSE(trail_near(short_trail, Before_Gap));
+  // Long enough for every sample: drawn on both sides, nothing across the gap.
+  const QImage long_trail = trail(40);
+  EXPECT_TRUE(trail_near(long_trail, 2));
+  EXPECT_TRUE(trail_near(long_trail, 7));
+  const int from = int(std::nearbyint(Column_At(k, Uneven[Before_Gap].t - t0))) + 3;
+  const int to = int(std::nearbyint(Column_At(k, Uneven[Before_Gap + 1].t - t0))) - 3;
+  ASSERT_LT(from, to);
+  int drawn = 0;
+  for (int x = from; x <= to; ++x)
+    for (int y = 0; y < height; ++y) drawn += (long_trail.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_EQ(drawn, 0);
+}
+
 // The columns of a picture holding a pixel of this colour, below the caption band.
 std::vector<bool> Columns_With(const QImage& picture, QRgb colour) {
   std::vector<bool> columns(size_t(picture.width()), false);
