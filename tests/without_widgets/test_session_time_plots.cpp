@@ -253,6 +253,26 @@ TEST_P(Session_Time_Plots, The_Trail_Takes_The_Seconds_Of_The_File_And_Breaks_At
   EXPECT_EQ(drawn, 0);
 }
 
+TEST_P(Session_Time_Plots, A_Further_Plain_Flight_Keeps_Its_Own_Period_Beside_A_Timed_One) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))));
+  // One sample a second, within the trajectory's ranges.
+  std::vector<Sample> flight;
+  for (int i = 0; i < 12; ++i) flight.push_back({0, 11.0 + 4 * i, 7.0 + 3 * i, 1.5});
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("flight.csv"), Plain_Lines(flight)), 0, 1000))
+      << said.toStdString();
+  ASSERT_EQ(session.Flights().Entries.size(), 1u);
+  session.Refresh_2D(7);
+  const QRgb colour = To_QRgb(session.Flights().Entries[0].Color) & 0xFFFFFF;
+  const int k = 3;
+  const QImage& picture = session.Pictures[k].Picture();
+  for (size_t i = 0; i < flight.size(); ++i) {
+    const QPoint at(int(std::nearbyint(Column_At(k, double(i)))),
+                    int(std::nearbyint(Row_Of(k, flight[i].x))));
+    ASSERT_TRUE(picture.rect().contains(at)) << i;
+    EXPECT_EQ(picture.pixel(at) & 0xFFFFFF, colour) << i;
+  }
+}
+
 // The columns of a picture holding a pixel of this colour, below the caption band.
 std::vector<bool> Columns_With(const QImage& picture, QRgb colour) {
   std::vector<bool> columns(size_t(picture.width()), false);
