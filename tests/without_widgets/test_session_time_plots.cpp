@@ -15,6 +15,7 @@
 #include "platform/Colors.h"
 #include "output/Picture_Files.h"
 #include "platform/Raster.h"
+#include "plot2d/Plot_Series.h"
 #include "session/Frame_Values.h"
 #include "session/Recording_State.h"
 #include "session/View_3D_Values.h"
@@ -270,6 +271,40 @@ TEST_P(Session_Time_Plots, A_Further_Plain_Flight_Keeps_Its_Own_Period_Beside_A_
                     int(std::nearbyint(Row_Of(k, flight[i].x))));
     ASSERT_TRUE(picture.rect().contains(at)) << i;
     EXPECT_EQ(picture.pixel(at) & 0xFFFFFF, colour) << i;
+  }
+}
+
+TEST_P(Session_Time_Plots, The_Full_Screen_Window_Places_And_Picks_Samples_At_Their_Times) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))));
+  Raster picture{6};
+  const int k = 4;  // Y against time
+  session.Choose_Full_Picture(k);
+  session.Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(),
+                          session.Pictures[size_t(k)].Scale_Width(),
+                          session.Pictures[size_t(k)].Scale_Height());
+  session.Start_Full_Window_Lists(session.Main_Frame.Period);
+  session.Full_View_Shown();
+  Frame_Values frame = session.Main_Frame;
+  Full_Target target;
+  target.picture = &picture;
+  target.frame = &frame;
+  target.scale_across = session.Full_Window_View().scale[1];
+  target.scale_up = session.Full_Window_View().scale[2];
+  target.main_thickness = session.Main_Frame.Thickness;
+  target.main_period = session.Main_Frame.Period;
+  ASSERT_TRUE(session.Refresh_2D_Full_Window(session.Full_Picture_Index, target));
+  // Pixels a second along the time axis, from the window's own list.
+  const QStringList& entries = session.Full_Window_View().entries[1];
+  const double per_second =
+      session.Division_Pixels / Text_To_Real(entries[session.Full_Window_View().position[1]]);
+  const double x0 = session.Full_Window_Position(1)->x;
+  for (size_t i = 0; i < Uneven.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::optional<Pick_Point> p = session.Full_Window_Position(int32_t(i) + 1);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_NEAR(p->x - x0, (Uneven[i].t - Uneven.front().t) * per_second, 1e-6);
+    // A click a little to the right of a sample's time picks that sample.
+    EXPECT_EQ(session.Full_Window_Sample_At(p->x + 0.2 * per_second * 0.25, p->y), int64_t(i));
   }
 }
 
