@@ -164,7 +164,8 @@ public:
                                   D_.Standard_Last_Index, D_.Aproximation_Coefficient);
     const int32_t rx2 = map.X(rh_.At(c + k_step));
     const int32_t ry2 = map.Y(rv_.At(c + k_step));
-    sink.Draw(rx1_, ry1_, rx2, ry2, D_.Color_Standard);
+    if (!D_.Reference_Times || !D_.Reference_Times->Gap_Between(c, c + k_step))
+      sink.Draw(rx1_, ry1_, rx2, ry2, D_.Color_Standard);
     rx1_ = rx2;
     ry1_ = ry2;
   }
@@ -297,6 +298,7 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
                            map.ot - map.oy);
   };
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(parts));
+  const bool timed = D.Flight_Times && D.Reference_Times;
   Run_Tasks(parts, threads, [&](int part) {
     Raster_Layer* layer = part == 0 ? nullptr : layers[static_cast<size_t>(part - 1)].get();
     std::optional<Segment_Writer> on_picture, on_layer;
@@ -328,9 +330,16 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
       return j < red ? D.Color_Segment : D.Colouring->Colour_Of(start, start + k);
     };
     Segment_Run run(sink, colour);
+    Gap_Walk gaps, reference_gaps;
+    if (timed) {
+      gaps = Gap_Walk(*D.Flight_Times, c);
+      reference_gaps = Gap_Walk(*D.Reference_Times, c);
+    }
     for (int64_t j = from; j < to; ++j, c += k) {
       const int32_t x2 = x_of(h, c + k), y2 = y_of(v, c + k);
-      if (D.Colouring)
+      if (timed && gaps.Crosses(c, c + k))
+        run.Flush();
+      else if (D.Colouring)
         run.Draw(x1, y1, x2, y2, j);
       else
         writer.Draw(x1, y1, x2, y2, j < red ? D.Color_Segment : D.Color_Graph);
@@ -341,7 +350,8 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
       if (j < reference_to) {
         run.Flush();
         const int32_t rx2 = x_of(rh, c + k), ry2 = y_of(rv, c + k);
-        writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
+        if (!timed || !reference_gaps.Crosses(c, c + k))
+          writer.Draw(rx1, ry1, rx2, ry2, D.Color_Standard);
         rx1 = rx2;
         ry1 = ry2;
         low = std::min(low, ry2);
@@ -414,8 +424,9 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
         color = D.Color_Graph;
       }
     }
-    sink.Draw(x1, y1, x2, y2,
-              segment_passed && D.Colouring ? D.Colouring->Colour_Of(c, c + k_step) : color);
+    if (!D.Flight_Times || !D.Flight_Times->Gap_Between(c, c + k_step))
+      sink.Draw(x1, y1, x2, y2,
+                segment_passed && D.Colouring ? D.Colouring->Colour_Of(c, c + k_step) : color);
     x1 = x2;
     y1 = y2;
 

@@ -5,9 +5,11 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plot2d/Plot_Series.h"
+#include "plot2d/Sample_Times.h"
 #include "platform/Raster.h"
 #include "plot2d/Public_Functions.h"
 
@@ -36,6 +38,9 @@ struct Full_Picture_Description {
   int Threads = 0;
   // Set: layers kept from one redraw to the next.
   std::vector<std::unique_ptr<Raster_Layer>>* Layers = nullptr;
+  // Set (a recording with a time column): no segment is drawn across a gap of the trajectory's
+  // or the reference's times (the time axis's series carry the times themselves).
+  std::optional<Sample_Times> Flight_Times, Reference_Times;
 };
 
 // The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.

@@ -21,6 +21,9 @@ Overview_Description Description_For_Flight(const Overview_Description& trajecto
   d.Standard = false;
   d.Standard_Last_Index = 0;
   d.Color_Graph = d.Color_Segment = flight.Color;
+  // A further flight runs in its own period: the trajectory's times are not its.
+  d.Flight_Times.reset();
+  d.Reference_Times.reset();
   return d;
 }
 

@@ -153,6 +153,7 @@ private:
   }
 
   double Value(const Overview_Polyline& line, int64_t n, int quantity) const {
+    if (quantity == 3 && line.Times) return line.Times->Steps(Index(line, n));
     if (quantity == 3) return static_cast<double>(Index(line, n) - d_.Deviation_Points);
     return Rounded_Unchecked(line.Value(quantity, n));
   }
@@ -244,6 +245,81 @@ void Draw_Plot(Segment_Writer& writer, const Overview_Description& d, int k,
   run.Flush();
 }
 
+// Draw_Plot for polylines at times of their own: on a time plot each sample lies at its time,
+// and on every plot the segments across a gap are left out. Kept apart from Draw_Plot so that
+// the loop of a plain recording stays as it was.
+template <bool Time_Across, bool Coloured>
+void Draw_Timed_Segments(Segment_Writer& writer, const Overview_Description& d, int k,
+                         const Overview_Polyline& first, int64_t first_count, int32_t first_color,
+                         int64_t red_count, const Overview_Polyline& second, int64_t second_count,
+                         int64_t j_from, int64_t j_to) {
+  const Plot_Map map = Map_Of(d, k);
+  const int64_t k_step = d.Aproximation_Coefficient;
+  // Sample j of a polyline: its values at base[j * stride], its time that of sample First + j K.
+  struct Cursor {
+    const double* h;
+    const double* v;
+    int64_t stride;
+    const Sample_Times* times;
+    int64_t first;
+  };
+  const auto cursor = [&](const Overview_Polyline& line) {
+    const double* h = Time_Across ? nullptr : line.Values[map.horizontal] + line.Offset;
+    return Cursor{h, line.Values[map.vertical] + line.Offset, line.Stride, line.Times, line.First};
+  };
+  const auto pixel = [&](const Cursor& c, int64_t j, int32_t& x, int32_t& y) {
+    if constexpr (Time_Across)
+      x = Pixel_Unchecked(map.X(c.times->Steps(c.first + j * k_step)));
+    else
+      x = Pixel_Unchecked(map.X(Rounded_Unchecked(c.h[j * c.stride])));
+    y = Pixel_Unchecked(map.Y(Rounded_Unchecked(c.v[j * c.stride])));
+  };
+  const int64_t first_to = std::min(j_to, first_count);
+  const int64_t second_to = std::min(j_to, second_count);
+  if (first_to <= j_from) return;
+  const Cursor f = cursor(first);
+  int32_t x1, y1, sx1 = 0, sy1 = 0;
+  pixel(f, j_from, x1, y1);
+  Cursor s{};
+  if (second_to > j_from) {
+    s = cursor(second);
+    pixel(s, j_from, sx1, sy1);
+  }
+  const auto sink = [&writer](int32_t a, int32_t b, int32_t c, int32_t e, int32_t colour) {
+    writer.Draw(a, b, c, e, colour);
+  };
+  const auto colour = [&](int64_t j) {
+    const int64_t start = first.First + j * k_step;
+    return j < red_count ? d.Color_Segment : d.Colouring->Colour_Of(start, start + k_step);
+  };
+  Segment_Run run(sink, colour);
+  Gap_Walk first_gaps(*first.Times, first.First + j_from * k_step), second_gaps;
+  if (second_to > j_from) second_gaps = Gap_Walk(*second.Times, second.First + j_from * k_step);
+  for (int64_t j = j_from; j < first_to; ++j) {
+    int32_t x2, y2;
+    pixel(f, j + 1, x2, y2);
+    if (!first_gaps.Crosses(first.First + j * k_step, first.First + (j + 1) * k_step)) {
+      if constexpr (Coloured) {
+        run.Draw(x1, y1, x2, y2, j);
+      } else {
+        writer.Draw(x1, y1, x2, y2, j < red_count ? d.Color_Segment : first_color);
+      }
+    }
+    x1 = x2;
+    y1 = y2;
+    if (j < second_to) {
+      if constexpr (Coloured) run.Flush();
+      int32_t sx2, sy2;
+      pixel(s, j + 1, sx2, sy2);
+      if (!second_gaps.Crosses(second.First + j * k_step, second.First + (j + 1) * k_step))
+        writer.Draw(sx1, sy1, sx2, sy2, d.Color_Standard);
+      sx1 = sx2;
+      sy1 = sy2;
+    }
+  }
+  run.Flush();
+}
+
 // Whether values[0], values[stride], ... values[count * stride] all round within 32 bits, and
 // their smallest and largest value then. The stripes of a proof are short and in the cache: the
 // comparisons, not the memory, are what it waits on, so two pairs of values go side by side.
@@ -298,7 +374,11 @@ bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& 
     return true;
   };
   double h_low, h_high, v_low, v_high;
-  if (map.horizontal == 3) {
+  if (map.horizontal == 3 && line.Times) {
+    // Times go forward: the ends bound the stripe.
+    h_low = line.Times->Steps(line.First + from * d.Aproximation_Coefficient);
+    h_high = line.Times->Steps(line.First + to * d.Aproximation_Coefficient);
+  } else if (map.horizontal == 3) {
     const double time = static_cast<double>(line.First - d.Deviation_Points);
     h_low = time + static_cast<double>(from * d.Aproximation_Coefficient);
     h_high = time + static_cast<double>(to * d.Aproximation_Coefficient);
@@ -330,7 +410,28 @@ private:
   // Segments from to to - 1 of a plot, in stripes when checked: false at a stripe that fails.
   bool Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to, const Stop* stop,
                  bool checked, const std::atomic<bool>* failed) const;
+  // Draw_Plot along the samples' own times.
+  void Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, int64_t first_count,
+                       int64_t second_count, int64_t j_from, int64_t j_to) const;
 };
+
+void Part_Drawing::Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, int64_t first_count,
+                                   int64_t second_count, int64_t j_from, int64_t j_to) const {
+  if (coloured) {
+    if (time)
+      Draw_Timed_Segments<true, true>(writer, d, plot, first, first_count, color, red, second,
+                                      second_count, j_from, j_to);
+    else
+      Draw_Timed_Segments<false, true>(writer, d, plot, first, first_count, color, red, second,
+                                       second_count, j_from, j_to);
+  } else if (time) {
+    Draw_Timed_Segments<true, false>(writer, d, plot, first, first_count, color, red, second,
+                                     second_count, j_from, j_to);
+  } else {
+    Draw_Timed_Segments<false, false>(writer, d, plot, first, first_count, color, red, second,
+                                      second_count, j_from, j_to);
+  }
+}
 
 bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to,
                              const Stop* stop, bool checked,
@@ -339,7 +440,9 @@ bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int
   const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
   const auto draw = [&](int64_t j_from, int64_t j_to) {
     const bool time = Overview_Horizontal_Of[plot] == 3;
-    if (coloured) {
+    if (first.Times) {
+      Draw_Timed_Plot(writer, plot, time, first_count, second_count, j_from, j_to);
+    } else if (coloured) {
       if (time)
         Draw_Plot<true, true>(writer, d, plot, first, first_count, color, red, second, second_count,
                               j_from, j_to);
@@ -521,6 +624,10 @@ Overview_Segments::Overview_Segments(const Overview_Description& description, co
   trajectory_ = {&x, &y, &z, d_.Deviation_Points, 0};
   reference_ = {&standard_x, &standard_y, &standard_z, d_.Deviation_Points, 0};
   tail_ = {&standard_x, &standard_y, &standard_z, d_.Last_Index, 0};
+  if (d_.Flight_Times && d_.Reference_Times) {
+    trajectory_.Times = &*d_.Flight_Times;
+    reference_.Times = tail_.Times = &*d_.Reference_Times;
+  }
   if (d_.Aproximation_Coefficient < 1) return;  // the drawing refuses it
   const int64_t k = d_.Aproximation_Coefficient;
   const int64_t dp = d_.Deviation_Points, last = d_.Last_Index;
@@ -734,8 +841,12 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     if (line.Count == 0) return true;
     if (!ranges.fits) return false;
     const Plot_Map map = Map_Of(d_, plot);
-    const double time_low = static_cast<double>(line.First - d_.Deviation_Points);
-    const double time_high = time_low + static_cast<double>(line.Count * k);
+    double time_low = static_cast<double>(line.First - d_.Deviation_Points);
+    double time_high = time_low + static_cast<double>(line.Count * k);
+    if (line.Times) {
+      time_low = line.Times->Steps(line.First);
+      time_high = line.Times->Steps(line.First + line.Count * k);
+    }
     const double h_low = map.horizontal == 3 ? time_low : ranges.low[map.horizontal];
     const double h_high = map.horizontal == 3 ? time_high : ranges.high[map.horizontal];
     return Rounds_In_32_Bits(map.X(h_low)) && Rounds_In_32_Bits(map.X(h_high)) &&

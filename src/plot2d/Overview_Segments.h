@@ -3,10 +3,12 @@
 // from the time shift on, every K-th sample, the marked time range in its own colour.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Raster.h"
 #include "platform/Series.h"
+#include "plot2d/Sample_Times.h"
 
 class Segment_Colouring;
 
@@ -28,6 +30,9 @@ struct Overview_Description {
   const Segment_Colouring* Colouring = nullptr;
   // Threads the drawing may use: 0 as many as help, 1 all on the calling thread, more that many.
   int Threads = 0;
+  // Set (a recording with a time column): the time plots run along these times, and no plot draws
+  // a segment across a gap. The reference's are set whenever the trajectory's are.
+  std::optional<Sample_Times> Flight_Times, Reference_Times;
 };
 
 // What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.
@@ -45,6 +50,8 @@ struct Overview_Polyline {
   // polyline are Values[q][Offset + j * Stride] for X, Y and Z.
   const double* Values[3] = {nullptr, nullptr, nullptr};
   int64_t Offset = 0, Stride = 1;
+  // Set: the samples' own times and gaps (see Overview_Description::Flight_Times).
+  const Sample_Times* Times = nullptr;
   double Value(int q, int64_t j) const { return Values[q][Offset + j * Stride]; }
 };
 

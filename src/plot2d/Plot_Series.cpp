@@ -1,6 +1,7 @@
 #include "plot2d/Plot_Series.h"
 
 #include "platform/Run_Error.h"
+#include "plot2d/Sample_Times.h"
 
 void Plot_Series::Refer_To(const Series& loaded) {
   Series().swap(copy_);
@@ -26,6 +27,16 @@ void Plot_Series::Time_Steps(int32_t last_index, int32_t first_drawn, bool as_co
   copy_.assign(static_cast<size_t>(size < 0 ? 0 : size), 0.0);
   for (int64_t n = first_drawn < 0 ? 0 : first_drawn; n < size; ++n)
     copy_[static_cast<size_t>(n)] = static_cast<double>(n - first_drawn);
+  source_ = &copy_;
+  time_size_ = 0;
+}
+
+void Plot_Series::Time_Steps(const Sample_Times& times, int32_t last_index, int32_t first_drawn) {
+  first_drawn_ = first_drawn;
+  const int64_t size = static_cast<int64_t>(last_index) + 1;
+  copy_.assign(static_cast<size_t>(size < 0 ? 0 : size), 0.0);
+  for (int64_t n = first_drawn < 0 ? 0 : first_drawn; n < size; ++n)
+    copy_[static_cast<size_t>(n)] = times.Steps(n);
   source_ = &copy_;
   time_size_ = 0;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/Series.h"
 
+struct Sample_Times;
+
 class Plot_Series {
 public:
   // The loaded values, read in place: without the averaging filter nothing writes to them.
@@ -14,6 +16,9 @@ public:
   // Entry n is n - first_drawn from first_drawn on and 0 below, for n = 0 .. last_index; computed
   // on reading unless the averaging filter needs a copy to write into.
   void Time_Steps(int32_t last_index, int32_t first_drawn, bool as_copy);
+  // The same for samples at times of their own: entry n is where the time plots put sample n,
+  // from first_drawn on (0 below), always as a copy.
+  void Time_Steps(const Sample_Times& times, int32_t last_index, int32_t first_drawn);
   void Clear();
 
   // The value at index; subscript out of range (error 9) outside 0 .. Size() - 1.

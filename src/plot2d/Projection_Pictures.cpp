@@ -139,6 +139,11 @@ private:
   uint32_t width_ = 0, height_ = 0;
 };
 
+// Whether the segment from sample a to b crosses a gap of the times, when there are any.
+bool Gap_In(const std::optional<Sample_Times>& times, int64_t a, int64_t b) {
+  return times && times->Gap_Between(a, b);
+}
+
 bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, Projection_Tables t,
                               const Screen_Frame& frame, bool izo) {
   const bool standard = d.Standard;
@@ -158,12 +163,12 @@ bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, 
     for (; i <= last - c; i += c) {
       const Pixel end = data.Pixel_At(t.Projected[i + c]);
       if (d.Colouring) data.Set_Colour(d.Colouring->Colour_Of(i, i + c));
-      if (!data.Draw(start, end)) return false;
+      if (!Gap_In(d.Flight_Times, i, i + c) && !data.Draw(start, end)) return false;
       start = end;
       if (standard && i < s_last - c) {
         if (!reference_continues) reference_start = reference.Pixel_At(t.Projected_Standard[i]);
         const Pixel reference_end = reference.Pixel_At(t.Projected_Standard[i + c]);
-        reference.Draw(reference_start, reference_end);
+        if (!Gap_In(d.Reference_Times, i, i + c)) reference.Draw(reference_start, reference_end);
         reference_start = reference_end;
         reference_continues = true;
       }
@@ -179,7 +184,7 @@ bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, 
       Pixel start = reference.Pixel_At(t.Projected_Standard[j]);
       for (; j <= s_last - c; j += c) {
         const Pixel end = reference.Pixel_At(t.Projected_Standard[j + c]);
-        if (!reference.Draw(start, end)) return false;
+        if (!Gap_In(d.Reference_Times, j, j + c) && !reference.Draw(start, end)) return false;
         start = end;
       }
     }
@@ -291,6 +296,7 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
   const Segment_Colouring* const colouring = d.Colouring;
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(parts));
   memos[0] = picture.Memo();
+  const bool timed = d.Flight_Times.has_value();
   Run_Tasks(parts, threads, [&](int part) {
     Raster_Layer* layer = part == 0 ? nullptr : layers[static_cast<size_t>(part - 1)].get();
     const Scan_Lines target = layer ? layer->Lines() : lines;
@@ -314,7 +320,9 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
     Segment_Run run(sink, colour);
     for (int64_t j = from; j < to; ++j, i += c) {
       const Pixel end = pixel(t.Projected[i + c]);
-      if (colouring)
+      if (timed && Gap_In(d.Flight_Times, i, i + c))
+        run.Flush();
+      else if (colouring)
         run.Draw(start.x, start.y, end.x, end.y, j);
       else
         data.Draw(start, end);
@@ -322,7 +330,8 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
       if (j < reference_to) {
         run.Flush();
         const Pixel reference_end = pixel(t.Projected_Standard[i + c]);
-        reference.Draw(reference_start, reference_end);
+        if (!timed || !Gap_In(d.Reference_Times, i, i + c))
+          reference.Draw(reference_start, reference_end);
         reference_start = reference_end;
       }
     }
@@ -355,7 +364,7 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
       Pixel start = pixel(t.Projected_Standard[j]);
       for (; j <= s_last - c; j += c) {
         const Pixel end = pixel(t.Projected_Standard[j + c]);
-        reference.Draw(start, end);
+        if (!Gap_In(d.Reference_Times, j, j + c)) reference.Draw(start, end);
         start = end;
       }
     }

@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "plot2d/Public_Functions.h"
 #include "plot2d/PX3D.h"
+#include "plot2d/Sample_Times.h"
 
 class Segment_Colouring;
 
@@ -29,6 +31,9 @@ struct Projection_Description {
   // Threads the drawing may use: 0 as many as help; 1 one segment after another on the calling
   // thread, through the segment routine.
   int Threads = 0;
+  // Set (a recording with a time column): no segment is drawn across a gap of the trajectory's
+  // or the reference's times.
+  std::optional<Sample_Times> Flight_Times, Reference_Times;
 };
 
 struct Projection_Series {

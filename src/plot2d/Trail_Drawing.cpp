@@ -27,10 +27,11 @@ inline double Rounded(double value) {
 }
 
 // The polyline through the trail's samples; place(i, x, y) gives sample i's pixel, false when it
-// has none. Runs of samples on one pixel cost a comparison each.
+// has none. Runs of samples on one pixel cost a comparison each. With times, the line breaks at
+// their gaps.
 template <class Place>
 void Draw_Polyline(QImage& frame, int32_t pw, int32_t ph, const Trail_Span& span,
-                   const Trail_Style& style, Place&& place) {
+                   const Trail_Style& style, const Sample_Times* times, Place&& place) {
   if (span.Count() == 0 || frame.isNull() || frame.depth() != 32) return;
   const Scan_Lines lines{reinterpret_cast<QRgb*>(frame.bits()),
                          frame.bytesPerLine() / static_cast<int64_t>(sizeof(QRgb)), frame.width(),
@@ -46,8 +47,14 @@ void Draw_Polyline(QImage& frame, int32_t pw, int32_t ph, const Trail_Span& span
   };
   bool open = false, drawn = false;
   int32_t px = 0, py = 0;
+  Gap_Walk gaps;
+  if (times) gaps = Gap_Walk(*times, span.First);
   for (int64_t i = span.First; i <= span.Last; ++i) {
     int32_t x, y;
+    if (times && open && gaps.Crosses(i - 1, i)) {
+      if (!drawn) segment(px, py, px, py);
+      open = false;
+    }
     if (!place(i, x, y)) {
       if (open && !drawn) segment(px, py, px, py);
       open = false;
@@ -87,7 +94,8 @@ void Draw_Overview_Trail(QImage& frame, const Overview_Description& d, int plot,
   const double scale_h = d.Scale_Factor[2 * plot + 1], scale_v = d.Scale_Factor[2 * plot + 2];
   const double ol = d.Origin_Left[plot], ot = d.Origin_Top[plot], ph = d.Picture_Height;
   const int64_t size = static_cast<int64_t>(std::min({x.size(), y.size(), z.size()}));
-  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style,
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style, times,
                 [&](int64_t i, int32_t& px, int32_t& py) {
                   if (i < 0 || i >= size) return false;
                   const auto coordinate = [&](int q, double& out) {
@@ -97,7 +105,9 @@ void Draw_Overview_Trail(QImage& frame, const Overview_Description& d, int plot,
                     return true;
                   };
                   double h, v;
-                  if (across == 3)
+                  if (across == 3 && times)
+                    h = times->Steps(i);
+                  else if (across == 3)
                     h = static_cast<double>(i - d.Deviation_Points);
                   else if (!coordinate(across, h))
                     return false;
@@ -115,7 +125,8 @@ void Draw_Full_Trail(QImage& frame, const Full_Picture_Description& d, const Plo
   const int64_t size = std::min(across.Size(), up.Size());
   const double* h_values = across.Values();
   const double* v_values = up.Values();
-  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style,
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Picture_Width, d.Picture_Height, span, style, times,
                 [&](int64_t i, int32_t& px, int32_t& py) {
                   if (i < 0 || i >= size) return false;
                   const double h = h_values ? h_values[i] : across.At(i);
@@ -139,7 +150,8 @@ void Draw_Projection_Trail(QImage& frame, const Projection_Description& d,
   // Only the samples the drawing projected: from the time shift to the last index.
   const int64_t low = std::max<int64_t>(0, d.Deviation_Points);
   const int64_t high = std::min<int64_t>(d.Last_Index, static_cast<int64_t>(projected.size()) - 1);
-  Draw_Polyline(frame, d.Liner.Picture_Width, d.Liner.Picture_Height, span, style,
+  const Sample_Times* times = d.Flight_Times ? &*d.Flight_Times : nullptr;
+  Draw_Polyline(frame, d.Liner.Picture_Width, d.Liner.Picture_Height, span, style, times,
                 [&](int64_t i, int32_t& px, int32_t& py) {
                   if (i < low || i > high) return false;
                   const Offset& p = projected[static_cast<size_t>(i)];

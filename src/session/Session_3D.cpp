@@ -248,5 +248,6 @@ void Trajectory_Session::Draw_3D_Trail(QImage& frame, double period_ms,
   d.Shift_Top = drawn.shift_top;
   d.Liner.Picture_Width = static_cast<int32_t>(drawn.width);
   d.Liner.Picture_Height = static_cast<int32_t>(drawn.height);
+  d.Flight_Times = Time_Plot_Times(false);
   Draw_Projection_Trail(frame, d, view_3d_->projected, span, Trail_Style_For(thickness_text));
 }

@@ -241,5 +241,14 @@ const Segment_Colouring* Trajectory_Session::Colouring_Now() const {
 
 Trail_Span Trajectory_Session::Trail_Now(double period_ms) const {
   if (!(Trail_Seconds > 0) || Data_X.empty() || Last_Index < 0) return {};
-  return Trail_Samples({View_Index, Deviation_Points, Last_Index, period_ms, Trail_Seconds});
+  const Trail_Span span =
+      Trail_Samples({View_Index, Deviation_Points, Last_Index, period_ms, Trail_Seconds});
+  if (span.Count() == 0) return span;
+  if (const std::optional<Sample_Times> times = Time_Plot_Times(false)) {
+    // The seconds before the cursor in the file's own times.
+    const auto t = times->T.begin();
+    const double since = t[span.Last] - Trail_Seconds;
+    return {std::lower_bound(t + Deviation_Points, t + span.Last, since) - t, span.Last};
+  }
+  return span;
 }

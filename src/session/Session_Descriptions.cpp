@@ -70,9 +70,12 @@ void Trajectory_Session::Full_Series_For(int16_t Index, bool copies, Plot_Series
   const Series* const reference[3] = {&Standard_X, &Standard_Y, &Standard_Z};
   constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
   constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
+  const std::optional<Sample_Times> times = Time_Plot_Times(false);
   const auto build = [&](Plot_Series& series, int quantity, const Series* const sources[3],
                          int32_t last_index) {
-    if (quantity < 0)
+    if (quantity < 0 && times)
+      series.Time_Steps(*Time_Plot_Times(sources == reference), last_index, Deviation_Points);
+    else if (quantity < 0)
       series.Time_Steps(last_index, Deviation_Points, copies);
     else if (copies)
       series.Copy_Of(*sources[quantity]);
@@ -107,6 +110,8 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Standard = Color_Standard;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  d.Flight_Times = Time_Plot_Times(false);
+  if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   return d;
 }
 
@@ -142,6 +147,8 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Thickness_Text = main_thickness;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  d.Flight_Times = Time_Plot_Times(false);
+  if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   return d;
 }
 
@@ -166,6 +173,8 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Liner = std::move(liner);
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  d.Flight_Times = Time_Plot_Times(false);
+  if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   return d;
 }
 

@@ -198,6 +198,8 @@ void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
     d.Standard_Last_Index = 0;
     d.Colouring = nullptr;
     d.Color_Graph = d.Color_Segment = entry.Color;
+    d.Flight_Times.reset();  // it runs in its own period, not on the trajectory's times
+    d.Reference_Times.reset();
     // A time axis counts the flight's own samples, each its period over the trajectory's long.
     if (Index >= 3) d.Scale_Across *= entry.Period_Ms / period;
     const auto build = [&](Plot_Series& series, int quantity) {

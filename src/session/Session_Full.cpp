@@ -99,7 +99,8 @@ void Trajectory_Session::Full_Scale_Step(Full_View_Values& view, const QString& 
 
     const int32_t v = Full_View::Step_Count(limits.min_2, limits.max_2, units(2));
     const int32_t h = k < 3 ? Full_View::Step_Count(limits.min_1, limits.max_1, units(1))
-                            : Full_View::Time_Step_Count(Time_Max, period(), units(1));
+                            : Full_View::Time_Step_Count(
+                                  Timed_Time_Max(period()).value_or(Time_Max), period(), units(1));
     Scroll_State& x = view.scroll_x;
     Scroll_State& y = view.scroll_y;
     const int old_x_value = x.value, old_x_maximum = x.maximum;

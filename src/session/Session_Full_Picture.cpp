@@ -7,6 +7,7 @@
 #include "plot2d/Full_View_Math.h"
 #include "plot2d/Trail_Drawing.h"
 #include "session/Full_Window_State.h"
+#include "session/Recording_State.h"
 
 Trajectory_Session::Full_Window_State& Trajectory_Session::Full_Window() {
   if (!full_window_) full_window_ = std::make_shared<Full_Window_State>();
@@ -45,6 +46,12 @@ int64_t Trajectory_Session::Full_Window_Sample_At(double X, double Y) const {
   if (!map.Drawn || Data_X.empty()) return -1;
   const int64_t first = Deviation_Points;
   const int64_t last = std::min<int64_t>({Last_Index, across.Size() - 1, up.Size() - 1});
+  if (Full_Picture_Index >= 3 && map.Scale_Across > 0 && Recording().Flight.Timed() &&
+      across.Values() && first <= last) {
+    // Samples at times of their own: the clicked place between the two samples around it.
+    const std::span<const double> steps(across.Values() + first, size_t(last - first + 1));
+    return Pick_By_Time(Steps_At_Time(steps, map.Across_At(X)), first, last);
+  }
   if (Full_Picture_Index >= 3)
     return map.Scale_Across > 0 ? Pick_By_Time(map.Across_At(X), first, last) : -1;
   return Pick_Nearest(first, last, std::max<int64_t>(1, Aproximation_Coefficient), X, Y,

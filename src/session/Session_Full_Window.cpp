@@ -1,5 +1,6 @@
 // The full-screen view's start, pan and end, as its window and the full-picture save run them.
 #include "platform/Error_Guard.h"
+#include "platform/Regional_Numbers.h"
 #include "plot2d/Full_View_Math.h"
 #include "session/Session_Drawing.h"
 
@@ -24,7 +25,10 @@ void Trajectory_Session::Full_View_Closed() {
 }
 
 Full_View::Fitting_Limits Trajectory_Session::Take_Full_Limits(int k) {
-  const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, Time_Max);
+  // A recording with a time column reaches its last time.
+  const double time_max =
+      Timed_Time_Max(Text_To_Real_Opt(Main_Frame.Period).value_or(0)).value_or(Time_Max);
+  const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(k, Limits, time_max);
   Limits.Full_Max_1 = limits.max_1;
   Limits.Full_Max_2 = limits.max_2;
   Limits.Full_Min_1 = limits.min_1;

@@ -281,7 +281,10 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
   }
   const double period = Text_To_Real(frame.Period);
   // The time plots reach as far as the longest flight shown.
-  const double time_max = Widen_Limits_By_Flights(lim, period);
+  double time_max = Widen_Limits_By_Flights(lim, period);
+  // A recording with a time column reaches its last time; further flights count in periods.
+  if (const std::optional<double> timed = Timed_Time_Max(period))
+    time_max = time_max > Time_Max ? std::max(*timed, time_max) : *timed;
   Fitted_Time_Max = Time_Max;
   for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
     const int k = Counter_2;
@@ -413,8 +416,7 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     // Markers sit on the working values, unrounded: with averaging, on the block means. Their
     // places must be numbers a window can take.
     const double values[4] = {segments.Drawn_Value(0, view), segments.Drawn_Value(1, view),
-                              segments.Drawn_Value(2, view),
-                              static_cast<double>(view - Deviation_Points)};
+                              segments.Drawn_Value(2, view), Time_Plot_Steps(view)};
     for (size_t k = 0; k < 6; ++k) {
       const double h = values[Overview_Horizontal_Of[k]], v = values[Overview_Vertical_Of[k]];
       const float left = To_Single(h * Scale_Factor[2 * k + 1] + Origin_Left[k] - 4);

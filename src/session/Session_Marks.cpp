@@ -10,6 +10,7 @@
 #include "plot2d/Plot_Series.h"
 #include "plot2d/Projection_Pictures.h"
 #include "plot2d/PX3D.h"
+#include "plot2d/Sample_Times.h"
 #include "platform/Error_Guard.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
@@ -294,6 +295,10 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
   for (int k = 0; k < 6; ++k)
     if (marked[size_t(k)] && pictures[size_t(k)]) plots.push_back(k);
   const int threads = Drawing_Serially || marks_.Events.size() < 64 ? 1 : int(plots.size());
+  const std::optional<Sample_Times> times = Time_Plot_Times(false);
+  const auto time_steps = [&](int64_t i) {
+    return times ? times->Steps(i) : double(i - Deviation_Points);
+  };
   Run_Tasks(int(plots.size()), threads, [&](int task) {
     const size_t k = size_t(plots[size_t(task)]);
     const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
@@ -303,7 +308,7 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
                          i >= int64_t(Data_Z.size()))
                        return std::nullopt;
                      const double values[4] = {Data_X[size_t(i)], Data_Y[size_t(i)],
-                                               Data_Z[size_t(i)], double(i - Deviation_Points)};
+                                               Data_Z[size_t(i)], time_steps(i)};
                      return std::pair{
                          values[across] * Scale_Factor[2 * k + 1] + Origin_Left[k],
                          Picture_Height - values[up] * Scale_Factor[2 * k + 2] - Origin_Top[k]};

@@ -6,6 +6,7 @@
 #include "compute/Sample_Picking.h"
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
+#include "plot2d/Sample_Times.h"
 #include "plot2d/Trail_Drawing.h"
 #include "session/Session_Drawing.h"
 
@@ -27,8 +28,7 @@ Plot_Pixel_Map Pixel_Map_Of(const Trajectory_Session& s, int k, int picture_heig
 Pick_Point Trajectory_Session::Overview_Position(int k, const std::array<double, 3>& position,
                                                  int64_t index, int picture_height) const {
   // The time plots count sample steps from the first sample drawn.
-  const double values[4] = {position[0], position[1], position[2],
-                            static_cast<double>(index - Deviation_Points)};
+  const double values[4] = {position[0], position[1], position[2], Time_Plot_Steps(index)};
   return Pixel_Map_Of(*this, k, picture_height)
       .At(values[Overview_Horizontal_Of[k]], values[Overview_Vertical_Of[k]]);
 }
@@ -56,6 +56,13 @@ int64_t Trajectory_Session::Overview_Sample_At(int k, double x, double y,
   const Plot_Pixel_Map map = Pixel_Map_Of(*this, k, picture_height);
   const int64_t first = Deviation_Points, last = Last_Index;
   const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
+  if (across == 3 && map.Scale_Across > 0)
+    if (const std::optional<Sample_Times> times = Time_Plot_Times(false)) {
+      // The clicked time, as steps from the first sample drawn along its own times.
+      if (!(times->Steps_Per_Second > 0) || first >= int64_t(times->T.size())) return -1;
+      const double t = times->Origin + map.Across_At(x) / times->Steps_Per_Second;
+      return Pick_By_Time(Steps_At_Time(times->T.subspan(size_t(first)), t), first, last);
+    }
   if (across == 3) return map.Scale_Across > 0 ? Pick_By_Time(map.Across_At(x), first, last) : -1;
   const Series* series[3] = {&Data_X, &Data_Y, &Data_Z};
   const Series& h = *series[across];

@@ -53,6 +53,7 @@ struct Projection_Tables;
 struct Pick_Point;
 struct Plot_Pixel_Map;
 struct Time_Gap;
+struct Sample_Times;
 struct View_3D_Drawing;
 struct View_3D_Values;
 enum class View_3D_Angle;
@@ -759,6 +760,14 @@ struct Trajectory_Session {
   // the session's picture size may be another window's).
   void Draw_Overview_Trail(QImage& frame, int k, int width, int height, double period_ms,
                            const QString& thickness_text) const;
+  // ---- The time plots of a recording with a time column (session/Session_Time_Plots.cpp): where
+  // they put the trajectory's or the reference's samples and gaps (none for a plain trajectory),
+  // sample i's place in steps of the period from the first sample drawn (i - Deviation_Points for
+  // a plain one), and the steps the time plots reach.
+  std::optional<Sample_Times> Time_Plot_Times(bool reference) const;  // at the main period
+  std::optional<Sample_Times> Time_Plot_Times(bool reference, double period_ms) const;
+  double Time_Plot_Steps(int64_t i) const;
+  std::optional<double> Timed_Time_Max(double period_ms) const;
 
   // ---- The recording beside the series (session/Session_Recording.cpp): the times, layout,
   // origin and gaps of the trajectory and the reference; bad lines skipped or not; a choice of
