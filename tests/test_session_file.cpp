@@ -34,7 +34,13 @@ protected:
     Session_Values v;
     v.Flights = {{Path("work/data/flight.csv"), QStringLiteral("#ffffff"), "0", Real_To_Text(40.5)},
                  {Path("work/data/Второй полёт.csv"), std::nullopt, "3", "1000"}};
+    v.Flights[0].Columns = QStringLiteral("1,3,4,2");
     v.Reference = Path("Standards/circle.csv");
+    v.Reference_Columns = QStringLiteral("t,x,y,z");
+    v.Skip_Bad_Lines = true;
+    v.Compare_With = 2;
+    v.Playback_Speed = 0.1 * 3;
+    v.Playback_Backwards = false;
     v.Main_Window = {
         {"Check_Full_Axes", "1"}, {"Text_Period", Real_To_Text(40.5)}, {"Text_View_Value", "1201"}};
     v.Full_Window = {{"Scroll_X", "-40"}, {"Check_Standard_Graph", "0"}};
@@ -157,6 +163,21 @@ TEST_F(Session_Files, Foreign_Damaged_Or_Hostile_Files_Get_One_Clear_Message) {
       {"a megabyte value", with("Scroll_X=-40", "Scroll_X=" + QByteArray(1 << 20, '4')),
        "Scroll_X"},
       {"no path", with("Path=../Standards/circle.csv", "Path="), "Reference: Path"},
+      {"compared flight beyond the flights", with("Compare_With=2", "Compare_With=3"),
+       "Compare_With = 3"},
+      {"compared flight below", with("Compare_With=2", "Compare_With=-1"), "Compare_With"},
+      {"speed not a number", with("Playback_Speed=0.30000000000000004", "Playback_Speed=nan"),
+       "Playback_Speed"},
+      {"absurd speed", with("Playback_Speed=0.30000000000000004", "Playback_Speed=1e300"),
+       "Playback_Speed"},
+      {"flag", with("Skip_Bad_Lines=1", "Skip_Bad_Lines=2"), "Skip_Bad_Lines = 2"},
+      {"direction", with("Playback_Backwards=0", "Playback_Backwards=yes"), "Playback_Backwards"},
+      {"empty columns", with("Columns=1,3,4,2", "Columns="), "Flight_1: Columns"},
+      {"columns with a control character",
+       with("Columns=t,x,y,z",
+            "Columns=t,\x02"
+            "x,y,z"),
+       "Reference: Columns"},
   };
   for (const Bad_Session& c : cases) {
     try {

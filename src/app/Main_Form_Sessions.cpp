@@ -97,15 +97,17 @@ bool Main_Form::Open_Session(const QString& path) {
     // The other windows as the session had them: each opened afresh takes its kept view.
     Close_Full_Form();
     Close_Form_3D();
-    if (Session().Window_Open_In_Session(Placed_Window::Full)) {
-      Open_Full_Form();
-      const auto place = Session().Kept_Window_Place(Placed_Window::Full);
-      if (Full_Form* full = The_Full_Form(); full && place) Put_In_Place(full, *place);
-    }
+    // The 3D window first: its activation from another window of the program sets the spherical
+    // angles back to 45 degrees, as it always does.
     if (Session().Window_Open_In_Session(Placed_Window::View_3D)) {
       Open_Form_3D();
       const auto place = Session().Kept_Window_Place(Placed_Window::View_3D);
       if (Form_3D* view = The_Form_3D(); view && place) Put_In_Place(view, *place);
+    }
+    if (Session().Window_Open_In_Session(Placed_Window::Full)) {
+      Open_Full_Form();
+      const auto place = Session().Kept_Window_Place(Placed_Window::Full);
+      if (Full_Form* full = The_Full_Form(); full && place) Put_In_Place(full, *place);
     }
   });
   return opened;
