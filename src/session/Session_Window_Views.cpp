@@ -118,7 +118,10 @@ void Trajectory_Session::Write_Window_Views(Session_Values& v) const {
   Put_Place(v.Main_Window, kept_views_.Places[0]);
 
   const bool full_open = Full_Form_Open && full_window_;
-  v.Full_Window.push_back({Shown_Key, QString::number(full_open ? 1 : 0)});
+  const bool full_kept =
+      !full_open && kept_views_.Full && kept_views_.Full->Picture == Full_Picture_Index;
+  v.Full_Window.push_back(
+      {Shown_Key, QString::number(full_open || (full_kept && kept_views_.Full_Open) ? 1 : 0)});
   if (full_open) {
     const Full_View_Values& view = Full_Window_View();
     for (size_t e = 1; e <= 2; ++e) {
@@ -129,7 +132,7 @@ void Trajectory_Session::Write_Window_Views(Session_Values& v) const {
     v.Full_Window.push_back({QStringLiteral("Scroll_X"), QString::number(view.scroll_x.value)});
     v.Full_Window.push_back({QStringLiteral("Scroll_Y"), QString::number(view.scroll_y.value)});
     Put_Place(v.Full_Window, kept_views_.Places[1]);
-  } else if (kept_views_.Full && kept_views_.Full->Picture == Full_Picture_Index) {
+  } else if (full_kept) {
     // Not opened since the file was: what it kept is kept again.
     const Kept_Full_View& kept = *kept_views_.Full;
     for (size_t e = 1; e <= 2; ++e)
@@ -140,12 +143,14 @@ void Trajectory_Session::Write_Window_Views(Session_Values& v) const {
       v.Full_Window.push_back({QStringLiteral("Scroll_Y"), QString::number(*kept.Bar_Y)});
     v.Offset_X = kept.Offset_X.value_or(0);
     v.Offset_Y = kept.Offset_Y.value_or(0);
+    Put_Place(v.Full_Window, kept_views_.Places[1]);
   }
 
-  const bool open_3d = kept_views_.View_3D_Open && view_3d_;
-  v.Window_3D.push_back({Shown_Key, QString::number(open_3d ? 1 : 0)});
+  // A view not yet taken by a window is kept again as the file had it.
   std::optional<Kept_3D_View> kept_3d = kept_views_.View_3D;
-  if (open_3d) {
+  const bool open_3d = kept_views_.View_3D_Open && (view_3d_ || kept_3d);
+  v.Window_3D.push_back({Shown_Key, QString::number(open_3d ? 1 : 0)});
+  if (open_3d && !kept_3d) {
     const View_3D_Values& view = View_3D();
     Kept_3D_View now;
     now.Isometry = view.Isometry;
