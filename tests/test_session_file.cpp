@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
@@ -276,3 +277,48 @@ TEST_F(Session_Files, A_Colon_Name_Is_A_File_Beside_The_Session) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example file of a manual page's section on sessions, as the page shows it.
+QByteArray Manual_Example(const QString& page, const QByteArray& section) {
+  QFile file(page);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.readAll();
+  const qsizetype from = text.indexOf(".nf\n", text.indexOf(".SH " + section + "\n"));
+  const qsizetype to = text.indexOf("\n.fi\n", from);
+  if (from < 0 || to < 0) return {};
+  return text.mid(from + 4, to - from - 3);
+}
+
+}  // namespace
+
+// Both manual pages show one example, and it is a session file this reader takes whole, with the
+// windows' views, the places and the ways of reading and playing.
+TEST(Session_Manual, The_Example_Of_Both_Pages_Reads_With_Every_Kind_Of_Key) {
+  const QByteArray english =
+      Manual_Example(QStringLiteral(TRAJELO_PACKAGING "/trajelo.1"), "SESSIONS");
+  const QByteArray russian =
+      Manual_Example(QStringLiteral(TRAJELO_PACKAGING "/ru/trajelo.1"), "СЕАНСЫ");
+  ASSERT_FALSE(english.isEmpty());
+  EXPECT_EQ(russian, english);
+  const Session_Values v =
+      Parse_Session(english, QStringLiteral("/home/user/tests/day.session"), ',').Values;
+  EXPECT_EQ(v.Flights.size(), 2u);
+  EXPECT_EQ(v.Flights[0].Columns, QStringLiteral("time,x,y,z"));
+  EXPECT_EQ(v.Skip_Bad_Lines, true);
+  EXPECT_EQ(v.Compare_With, 0);
+  EXPECT_EQ(v.Playback_Speed, 2.0);
+  EXPECT_EQ(v.Playback_Backwards, false);
+  const auto has = [](const std::vector<Session_Control>& controls, const char* name) {
+    return std::any_of(controls.begin(), controls.end(),
+                       [name](const Session_Control& c) { return c.Name == QLatin1String(name); });
+  };
+  for (const char* key :
+       {"Shown", "Combo_Scale1", "Combo_Scale2", "Scroll_X", "Scroll_Y", "Window_Place"})
+    EXPECT_TRUE(has(v.Full_Window, key)) << key;
+  for (const char* key : {"Shown", "Option_IZO", "Text_G_GV", "Text_V_GV", "Text_Scale",
+                          "Text_Deviation_Left", "Angle_X", "Window_Place"})
+    EXPECT_TRUE(has(v.Window_3D, key)) << key;
+  EXPECT_TRUE(has(v.Main_Window, "Window_Place"));
+}
