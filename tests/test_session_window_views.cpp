@@ -9,9 +9,11 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "desktop/Window_Places.h"
 #include "frame/Numeric_Field.h"
 #include "frame/Playback_Bar.h"
 #include "frame/Speed_Box.h"
@@ -331,6 +333,38 @@ TEST_F(Session_Window_Values, Absurd_Views_And_Places_Are_Kept_Within_The_Contro
   EXPECT_GE(Text_To_Real(view->Text_Scale->text()), 1);
   EXPECT_LE(std::abs(Session().View_3D().Shift_Across), 1e9);
   EXPECT_TRUE(std::isfinite(Session().View_3D().Axis_Angles[0]));
+}
+
+struct Place_Case {
+  const char* name;
+  Window_Place place;
+  QRect fitted;
+};
+
+// Two screens side by side, the right one lower and smaller.
+TEST(Window_Places, A_Place_Comes_Back_On_A_Screen_And_No_Larger_Than_It) {
+  const std::vector<QRect> screens = {QRect(0, 0, 1600, 1200), QRect(1600, 200, 1366, 768)};
+  const Place_Case cases[] = {
+      {"on the first screen", {100, 50, 800, 600, false}, QRect(100, 50, 800, 600)},
+      {"on the second screen", {1700, 300, 900, 500, false}, QRect(1700, 300, 900, 500)},
+      {"mostly on the second", {1500, 300, 900, 500, true}, QRect(1600, 300, 900, 500)},
+      {"larger than the second", {1650, 250, 3000, 3000, false}, QRect(1600, 200, 1366, 768)},
+      {"off every screen", {-90000, 90000, 640, 480, false}, QRect(0, 720, 640, 480)},
+      {"a screen unplugged", {4000, 300, 800, 600, true}, QRect(800, 300, 800, 600)},
+      {"as large as a place can be",
+       {-1000000, -1000000, 1000000, 1000000, false},
+       QRect(0, 0, 1600, 1200)},
+  };
+  for (const Place_Case& c : cases) {
+    const QRect fitted = Fitted_Place(c.place, screens);
+    EXPECT_EQ(fitted, c.fitted) << c.name << ": " << fitted.x() << " " << fitted.y() << " "
+                                << fitted.width() << " " << fitted.height();
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [&](const QRect& s) {
+      return s.contains(fitted);
+    })) << c.name;
+  }
+  // Without screens (none told yet) the place is taken as it is.
+  EXPECT_EQ(Fitted_Place({5, 6, 7, 8, false}, {}), QRect(5, 6, 7, 8));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "session/Kept_Window_Views.h"
+#include "platform/Window_Place.h"
 
 // The screens' free areas (the test's one screen while Available_Geometry_Override is set).
 std::vector<QRect> Screen_Areas(const QWidget* window);

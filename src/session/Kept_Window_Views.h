@@ -7,13 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-// A window's place on the desktop: its frame when not maximised, and whether it is.
-struct Window_Place {
-  int X = 0, Y = 0, Width = 0, Height = 0;
-  bool Maximised = false;
-
-  bool operator==(const Window_Place&) const = default;
-};
+#include "platform/Window_Place.h"
 
 enum class Placed_Window { Main, Full, View_3D };
 
