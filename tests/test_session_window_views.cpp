@@ -19,6 +19,7 @@
 #include "frame/Speed_Box.h"
 #include "fullview/Full_Form.h"
 #include "platform/Regional_Numbers.h"
+#include "plot2d/Full_View_Math.h"
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
 #include "support/Large_Screen_Fixture.h"
@@ -240,6 +241,8 @@ const Views_Case Views_Cases[] = {
     {"time_plot_isometry_with_the_session", 4, true, false},
     {"projection_isometry_opened_later", 2, true, true},
     {"time_plot_spherical_opened_later", 3, false, true},
+    {"projection_x_y_isometry_with_the_session", 0, true, false},
+    {"time_plot_z_spherical_opened_later", 5, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, Session_Window_Views, ::testing::ValuesIn(Views_Cases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -322,7 +325,12 @@ TEST_F(Session_Window_Values, Absurd_Views_And_Places_Are_Kept_Within_The_Contro
   EXPECT_TRUE(screen.intersects(full->geometry()));
   EXPECT_EQ(full->Scroll_X->value(), full->Scroll_X->maximum());
   EXPECT_EQ(full->Scroll_Y->value(), full->Scroll_Y->minimum());
-  EXPECT_LE(std::abs(Session().Offset_X), int64_t(full->Scroll_X->maximum()) * 60 + 2000);
+  // A pan the bars do not give is the bars' own.
+  const int d = Session().Division_Pixels;
+  EXPECT_EQ(Session().Offset_X,
+            Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
+  EXPECT_EQ(Session().Offset_Y,
+            Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
   Form_3D* view = The_Form_3D();
   ASSERT_NE(view, nullptr);
   for (Numeric_Field* angle : {view->Text_G_GV, view->Text_V_GV}) {

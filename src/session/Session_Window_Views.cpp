@@ -252,16 +252,21 @@ bool Trajectory_Session::Take_Kept_Full_View(const QString& period_text) {
   };
   if (kept.Bar_X) Full_Window_Bar(1, within(view.scroll_x, *kept.Bar_X));
   if (kept.Bar_Y) Full_Window_Bar(2, within(view.scroll_y, *kept.Bar_Y));
-  // A pan the fitting left between the bars' steps comes back as it was; one far beyond the
-  // bars' reach is the bars' own.
-  const auto reach = [this](const Scroll_State& bar, int64_t offset, int64_t margin) {
-    const int64_t low = Full_View::Offset_For_Value(bar.minimum, bar.maximum, Division_Pixels);
-    const int64_t high = Full_View::Offset_For_Value(bar.maximum, bar.maximum, Division_Pixels);
-    return offset >= low - margin && offset <= high + margin;
+  // The pan is the bars'; a pan a fitting left between their steps (within a step of the bar,
+  // or beyond a bar at its end by less than the picture) comes back as it was.
+  const auto agrees = [this](const Scroll_State& bar, int64_t offset, int64_t margin) {
+    const int d = Division_Pixels;
+    const int64_t at = Full_View::Offset_For_Value(bar.value, bar.maximum, d);
+    if (std::abs(offset - at) <= std::abs(int64_t(d))) return true;
+    const int64_t low = Full_View::Offset_For_Value(bar.minimum, bar.maximum, d);
+    const int64_t high = Full_View::Offset_For_Value(bar.maximum, bar.maximum, d);
+    if (bar.value >= bar.maximum && offset > high) return offset <= high + margin;
+    if (bar.value <= bar.minimum && offset < low) return offset >= low - margin;
+    return false;
   };
-  if (kept.Offset_X && reach(view.scroll_x, *kept.Offset_X, Full_Width))
+  if (kept.Offset_X && agrees(view.scroll_x, *kept.Offset_X, Full_Width))
     Pan_Full_X(static_cast<int32_t>(*kept.Offset_X));
-  if (kept.Offset_Y && reach(view.scroll_y, *kept.Offset_Y, Full_Height))
+  if (kept.Offset_Y && agrees(view.scroll_y, *kept.Offset_Y, Full_Height))
     Pan_Full_Y(static_cast<int32_t>(*kept.Offset_Y));
   Tell_Changes(Change::Lists);
   return true;
