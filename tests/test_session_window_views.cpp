@@ -262,6 +262,11 @@ TEST_F(Session_Window_Values, Playback_Skipping_And_The_Windows_Places_Come_Back
   QApplication::processEvents();
   const double chosen = Session().Playback.Speed;
   ASSERT_NE(chosen, 1.0);
+  // Somewhere other than where a new window starts.
+  form->resize(1500, 1150);
+  form->move(40, 30);
+  QApplication::processEvents();
+  const QRect saved_place(form->pos(), form->size());
   const QString session = Work(QStringLiteral("places.session"));
   Answer_Save(session);
   Click(form->Command_Save_Session);
@@ -275,7 +280,9 @@ TEST_F(Session_Window_Values, Playback_Skipping_And_The_Windows_Places_Come_Back
   EXPECT_TRUE(Session().Skipping_Bad_Lines());
   EXPECT_EQ(Session().Playback.Speed, chosen);
   EXPECT_EQ(form->Playback_Controls->Spin_Speed->value(), chosen);
-  EXPECT_EQ(form->geometry(), QRect(0, 0, 1600, 1200));
+  // Where it was: its frame's corner and its inside's size.
+  EXPECT_EQ(form->pos(), saved_place.topLeft());
+  EXPECT_EQ(form->size(), saved_place.size());
   EXPECT_EQ(The_Full_Form(), nullptr) << "closed when saved, closed when opened";
   EXPECT_EQ(The_Form_3D(), nullptr);
 }
@@ -319,7 +326,9 @@ TEST_F(Session_Window_Values, Absurd_Views_And_Places_Are_Kept_Within_The_Contro
   EXPECT_EQ(platform.messages.size(), messages)
       << (platform.messages.empty() ? "" : platform.messages.back().text.toStdString());
   const QRect screen(0, 0, 1600, 1200);
-  EXPECT_TRUE(screen.contains(form->geometry())) << form->geometry().x();
+  EXPECT_TRUE(screen.contains(form->pos())) << form->x() << " " << form->y();
+  EXPECT_LE(form->width(), screen.width());
+  EXPECT_LE(form->height(), screen.height());
   Full_Form* full = The_Full_Form();
   ASSERT_NE(full, nullptr);
   EXPECT_TRUE(screen.intersects(full->geometry()));

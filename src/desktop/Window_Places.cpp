@@ -37,10 +37,12 @@ QRect Fitted_Place(const Window_Place& place, const std::vector<QRect>& areas) {
 
 std::optional<Window_Place> Place_Of(const QWidget* window) {
   if (!window || !window->isVisible()) return std::nullopt;
-  const QRect frame = window->isMaximized() || window->isFullScreen() ? window->normalGeometry()
-                                                                      : window->geometry();
-  const QRect shown = frame.isEmpty() ? window->geometry() : frame;
-  return Window_Place{shown.x(), shown.y(), shown.width(), shown.height(), window->isMaximized()};
+  const bool maximised = window->isMaximized() || window->isFullScreen();
+  const QRect normal = window->normalGeometry();
+  if (maximised && !normal.isEmpty())
+    return Window_Place{normal.x(), normal.y(), normal.width(), normal.height(), true};
+  // The frame's corner, as a move puts it back, and the inside's size, as a resize does.
+  return Window_Place{window->x(), window->y(), window->width(), window->height(), maximised};
 }
 
 void Put_In_Place(QWidget* window, const Window_Place& place) {
@@ -50,6 +52,7 @@ void Put_In_Place(QWidget* window, const Window_Place& place) {
       if (screen->availableGeometry().contains(fitted.center())) window->setScreen(screen);
   }
   if (window->isMaximized() && !place.Maximised) window->showNormal();
-  window->setGeometry(fitted);
+  window->resize(fitted.size());
+  window->move(fitted.topLeft());
   if (place.Maximised && window->isVisible()) window->showMaximized();
 }
