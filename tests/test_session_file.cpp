@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
@@ -34,7 +35,13 @@ protected:
     Session_Values v;
     v.Flights = {{Path("work/data/flight.csv"), QStringLiteral("#ffffff"), "0", Real_To_Text(40.5)},
                  {Path("work/data/Второй полёт.csv"), std::nullopt, "3", "1000"}};
+    v.Flights[0].Columns = QStringLiteral("1,3,4,2");
     v.Reference = Path("Standards/circle.csv");
+    v.Reference_Columns = QStringLiteral("t,x,y,z");
+    v.Skip_Bad_Lines = true;
+    v.Compare_With = 2;
+    v.Playback_Speed = 0.1 * 3;
+    v.Playback_Backwards = false;
     v.Main_Window = {
         {"Check_Full_Axes", "1"}, {"Text_Period", Real_To_Text(40.5)}, {"Text_View_Value", "1201"}};
     v.Full_Window = {{"Scroll_X", "-40"}, {"Check_Standard_Graph", "0"}};
@@ -157,6 +164,21 @@ TEST_F(Session_Files, Foreign_Damaged_Or_Hostile_Files_Get_One_Clear_Message) {
       {"a megabyte value", with("Scroll_X=-40", "Scroll_X=" + QByteArray(1 << 20, '4')),
        "Scroll_X"},
       {"no path", with("Path=../Standards/circle.csv", "Path="), "Reference: Path"},
+      {"compared flight beyond the flights", with("Compare_With=2", "Compare_With=3"),
+       "Compare_With = 3"},
+      {"compared flight below", with("Compare_With=2", "Compare_With=-1"), "Compare_With"},
+      {"speed not a number", with("Playback_Speed=0.30000000000000004", "Playback_Speed=nan"),
+       "Playback_Speed"},
+      {"absurd speed", with("Playback_Speed=0.30000000000000004", "Playback_Speed=1e300"),
+       "Playback_Speed"},
+      {"flag", with("Skip_Bad_Lines=1", "Skip_Bad_Lines=2"), "Skip_Bad_Lines = 2"},
+      {"direction", with("Playback_Backwards=0", "Playback_Backwards=yes"), "Playback_Backwards"},
+      {"empty columns", with("Columns=1,3,4,2", "Columns="), "Flight_1: Columns"},
+      {"columns with a control character",
+       with("Columns=t,x,y,z",
+            "Columns=t,\x02"
+            "x,y,z"),
+       "Reference: Columns"},
   };
   for (const Bad_Session& c : cases) {
     try {
@@ -255,3 +277,48 @@ TEST_F(Session_Files, A_Colon_Name_Is_A_File_Beside_The_Session) {
 }
 
 }  // namespace
+
+namespace {
+
+// The example file of a manual page's section on sessions, as the page shows it.
+QByteArray Manual_Example(const QString& page, const QByteArray& section) {
+  QFile file(page);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.readAll();
+  const qsizetype from = text.indexOf(".nf\n", text.indexOf(".SH " + section + "\n"));
+  const qsizetype to = text.indexOf("\n.fi\n", from);
+  if (from < 0 || to < 0) return {};
+  return text.mid(from + 4, to - from - 3);
+}
+
+}  // namespace
+
+// Both manual pages show one example, and it is a session file this reader takes whole, with the
+// windows' views, the places and the ways of reading and playing.
+TEST(Session_Manual, The_Example_Of_Both_Pages_Reads_With_Every_Kind_Of_Key) {
+  const QByteArray english =
+      Manual_Example(QStringLiteral(TRAJELO_PACKAGING "/trajelo.1"), "SESSIONS");
+  const QByteArray russian =
+      Manual_Example(QStringLiteral(TRAJELO_PACKAGING "/ru/trajelo.1"), "СЕАНСЫ");
+  ASSERT_FALSE(english.isEmpty());
+  EXPECT_EQ(russian, english);
+  const Session_Values v =
+      Parse_Session(english, QStringLiteral("/home/user/tests/day.session"), ',').Values;
+  EXPECT_EQ(v.Flights.size(), 2u);
+  EXPECT_EQ(v.Flights[0].Columns, QStringLiteral("time,x,y,z"));
+  EXPECT_EQ(v.Skip_Bad_Lines, true);
+  EXPECT_EQ(v.Compare_With, 0);
+  EXPECT_EQ(v.Playback_Speed, 2.0);
+  EXPECT_EQ(v.Playback_Backwards, false);
+  const auto has = [](const std::vector<Session_Control>& controls, const char* name) {
+    return std::any_of(controls.begin(), controls.end(),
+                       [name](const Session_Control& c) { return c.Name == QLatin1String(name); });
+  };
+  for (const char* key :
+       {"Shown", "Combo_Scale1", "Combo_Scale2", "Scroll_X", "Scroll_Y", "Window_Place"})
+    EXPECT_TRUE(has(v.Full_Window, key)) << key;
+  for (const char* key : {"Shown", "Option_IZO", "Text_G_GV", "Text_V_GV", "Text_Scale",
+                          "Text_Deviation_Left", "Angle_X", "Window_Place"})
+    EXPECT_TRUE(has(v.Window_3D, key)) << key;
+  EXPECT_TRUE(has(v.Main_Window, "Window_Place"));
+}

@@ -322,6 +322,9 @@ private:
 Main_Form* The_Main_Form();
 // The main window's 3D window, null while it is not loaded.
 Form_3D* The_Form_3D();
+// The full-screen window while it is loaded.
+class Full_Form;
+Full_Form* The_Full_Form();
 
 // The maker's web site, shown in the label and opened by it.
 extern const QString Maker_Site;

@@ -17,6 +17,8 @@ Full_Form* Loaded_Full_Form() {
 }
 }  // namespace
 
+Full_Form* The_Full_Form() { return Loaded_Full_Form(); }
+
 void Main_Form::Open_Full_Form() {
   if (Full_Form* open = Loaded_Full_Form()) {
     if (open->Loaded_Index() == Session().Full_Picture_Index) {

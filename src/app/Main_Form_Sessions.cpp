@@ -6,6 +6,11 @@
 
 #include "app/Main_Form.h"
 #include "desktop/Twips.h"
+#include "desktop/Window_Places.h"
+#include "frame/Playback_Bar.h"
+#include "frame/Speed_Box.h"
+#include "fullview/Full_Form.h"
+#include "view3d/Form_3D.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "session/Trajectory_Session.h"
@@ -48,6 +53,10 @@ void Main_Form::Command_Save_Session_Click() {
     Take_Frame();
     const std::optional<QString> path = Choose_Session_Save_Path();
     if (!path) return;
+    // Where the windows are, and which are open.
+    Session().Keep_Window_Place(Placed_Window::Main, Place_Of(this));
+    Session().Keep_Window_Place(Placed_Window::Full, Place_Of(The_Full_Form()));
+    Session().Keep_Window_Place(Placed_Window::View_3D, Place_Of(The_Form_3D()));
     Session().Save_Session(File_System::Absolute_Path(*path));
   });
 }
@@ -75,7 +84,31 @@ bool Main_Form::Open_Session(const QString& path) {
       Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
     }
     Show_Colouring_Settings();
-    Redraw_Other_Windows();
+    {
+      const QSignalBlocker quiet(Check_Skip_Bad_Lines);
+      Check_Skip_Bad_Lines->setChecked(Session().Skipping_Bad_Lines());
+    }
+    if (Playback_Controls) {
+      const QSignalBlocker quiet(Playback_Controls->Spin_Speed);
+      Playback_Controls->Spin_Speed->setValue(Session().Playback.Speed);
+    }
+    if (const auto place = Session().Kept_Window_Place(Placed_Window::Main))
+      Put_In_Place(this, *place);
+    // The other windows as the session had them: each opened afresh takes its kept view.
+    Close_Full_Form();
+    Close_Form_3D();
+    // The 3D window first: its activation from another window of the program sets the spherical
+    // angles back to 45 degrees, as it always does.
+    if (Session().Window_Open_In_Session(Placed_Window::View_3D)) {
+      Open_Form_3D();
+      const auto place = Session().Kept_Window_Place(Placed_Window::View_3D);
+      if (Form_3D* view = The_Form_3D(); view && place) Put_In_Place(view, *place);
+    }
+    if (Session().Window_Open_In_Session(Placed_Window::Full)) {
+      Open_Full_Form();
+      const auto place = Session().Kept_Window_Place(Placed_Window::Full);
+      if (Full_Form* full = The_Full_Form(); full && place) Put_In_Place(full, *place);
+    }
   });
   return opened;
 }

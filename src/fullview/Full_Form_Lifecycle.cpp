@@ -45,6 +45,8 @@ void Full_Form::Form_Load() {
 
     // The lists, filled and stepped, come back told as Change::Lists.
     Session().Start_Full_Window_Lists(Text_Period->text());
+    // A session opened before this window: its lists, bars and pan of this plot.
+    Session().Take_Kept_Full_View(Text_Period->text());
 
     Picture_2d_Full->Set_Tag(overview.Tag());
     setWindowTitle(Title_Head + Dialogs().Open.FileName());

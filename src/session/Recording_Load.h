@@ -17,6 +17,7 @@ struct Loaded_Recording {
   Recording_Result Read;
   std::optional<Geodetic_Point> Origin;  // a geographic recording: where E, N, U count from
   std::vector<Time_Gap> Gaps;            // with a time column
+  std::optional<QString> Columns;        // the columns chosen for it, when they were
 
   Read_Status Status() const { return Read.status; }
 };

@@ -2,6 +2,7 @@
 // What the session keeps of a recording beside its three series: the times, the layout, the
 // origin of a geographic one and the gaps, for the trajectory and for the reference; and how the
 // next loads read (bad lines skipped or not, a choice of columns for one file).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,6 +22,8 @@ struct Recording_Track {
   std::optional<Geodetic_Point> Origin;    // a geographic recording: where E, N, U count from
   std::vector<Time_Gap> Gaps;
   std::vector<Skipped_Lines> Skipped;
+  // The columns it was read by when they were chosen (the command line, the chooser, a session).
+  std::optional<QString> Columns;
 
   bool Timed() const { return !T.empty(); }
 };
@@ -32,6 +35,8 @@ struct Recording_State {
   // another file has other columns.
   QString Columns_File;
   std::optional<QString> Columns;
+  // The columns a session file gave for its files, by absolute path.
+  QHash<QString, QString> Session_Columns;
   // Set (a window): a header whose columns are in doubt is asked about once, the answer kept in
   // Choices_File for that header; unset (the runs): its columns are guessed.
   Column_Asker Ask_Columns;

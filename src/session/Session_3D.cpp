@@ -98,6 +98,11 @@ void Trajectory_Session::Choose_3D_Projection(bool isometry) {
 
 void Trajectory_Session::Choose_3D_Axis(int16_t axis) { State_3D().values.Axis_Option = axis; }
 
+void Trajectory_Session::Set_3D_Axis_Angle(int16_t axis, double radians) {
+  if (axis >= 1 && axis <= 3)
+    State_3D().values.Axis_Angles[static_cast<size_t>(axis - 1)] = radians;
+}
+
 double Trajectory_Session::View_3D_Axis_Degrees(int16_t axis) const {
   const View_3D_Values& v = View_3D();
   return axis >= 1 && axis <= 3 ? v.Axis_Angles[static_cast<size_t>(axis - 1)] * Degrees_Per_Radian

@@ -17,6 +17,7 @@ Recording_Options Recording_State::Options_For(const QString& path) const {
   Recording_Options options;
   options.Skip_Bad_Lines = Skip_Bad_Lines;
   if (Columns && path == Columns_File) options.Columns = Columns;
+  if (!options.Columns && Session_Columns.contains(path)) options.Columns = Session_Columns[path];
   return options;
 }
 
@@ -46,6 +47,12 @@ QString Trajectory_Session::Period_Note() const {
 }
 
 void Trajectory_Session::Skip_Bad_Lines(bool skip) { recording_->Skip_Bad_Lines = skip; }
+
+bool Trajectory_Session::Skipping_Bad_Lines() const { return recording_->Skip_Bad_Lines; }
+
+void Trajectory_Session::Use_Session_Columns(const QHash<QString, QString>& columns) {
+  recording_->Session_Columns = columns;
+}
 
 void Trajectory_Session::Use_Columns_For(const QString& path,
                                          const std::optional<QString>& columns) {
@@ -98,6 +105,7 @@ Loaded_Recording Trajectory_Session::Load_Recording(const QString& path) const {
     }
   }
   Loaded_Recording loaded = Load_Recording_Waiting(path, options);
+  loaded.Columns = options.Columns;
   // Kept only once it read: a choice that does not fit is asked again next time.
   if (remember_for && loaded.Status() == Read_Status::Whole)
     Guarded(QStringLiteral("Remember_Columns"), [&] {
@@ -111,6 +119,7 @@ Loaded_Recording Trajectory_Session::Load_Recording(const QString& path) const {
 
 void Trajectory_Session::Keep_Recording(Loaded_Recording& loaded, bool reference) {
   Recording_Track track = Track_Of(loaded.Read, loaded.Origin, std::move(loaded.Gaps));
+  track.Columns = loaded.Columns;
   if (reference) {
     recording_->Reference = std::move(track);
   } else {

@@ -13,6 +13,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Recording_State.h"
 #include "session/Session_File_Read.h"
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
@@ -71,6 +72,7 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
   trajectory.Path = File_Name;
   trajectory.Shift = Main_Frame.Deviation_Time_Tag;
   trajectory.Period = Main_Frame.Period_Tag;
+  trajectory.Columns = recording_->Flight.Columns;
   // Written only once chosen, so that a file saved without it stays as it was.
   if (flights_.Trajectory_Color) trajectory.Color = Color_Name(*flights_.Trajectory_Color);
   v.Flights.push_back(trajectory);
@@ -83,7 +85,17 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
     f.Shown = e.Shown;
     v.Flights.push_back(f);
   }
-  if (Reference_Loaded && !reference_file_.isEmpty()) v.Reference = reference_file_;
+  if (Reference_Loaded && !reference_file_.isEmpty()) {
+    v.Reference = reference_file_;
+    v.Reference_Columns = recording_->Reference.Columns;
+  }
+  v.Skip_Bad_Lines = recording_->Skip_Bad_Lines;
+  if (!flights_.Compare_To_Trajectory)
+    v.Compare_With = 0;
+  else if (flights_.Compared_Flight <= flights_.Size())
+    v.Compare_With = static_cast<int>(flights_.Compared_Flight) + 1;
+  v.Playback_Speed = Playback.Speed;
+  v.Playback_Backwards = Playback.Backwards;
 
   for (const Field_Name& f : Field_Names)
     v.Main_Window.push_back({QString::fromLatin1(f.name), Main_Frame.Text(f.field)});
@@ -115,6 +127,7 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
   if (const int32_t b = Mark_Sample(Mark::B)) v.Marker_B = b - 1;
   v.Events = marks_.Events;
   v.Picture_Format = Format_Extension(Save_Format).toUpper();
+  Write_Window_Views(v);
   return v;
 }
 
@@ -168,8 +181,20 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
     Msg_Box(Missing_Files_Message(read.Missing));
     return false;
   }
-  if (!load(v.Flights.front().Path) || Count_Max == 0 || File_Name != v.Flights.front().Path)
+  // How the files are read goes first; a trajectory that does not open leaves it as it was.
+  const bool skipping = Recording().Skip_Bad_Lines;
+  const QHash<QString, QString> columns = Recording().Session_Columns;
+  if (v.Skip_Bad_Lines) Skip_Bad_Lines(*v.Skip_Bad_Lines);
+  QHash<QString, QString> file_columns;
+  if (v.Flights.front().Columns)
+    file_columns.insert(v.Flights.front().Path, *v.Flights.front().Columns);
+  if (v.Reference && v.Reference_Columns) file_columns.insert(*v.Reference, *v.Reference_Columns);
+  Use_Session_Columns(file_columns);
+  if (!load(v.Flights.front().Path) || Count_Max == 0 || File_Name != v.Flights.front().Path) {
+    Skip_Bad_Lines(skipping);
+    Use_Session_Columns(columns);
     return false;
+  }
   QStringList not_opened = read.Missing;
   bool opened = true;
   Guarded(QStringLiteral("Open_Session"), [&] {
@@ -180,6 +205,8 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
     Tell_Changes(Change::Fields);
     const std::optional<QString>& own_color = v.Flights.front().Color;
     Color_Trajectory(own_color ? Color_Value(*own_color) : Color_Graph);
+    // Where each flight of the file came in the list (none: not opened).
+    std::vector<std::optional<size_t>> opened_as(v.Flights.size());
     for (size_t k = 1; k < v.Flights.size(); ++k) {
       const Session_Flight& f = v.Flights[k];
       if (read.Missing.contains(f.Path)) continue;
@@ -190,6 +217,7 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
         continue;
       }
       const size_t i = flights_.Size() - 1;
+      opened_as[k] = i;
       if (f.Color) Color_Flight(i, Color_Value(*f.Color));
       if (!f.Shown) Show_Flight(i, false);
     }
@@ -197,6 +225,14 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
       if (!Open_Reference(*v.Reference)) not_opened.push_back(*v.Reference);
     } else if (Reference_Loaded) {
       Drop_Reference();
+    }
+    if (v.Compare_With == 0) {
+      Compare_Flights_To_Trajectory(false);
+    } else if (v.Compare_With == 1) {
+      Compare_Flights_To_Trajectory(true);
+    } else if (v.Compare_With && size_t(*v.Compare_With) <= v.Flights.size() &&
+               opened_as[size_t(*v.Compare_With - 1)]) {
+      Compare_Flights_To_Flight(*opened_as[size_t(*v.Compare_With - 1)] + 1);
     }
     Restore_Session_Values(v);
   });
@@ -222,6 +258,9 @@ bool Trajectory_Session::Open_Session(const Session_File_Read& read,
 }
 
 void Trajectory_Session::Restore_Session_Values(const Session_Values& v) {
+  Keep_Window_Views(v);
+  if (v.Playback_Speed) Set_Playback_Speed(*v.Playback_Speed);
+  if (v.Playback_Backwards) Set_Playback_Backwards(*v.Playback_Backwards);
   Frame_Values frame = Main_Frame;
   for (const Field_Name& f : Field_Names)
     if (const auto value = Control_Value(v.Main_Window, f.name)) frame.Text(f.field) = *value;

@@ -6,6 +6,7 @@
 //
 // The operations carry the names of the window handlers they stand for, and report their errors
 // under those names, so a run without windows says what the windows would say.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,6 +27,7 @@
 #include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 #include "session/Interval_Marks.h"
+#include "session/Kept_Window_Views.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
 // what it uses, so that a change to the drawing, the reader, the picture files or the analysis
@@ -715,6 +717,8 @@ struct Trajectory_Session {
   void Set_3D_Shift_Across(double value, int32_t pixels);
   void Set_3D_Shift_Up(double value, int32_t pixels);
   void Choose_3D_Projection(bool isometry);
+  // An isometric axis's angle (1 X, 2 Y, 3 Z) as a refresh about it would leave it, radians.
+  void Set_3D_Axis_Angle(int16_t axis, double radians);
   // An axis of the isometry chosen (1 X, 2 Y, 3 Z), and the angle in degrees it last turned to.
   void Choose_3D_Axis(int16_t axis);
   double View_3D_Axis_Degrees(int16_t axis) const;
@@ -776,7 +780,10 @@ struct Trajectory_Session {
   // The trajectory's gaps in time (none without a time column), for a window's table.
   const std::vector<Time_Gap>& Flight_Gaps() const;
   void Skip_Bad_Lines(bool skip);
+  bool Skipping_Bad_Lines() const;
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
+  // The columns a session file gave, by absolute path, for the loads from now on.
+  void Use_Session_Columns(const QHash<QString, QString>& columns);
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
   // East, North, Up metres (such columns, or a geographic recording).
   QString Read_Out_Head(int axis) const;
@@ -861,7 +868,24 @@ struct Trajectory_Session {
   // The events held from now on, in time order.
   void Replace_Events(std::vector<Flight_Event> events);
 
+  // ---- What a session file keeps of the full-screen and 3D windows and of the windows' places
+  // (session/Session_Window_Views.cpp). A window tells its place before a save (none: it is not
+  // open); the views and places a file gave are held until each window takes them as it opens.
+  void Keep_Window_Place(Placed_Window window, const std::optional<Window_Place>& place);
+  std::optional<Window_Place> Kept_Window_Place(Placed_Window window) const;
+  // Whether the session file last opened had the window open.
+  bool Window_Open_In_Session(Placed_Window window) const;
+  // The full-screen window's start (after its lists are filled): the kept lists, bars and pan of
+  // its plot taken, told as Change::Lists; false when none were kept for this plot.
+  bool Take_Kept_Full_View(const QString& period_text);
+  // The 3D window's first activation: the kept projection, axis, angles, scale and shifts taken,
+  // told as Change::Fields; false when none were kept.
+  bool Take_Kept_3D_View();
+  void Write_Window_Views(Session_Values& values) const;
+  void Keep_Window_Views(const Session_Values& values);
+
 private:
+  Kept_Window_Views kept_views_;
   QString reference_file_;
   Flight_Set flights_;
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there

@@ -169,6 +169,14 @@ public:
         Unwritable(QStringLiteral("вид 3D ") + v_.Mode_3D);
       head.push_back({"Mode_3D", v_.Mode_3D});
     }
+    Flag(head, "Skip_Bad_Lines", v_.Skip_Bad_Lines);
+    if (v_.Compare_With) {
+      if (*v_.Compare_With < 0 || *v_.Compare_With > int(v_.Flights.size()))
+        Unwritable(QStringLiteral("номер полёта ") + QString::number(*v_.Compare_With));
+      head.push_back({"Compare_With", QString::number(*v_.Compare_With)});
+    }
+    Number(head, "Playback_Speed", v_.Playback_Speed, 0, Largest_Scale);
+    Flag(head, "Playback_Backwards", v_.Playback_Backwards);
     ini_.Append_Section(Head, head);
 
     for (size_t k = 0; k < v_.Flights.size(); ++k) {
@@ -181,9 +189,14 @@ public:
       entries.push_back({"Shift", Control_Text(f.Shift)});
       entries.push_back({"Period", Control_Text(f.Period)});
       if (!f.Shown) entries.push_back({"Shown", QStringLiteral("0")});
+      Columns(entries, f.Columns);
       ini_.Append_Section(Flight_Section(int(k) + 1), entries);
     }
-    if (v_.Reference) ini_.Append_Section(Reference_Section, Path_Entries(*v_.Reference));
+    if (v_.Reference) {
+      Entries entries = Path_Entries(*v_.Reference);
+      Columns(entries, v_.Reference_Columns);
+      ini_.Append_Section(Reference_Section, entries);
+    }
     Entries scales;
     for (int i = 0; i < Session_Scale_Count; ++i)
       if (!v_.Scales[size_t(i)].isEmpty())
@@ -223,6 +236,15 @@ private:
     if (!(*value >= low && *value <= high))
       Unwritable(QString::fromLatin1(key) + QStringLiteral(" = ") + Exact(*value));
     e.push_back({QString::fromLatin1(key), Exact(*value)});
+  }
+  static void Flag(Entries& e, const char* key, const std::optional<bool>& flag) {
+    if (flag) e.push_back({QString::fromLatin1(key), QString::number(*flag ? 1 : 0)});
+  }
+  static void Columns(Entries& e, const std::optional<QString>& columns) {
+    if (!columns) return;
+    if (columns->isEmpty() || !Keepable(*columns, Control_Value_Limit))
+      Unwritable(QStringLiteral("столбцы «") + *columns + "»");
+    e.push_back({QStringLiteral("Columns"), *columns});
   }
   static QString Control_Text(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -283,10 +305,14 @@ public:
       flight.Shift = Control(f.Get("Shift").value_or(QString()), Flight_Section(k));
       flight.Period = Control(f.Get("Period").value_or(QString()), Flight_Section(k));
       flight.Shown = f.Get("Shown").value_or(QStringLiteral("1")) != QStringLiteral("0");
+      flight.Columns = Columns_Of(f, Flight_Section(k));
       v.Flights.push_back(flight);
     }
-    if (sections.contains(Reference_Section, Qt::CaseInsensitive))
-      v.Reference = Path_Of(Key_Values(ini_.Entries(Reference_Section)), Reference_Section);
+    if (sections.contains(Reference_Section, Qt::CaseInsensitive)) {
+      const Key_Values reference(ini_.Entries(Reference_Section));
+      v.Reference = Path_Of(reference, Reference_Section);
+      v.Reference_Columns = Columns_Of(reference, Reference_Section);
+    }
 
     const Key_Values scales(ini_.Entries(Scales_Section));
     for (int i = 0; i < Session_Scale_Count; ++i)
@@ -318,6 +344,12 @@ public:
     if (!v.Mode_3D.isEmpty() &&
         std::find(std::begin(Modes), std::end(Modes), v.Mode_3D) == std::end(Modes))
       Damaged(QStringLiteral("Mode_3D"));
+
+    v.Skip_Bad_Lines = Flag_Of(head, "Skip_Bad_Lines");
+    if (const auto compared = Whole_Of(head, "Compare_With", 0, *flights))
+      v.Compare_With = int(*compared);
+    v.Playback_Speed = Real_Of(head, "Playback_Speed", 0, Largest_Scale);
+    v.Playback_Backwards = Flag_Of(head, "Playback_Backwards");
 
     const Key_Values events(Section(Events_Section));
     const auto count = Whole(events.Get("Count").value_or(QString()), 0, Event_Limit);
@@ -364,6 +396,18 @@ private:
     const auto value = Whole(*text, low, high);
     if (!value) Damaged(QString::fromLatin1(key) + QStringLiteral(" = ") + text->left(40));
     return value;
+  }
+  std::optional<bool> Flag_Of(const Key_Values& k, const char* key) const {
+    const auto value = Whole_Of(k, key, 0, 1);
+    if (!value) return {};
+    return *value == 1;
+  }
+  static std::optional<QString> Columns_Of(const Key_Values& k, const QString& where) {
+    const auto columns = k.Get(QStringLiteral("Columns"));
+    if (!columns) return {};
+    if (columns->isEmpty() || !Keepable(*columns, Control_Value_Limit))
+      Damaged(where + QStringLiteral(": Columns"));
+    return columns;
   }
   std::optional<int64_t> Sample_Of(const Key_Values& k, const char* key) const {
     return Whole_Of(k, key, 0, Largest_Sample);

@@ -20,12 +20,17 @@
 //     Angle_V=45.5
 //     Scale_3D=100
 //     Mode_3D=GV
+//     Skip_Bad_Lines=0
+//     Compare_With=0
+//     Playback_Speed=2
+//     Playback_Backwards=0
 //     [Flight_1]
 //     Path=flight.csv
 //     Absolute_Path=/home/user/tests/flight.csv
 //     Color=#ffffff
 //     Shift=0
 //     Period=40
+//     Columns=1,2,3,4
 //     [Reference]
 //     Path=../Standards/circle.csv
 //     Absolute_Path=/home/user/Standards/circle.csv
@@ -34,8 +39,19 @@
 //     [Main_Window]
 //     Check_Full_Axes=0
 //     Text_Period=40
+//     Window_Place=0 0 1600 1200 1
 //     [Full_Window]
+//     Shown=1
+//     Combo_Scale1=50
+//     Combo_Scale2=100
+//     Scroll_X=70
+//     Scroll_Y=64
 //     [Window_3D]
+//     Shown=1
+//     Option_IZO=0
+//     Text_G_GV=30
+//     Text_V_GV=45,5
+//     Text_Scale=100
 //     [Events]
 //     Count=2
 //     1=12.5;Запуск двигателя
@@ -65,6 +81,8 @@ struct Session_Flight {
   QString Shift;                 // the time shift field's text, seconds
   QString Period;                // the period field's text, milliseconds
   bool Shown = true;             // "Shown=0" in the file for a flight hidden
+  // The columns the file was read by ("t,x,y,z" as --columns takes them), when chosen.
+  std::optional<QString> Columns;
 
   bool operator==(const Session_Flight&) const = default;
 };
@@ -87,6 +105,7 @@ constexpr int Session_Format = 1;
 struct Session_Values {
   std::vector<Session_Flight> Flights;  // the trajectory first; never empty in a file
   std::optional<QString> Reference;     // absolute
+  std::optional<QString> Reference_Columns;
   std::vector<Session_Control> Main_Window, Full_Window, Window_3D;
   // The chosen entry of each scale list Combo_Scale1 to Combo_Scale12, as the list shows it.
   std::array<QString, Session_Scale_Count> Scales{};
@@ -97,6 +116,11 @@ struct Session_Values {
   std::optional<int64_t> Cursor, Marker_A, Marker_B;  // sample numbers from 0
   std::vector<Flight_Event> Events;
   QString Picture_Format;  // the format's name as the program lists it: "BMP"
+  // Each kept only when the file has it: an older file leaves them as they are.
+  std::optional<bool> Skip_Bad_Lines;
+  std::optional<int> Compare_With;  // 0 the reference, k flight k (1 the trajectory)
+  std::optional<double> Playback_Speed;
+  std::optional<bool> Playback_Backwards;
 
   bool operator==(const Session_Values&) const = default;
 };

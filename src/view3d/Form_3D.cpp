@@ -335,6 +335,7 @@ void Form_3D::Form_Activate() {
     const auto reference = static_cast<int16_t>(Value(Check_Standard_Graph));
     Session().Activate_3D(reference, To_Int32(Text_To_Real(Text_Deviation_Left->text())),
                           To_Int32(-Text_To_Real(Text_Deviation_Top->text())));
+    Take_Kept_View();
     setWindowTitle(Form_3D_Caption_Prefix + Dialogs().Open.FileName());
     // The axes' colour legend names them as the trajectory's columns do.
     QLabel* const legend[3] = {Label_X, Label1, Label2};

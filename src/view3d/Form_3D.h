@@ -180,6 +180,9 @@ public:
   // The session's values of the view shown in the fields, their signals blocked, each changed one
   // then checked as typed text is.
   void Show_View_Values();
+  // The view a session opened before this window kept, taken at its first activation: the
+  // projection and axis shown, the fields through Show_View_Values (Form_3D_Session.cpp).
+  void Take_Kept_View();
   // Turning by dragging with the right button; while the button is down a frame slower than
   // Drag_Frame_Ms makes the next ones draw every Preview_Step-th sample only, and the release
   // draws the full picture.
