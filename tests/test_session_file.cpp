@@ -33,8 +33,10 @@ protected:
   }
   Session_Values Values() const {
     Session_Values v;
-    v.Flights = {{Path("work/data/flight.csv"), QStringLiteral("#ffffff"), "0", Real_To_Text(40.5)},
-                 {Path("work/data/Второй полёт.csv"), std::nullopt, "3", "1000"}};
+    v.Flights = {
+        {Path("work/data/flight.csv"), QStringLiteral("#ffffff"), "0", Real_To_Text(40.5), true,
+         std::nullopt},
+        {Path("work/data/Второй полёт.csv"), std::nullopt, "3", "1000", true, std::nullopt}};
     v.Flights[0].Columns = QStringLiteral("1,3,4,2");
     v.Reference = Path("Standards/circle.csv");
     v.Reference_Columns = QStringLiteral("t,x,y,z");
@@ -75,7 +77,7 @@ TEST_F(Session_Files, Every_Value_Comes_Back_In_Either_Number_Format) {
     EXPECT_EQ(read.Values, Values());
     // Nothing set but the trajectory: the defaults come back.
     Session_Values bare;
-    bare.Flights = {{Path("work/data/flight.csv"), std::nullopt, "0", "1000"}};
+    bare.Flights = {{Path("work/data/flight.csv"), std::nullopt, "0", "1000", true, std::nullopt}};
     Write_Session_File(session, bare);
     EXPECT_EQ(Read_Session_File(session, Regional_Decimal_Separator()).Values, bare);
   }
@@ -262,7 +264,7 @@ namespace {
 TEST_F(Session_Files, A_Colon_Name_Is_A_File_Beside_The_Session) {
   Touch(Path("work/:flight.csv"));
   Session_Values v;
-  v.Flights = {{Path("work/:flight.csv"), std::nullopt, "0", "1000"}};
+  v.Flights = {{Path("work/:flight.csv"), std::nullopt, "0", "1000", true, std::nullopt}};
   Write_Session_File(Path("work/session.ini"), v);
   const QByteArray bytes = [&] {
     QFile f(Path("work/session.ini"));

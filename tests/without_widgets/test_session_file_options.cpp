@@ -159,12 +159,16 @@ TEST_P(Session_Compare, The_Flight_Compared_With_Is_The_Same_File_After_The_Open
     ASSERT_TRUE(day->Compare_Flights_To_Flight(size_t(c.compared - 1)));
   ASSERT_EQ(day->Session_Values_Now().Compare_With, c.compared);
   ASSERT_TRUE(day->Save_Session(Session_Path()));
-  if (c.second_missing) ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("two.csv"))));
+  if (c.second_missing) {
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("two.csv"))));
+  }
 
   auto next = Fresh();
   ASSERT_TRUE(next->Open_Session(Session_Path()));
   EXPECT_EQ(next->Flights().Compare_To_Trajectory, c.expected.has_value());
-  if (c.expected) EXPECT_EQ(next->Flights().Compared_Flight, *c.expected);
+  if (c.expected) {
+    EXPECT_EQ(next->Flights().Compared_Flight, *c.expected);
+  }
 }
 
 const Compare_Case Compare_Cases[] = {
