@@ -120,6 +120,9 @@ void Main_Form::Place_Flight_Markers() {
     const double period = Trajectory_Session::Playback_Period_Ms(Text_Period->text());
     const std::vector<int32_t> at = s.Flight_Samples_At_Cursor(period);
     const bool loaded = Combo_Scale[1]->isEnabled();
+    // Flight 1 hidden takes its markers with it.
+    const bool own = loaded && s.Trajectory_Shown() && Value(Check_Shape_Visible) != 0;
+    for (Marker_Shape* marker : Shape) marker->setVisible(own);
     for (size_t i = 0; i < flights.Size(); ++i) {
       const int32_t j = at[i];
       for (size_t k = 0; k < 6; ++k) {

@@ -36,6 +36,8 @@ struct Full_Picture_Description {
   int Threads = 0;
   // Set: layers kept from one redraw to the next.
   std::vector<std::unique_ptr<Raster_Layer>>* Layers = nullptr;
+  // The trajectory's own segments are left out; the reference beside it is drawn as always.
+  bool Trajectory_Hidden = false;
 };
 
 // The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.

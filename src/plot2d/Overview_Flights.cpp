@@ -21,6 +21,7 @@ Overview_Description Description_For_Flight(const Overview_Description& trajecto
   d.Standard = false;
   d.Standard_Last_Index = 0;
   d.Color_Graph = d.Color_Segment = flight.Color;
+  d.Trajectory_Hidden = false;  // the flight's own segments are drawn whether the trajectory is
   return d;
 }
 

@@ -29,6 +29,8 @@ struct Projection_Description {
   // Threads the drawing may use: 0 as many as help; 1 one segment after another on the calling
   // thread, through the segment routine.
   int Threads = 0;
+  // The trajectory's own segments are left out; its axes and the reference are drawn as always.
+  bool Trajectory_Hidden = false;
 };
 
 struct Projection_Series {

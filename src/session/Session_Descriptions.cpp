@@ -12,6 +12,13 @@ constexpr int32_t Few_Samples = 1 << 15;
 int Drawing_Threads(int32_t last_index, int32_t standard_last_index) {
   return std::max(last_index, standard_last_index) < Few_Samples ? 1 : 0;
 }
+
+// Flight 1 hidden: none of its segments, and no colour bar for the colours it is not drawn in.
+template <class Description>
+void Leave_Out_Hidden_Trajectory(Description& d, bool shown) {
+  d.Trajectory_Hidden = !shown;
+  if (!shown) d.Colouring = nullptr;
+}
 }  // namespace
 
 Picture_Description Trajectory_Session::Picture_Description_For(const Frame_Values& frame,
@@ -107,6 +114,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Color_Standard = Color_Standard;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 
@@ -142,6 +150,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Thickness_Text = main_thickness;
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 
@@ -166,6 +175,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Liner = std::move(liner);
   d.Threads = Drawing_Serially ? 1 : Drawing_Threads(Last_Index, Standard_Last_Index);
   d.Colouring = Colouring_Now();
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 

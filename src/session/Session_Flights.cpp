@@ -16,6 +16,8 @@
 
 namespace {
 constexpr int Legend_Margin = 24;
+const QString Reference_Color_Refused_Message =
+    QStringLiteral("Этим цветом рисуется эталон: выберите для полета другой цвет.");
 const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
 
 QString Period_Refused() {
@@ -55,7 +57,7 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
     if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
     Flight_Entry entry;
     entry.Path = file;
-    entry.Color = flights_.Next_Color();
+    entry.Color = flights_.Next_Color({Trajectory_Color(), Color_Standard});
     entry.Shift_S = shift_s;
     entry.Period_Ms = period_ms;
     flights_.Add(std::move(entry),
@@ -86,8 +88,28 @@ bool Trajectory_Session::Show_Flight(size_t index, bool shown) {
   return true;
 }
 
+bool Trajectory_Session::Reference_Color_Refused(int32_t color) const {
+  if (!Reference_Loaded || color != Color_Standard) return false;
+  Msg_Box(Reference_Color_Refused_Message);
+  return true;
+}
+
+void Trajectory_Session::Set_Trajectory_Color(int32_t color) {
+  // Back in the settings' colour it follows them again, and draws exactly as before.
+  if (color == Color_Graph)
+    flights_.Trajectory_Color.reset();
+  else
+    flights_.Trajectory_Color = color;
+}
+
+// A colour another flight has is swapped with it, so that no two flights look alike.
 bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
   if (index >= flights_.Size() || flights_.Entries[index].Color == color) return false;
+  if (Reference_Color_Refused(color)) return false;
+  const int32_t old = flights_.Entries[index].Color;
+  if (const std::optional<size_t> other = flights_.Flight_In(color))
+    flights_.Entries[*other].Color = old;
+  if (Trajectory_Color() == color) Set_Trajectory_Color(old);
   flights_.Entries[index].Color = color;
   Tell_Changes(Change::Flights);
   return true;
@@ -95,11 +117,18 @@ bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
 
 bool Trajectory_Session::Color_Trajectory(int32_t color) {
   if (Trajectory_Color() == color) return false;
-  // Back in the settings' colour it follows them again, and draws exactly as before.
-  if (color == Color_Graph)
-    flights_.Trajectory_Color.reset();
-  else
-    flights_.Trajectory_Color = color;
+  if (Reference_Color_Refused(color)) return false;
+  const int32_t old = Trajectory_Color();
+  if (const std::optional<size_t> other = flights_.Flight_In(color))
+    flights_.Entries[*other].Color = old;
+  Set_Trajectory_Color(color);
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Show_Trajectory(bool shown) {
+  if (flights_.Trajectory_Shown == shown) return false;
+  flights_.Trajectory_Shown = shown;
   Tell_Changes(Change::Flights);
   return true;
 }
@@ -144,8 +173,15 @@ bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double p
   return true;
 }
 
-double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const {
-  double time_max = Time_Max;
+bool Trajectory_Session::Trajectory_Ranged(bool reference_shown) const {
+  if (flights_.Trajectory_Shown) return true;
+  if (reference_shown) return false;
+  return std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
+                      [](const Flight_Entry& e) { return e.Shown; });
+}
+
+double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms,
+                                                   double time_max) const {
   for (size_t i = 0; i < flights_.Size(); ++i) {
     if (!flights_.Entries[i].Shown) continue;
     const Flight_Series& samples = *flights_.Samples[i];
@@ -163,7 +199,9 @@ double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double
 }
 
 std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
-  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Trajectory_Color()}};
+  std::vector<Legend_Entry> legend;
+  if (flights_.Trajectory_Shown)
+    legend.push_back({QFileInfo(File_Name).fileName(), Trajectory_Color()});
   for (const Flight_Entry& entry : flights_.Entries)
     if (entry.Shown) legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
   return legend;
@@ -198,6 +236,7 @@ void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
     d.Standard_Last_Index = 0;
     d.Colouring = nullptr;
     d.Color_Graph = d.Color_Segment = entry.Color;
+    d.Trajectory_Hidden = false;
     // A time axis counts the flight's own samples, each its period over the trajectory's long.
     if (Index >= 3) d.Scale_Across *= entry.Period_Ms / period;
     const auto build = [&](Plot_Series& series, int quantity) {
@@ -236,6 +275,7 @@ bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection
     f.Standard_Last_Index = 0;
     f.Colouring = nullptr;
     f.Color_Graph = entry.Color;
+    f.Trajectory_Hidden = false;
     const bool drawn =
         izo ? Draw_IZO_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, Nos, a, b, c)
             : Draw_GV_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, a, b);
@@ -291,9 +331,10 @@ QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, doubl
                                              double scale_across, double scale_up, double tolerance,
                                              double period_ms) const {
   if (Index < 0 || Index > 5 || !(period_ms > 0) || Data_X.empty()) return {};
-  if (std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
-                   [](const Flight_Entry& e) { return e.Shown; }))
-    return {};
+  // Named only while two or more are shown: alone, a flight's samples are all there is.
+  const auto shown = std::count_if(flights_.Entries.begin(), flights_.Entries.end(),
+                                   [](const Flight_Entry& e) { return e.Shown; });
+  if (shown + (flights_.Trajectory_Shown ? 1 : 0) < 2) return {};
   constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
   constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
   double best = tolerance * tolerance;
@@ -315,7 +356,8 @@ QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, doubl
     }
   };
   const Series* const trajectory[3] = {&Data_X, &Data_Y, &Data_Z};
-  look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
+  if (flights_.Trajectory_Shown)
+    look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
     if (!entry.Shown) continue;

@@ -271,9 +271,13 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
                                     const std::function<void(int, int)>& choose_scale) {
   Limits_Record& lim = Limits;
   lim = Limits_Record{};
-  Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
-  Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
-  Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  // Flight 1 hidden, the ranges are those of what is shown.
+  const bool trajectory_ranged = Trajectory_Ranged(frame.Standard_Graph == 1);
+  if (trajectory_ranged) {
+    Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
+    Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+    Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  }
   if (frame.Standard_Graph == 1) {
     Min_Max(Standard_X, Deviation_Points, lim.Min_X, lim.Max_X);
     Min_Max(Standard_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
@@ -281,7 +285,10 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
   }
   const double period = Text_To_Real(frame.Period);
   // The time plots reach as far as the longest flight shown.
-  const double time_max = Widen_Limits_By_Flights(lim, period);
+  const double time_max = Widen_Limits_By_Flights(lim, period,
+                                                  trajectory_ranged           ? Time_Max
+                                                  : frame.Standard_Graph == 1 ? Standard_Last_Index
+                                                                              : 0);
   Fitted_Time_Max = Time_Max;
   for (Counter_2 = 0; Counter_2 <= 5; ++Counter_2) {
     const int k = Counter_2;

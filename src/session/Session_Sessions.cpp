@@ -73,6 +73,7 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
   trajectory.Period = Main_Frame.Period_Tag;
   // Written only once chosen, so that a file saved without it stays as it was.
   if (flights_.Trajectory_Color) trajectory.Color = Color_Name(*flights_.Trajectory_Color);
+  trajectory.Shown = flights_.Trajectory_Shown;
   v.Flights.push_back(trajectory);
   for (const Flight_Entry& e : flights_.Entries) {
     Session_Flight f;
@@ -180,6 +181,7 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
     Tell_Changes(Change::Fields);
     const std::optional<QString>& own_color = v.Flights.front().Color;
     Color_Trajectory(own_color ? Color_Value(*own_color) : Color_Graph);
+    Show_Trajectory(v.Flights.front().Shown);
     for (size_t k = 1; k < v.Flights.size(); ++k) {
       const Session_Flight& f = v.Flights[k];
       if (read.Missing.contains(f.Path)) continue;

@@ -466,3 +466,208 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
   EXPECT_GE(Count_Color(image.copy(image.width() / 2, 0, image.width() / 2, 60), cyan), 16);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
+
+// Flight 1 hidden: on every picture (the six overview plots, the full-screen "Z от T", both 3D
+// projections) none of its pixels, the reference and a flight drawn as before; shown again,
+// every picture is what it was.
+class Trajectory_Hidden : public Session_Flights {
+protected:
+  std::vector<QImage> Pictures() {
+    std::vector<QImage> images = Overview();
+    session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
+    images.push_back(session.Pictures[6].Picture().copy());
+    for (const bool izo : {false, true}) {
+      Raster picture(7);
+      picture.Set_Back_Color(Rgb(0, 0, 0));
+      picture.Set_Picture_Size(500, 400);
+      picture.Cls();
+      const Projection_Description d = session.Projection_Description_For(
+          2, 0, 0, {0xFF, 0xFF00, 0xFF0000}, Liner_Frame{500, 400, {}});
+      std::vector<Offset> projected, standard_points;
+      std::array<Offset, 6> ends{};
+      EXPECT_TRUE(
+          izo ? session.Draw_IZO(picture, d, {projected, standard_points, ends}, 1, 0.3, 0, 0)
+              : session.Draw_GV(picture, d, {projected, standard_points, ends}, 0.7, 0.4));
+      images.push_back(picture.Picture().copy());
+    }
+    return images;
+  }
+  void Scale_Again() {
+    bool was_started = false;
+    session.Auto_Scale(was_started);
+  }
+  static bool Same_Ranges(const Limits_Record& a, const Limits_Record& b) {
+    return a.Min_X == b.Min_X && a.Max_X == b.Max_X && a.Min_Y == b.Min_Y && a.Max_Y == b.Max_Y &&
+           a.Min_Z == b.Min_Z && a.Max_Z == b.Max_Z && a.Width_Index == b.Width_Index &&
+           a.Height_Index == b.Height_Index;
+  }
+};
+
+TEST_F(Trajectory_Hidden, Its_Pixels_Leave_Every_Picture_And_Come_Back_Exactly) {
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  const int32_t orange = Flight_Palette[3], cyan = Flight_Palette[1];
+  const struct {
+    const char* name;
+    bool reference, flight;
+  } cases[] = {{"alone", false, false},
+               {"beside_the_reference", true, false},
+               {"beside_a_flight", false, true},
+               {"beside_both", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (!session.Flights().Empty()) session.Remove_Flight(0);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+    // Orange, so that its pixels are told from the legend's white text.
+    ASSERT_TRUE(session.Color_Trajectory(orange) || session.Trajectory_Color() == orange);
+    if (c.reference) {
+      ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(100, 14))));
+      session.Main_Frame.Standard_Graph = 1;
+    }
+    if (c.flight) {
+      ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 9))));
+    }
+    Scale_Again();
+    const std::vector<QImage> before = Pictures();
+    const int changes = flight_changes;
+    EXPECT_FALSE(session.Show_Trajectory(true)) << "shown already";
+    ASSERT_TRUE(session.Show_Trajectory(false));
+    EXPECT_FALSE(session.Show_Trajectory(false));
+    EXPECT_EQ(flight_changes, changes + 1);
+    Scale_Again();
+    const std::vector<QImage> hidden = Pictures();
+    ASSERT_EQ(hidden.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GT(Count_Color(before[k], orange), 20);
+      EXPECT_EQ(Count_Color(hidden[k], orange), 0) << "none of flight 1's segments";
+      if (c.reference) {
+        // The larger, it keeps the scales; no longer drawn over, it keeps at least its pixels.
+        EXPECT_GT(Count_Color(hidden[k], session.Color_Standard), 20);
+        if (!c.flight) {
+          EXPECT_GE(Count_Color(hidden[k], session.Color_Standard),
+                    Count_Color(before[k], session.Color_Standard));
+        }
+      }
+      if (c.flight) {
+        EXPECT_GT(Count_Color(hidden[k], cyan), 20);
+      }
+    }
+    ASSERT_TRUE(session.Show_Trajectory(true));
+    Scale_Again();
+    EXPECT_TRUE(Pictures() == before) << "shown again, byte for byte";
+    session.Drop_Reference();
+    session.Main_Frame.Standard_Graph = 0;
+  }
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// The scales come from what is shown: a flight shown alone beside flight 1 hidden is scaled, and
+// drawn, exactly as the same file loaded as the trajectory in its colour; the reference alone
+// gets the ranges it would have as the trajectory; with nothing shown the scales stay flight 1's.
+TEST_F(Trajectory_Hidden, The_Scales_Are_Those_Of_What_Is_Shown) {
+  const QByteArray small = Spiral(60, 3), large = Spiral(90, 40);
+  const int32_t cyan = Flight_Palette[1];
+  Trajectory_Session alone;
+  alone.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+
+  const QString one = Write(QStringLiteral("one.csv"), large);
+  const QString two = Write(QStringLiteral("two.csv"), small);
+  ASSERT_TRUE(session.Open_Trajectory(one));
+  const int32_t orange = Flight_Palette[3];
+  ASSERT_TRUE(session.Color_Trajectory(orange));
+  const Limits_Record own = session.Limits;
+  ASSERT_TRUE(session.Add_Flight(two, 0, 1000));
+  ASSERT_TRUE(session.Show_Trajectory(false));
+  Scale_Again();
+  const std::vector<QImage> flight_only = Overview();
+
+  ASSERT_TRUE(alone.Open_Trajectory(two));
+  ASSERT_TRUE(alone.Color_Trajectory(cyan));
+  alone.Color_Segment = cyan;  // a flight has no marked range of its own
+  alone.Refresh_2D(7);
+  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
+  EXPECT_FALSE(Same_Ranges(session.Limits, own)) << "a smaller path, finer scales";
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(flight_only[size_t(k)] == alone.Pictures[size_t(k)].Picture());
+  }
+
+  // The reference alone: the ranges of the same file as a trajectory.
+  const QString reference = Write(QStringLiteral("ref.csv"), Spiral(75, 17));
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  ASSERT_TRUE(session.Open_Reference(reference));
+  session.Main_Frame.Standard_Graph = 1;
+  Scale_Again();
+  ASSERT_TRUE(alone.Open_Trajectory(reference));
+  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
+
+  // Nothing shown: flight 1's scales, empty plots (no path in any colour drawn).
+  session.Main_Frame.Standard_Graph = 0;
+  Scale_Again();
+  EXPECT_TRUE(Same_Ranges(session.Limits, own));
+  const std::vector<QImage> empty = Overview();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    for (const int32_t color : {orange, session.Color_Standard, cyan})
+      EXPECT_EQ(Count_Color(empty[size_t(k)], color), 0);
+  }
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// Colours: a flight added takes the first palette colour nobody is drawn in (flight 1 in the
+// settings' colour or its own, the reference); a colour another one has, chosen, is swapped with
+// it; the reference's is refused with a word and changes nothing.
+TEST_F(Session_Flights, Colours_Stay_Apart) {
+  const int32_t cyan = Flight_Palette[1], magenta = Flight_Palette[2], orange = Flight_Palette[3],
+                blue = Flight_Palette[4], pink = Flight_Palette[5], violet = Flight_Palette[6];
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
+  ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(50, 11))));
+  session.Color_Graph = cyan;        // the settings draw flight 1 in cyan
+  session.Color_Standard = magenta;  // and the reference in magenta
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(40, 12))));
+  EXPECT_EQ(session.Flights().Entries[0].Color, orange) << "past flight 1's and the reference's";
+  ASSERT_TRUE(session.Remove_Flight(0));
+  ASSERT_TRUE(session.Color_Trajectory(orange));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(40, 12))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("four.csv"), Spiral(30, 9))));
+  const Flight_Set& flights = session.Flights();
+  EXPECT_EQ(flights.Entries[0].Color, cyan) << "free once flight 1 is orange";
+  EXPECT_EQ(flights.Entries[1].Color, blue);
+  EXPECT_EQ(flights.Entries[2].Color, pink);
+
+  const struct {
+    const char* name;
+    int flight;  // 0 flight 1, k flight k + 1
+    int32_t chosen;
+    bool changed;
+    std::array<int32_t, 4> after;  // flights 1 to 4
+    bool said;
+  } cases[] = {
+      {"a free colour", 1, violet, true, {orange, violet, blue, pink}, false},
+      {"another flight's: swapped", 1, blue, true, {orange, blue, violet, pink}, false},
+      {"flight 1's: swapped", 3, orange, true, {pink, blue, violet, orange}, false},
+      {"a flight's, for flight 1: swapped", 0, blue, true, {blue, pink, violet, orange}, false},
+      {"the reference's: refused", 2, magenta, false, {blue, pink, violet, orange}, true},
+      {"for flight 1 too", 0, magenta, false, {blue, pink, violet, orange}, true},
+      {"its own: nothing", 2, violet, false, {blue, pink, violet, orange}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    const int changes = flight_changes;
+    const bool changed = c.flight == 0 ? session.Color_Trajectory(c.chosen)
+                                       : session.Color_Flight(size_t(c.flight - 1), c.chosen);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(flight_changes, changes + (c.changed ? 1 : 0));
+    EXPECT_EQ(session.Trajectory_Color(), c.after[0]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(flights.Entries[i].Color, c.after[i + 1]) << i;
+    EXPECT_EQ(said.contains(QStringLiteral("Этим цветом рисуется эталон")), c.said)
+        << said.toStdString();
+  }
+  // Flight 1 given the settings' colour back by a swap follows the settings again.
+  ASSERT_TRUE(session.Color_Flight(2, cyan));
+  ASSERT_TRUE(session.Color_Trajectory(cyan));
+  EXPECT_FALSE(flights.Trajectory_Color.has_value());
+  EXPECT_EQ(flights.Entries[2].Color, blue);
+}
