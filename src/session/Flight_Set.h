@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Series.h"
+#include "session/Recording_State.h"
 
 struct Flight_Entry {
   QString Path;  // absolute
@@ -21,6 +22,9 @@ struct Flight_Entry {
 
 struct Flight_Series {
   Series X, Y, Z;
+  // What its file held beside the positions: its times, layout and gaps; for a geographic flight
+  // Origin is the trajectory's, about which its East, North and Up count.
+  Recording_Track Track;
 };
 
 struct Flight_Set {

@@ -11,7 +11,9 @@
 #include "platform/Regional_Numbers.h"
 #include "plot2d/Flight_Legend.h"
 #include "plot2d/Overview_Flights.h"
-#include "session/Reported_Read.h"
+#include "compute/Local_Origin.h"
+#include "platform/Parallel.h"
+#include "session/Recording_Load.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -19,6 +21,10 @@ constexpr int Legend_Margin = 24;
 const QString Reference_Color_Refused_Message =
     QStringLiteral("Этим цветом рисуется эталон: выберите для полета другой цвет.");
 const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
+const QString Geographic_Flight_Refused = QStringLiteral(
+    "Полет «%1» записан в географических координатах, а траектория - нет: полет не добавлен.");
+const QString Cartesian_Flight_Refused = QStringLiteral(
+    "Траектория записана в географических координатах, а полет «%1» - нет: полет не добавлен.");
 
 QString Period_Refused() {
   return QStringLiteral("Период измерений полета должен быть числом миллисекунд не меньше 1.");
@@ -47,7 +53,11 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
   bool added = false;
   Guarded(Add_Name, [&] {
     const QString file = File_System::Absolute_Path(path);
-    Read_Result read = Read_Reported(file);
+    // Read as the trajectory is: a header, a time column and geographic columns alike.
+    Loaded_Recording loaded = Load_Recording(file);
+    Recording_Result& read = loaded.Read;
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
     if (read.status != Read_Status::Whole) return;  // said already, or cancelled
     if (read.X.empty()) {
       Msg_Box(QStringLiteral("В файле «%1» нет ни одного отсчета: полет не добавлен.")
@@ -55,17 +65,35 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
       return;
     }
     if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    if (!Same_Frame_As_Trajectory(loaded, QFileInfo(file).fileName())) return;
     Flight_Entry entry;
     entry.Path = file;
     entry.Color = flights_.Next_Color({Trajectory_Color(), Color_Standard});
     entry.Shift_S = shift_s;
     entry.Period_Ms = period_ms;
-    flights_.Add(std::move(entry),
-                 Flight_Series{std::move(read.X), std::move(read.Y), std::move(read.Z)});
+    Flight_Series samples{std::move(read.X), std::move(read.Y), std::move(read.Z), {}};
+    samples.Track = Track_Of(read, loaded.Origin, std::move(loaded.Gaps));
+    flights_.Add(std::move(entry), std::move(samples));
     added = true;
   });
   if (added) Tell_Changes(Change::Flights);
   return added;
+}
+
+bool Trajectory_Session::Same_Frame_As_Trajectory(Loaded_Recording& flight,
+                                                  const QString& name) const {
+  const std::optional<Geodetic_Point>& origin = Recording().Flight.Origin;
+  if (flight.Origin.has_value() != origin.has_value()) {
+    Msg_Box((origin ? Cartesian_Flight_Refused : Geographic_Flight_Refused).arg(name));
+    return false;
+  }
+  if (!origin) return true;
+  // Both geographic: the flight's East, North and Up about the trajectory's origin, so they
+  // compare.
+  Recording_Result& r = flight.Read;
+  Move_Local_Origin(r.X, r.Y, r.Z, *flight.Origin, *origin, std::max(1, Usable_Processors()));
+  flight.Origin = origin;
+  return true;
 }
 
 bool Trajectory_Session::Add_Flight(const QString& path) {

@@ -866,6 +866,9 @@ private:
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
   // are two or more.
   std::vector<struct Legend_Entry> Flights_Legend() const;
+  // A flight read beside the trajectory: both geographic (the flight then about the trajectory's
+  // origin) or neither; otherwise said, and false.
+  bool Same_Frame_As_Trajectory(struct Loaded_Recording& flight, const QString& name) const;
   // The reference's colour asked for a flight while it is loaded: said, and true.
   bool Reference_Color_Refused(int32_t color) const;
   void Set_Trajectory_Color(int32_t color);

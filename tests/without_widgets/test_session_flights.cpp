@@ -671,3 +671,78 @@ TEST_F(Session_Flights, Colours_Stay_Apart) {
   EXPECT_FALSE(flights.Trajectory_Color.has_value());
   EXPECT_EQ(flights.Entries[2].Color, blue);
 }
+
+// A flight is read as the trajectory is: a header and a time column load, and are kept beside its
+// samples; a geographic flight counts its East, North and Up from the trajectory's origin, so the
+// later half of the trajectory's own file lies on the trajectory's samples; a flight in the other
+// kind of coordinates, or whose time goes backwards, is refused with a word.
+TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
+  const auto geographic = [](int from, int to) {
+    QByteArray file = "time_s;lat;lon;alt\n";
+    for (int i = from; i < to; ++i)
+      file += QByteArray::number(i) + ";" + QByteArray::number(55.75 + i * 1e-4, 'f', 7) + ";" +
+              QByteArray::number(37.6 + 2e-4 * std::sin(i * 0.2), 'f', 7) + ";" +
+              QByteArray::number(150.0 + i, 'f', 2) + "\n";
+    return file.replace('.', ',');
+  };
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("geo.csv"), geographic(0, 40))))
+      << said.toStdString();
+  ASSERT_TRUE(session.Recording().Flight.Origin.has_value());
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("later.csv"), geographic(10, 40)), 0, 1000))
+      << said.toStdString();
+  const Flight_Series& later = *session.Flights().Samples[0];
+  ASSERT_EQ(later.X.size(), 30u);
+  ASSERT_TRUE(later.Track.Origin.has_value());
+  EXPECT_EQ(later.Track.Origin->Latitude, session.Recording().Flight.Origin->Latitude);
+  EXPECT_EQ(later.Track.Layout->Kind, Position_Kind::Geographic);
+  ASSERT_EQ(later.Track.T.size(), 30u);
+  EXPECT_EQ(later.Track.T[0], 10);
+  EXPECT_GT(later.Y[0], 100) << "a thousandth of a degree north of the trajectory's start";
+  for (size_t j = 0; j < later.X.size(); ++j) {
+    EXPECT_NEAR(later.X[j], session.Data_X[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Y[j], session.Data_Y[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Z[j], session.Data_Z[j + 10], 1e-6) << j;
+  }
+
+  const QByteArray backwards =
+      "time;lat;lon;alt\n0;55,75;37,6;150\n2;55,75;37,6;151\n1;55,75;37,6;152\n";
+  const struct {
+    const char* name;
+    QString trajectory, flight, said_part;
+  } refused[] = {
+      {"plain beside geographic", QStringLiteral("geo.csv"), QStringLiteral("plain.csv"),
+       QStringLiteral("Траектория записана в географических координатах, а полет «plain.csv»")},
+      {"geographic beside plain", QStringLiteral("plain.csv"), QStringLiteral("later.csv"),
+       QStringLiteral("Полет «later.csv» записан в географических координатах")},
+      {"time backwards", QStringLiteral("geo.csv"), QStringLiteral("backwards.csv"),
+       QStringLiteral("идет назад в строке 4")},
+  };
+  Write(QStringLiteral("plain.csv"), Spiral(30, 10));
+  Write(QStringLiteral("backwards.csv"), backwards);
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    while (!session.Flights().Empty()) session.Remove_Flight(0);
+    ASSERT_TRUE(session.Open_Trajectory(folder.filePath(c.trajectory)));
+    said.clear();
+    EXPECT_FALSE(session.Add_Flight(folder.filePath(c.flight), 0, 1000));
+    EXPECT_TRUE(said.contains(c.said_part)) << said.toStdString();
+    EXPECT_TRUE(session.Flights().Empty());
+  }
+
+  // A plain file's header and time column, read as the trajectory's would be.
+  ASSERT_TRUE(session.Open_Trajectory(folder.filePath(QStringLiteral("plain.csv"))));
+  QByteArray timed = "t;x;y;z\n";
+  for (int i = 0; i < 20; ++i)
+    timed += QByteArray::number(i * 0.5) + ";" + QByteArray::number(i) + ";" +
+             QByteArray::number(2 * i) + ";" + QByteArray::number(3 * i) + "\n";
+  said.clear();
+  ASSERT_TRUE(
+      session.Add_Flight(Write(QStringLiteral("timed.csv"), timed.replace('.', ',')), 0, 500))
+      << said.toStdString();
+  const Flight_Series& t = *session.Flights().Samples[0];
+  ASSERT_EQ(t.X.size(), 20u);
+  EXPECT_EQ(t.Z[19], 57);
+  ASSERT_EQ(t.Track.T.size(), 20u);
+  EXPECT_EQ(t.Track.T[19], 9.5);
+  EXPECT_FALSE(t.Track.Origin.has_value());
+}
