@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
 #include "analysis/Analysis_Plot.h"
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
+#include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Maximised.h"
 #include "platform/Flight_Palette.h"
@@ -432,6 +434,38 @@ TEST_F(Flight_Windows, A_Colour_Taken_Is_Swapped_With_Its_Flight) {
   };
   EXPECT_EQ(shown_color("Combo_Flight_Color_2"), magenta);
   EXPECT_EQ(shown_color("Combo_Flight_Color_3"), cyan);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// The pointer moved over a plot: with one flight no read-out comes up, as before; with two shown
+// the read-out under the pointer names the flight whose sample lies there.
+TEST_F(Flight_Windows, The_Read_Out_Under_The_Pointer_Names_The_Flight) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  Canvas* plot = form->Picture_2d[0];
+  form->Client()->Scroll_Area()->ensureWidgetVisible(plot);
+  QApplication::processEvents();
+  const auto move_to = [&](const Pick_Point& p) {
+    const QPoint at = plot->mapTo(form.get(), QPoint(int(std::lround(p.x)), int(std::lround(p.y))));
+    QTest::mouseMove(form->windowHandle(), at);
+    QApplication::processEvents();
+  };
+  const int height = plot->Scale_Height();
+  const auto trajectory_at = [&](size_t j) {
+    const Trajectory_Session& s = Session();
+    return s.Overview_Position(0, {s.Data_X[j], s.Data_Y[j], s.Data_Z[j]}, int64_t(j), height);
+  };
+  move_to(trajectory_at(40));
+  EXPECT_TRUE(QToolTip::text().isEmpty()) << "one flight: the read-out as it always was";
+
+  Add_By_Key(Write_File(QStringLiteral("two.csv"), Spiral(60, 30)));
+  ASSERT_EQ(Session().Flights().Size(), 1u) << platform.Message_Texts().join("\n").toStdString();
+  move_to(Session().Flight_Overview_Position(0, 0, 59, 1000, height));
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Полет 2 (two.csv)\nX: ")))
+      << QToolTip::text().toStdString();
+  move_to(trajectory_at(40));
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Полет 1 (one.csv)\nX: ")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // session file keeps of it (its file, colour, whether it is shown, its own clock) and its
 // samples. A plain value: copies share the samples, which never change once read.
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -25,6 +26,15 @@ struct Flight_Series {
   // What its file held beside the positions: its times, layout and gaps; for a geographic flight
   // Origin is the trajectory's, about which its East, North and Up count.
   Recording_Track Track;
+};
+
+// A flight's sample found under the pointer: the flight (1 the trajectory, 2, 3 ... the further
+// ones), its sample (from 0), its X, Y and Z, and its title "Полет N (file name)".
+struct Pointed_Flight_Sample {
+  size_t Flight = 0;
+  int64_t Sample = 0;
+  std::array<double, 3> Values{};
+  QString Name;
 };
 
 struct Flight_Set {

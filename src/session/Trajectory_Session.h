@@ -691,6 +691,15 @@ struct Trajectory_Session {
   // is that near.
   QString Flight_Name_Near(int16_t Index, double across, double up, double scale_across,
                            double scale_up, double tolerance, double period_ms) const;
+  // With two or more flights shown (flight 1 among them when shown): the sample of one nearest
+  // (x, y) on overview plot k within tolerance pixels, as the plot last placed them; none else.
+  // session/Session_Flights_Pointer.cpp.
+  std::optional<Pointed_Flight_Sample> Flight_Sample_Under_Pointer(int k, double x, double y,
+                                                                   int picture_height,
+                                                                   double period_ms,
+                                                                   double tolerance) const;
+  // Its read-out: the title, then X, Y, Z (or E, N, U) as the main window's fields show them.
+  QString Flight_Read_Out(const Pointed_Flight_Sample& under) const;
   // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
   // sample steps (time_max, or a longer flight's).
   double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms, double time_max) const;

@@ -9,7 +9,9 @@
 #include <random>
 
 #include "output/Picture_Files.h"
+#include "compute/Sample_Picking.h"
 #include "platform/Console_Platform.h"
+#include "platform/Regional_Numbers.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Time_Alignment.h"
 #include "platform/Flight_Palette.h"
@@ -745,4 +747,62 @@ TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
   ASSERT_EQ(t.Track.T.size(), 20u);
   EXPECT_EQ(t.Track.T[19], 9.5);
   EXPECT_FALSE(t.Track.Origin.has_value());
+}
+
+// The sample under the pointer on an overview plot, named with its flight only while two or more
+// are shown.
+TEST_F(Session_Flights, The_Sample_Under_The_Pointer_Names_Its_Flight) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(60, 10))));
+  const int height = session.Pictures[0].Scale_Height();
+  const auto under = [&](double x, double y) {
+    return session.Flight_Sample_Under_Pointer(0, x, y, height, 1000, 6);
+  };
+  const Pick_Point inner = session.Overview_Position(
+      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  EXPECT_FALSE(under(inner.x, inner.y)) << "flight 1 alone: nothing more to say";
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(60, 30)), 0, 1000));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(60, 60)), 0, 1000));
+  ASSERT_TRUE(session.Show_Flight(1, false));
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  const Pick_Point trajectory_at = session.Overview_Position(
+      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  const Pick_Point two_at = session.Flight_Overview_Position(0, 0, 59, 1000, height);
+  const Pick_Point three_at = session.Flight_Overview_Position(1, 0, 59, 1000, height);
+  const Flight_Series& two = *session.Flights().Samples[0];
+  const struct {
+    const char* name;
+    bool trajectory_shown, three_shown;
+    Pick_Point at;
+    double dx;
+    size_t flight;  // 0 none
+    int64_t sample;
+    QString title;
+  } cases[] = {
+      {"on flight 2", true, false, two_at, 2, 2, 59, QStringLiteral("Полет 2 (two.csv)")},
+      {"on flight 1", true, false, trajectory_at, 0, 1, 40, QStringLiteral("Полет 1 (one.csv)")},
+      {"too far", true, false, two_at, 7, 0, 0, {}},
+      {"flight 2 alone shown", false, false, two_at, 0, 0, 0, {}},
+      {"flight 3 hidden", true, false, three_at, 0, 0, 0, {}},
+      {"on flight 3", false, true, three_at, 0, 3, 59, QStringLiteral("Полет 3 (three.csv)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Show_Trajectory(c.trajectory_shown);
+    session.Show_Flight(1, c.three_shown);
+    const std::optional<Pointed_Flight_Sample> found = under(c.at.x + c.dx, c.at.y);
+    ASSERT_EQ(found.has_value(), c.flight != 0);
+    if (!found) continue;
+    EXPECT_EQ(found->Flight, c.flight);
+    EXPECT_EQ(found->Sample, c.sample);
+    EXPECT_EQ(found->Name, c.title);
+  }
+  session.Show_Trajectory(true);
+  session.Show_Flight(1, false);
+  const std::optional<Pointed_Flight_Sample> found = under(two_at.x, two_at.y);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(session.Flight_Read_Out(*found), QStringLiteral("Полет 2 (two.csv)\nX: ") +
+                                                 Real_To_Text(two.X[59]) + QStringLiteral("\nY: ") +
+                                                 Real_To_Text(two.Y[59]) + QStringLiteral("\nZ: ") +
+                                                 Real_To_Text(two.Z[59]));
 }
