@@ -613,6 +613,10 @@ TEST_F(Trajectory_Hidden, The_Scales_Are_Those_Of_What_Is_Shown) {
     for (const int32_t color : {orange, session.Color_Standard, cyan})
       EXPECT_EQ(Count_Color(empty[size_t(k)], color), 0);
   }
+  // Another trajectory loaded is shown, and drawn.
+  ASSERT_TRUE(session.Open_Trajectory(two));
+  EXPECT_TRUE(session.Trajectory_Shown());
+  EXPECT_GT(Count_Color(Overview()[0], orange), 20);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
 
