@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
   const QString settings = folder.filePath("absent.ini");
 
   // The redraw: ten flights of 1M beside one another, and the one recording of 10M.
-  double ten_ms = 0, one_ms = 0;
+  double ten_ms = 0, one_ms = 0, pointer_ms = 0, hidden_ms = 0;
+  bool pointer_found = false;
   {
     Trajectory_Session session;
     session.Form_Load(settings);
@@ -118,6 +119,21 @@ int main(int argc, char** argv) {
     std::printf("ten flights: %d samples and %zu flights of %zu\n", session.Count_Max,
                 session.Flights().Size(), session.Flights().Samples.back()->X.size());
     ten_ms = Redraw_Ms(session);
+    // The main window's read-out under the pointer, which looks through every shown sample.
+    std::vector<double> times;
+    for (int r = 0; r < Rounds; ++r) {
+      QElapsedTimer clock;
+      clock.start();
+      const auto under = session.Flight_Sample_Under_Pointer(
+          0, 100 + 20 * r, 100, session.Pictures[0].Scale_Height(), 1000, 6);
+      times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+      if (under) pointer_found = true;
+    }
+    pointer_ms = Median(times);
+    // Flight 1 hidden: the others' redraw.
+    session.Show_Trajectory(false);
+    session.Auto_Scale(was_started);
+    hidden_ms = Redraw_Ms(session);
   }
   {
     Trajectory_Session session;
@@ -147,6 +163,9 @@ int main(int argc, char** argv) {
   std::printf("cores %u\n", std::thread::hardware_concurrency());
   std::printf("overview redraw      ten 1M flights %8.1f ms   one 10M %8.1f ms   ratio %.2f\n",
               ten_ms, one_ms, ten_ms / one_ms);
+  std::printf("flight 1 hidden      nine 1M flights %7.1f ms\n", hidden_ms);
+  std::printf("read-out under the pointer, ten 1M flights %.1f ms (a sample found: %s)\n",
+              pointer_ms, pointer_found ? "yes" : "no");
   std::printf("picture run          ten 1M flights %8.1f ms   one 10M %8.1f ms   ratio %.2f\n",
               Median(ten_run), Median(one_run), Median(ten_run) / Median(one_run));
   std::printf(

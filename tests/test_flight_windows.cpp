@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
 #include "analysis/Analysis_Plot.h"
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
+#include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
 #include "desktop/Maximised.h"
 #include "platform/Flight_Palette.h"
@@ -351,6 +353,119 @@ TEST_F(Flight_Windows, The_Trajectory_s_Colour_Is_Chosen_In_The_List) {
   choose(Qt::Key_Up, 3);
   EXPECT_EQ(Session().Trajectory_Color(), Session().Color_Graph);
   EXPECT_TRUE(canvases() == white);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// Flight 1's box in the list, clicked: its path and its markers leave the overview, the plots
+// take the scales of the flight still shown; clicked again, every canvas is as it was.
+TEST_F(Flight_Windows, Flight_1_Is_Hidden_And_Shown_From_The_List) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 30)));
+  const int32_t orange = Flight_Palette[3], cyan = Flight_Palette[1];
+  ASSERT_TRUE(Session().Color_Trajectory(orange));
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("two.csv"), Spiral(60, 5))));
+  form->Check_Shape_Visible->setChecked(true);  // the current sample's markers blink
+  form->Timer_Shape_Timer();
+  for (Marker_Shape* marker : form->Shape) ASSERT_TRUE(marker->isVisibleTo(form.get()));
+  const auto canvases = [&] {
+    std::vector<QImage> images;
+    for (Canvas* picture : form->Picture_2d) images.push_back(picture->Picture().copy());
+    return images;
+  };
+  const std::vector<QImage> before = canvases();
+  const int cyan_before = Shown_Of(cyan);
+  ASSERT_GT(Shown_Of(orange), 100);
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  auto* shown = list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_1"));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_TRUE(shown->isEnabled());
+  ASSERT_TRUE(shown->isChecked());
+  Click(shown);
+  EXPECT_FALSE(Session().Trajectory_Shown());
+  EXPECT_EQ(Shown_Of(orange), 0) << "none of its segments";
+  EXPECT_GT(Shown_Of(cyan), 2 * cyan_before) << "the small flight, at its own finer scales";
+  for (Marker_Shape* marker : form->Shape) EXPECT_FALSE(marker->isVisibleTo(form.get()));
+  // A tick of the blinking leaves them hidden.
+  form->Timer_Shape_Timer();
+  for (Marker_Shape* marker : form->Shape) EXPECT_FALSE(marker->isVisibleTo(form.get()));
+
+  shown = list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_1"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->isChecked()) << "the rebuilt list shows it hidden";
+  Click(shown);
+  EXPECT_TRUE(Session().Trajectory_Shown());
+  EXPECT_TRUE(canvases() == before);
+  form->Timer_Shape_Timer();
+  for (Marker_Shape* marker : form->Shape)
+    EXPECT_TRUE(marker->isVisibleTo(form.get())) << "blinking again";
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// A colour another flight has, chosen in the list: the two swap, on the canvases and in the list.
+TEST_F(Flight_Windows, A_Colour_Taken_Is_Swapped_With_Its_Flight) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  Drop({Write_File(QStringLiteral("two.csv"), Spiral(60, 20)),
+        Write_File(QStringLiteral("three.csv"), Spiral(40, 30))});
+  ASSERT_EQ(Session().Flights().Size(), 2u) << platform.Message_Texts().join("\n").toStdString();
+  const int32_t cyan = Flight_Palette[1], magenta = Flight_Palette[2];
+  ASSERT_EQ(Session().Flights().Entries[0].Color, cyan);
+  ASSERT_EQ(Session().Flights().Entries[1].Color, magenta);
+  Click(form->Command_Flight_List);
+  Flight_List_Form* list = form->Flight_List_Window();
+  ASSERT_NE(list, nullptr);
+  QApplication::setActiveWindow(list);
+  auto* color = list->findChild<QComboBox*>(QStringLiteral("Combo_Flight_Color_2"));
+  ASSERT_NE(color, nullptr);
+  Click(color);
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(popup->windowHandle(), Qt::Key_Down);  // cyan, then magenta
+  QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(Session().Flights().Entries[0].Color, magenta);
+  EXPECT_EQ(Session().Flights().Entries[1].Color, cyan) << "flight 3 takes flight 2's colour";
+  EXPECT_GT(Shown_Of(cyan), 100);
+  EXPECT_GT(Shown_Of(magenta), 100);
+  const auto shown_color = [&](const char* name) {
+    auto* list_color = list->findChild<QComboBox*>(QString::fromLatin1(name));
+    return list_color ? list_color->currentData().toInt() : -1;
+  };
+  EXPECT_EQ(shown_color("Combo_Flight_Color_2"), magenta);
+  EXPECT_EQ(shown_color("Combo_Flight_Color_3"), cyan);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// The pointer moved over a plot: with one flight no read-out comes up, as before; with two shown
+// the read-out under the pointer names the flight whose sample lies there.
+TEST_F(Flight_Windows, The_Read_Out_Under_The_Pointer_Names_The_Flight) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
+  Canvas* plot = form->Picture_2d[0];
+  form->Client()->Scroll_Area()->ensureWidgetVisible(plot);
+  QApplication::processEvents();
+  const auto move_to = [&](const Pick_Point& p) {
+    const QPoint at = plot->mapTo(form.get(), QPoint(int(std::lround(p.x)), int(std::lround(p.y))));
+    QTest::mouseMove(form->windowHandle(), at);
+    QApplication::processEvents();
+  };
+  const int height = plot->Scale_Height();
+  const auto trajectory_at = [&](size_t j) {
+    const Trajectory_Session& s = Session();
+    return s.Overview_Position(0, {s.Data_X[j], s.Data_Y[j], s.Data_Z[j]}, int64_t(j), height);
+  };
+  move_to(trajectory_at(40));
+  EXPECT_TRUE(QToolTip::text().isEmpty()) << "one flight: the read-out as it always was";
+
+  Add_By_Key(Write_File(QStringLiteral("two.csv"), Spiral(60, 30)));
+  ASSERT_EQ(Session().Flights().Size(), 1u) << platform.Message_Texts().join("\n").toStdString();
+  move_to(Session().Flight_Overview_Position(0, 0, 59, 1000, height));
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Полет 2 (two.csv)\nX: ")))
+      << QToolTip::text().toStdString();
+  move_to(trajectory_at(40));
+  EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("Полет 1 (one.csv)\nX: ")))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
 }  // namespace

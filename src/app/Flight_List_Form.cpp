@@ -109,19 +109,21 @@ void Flight_List_Form::Show_Flights() {
                              QString()};
   for (int c = 0; c < heads.size(); ++c) grid->addWidget(new QLabel(heads[c], rows_), 0, c);
 
-  // Flight 1, the trajectory: on the main window's fields, always shown, in a colour of its own.
+  // Flight 1, the trajectory: on the main window's fields, in a colour of its own.
   grid->addWidget(new QLabel(QStringLiteral("1"), rows_), 1, 0);
   const QString trajectory = QFileInfo(session_.File_Name).fileName();
   grid->addWidget(
       new QLabel(trajectory.isEmpty() ? QStringLiteral("(не загружен)") : trajectory, rows_), 1, 1);
   grid->addWidget(Color_List(QStringLiteral("1"), session_.Trajectory_Color(),
-                             [this](int32_t c) { session_.Color_Trajectory(c); }),
+                             [this](int32_t c) { return session_.Color_Trajectory(c); }),
                   1, 2);
-  auto* always = new QCheckBox(rows_);
-  always->setChecked(true);
-  always->setEnabled(false);
-  always->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  grid->addWidget(always, 1, 3);
+  auto* trajectory_shown = new QCheckBox(rows_);
+  trajectory_shown->setObjectName(QStringLiteral("Check_Flight_Shown_1"));
+  trajectory_shown->setChecked(session_.Trajectory_Shown());
+  trajectory_shown->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(trajectory_shown, &QCheckBox::clicked, this,
+          [this](bool checked) { session_.Show_Trajectory(checked); });
+  grid->addWidget(trajectory_shown, 1, 3);
   const auto [shift, period] = main_clock_ ? main_clock_() : std::pair<QString, QString>{};
   grid->addWidget(new QLabel(shift, rows_), 1, 4);
   grid->addWidget(new QLabel(period, rows_), 1, 5);
@@ -137,9 +139,9 @@ void Flight_List_Form::Show_Flights() {
     name->setToolTip(entry.Path);
     grid->addWidget(name, row, 1);
 
-    grid->addWidget(
-        Color_List(number, entry.Color, [this, i](int32_t c) { session_.Color_Flight(i, c); }), row,
-        2);
+    grid->addWidget(Color_List(number, entry.Color,
+                               [this, i](int32_t c) { return session_.Color_Flight(i, c); }),
+                    row, 2);
 
     auto* shown = new QCheckBox(rows_);
     shown->setObjectName(QStringLiteral("Check_Flight_Shown_") + number);
@@ -173,7 +175,7 @@ void Flight_List_Form::Show_Flights() {
 }
 
 QComboBox* Flight_List_Form::Color_List(const QString& number, int32_t current,
-                                        std::function<void(int32_t)> choose) {
+                                        std::function<bool(int32_t)> choose) {
   auto* color = new QComboBox(rows_);
   color->setObjectName(QStringLiteral("Combo_Flight_Color_") + number);
   color->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -181,9 +183,11 @@ QComboBox* Flight_List_Form::Color_List(const QString& number, int32_t current,
   if (color->findData(current) < 0)
     color->addItem(Swatch(current), Flight_Color_Name(current), current);
   color->setCurrentIndex(color->findData(current));
-  connect(color, &QComboBox::activated, this, [color, choose = std::move(choose)](int position) {
-    choose(color->itemData(position).toInt());
-  });
+  connect(color, &QComboBox::activated, this,
+          [this, color, choose = std::move(choose)](int position) {
+            // Refused (or nothing changed), the list shows the colour kept.
+            if (!choose(color->itemData(position).toInt())) Show_Flights();
+          });
   return color;
 }
 

@@ -31,7 +31,7 @@ public:
 private:
   // A flight's colour list, named after its number, choosing through choose.
   QComboBox* Color_List(const QString& number, int32_t current,
-                        std::function<void(int32_t)> choose);
+                        std::function<bool(int32_t)> choose);
   void Accept_Clock(size_t index, const QString& shift_text, const QString& period_text);
   Trajectory_Session& session_;
   std::function<std::pair<QString, QString>()> main_clock_;

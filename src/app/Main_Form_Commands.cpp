@@ -84,7 +84,8 @@ void Main_Form::Close_Other_Windows() {
 
 void Main_Form::Timer_Shape_Timer() {
   Guarded(QStringLiteral("Timer_Shape_Timer"), [&] {
-    const bool visible = Value(Check_Shape_Visible) != 0;
+    // Flight 1 hidden, its markers are hidden with it.
+    const bool visible = Value(Check_Shape_Visible) != 0 && Session().Trajectory_Shown();
     const auto blink = [](Marker_Shape* marker, bool show) {
       marker->setVisible(show);
       marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0)

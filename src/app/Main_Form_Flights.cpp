@@ -1,6 +1,7 @@
 // Further flights: "Добавить полет", several files dropped, several on the command line, and the
 // list of flights, in the free space below the markers' panel.
 #include <QFileInfo>
+#include <QToolTip>
 
 #include "app/Dropped_Files.h"
 #include "app/Flight_List_Form.h"
@@ -21,6 +22,8 @@ namespace {
 const QString Add_Caption = QStringLiteral("Добавить полет");
 const QString List_Caption = QStringLiteral("Список полетов");
 const QString Add_Title = QStringLiteral("Добавить полет");
+// How near the pointer a flight's sample must lie to be named, in pixels.
+constexpr double Pointer_Tolerance = 6;
 const QString Csv_Filter_Name = QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)");
 }  // namespace
 
@@ -35,6 +38,24 @@ void Main_Form::Build_Flight_Controls(QWidget* area) {
   connect(Command_Flight_List, &QPushButton::clicked, this,
           [this] { Command_Flight_List_Click(); });
   Add_Command_Key(this, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), Command_Add_Flight);
+  // With several flights shown, the pointer over a plot says whose sample lies under it.
+  for (size_t k = 0; k < Picture_2d.size(); ++k) {
+    Canvas* picture = Picture_2d[k];
+    picture->setMouseTracking(true);
+    connect(
+        picture, &Canvas::Mouse_Move, this, [this, k, picture](int buttons, double x, double y) {
+          if (buttons != 0 || !Combo_Scale[1]->isEnabled()) return;
+          const std::optional<Pointed_Flight_Sample> under = Session().Flight_Sample_Under_Pointer(
+              int(k), x, y, picture->Scale_Height(),
+              Trajectory_Session::Playback_Period_Ms(Text_Period->text()), Pointer_Tolerance);
+          if (!under) {
+            QToolTip::hideText();
+            return;
+          }
+          QToolTip::showText(picture->mapToGlobal(QPoint(int(x), int(y))),
+                             Session().Flight_Read_Out(*under), picture);
+        });
+  }
   Session().Subscribe_Changes([this](Changes what) {
     if (Has(what, Change::Flights)) Flights_Changed();
     if (Has(what, Change::Cursor) || Has(what, Change::Pictures)) Place_Flight_Markers();
@@ -120,6 +141,9 @@ void Main_Form::Place_Flight_Markers() {
     const double period = Trajectory_Session::Playback_Period_Ms(Text_Period->text());
     const std::vector<int32_t> at = s.Flight_Samples_At_Cursor(period);
     const bool loaded = Combo_Scale[1]->isEnabled();
+    // Flight 1 hidden takes its markers with it.
+    const bool own = loaded && s.Trajectory_Shown() && Value(Check_Shape_Visible) != 0;
+    for (Marker_Shape* marker : Shape) marker->setVisible(own);
     for (size_t i = 0; i < flights.Size(); ++i) {
       const int32_t j = at[i];
       for (size_t k = 0; k < 6; ++k) {

@@ -65,7 +65,7 @@ void Main_Form::Blink_Full_Form_Shape() {
   Full_Form* open = Loaded_Full_Form();
   if (!open) return;
   Marker_Shape* marker = open->Shape;
-  marker->setVisible(Value(open->Check_Shape_Visible) != 0);
+  marker->setVisible(Value(open->Check_Shape_Visible) != 0 && Session().Trajectory_Shown());
   marker->Set_Fill_Color(marker->Fill_Color() == Rgb(255, 0, 0) ? Rgb(0, 255, 0) : Rgb(255, 0, 0));
 }
 

@@ -88,7 +88,7 @@ void Main_Form::Build_Marks_Controls() {
 
 void Main_Form::Draw_Overview_Marks(int k, QImage& frame) const {
   const Trajectory_Session& s = Session();
-  if (s.Data_X.empty()) return;
+  if (s.Data_X.empty() || !s.Trajectory_Shown()) return;  // A and B are flight 1's samples
   const bool time_plot = Trajectory_Session::Overview_Time_Plot(k);
   const int height = Picture_2d[static_cast<size_t>(k)]->Scale_Height();
   const auto draw = [&](int32_t sample, const QColor& colour, const QString& label) {

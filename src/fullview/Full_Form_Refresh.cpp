@@ -23,6 +23,7 @@ void Full_Form::Refresh_2D_Full(int16_t Index) {
   target.size_marker = [this](int side) { Shape->resize(side, side); };
   target.place_marker = [this](float left, float top, const Full_Picture_Description&) {
     Shape->Move_To(left, top);
+    if (!Session().Trajectory_Shown()) Shape->hide();  // flight 1 hidden, its marker too
   };
   target.show_sample = [this](int axis, double value) {
     Numeric_Field* shown[3] = {Text_X, Text_Y, Text_Z};

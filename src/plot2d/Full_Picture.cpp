@@ -239,7 +239,7 @@ bool Draw_Full_Trajectory_In_Slices(Raster& picture, const Full_Picture_Descript
                                     const Plot_Series& reference_v) {
   const int64_t k = D.Aproximation_Coefficient;
   if (D.Threads == 1 || D.Copies || k < 1 || picture.Draw_Width() > 1 ||
-      picture.Draw_Style() != Line_Style::Solid)
+      picture.Draw_Style() != Line_Style::Solid || D.Trajectory_Hidden)
     return false;
   const int64_t dp = D.Deviation_Points, last = D.Last_Index, s_last = D.Standard_Last_Index;
   const int64_t count = dp <= last - k ? (last - k - dp) / k + 1 : 0;
@@ -424,7 +424,8 @@ void Draw_Full_Trajectory(Raster& picture, const Full_Picture_Description& D, Pl
         color = D.Color_Graph;
       }
     }
-    if (!D.Flight_Times || !D.Flight_Times->Gap_Between(c, c + k_step))
+    // Hidden, its samples are still read (and averaged) as drawn: only the segment is left out.
+    if (!D.Trajectory_Hidden && (!D.Flight_Times || !D.Flight_Times->Gap_Between(c, c + k_step)))
       sink.Draw(x1, y1, x2, y2,
                 segment_passed && D.Colouring ? D.Colouring->Colour_Of(c, c + k_step) : color);
     x1 = x2;

@@ -41,6 +41,8 @@ struct Full_Picture_Description {
   // Set (a recording with a time column): no segment is drawn across a gap of the trajectory's
   // or the reference's times (the time axis's series carry the times themselves).
   std::optional<Sample_Times> Flight_Times, Reference_Times;
+  // The trajectory's own segments are left out; the reference beside it is drawn as always.
+  bool Trajectory_Hidden = false;
 };
 
 // The axis numbers; leaves the fore colour at the numbers' and the line width at the thickness.

@@ -24,6 +24,7 @@ Overview_Description Description_For_Flight(const Overview_Description& trajecto
   // A further flight runs in its own period: the trajectory's times are not its.
   d.Flight_Times.reset();
   d.Reference_Times.reset();
+  d.Trajectory_Hidden = false;  // the flight's own segments are drawn whether the trajectory is
   return d;
 }
 

@@ -765,7 +765,14 @@ void Overview_Segments::Measure(Overview_Polyline& line, std::array<std::vector<
 void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
                                         const std::array<bool, 6>& marked) {
   Step_Of(d_);
-  Draw(pictures, marked, trajectory_, reference_, false);
+  if (d_.Trajectory_Hidden) {
+    // The reference alone along the stretch it shares with the trajectory, as it is drawn there.
+    if (reference_.Count == 0) return;
+    Overview_Polyline none{reference_.x, reference_.y, reference_.z, 0, 0};
+    Draw(pictures, marked, reference_, none, Line_Kind::Reference);
+    return;
+  }
+  Draw(pictures, marked, trajectory_, reference_, Line_Kind::Trajectory);
 }
 
 void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
@@ -773,7 +780,7 @@ void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictur
   Step_Of(d_);
   if (!(d_.Last_Index < d_.Standard_Last_Index && d_.Standard)) return;
   Overview_Polyline none{tail_.x, tail_.y, tail_.z, 0, 0};
-  Draw(pictures, marked, tail_, none, true);
+  Draw(pictures, marked, tail_, none, Line_Kind::Tail);
 }
 
 void Overview_Segments::Draw_Colour_Bars(const std::array<Raster*, 6>& pictures,
@@ -803,11 +810,22 @@ void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first
 
 void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
                              const std::array<bool, 6>& marked, Overview_Polyline& first,
-                             Overview_Polyline& second, bool tail) {
+                             Overview_Polyline& second, Line_Kind kind) {
   const int64_t k = d_.Aproximation_Coefficient;
-  Ranges& first_ranges = tail ? tail_ranges_ : trajectory_ranges_;
-  Ranges& second_ranges = reference_ranges_;
-  std::array<std::vector<double>, 3>& first_means = tail ? tail_means_ : trajectory_means_;
+  const bool tail = kind != Line_Kind::Trajectory;  // a reference's own line, in its colour
+  Ranges no_ranges;
+  no_ranges.measured = true;
+  Ranges& first_ranges = kind == Line_Kind::Tail        ? tail_ranges_
+                         : kind == Line_Kind::Reference ? reference_ranges_
+                                                        : trajectory_ranges_;
+  Ranges& second_ranges = kind == Line_Kind::Reference ? no_ranges : reference_ranges_;
+  std::array<std::vector<double>, 3>& first_means = kind == Line_Kind::Tail ? tail_means_
+                                                    : kind == Line_Kind::Reference
+                                                        ? reference_means_
+                                                        : trajectory_means_;
+  std::array<std::vector<double>, 3> no_means;
+  std::array<std::vector<double>, 3>& second_means =
+      kind == Line_Kind::Reference ? no_means : reference_means_;
 
   // Only a leading run is red: from DP while C lies in the marked range.
   int64_t red = 0;
@@ -834,7 +852,7 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
     return;
 
   Measure(first, first_means, first_ranges);
-  Measure(second, reference_means_, second_ranges);
+  Measure(second, second_means, second_ranges);
   // The proof: a map is monotone in each coordinate, so the corners of the ranges bound every
   // pixel of the plot.
   const auto fits = [&](const Overview_Polyline& line, const Ranges& ranges, int plot) {

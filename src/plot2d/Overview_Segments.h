@@ -33,6 +33,8 @@ struct Overview_Description {
   // Set (a recording with a time column): the time plots run along these times, and no plot draws
   // a segment across a gap. The reference's are set whenever the trajectory's are.
   std::optional<Sample_Times> Flight_Times, Reference_Times;
+  // The trajectory's own segments are left out; the reference beside it is drawn as always.
+  bool Trajectory_Hidden = false;
 };
 
 // What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.
@@ -87,12 +89,13 @@ public:
 
 private:
   struct Ranges;
+  enum class Line_Kind { Trajectory, Reference, Tail };
   void Average(Overview_Polyline& line, std::array<std::vector<double>, 3>& means,
                const Overview_Polyline* written_before,
                const std::array<std::vector<double>, 3>* written_means, Ranges& ranges);
   void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means, Ranges& ranges);
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
-            Overview_Polyline& first, Overview_Polyline& second, bool tail);
+            Overview_Polyline& first, Overview_Polyline& second, Line_Kind kind);
 
   Overview_Description d_;
   bool averaging_;

@@ -163,7 +163,8 @@ bool Draw_Trajectory_Serially(Raster& picture, const Projection_Description& d, 
     for (; i <= last - c; i += c) {
       const Pixel end = data.Pixel_At(t.Projected[i + c]);
       if (d.Colouring) data.Set_Colour(d.Colouring->Colour_Of(i, i + c));
-      if (!Gap_In(d.Flight_Times, i, i + c) && !data.Draw(start, end)) return false;
+      if (!d.Trajectory_Hidden && !Gap_In(d.Flight_Times, i, i + c) && !data.Draw(start, end))
+        return false;
       start = end;
       if (standard && i < s_last - c) {
         if (!reference_continues) reference_start = reference.Pixel_At(t.Projected_Standard[i]);
@@ -318,14 +319,18 @@ bool Draw_Trajectory(Raster& picture, const Projection_Description& d, Projectio
       return colouring->Colour_Of(start, start + c);
     };
     Segment_Run run(sink, colour);
+    const bool hidden = d.Trajectory_Hidden;
     for (int64_t j = from; j < to; ++j, i += c) {
       const Pixel end = pixel(t.Projected[i + c]);
-      if (timed && Gap_In(d.Flight_Times, i, i + c))
+      if (timed && Gap_In(d.Flight_Times, i, i + c)) {
         run.Flush();
-      else if (colouring)
-        run.Draw(start.x, start.y, end.x, end.y, j);
-      else
-        data.Draw(start, end);
+      } else if (!hidden) {
+        // Hidden, the trajectory's own segments are left out and the reference beside it drawn.
+        if (colouring)
+          run.Draw(start.x, start.y, end.x, end.y, j);
+        else
+          data.Draw(start, end);
+      }
       start = end;
       if (j < reference_to) {
         run.Flush();

@@ -34,6 +34,8 @@ struct Projection_Description {
   // Set (a recording with a time column): no segment is drawn across a gap of the trajectory's
   // or the reference's times.
   std::optional<Sample_Times> Flight_Times, Reference_Times;
+  // The trajectory's own segments are left out; its axes and the reference are drawn as always.
+  bool Trajectory_Hidden = false;
 };
 
 struct Projection_Series {

@@ -5,15 +5,22 @@
 
 #include "platform/Flight_Palette.h"
 
-int32_t Flight_Set::Next_Color() const {
+int32_t Flight_Set::Next_Color(std::initializer_list<int32_t> also_taken) const {
   for (size_t i = 1; i < Flight_Palette.size(); ++i) {
     const int32_t color = Flight_Palette[i];
     if (Trajectory_Color == color) continue;
+    if (std::find(also_taken.begin(), also_taken.end(), color) != also_taken.end()) continue;
     if (std::none_of(Entries.begin(), Entries.end(),
                      [color](const Flight_Entry& e) { return e.Color == color; }))
       return color;
   }
   return Flight_Color(Entries.size() + 1);
+}
+
+std::optional<size_t> Flight_Set::Flight_In(int32_t color) const {
+  for (size_t i = 0; i < Entries.size(); ++i)
+    if (Entries[i].Color == color) return i;
+  return std::nullopt;
 }
 
 void Flight_Set::Add(Flight_Entry entry, Flight_Series samples) {

@@ -240,7 +240,7 @@ const Segment_Colouring* Trajectory_Session::Colouring_Now() const {
 }
 
 Trail_Span Trajectory_Session::Trail_Now(double period_ms) const {
-  if (!(Trail_Seconds > 0) || Data_X.empty() || Last_Index < 0) return {};
+  if (!(Trail_Seconds > 0) || Data_X.empty() || Last_Index < 0 || !Trajectory_Shown()) return {};
   const Trail_Span span =
       Trail_Samples({View_Index, Deviation_Points, Last_Index, period_ms, Trail_Seconds});
   if (span.Count() == 0) return span;

@@ -12,6 +12,13 @@ constexpr int32_t Few_Samples = 1 << 15;
 int Drawing_Threads(int32_t last_index, int32_t standard_last_index) {
   return std::max(last_index, standard_last_index) < Few_Samples ? 1 : 0;
 }
+
+// Flight 1 hidden: none of its segments, and no colour bar for the colours it is not drawn in.
+template <class Description>
+void Leave_Out_Hidden_Trajectory(Description& d, bool shown) {
+  d.Trajectory_Hidden = !shown;
+  if (!shown) d.Colouring = nullptr;
+}
 }  // namespace
 
 Picture_Description Trajectory_Session::Picture_Description_For(const Frame_Values& frame,
@@ -112,6 +119,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Colouring = Colouring_Now();
   d.Flight_Times = Time_Plot_Times(false);
   if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 
@@ -149,6 +157,7 @@ Full_Picture_Description Trajectory_Session::Full_Description_For(
   d.Colouring = Colouring_Now();
   d.Flight_Times = Time_Plot_Times(false);
   if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 
@@ -175,6 +184,7 @@ Projection_Description Trajectory_Session::Projection_Description_For(
   d.Colouring = Colouring_Now();
   d.Flight_Times = Time_Plot_Times(false);
   if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
+  Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
   return d;
 }
 

@@ -11,12 +11,20 @@
 #include "platform/Regional_Numbers.h"
 #include "plot2d/Flight_Legend.h"
 #include "plot2d/Overview_Flights.h"
-#include "session/Reported_Read.h"
+#include "compute/Local_Origin.h"
+#include "platform/Parallel.h"
+#include "session/Recording_Load.h"
 #include "session/Session_Drawing.h"
 
 namespace {
 constexpr int Legend_Margin = 24;
+const QString Reference_Color_Refused_Message =
+    QStringLiteral("Этим цветом рисуется эталон: выберите для полета другой цвет.");
 const QString Add_Name = QStringLiteral("Command_Add_Flight_Click");
+const QString Geographic_Flight_Refused = QStringLiteral(
+    "Полет «%1» записан в географических координатах, а траектория - нет: полет не добавлен.");
+const QString Cartesian_Flight_Refused = QStringLiteral(
+    "Траектория записана в географических координатах, а полет «%1» - нет: полет не добавлен.");
 
 QString Period_Refused() {
   return QStringLiteral("Период измерений полета должен быть числом миллисекунд не меньше 1.");
@@ -45,7 +53,11 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
   bool added = false;
   Guarded(Add_Name, [&] {
     const QString file = File_System::Absolute_Path(path);
-    Read_Result read = Read_Reported(file);
+    // Read as the trajectory is: a header, a time column and geographic columns alike.
+    Loaded_Recording loaded = Load_Recording(file);
+    Recording_Result& read = loaded.Read;
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
     if (read.status != Read_Status::Whole) return;  // said already, or cancelled
     if (read.X.empty()) {
       Msg_Box(QStringLiteral("В файле «%1» нет ни одного отсчета: полет не добавлен.")
@@ -53,17 +65,35 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
       return;
     }
     if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    if (!Same_Frame_As_Trajectory(loaded, QFileInfo(file).fileName())) return;
     Flight_Entry entry;
     entry.Path = file;
-    entry.Color = flights_.Next_Color();
+    entry.Color = flights_.Next_Color({Trajectory_Color(), Color_Standard});
     entry.Shift_S = shift_s;
     entry.Period_Ms = period_ms;
-    flights_.Add(std::move(entry),
-                 Flight_Series{std::move(read.X), std::move(read.Y), std::move(read.Z)});
+    Flight_Series samples{std::move(read.X), std::move(read.Y), std::move(read.Z), {}};
+    samples.Track = Track_Of(read, loaded.Origin, std::move(loaded.Gaps));
+    flights_.Add(std::move(entry), std::move(samples));
     added = true;
   });
   if (added) Tell_Changes(Change::Flights);
   return added;
+}
+
+bool Trajectory_Session::Same_Frame_As_Trajectory(Loaded_Recording& flight,
+                                                  const QString& name) const {
+  const std::optional<Geodetic_Point>& origin = Recording().Flight.Origin;
+  if (flight.Origin.has_value() != origin.has_value()) {
+    Msg_Box((origin ? Cartesian_Flight_Refused : Geographic_Flight_Refused).arg(name));
+    return false;
+  }
+  if (!origin) return true;
+  // Both geographic: the flight's East, North and Up about the trajectory's origin, so they
+  // compare.
+  Recording_Result& r = flight.Read;
+  Move_Local_Origin(r.X, r.Y, r.Z, *flight.Origin, *origin, std::max(1, Usable_Processors()));
+  flight.Origin = origin;
+  return true;
 }
 
 bool Trajectory_Session::Add_Flight(const QString& path) {
@@ -86,8 +116,28 @@ bool Trajectory_Session::Show_Flight(size_t index, bool shown) {
   return true;
 }
 
+bool Trajectory_Session::Reference_Color_Refused(int32_t color) const {
+  if (!Reference_Loaded || color != Color_Standard) return false;
+  Msg_Box(Reference_Color_Refused_Message);
+  return true;
+}
+
+void Trajectory_Session::Set_Trajectory_Color(int32_t color) {
+  // Back in the settings' colour it follows them again, and draws exactly as before.
+  if (color == Color_Graph)
+    flights_.Trajectory_Color.reset();
+  else
+    flights_.Trajectory_Color = color;
+}
+
+// A colour another flight has is swapped with it, so that no two flights look alike.
 bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
   if (index >= flights_.Size() || flights_.Entries[index].Color == color) return false;
+  if (Reference_Color_Refused(color)) return false;
+  const int32_t old = flights_.Entries[index].Color;
+  if (const std::optional<size_t> other = flights_.Flight_In(color))
+    flights_.Entries[*other].Color = old;
+  if (Trajectory_Color() == color) Set_Trajectory_Color(old);
   flights_.Entries[index].Color = color;
   Tell_Changes(Change::Flights);
   return true;
@@ -95,11 +145,18 @@ bool Trajectory_Session::Color_Flight(size_t index, int32_t color) {
 
 bool Trajectory_Session::Color_Trajectory(int32_t color) {
   if (Trajectory_Color() == color) return false;
-  // Back in the settings' colour it follows them again, and draws exactly as before.
-  if (color == Color_Graph)
-    flights_.Trajectory_Color.reset();
-  else
-    flights_.Trajectory_Color = color;
+  if (Reference_Color_Refused(color)) return false;
+  const int32_t old = Trajectory_Color();
+  if (const std::optional<size_t> other = flights_.Flight_In(color))
+    flights_.Entries[*other].Color = old;
+  Set_Trajectory_Color(color);
+  Tell_Changes(Change::Flights);
+  return true;
+}
+
+bool Trajectory_Session::Show_Trajectory(bool shown) {
+  if (flights_.Trajectory_Shown == shown) return false;
+  flights_.Trajectory_Shown = shown;
   Tell_Changes(Change::Flights);
   return true;
 }
@@ -144,8 +201,15 @@ bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double p
   return true;
 }
 
-double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const {
-  double time_max = Time_Max;
+bool Trajectory_Session::Trajectory_Ranged(bool reference_shown) const {
+  if (flights_.Trajectory_Shown) return true;
+  if (reference_shown) return false;
+  return std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
+                      [](const Flight_Entry& e) { return e.Shown; });
+}
+
+double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double period_ms,
+                                                   double time_max) const {
   for (size_t i = 0; i < flights_.Size(); ++i) {
     if (!flights_.Entries[i].Shown) continue;
     const Flight_Series& samples = *flights_.Samples[i];
@@ -163,7 +227,9 @@ double Trajectory_Session::Widen_Limits_By_Flights(Limits_Record& limits, double
 }
 
 std::vector<Legend_Entry> Trajectory_Session::Flights_Legend() const {
-  std::vector<Legend_Entry> legend{{QFileInfo(File_Name).fileName(), Trajectory_Color()}};
+  std::vector<Legend_Entry> legend;
+  if (flights_.Trajectory_Shown)
+    legend.push_back({QFileInfo(File_Name).fileName(), Trajectory_Color()});
   for (const Flight_Entry& entry : flights_.Entries)
     if (entry.Shown) legend.push_back({QFileInfo(entry.Path).fileName(), entry.Color});
   return legend;
@@ -200,6 +266,7 @@ void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
     d.Color_Graph = d.Color_Segment = entry.Color;
     d.Flight_Times.reset();  // it runs in its own period, not on the trajectory's times
     d.Reference_Times.reset();
+    d.Trajectory_Hidden = false;
     // A time axis counts the flight's own samples, each its period over the trajectory's long.
     if (Index >= 3) d.Scale_Across *= entry.Period_Ms / period;
     const auto build = [&](Plot_Series& series, int quantity) {
@@ -238,6 +305,7 @@ bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection
     f.Standard_Last_Index = 0;
     f.Colouring = nullptr;
     f.Color_Graph = entry.Color;
+    f.Trajectory_Hidden = false;
     const bool drawn =
         izo ? Draw_IZO_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, Nos, a, b, c)
             : Draw_GV_Flight(picture, f, samples.X, samples.Y, samples.Z, tables, a, b);
@@ -293,9 +361,10 @@ QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, doubl
                                              double scale_across, double scale_up, double tolerance,
                                              double period_ms) const {
   if (Index < 0 || Index > 5 || !(period_ms > 0) || Data_X.empty()) return {};
-  if (std::none_of(flights_.Entries.begin(), flights_.Entries.end(),
-                   [](const Flight_Entry& e) { return e.Shown; }))
-    return {};
+  // Named only while two or more are shown: alone, a flight's samples are all there is.
+  const auto shown = std::count_if(flights_.Entries.begin(), flights_.Entries.end(),
+                                   [](const Flight_Entry& e) { return e.Shown; });
+  if (shown + (flights_.Trajectory_Shown ? 1 : 0) < 2) return {};
   constexpr int Horizontal_Of[6] = {0, 0, 1, -1, -1, -1};
   constexpr int Vertical_Of[6] = {1, 2, 2, 0, 1, 2};
   double best = tolerance * tolerance;
@@ -317,7 +386,8 @@ QString Trajectory_Session::Flight_Name_Near(int16_t Index, double across, doubl
     }
   };
   const Series* const trajectory[3] = {&Data_X, &Data_Y, &Data_Z};
-  look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
+  if (flights_.Trajectory_Shown)
+    look(trajectory, Deviation_Points, Last_Index, 1, QFileInfo(File_Name).fileName());
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
     if (!entry.Shown) continue;

@@ -6,15 +6,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "session/Recording_Load.h"
 #include "session/Recording_State.h"
-#include "session/Reported_Read.h"
 #include "session/Session_Drawing.h"
-
-Read_Result Read_Reported(const QString& file) {
-  Read_Result read = Read_Trajectory_Waiting(file);
-  if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
-  if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
-  return read;
-}
 
 Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     const QString& file, QString file_loaded_so_far, bool keep_shown,

@@ -204,6 +204,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     View_Index = 0;
     marks_.A = marks_.B = 0;  // samples of the old file; its events are moments and stay
     marks_.Figures_Cache.reset();
+    flights_.Trajectory_Shown = true;  // a trajectory loaded is one to see
     Full_Picture_Index = 0;
     Aproximation_Coefficient = 0;
     Average_Checked = 0;
@@ -271,9 +272,13 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
                                     const std::function<void(int, int)>& choose_scale) {
   Limits_Record& lim = Limits;
   lim = Limits_Record{};
-  Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
-  Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
-  Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  // Flight 1 hidden, the ranges are those of what is shown.
+  const bool trajectory_ranged = Trajectory_Ranged(frame.Standard_Graph == 1);
+  if (trajectory_ranged) {
+    Min_Max(Data_X, Deviation_Points, lim.Min_X, lim.Max_X);
+    Min_Max(Data_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
+    Min_Max(Data_Z, Deviation_Points, lim.Min_Z, lim.Max_Z);
+  }
   if (frame.Standard_Graph == 1) {
     Min_Max(Standard_X, Deviation_Points, lim.Min_X, lim.Max_X);
     Min_Max(Standard_Y, Deviation_Points, lim.Min_Y, lim.Max_Y);
@@ -281,7 +286,10 @@ void Trajectory_Session::Fit_Scales(const Frame_Values& frame, const std::array<
   }
   const double period = Text_To_Real(frame.Period);
   // The time plots reach as far as the longest flight shown.
-  double time_max = Widen_Limits_By_Flights(lim, period);
+  double time_max = Widen_Limits_By_Flights(lim, period,
+                                            trajectory_ranged           ? Time_Max
+                                            : frame.Standard_Graph == 1 ? Standard_Last_Index
+                                                                        : 0);
   // A recording with a time column reaches its last time; further flights count in periods.
   if (const std::optional<double> timed = Timed_Time_Max(period))
     time_max = time_max > Time_Max ? std::max(*timed, time_max) : *timed;

@@ -287,7 +287,8 @@ std::vector<int32_t> Trajectory_Session::Event_Samples(double period_ms) const {
 void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pictures,
                                               const std::array<bool, 6>& marked, double period_ms) {
   marks_.Events_Period_Ms = period_ms;
-  if (marks_.Events.empty() || Data_X.empty()) return;
+  // The events sit on flight 1's samples: hidden, they go with it.
+  if (marks_.Events.empty() || Data_X.empty() || !Trajectory_Shown()) return;
   const std::vector<int32_t> samples = Event_Samples(period_ms);
   // Each plot on a thread of its own (they share nothing), but all on this one while a vector
   // picture records its drawing.
@@ -319,7 +320,7 @@ void Trajectory_Session::Draw_Overview_Events(const std::array<Raster*, 6>& pict
 void Trajectory_Session::Draw_Full_Events(Raster& picture, const Full_Picture_Description& d,
                                           const Plot_Series& across, const Plot_Series& up,
                                           bool time_plot, double period_ms) {
-  if (marks_.Events.empty() || Data_X.empty()) return;
+  if (marks_.Events.empty() || Data_X.empty() || !Trajectory_Shown()) return;
   Draw_Events_On(picture, marks_.Events, Event_Samples(period_ms), time_plot,
                  [&](int64_t i) -> std::optional<std::pair<double, double>> {
                    if (i < 0 || i >= across.Size() || i >= up.Size()) return std::nullopt;
@@ -331,7 +332,7 @@ void Trajectory_Session::Draw_Full_Events(Raster& picture, const Full_Picture_De
 
 void Trajectory_Session::Draw_3D_Events(Raster& picture, const Projection_Description& d,
                                         const std::vector<Offset>& projected) const {
-  if (marks_.Events.empty() || Data_X.empty()) return;
+  if (marks_.Events.empty() || Data_X.empty() || !Trajectory_Shown()) return;
   const double period =
       marks_.Events_Period_Ms > 0 ? marks_.Events_Period_Ms : Playback_Period_Ms(Main_Frame.Period);
   // Where the 3D window puts a projected sample (its marker's frame).

@@ -75,6 +75,7 @@ Session_Values Trajectory_Session::Session_Values_Now() const {
   trajectory.Columns = recording_->Flight.Columns;
   // Written only once chosen, so that a file saved without it stays as it was.
   if (flights_.Trajectory_Color) trajectory.Color = Color_Name(*flights_.Trajectory_Color);
+  trajectory.Shown = flights_.Trajectory_Shown;
   v.Flights.push_back(trajectory);
   for (const Flight_Entry& e : flights_.Entries) {
     Session_Flight f;
@@ -207,6 +208,7 @@ bool Trajectory_Session::Open_Session(const Session_Read& read,
     Color_Trajectory(own_color ? Color_Value(*own_color) : Color_Graph);
     // Where each flight of the file came in the list (none: not opened).
     std::vector<std::optional<size_t>> opened_as(v.Flights.size());
+    Show_Trajectory(v.Flights.front().Shown);
     for (size_t k = 1; k < v.Flights.size(); ++k) {
       const Session_Flight& f = v.Flights[k];
       if (read.Missing.contains(f.Path)) continue;

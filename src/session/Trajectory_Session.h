@@ -639,9 +639,14 @@ struct Trajectory_Session {
   bool Show_Flight(size_t index, bool shown);
   bool Color_Flight(size_t index, int32_t color);
   // Flight 1's colour: the trajectory drawn in color on every picture; the settings' colour
-  // (Color_Graph) again draws it as it always was. Trajectory_Color gives the one drawn.
+  // (Color_Graph) again draws it as it always was. Trajectory_Color gives the one drawn. A colour
+  // another flight (or flight 1) has, chosen for one, is swapped between the two; the reference's
+  // is refused with a message.
   bool Color_Trajectory(int32_t color);
   int32_t Trajectory_Color() const { return flights_.Trajectory_Color.value_or(Color_Graph); }
+  // Flight 1 shown or hidden (its box in the list); false when nothing changed.
+  bool Show_Trajectory(bool shown);
+  bool Trajectory_Shown() const { return flights_.Trajectory_Shown; }
   // What the flights are compared with: the trajectory, or the loaded reference.
   bool Compare_Flights_To_Trajectory(bool to_trajectory);
   // Compares them with flight (0 the trajectory, k the k-th further flight) instead; false for
@@ -689,9 +694,21 @@ struct Trajectory_Session {
   // is that near.
   QString Flight_Name_Near(int16_t Index, double across, double up, double scale_across,
                            double scale_up, double tolerance, double period_ms) const;
+  // With two or more flights shown (flight 1 among them when shown): the sample of one nearest
+  // (x, y) on overview plot k within tolerance pixels, as the plot last placed them; none else.
+  // session/Session_Flights_Pointer.cpp.
+  std::optional<Pointed_Flight_Sample> Flight_Sample_Under_Pointer(int k, double x, double y,
+                                                                   int picture_height,
+                                                                   double period_ms,
+                                                                   double tolerance) const;
+  // Its read-out: the title, then X, Y, Z (or E, N, U) as the main window's fields show them.
+  QString Flight_Read_Out(const Pointed_Flight_Sample& under) const;
   // Widens the ranges to the shown flights; returns the time plots' extent in the trajectory's
-  // sample steps (Time_Max, or a longer flight's).
-  double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms) const;
+  // sample steps (time_max, or a longer flight's).
+  double Widen_Limits_By_Flights(Limits_Record& limits, double period_ms, double time_max) const;
+  // Whether the scales take the trajectory's ranges: when it is shown, and when nothing else is
+  // (flight 1 hidden with every flight and the reference, the plots stay at its scales, empty).
+  bool Trajectory_Ranged(bool reference_shown) const;
   // The sample of each flight (in Flights' order) that stands at the cursor's time; -1 for a
   // flight hidden or without a sample there.
   std::vector<int32_t> Flight_Samples_At_Cursor(double period_ms) const;
@@ -891,6 +908,12 @@ private:
   // The legend's rows: the trajectory, then each flight shown; drawn into a picture once there
   // are two or more.
   std::vector<struct Legend_Entry> Flights_Legend() const;
+  // A flight read beside the trajectory: both geographic (the flight then about the trajectory's
+  // origin) or neither; otherwise said, and false.
+  bool Same_Frame_As_Trajectory(struct Loaded_Recording& flight, const QString& name) const;
+  // The reference's colour asked for a flight while it is loaded: said, and true.
+  bool Reference_Color_Refused(int32_t color) const;
+  void Set_Trajectory_Color(int32_t color);
   void Draw_Legend_Of_Flights(Raster& picture) const;
   struct View_3D_State;
   std::shared_ptr<View_3D_State> view_3d_;

@@ -46,7 +46,8 @@ void Form_3D::Show_Cursor(int32_t sample) {
     return;
   }
   Shape_3D->Move_To(static_cast<float>(p->x - 4), static_cast<float>(p->y - 4));
-  if (owner_ && Value(owner_->Check_Shape_Visible) != 0) Shape_3D->show();
+  if (owner_ && Value(owner_->Check_Shape_Visible) != 0 && Session().Trajectory_Shown())
+    Shape_3D->show();
 }
 
 int64_t Form_3D::Sample_At(double X, double Y) const { return Session().View_3D_Sample_At(X, Y); }

@@ -149,6 +149,39 @@ TEST_F(Session_Files, The_Trajectory_s_Colour_Is_Kept_Once_Chosen) {
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
 
+// Flight 1 hidden is kept as the further flights' box is ("Shown=0"); a file without it (every
+// file written before) opens it shown, and so does a hidden one saved shown again.
+TEST_F(Session_Files, Flight_1_Hidden_Is_Kept) {
+  auto day = Fresh();
+  ASSERT_TRUE(
+      day->Open_Trajectory(Write(Work(QStringLiteral("run.csv")), Trajectory_Bytes(500, 0))));
+  ASSERT_TRUE(day->Add_Flight(Write(Work(QStringLiteral("second.csv")), Trajectory_Bytes(400, 1)),
+                              0, 1000));
+  ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("shown.session"))));
+  ASSERT_TRUE(day->Show_Trajectory(false));
+  bool was_started = false;
+  day->Auto_Scale(was_started);
+  ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("hidden.session"))));
+  QFile hidden_file(Work(QStringLiteral("hidden.session")));
+  ASSERT_TRUE(hidden_file.open(QIODevice::ReadOnly));
+  const QByteArray text = hidden_file.readAll();
+  EXPECT_EQ(text.count("Shown=0"), 1) << text.toStdString();
+  QFile shown_file(Work(QStringLiteral("shown.session")));
+  ASSERT_TRUE(shown_file.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(shown_file.readAll().contains("Shown")) << "a file as it always was";
+
+  auto next = Fresh();
+  ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("hidden.session")))) << said.toStdString();
+  EXPECT_FALSE(next->Trajectory_Shown());
+  EXPECT_TRUE(next->Flights().Entries[0].Shown);
+  // Scaled as the main window scales on the flights' change.
+  next->Auto_Scale(was_started);
+  EXPECT_TRUE(Pictures_Of(*next) == Pictures_Of(*day));
+  ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("shown.session")))) << said.toStdString();
+  EXPECT_TRUE(next->Trajectory_Shown());
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
 TEST_F(Session_Files, A_Folder_Moved_With_Its_Files_Opens_From_Where_It_Went) {
   auto day = Fresh();
   Make_Work(*day);

@@ -9,7 +9,9 @@
 #include <random>
 
 #include "output/Picture_Files.h"
+#include "compute/Sample_Picking.h"
 #include "platform/Console_Platform.h"
+#include "platform/Regional_Numbers.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Time_Alignment.h"
 #include "platform/Flight_Palette.h"
@@ -465,4 +467,346 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
   const QImage image = Overview()[0];
   EXPECT_GE(Count_Color(image.copy(image.width() / 2, 0, image.width() / 2, 60), cyan), 16);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// Flight 1 hidden: on every picture (the six overview plots, the full-screen "Z от T", both 3D
+// projections) none of its pixels, the reference and a flight drawn as before; shown again,
+// every picture is what it was.
+class Trajectory_Hidden : public Session_Flights {
+protected:
+  std::vector<QImage> Pictures() {
+    std::vector<QImage> images = Overview();
+    session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
+    images.push_back(session.Pictures[6].Picture().copy());
+    for (const bool izo : {false, true}) {
+      Raster picture(7);
+      picture.Set_Back_Color(Rgb(0, 0, 0));
+      picture.Set_Picture_Size(500, 400);
+      picture.Cls();
+      const Projection_Description d = session.Projection_Description_For(
+          2, 0, 0, {0xFF, 0xFF00, 0xFF0000}, Liner_Frame{500, 400, {}});
+      std::vector<Offset> projected, standard_points;
+      std::array<Offset, 6> ends{};
+      EXPECT_TRUE(
+          izo ? session.Draw_IZO(picture, d, {projected, standard_points, ends}, 1, 0.3, 0, 0)
+              : session.Draw_GV(picture, d, {projected, standard_points, ends}, 0.7, 0.4));
+      images.push_back(picture.Picture().copy());
+    }
+    return images;
+  }
+  void Scale_Again() {
+    bool was_started = false;
+    session.Auto_Scale(was_started);
+  }
+  static bool Same_Ranges(const Limits_Record& a, const Limits_Record& b) {
+    return a.Min_X == b.Min_X && a.Max_X == b.Max_X && a.Min_Y == b.Min_Y && a.Max_Y == b.Max_Y &&
+           a.Min_Z == b.Min_Z && a.Max_Z == b.Max_Z && a.Width_Index == b.Width_Index &&
+           a.Height_Index == b.Height_Index;
+  }
+};
+
+TEST_F(Trajectory_Hidden, Its_Pixels_Leave_Every_Picture_And_Come_Back_Exactly) {
+  platform.quiet_texts = {Full_Pictures_Saved_Message};
+  const int32_t orange = Flight_Palette[3], cyan = Flight_Palette[1];
+  const struct {
+    const char* name;
+    bool reference, flight;
+  } cases[] = {{"alone", false, false},
+               {"beside_the_reference", true, false},
+               {"beside_a_flight", false, true},
+               {"beside_both", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (!session.Flights().Empty()) session.Remove_Flight(0);
+    ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
+    // Orange, so that its pixels are told from the legend's white text.
+    ASSERT_TRUE(session.Color_Trajectory(orange) || session.Trajectory_Color() == orange);
+    if (c.reference) {
+      ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(100, 14))));
+      session.Main_Frame.Standard_Graph = 1;
+    }
+    if (c.flight) {
+      ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 9))));
+    }
+    Scale_Again();
+    const std::vector<QImage> before = Pictures();
+    const int changes = flight_changes;
+    EXPECT_FALSE(session.Show_Trajectory(true)) << "shown already";
+    ASSERT_TRUE(session.Show_Trajectory(false));
+    EXPECT_FALSE(session.Show_Trajectory(false));
+    EXPECT_EQ(flight_changes, changes + 1);
+    Scale_Again();
+    const std::vector<QImage> hidden = Pictures();
+    ASSERT_EQ(hidden.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_GT(Count_Color(before[k], orange), 20);
+      EXPECT_EQ(Count_Color(hidden[k], orange), 0) << "none of flight 1's segments";
+      if (c.reference) {
+        // The larger, it keeps the scales; no longer drawn over, it keeps at least its pixels.
+        EXPECT_GT(Count_Color(hidden[k], session.Color_Standard), 20);
+        if (!c.flight) {
+          EXPECT_GE(Count_Color(hidden[k], session.Color_Standard),
+                    Count_Color(before[k], session.Color_Standard));
+        }
+      }
+      if (c.flight) {
+        EXPECT_GT(Count_Color(hidden[k], cyan), 20);
+      }
+    }
+    ASSERT_TRUE(session.Show_Trajectory(true));
+    Scale_Again();
+    EXPECT_TRUE(Pictures() == before) << "shown again, byte for byte";
+    session.Drop_Reference();
+    session.Main_Frame.Standard_Graph = 0;
+  }
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// The scales come from what is shown: a flight shown alone beside flight 1 hidden is scaled, and
+// drawn, exactly as the same file loaded as the trajectory in its colour; the reference alone
+// gets the ranges it would have as the trajectory; with nothing shown the scales stay flight 1's.
+TEST_F(Trajectory_Hidden, The_Scales_Are_Those_Of_What_Is_Shown) {
+  const QByteArray small = Spiral(60, 3), large = Spiral(90, 40);
+  const int32_t cyan = Flight_Palette[1];
+  Trajectory_Session alone;
+  alone.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+
+  const QString one = Write(QStringLiteral("one.csv"), large);
+  const QString two = Write(QStringLiteral("two.csv"), small);
+  ASSERT_TRUE(session.Open_Trajectory(one));
+  const int32_t orange = Flight_Palette[3];
+  ASSERT_TRUE(session.Color_Trajectory(orange));
+  const Limits_Record own = session.Limits;
+  ASSERT_TRUE(session.Add_Flight(two, 0, 1000));
+  ASSERT_TRUE(session.Show_Trajectory(false));
+  Scale_Again();
+  const std::vector<QImage> flight_only = Overview();
+
+  ASSERT_TRUE(alone.Open_Trajectory(two));
+  ASSERT_TRUE(alone.Color_Trajectory(cyan));
+  alone.Color_Segment = cyan;  // a flight has no marked range of its own
+  alone.Refresh_2D(7);
+  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
+  EXPECT_FALSE(Same_Ranges(session.Limits, own)) << "a smaller path, finer scales";
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(flight_only[size_t(k)] == alone.Pictures[size_t(k)].Picture());
+  }
+
+  // The reference alone: the ranges of the same file as a trajectory.
+  const QString reference = Write(QStringLiteral("ref.csv"), Spiral(75, 17));
+  ASSERT_TRUE(session.Show_Flight(0, false));
+  ASSERT_TRUE(session.Open_Reference(reference));
+  session.Main_Frame.Standard_Graph = 1;
+  Scale_Again();
+  ASSERT_TRUE(alone.Open_Trajectory(reference));
+  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
+
+  // Nothing shown: flight 1's scales, empty plots (no path in any colour drawn).
+  session.Main_Frame.Standard_Graph = 0;
+  Scale_Again();
+  EXPECT_TRUE(Same_Ranges(session.Limits, own));
+  const std::vector<QImage> empty = Overview();
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    for (const int32_t color : {orange, session.Color_Standard, cyan})
+      EXPECT_EQ(Count_Color(empty[size_t(k)], color), 0);
+  }
+  // Another trajectory loaded is shown, and drawn.
+  ASSERT_TRUE(session.Open_Trajectory(two));
+  EXPECT_TRUE(session.Trajectory_Shown());
+  EXPECT_GT(Count_Color(Overview()[0], orange), 20);
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+}
+
+// Colours: a flight added takes the first palette colour nobody is drawn in (flight 1 in the
+// settings' colour or its own, the reference); a colour another one has, chosen, is swapped with
+// it; the reference's is refused with a word and changes nothing.
+TEST_F(Session_Flights, Colours_Stay_Apart) {
+  const int32_t cyan = Flight_Palette[1], magenta = Flight_Palette[2], orange = Flight_Palette[3],
+                blue = Flight_Palette[4], pink = Flight_Palette[5], violet = Flight_Palette[6];
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
+  ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(50, 11))));
+  session.Color_Graph = cyan;        // the settings draw flight 1 in cyan
+  session.Color_Standard = magenta;  // and the reference in magenta
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(40, 12))));
+  EXPECT_EQ(session.Flights().Entries[0].Color, orange) << "past flight 1's and the reference's";
+  ASSERT_TRUE(session.Remove_Flight(0));
+  ASSERT_TRUE(session.Color_Trajectory(orange));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(40, 12))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8))));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("four.csv"), Spiral(30, 9))));
+  const Flight_Set& flights = session.Flights();
+  EXPECT_EQ(flights.Entries[0].Color, cyan) << "free once flight 1 is orange";
+  EXPECT_EQ(flights.Entries[1].Color, blue);
+  EXPECT_EQ(flights.Entries[2].Color, pink);
+
+  const struct {
+    const char* name;
+    int flight;  // 0 flight 1, k flight k + 1
+    int32_t chosen;
+    bool changed;
+    std::array<int32_t, 4> after;  // flights 1 to 4
+    bool said;
+  } cases[] = {
+      {"a free colour", 1, violet, true, {orange, violet, blue, pink}, false},
+      {"another flight's: swapped", 1, blue, true, {orange, blue, violet, pink}, false},
+      {"flight 1's: swapped", 3, orange, true, {pink, blue, violet, orange}, false},
+      {"a flight's, for flight 1: swapped", 0, blue, true, {blue, pink, violet, orange}, false},
+      {"the reference's: refused", 2, magenta, false, {blue, pink, violet, orange}, true},
+      {"for flight 1 too", 0, magenta, false, {blue, pink, violet, orange}, true},
+      {"its own: nothing", 2, violet, false, {blue, pink, violet, orange}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    const int changes = flight_changes;
+    const bool changed = c.flight == 0 ? session.Color_Trajectory(c.chosen)
+                                       : session.Color_Flight(size_t(c.flight - 1), c.chosen);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(flight_changes, changes + (c.changed ? 1 : 0));
+    EXPECT_EQ(session.Trajectory_Color(), c.after[0]);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(flights.Entries[i].Color, c.after[i + 1]) << i;
+    EXPECT_EQ(said.contains(QStringLiteral("Этим цветом рисуется эталон")), c.said)
+        << said.toStdString();
+  }
+  // Flight 1 given the settings' colour back by a swap follows the settings again.
+  ASSERT_TRUE(session.Color_Flight(2, cyan));
+  ASSERT_TRUE(session.Color_Trajectory(cyan));
+  EXPECT_FALSE(flights.Trajectory_Color.has_value());
+  EXPECT_EQ(flights.Entries[2].Color, blue);
+}
+
+// A flight is read as the trajectory is: a header and a time column load, and are kept beside its
+// samples; a geographic flight counts its East, North and Up from the trajectory's origin, so the
+// later half of the trajectory's own file lies on the trajectory's samples; a flight in the other
+// kind of coordinates, or whose time goes backwards, is refused with a word.
+TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
+  const auto geographic = [](int from, int to) {
+    QByteArray file = "time_s;lat;lon;alt\n";
+    for (int i = from; i < to; ++i)
+      file += QByteArray::number(i) + ";" + QByteArray::number(55.75 + i * 1e-4, 'f', 7) + ";" +
+              QByteArray::number(37.6 + 2e-4 * std::sin(i * 0.2), 'f', 7) + ";" +
+              QByteArray::number(150.0 + i, 'f', 2) + "\n";
+    return file.replace('.', ',');
+  };
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("geo.csv"), geographic(0, 40))))
+      << said.toStdString();
+  ASSERT_TRUE(session.Recording().Flight.Origin.has_value());
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("later.csv"), geographic(10, 40)), 0, 1000))
+      << said.toStdString();
+  const Flight_Series& later = *session.Flights().Samples[0];
+  ASSERT_EQ(later.X.size(), 30u);
+  ASSERT_TRUE(later.Track.Origin.has_value());
+  EXPECT_EQ(later.Track.Origin->Latitude, session.Recording().Flight.Origin->Latitude);
+  EXPECT_EQ(later.Track.Layout->Kind, Position_Kind::Geographic);
+  ASSERT_EQ(later.Track.T.size(), 30u);
+  EXPECT_EQ(later.Track.T[0], 10);
+  EXPECT_GT(later.Y[0], 100) << "a thousandth of a degree north of the trajectory's start";
+  for (size_t j = 0; j < later.X.size(); ++j) {
+    EXPECT_NEAR(later.X[j], session.Data_X[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Y[j], session.Data_Y[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Z[j], session.Data_Z[j + 10], 1e-6) << j;
+  }
+
+  const QByteArray backwards =
+      "time;lat;lon;alt\n0;55,75;37,6;150\n2;55,75;37,6;151\n1;55,75;37,6;152\n";
+  const struct {
+    const char* name;
+    QString trajectory, flight, said_part;
+  } refused[] = {
+      {"plain beside geographic", QStringLiteral("geo.csv"), QStringLiteral("plain.csv"),
+       QStringLiteral("Траектория записана в географических координатах, а полет «plain.csv»")},
+      {"geographic beside plain", QStringLiteral("plain.csv"), QStringLiteral("later.csv"),
+       QStringLiteral("Полет «later.csv» записан в географических координатах")},
+      {"time backwards", QStringLiteral("geo.csv"), QStringLiteral("backwards.csv"),
+       QStringLiteral("идет назад в строке 4")},
+  };
+  Write(QStringLiteral("plain.csv"), Spiral(30, 10));
+  Write(QStringLiteral("backwards.csv"), backwards);
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    while (!session.Flights().Empty()) session.Remove_Flight(0);
+    ASSERT_TRUE(session.Open_Trajectory(folder.filePath(c.trajectory)));
+    said.clear();
+    EXPECT_FALSE(session.Add_Flight(folder.filePath(c.flight), 0, 1000));
+    EXPECT_TRUE(said.contains(c.said_part)) << said.toStdString();
+    EXPECT_TRUE(session.Flights().Empty());
+  }
+
+  // A plain file's header and time column, read as the trajectory's would be.
+  ASSERT_TRUE(session.Open_Trajectory(folder.filePath(QStringLiteral("plain.csv"))));
+  QByteArray timed = "t;x;y;z\n";
+  for (int i = 0; i < 20; ++i)
+    timed += QByteArray::number(i * 0.5) + ";" + QByteArray::number(i) + ";" +
+             QByteArray::number(2 * i) + ";" + QByteArray::number(3 * i) + "\n";
+  said.clear();
+  ASSERT_TRUE(
+      session.Add_Flight(Write(QStringLiteral("timed.csv"), timed.replace('.', ',')), 0, 500))
+      << said.toStdString();
+  const Flight_Series& t = *session.Flights().Samples[0];
+  ASSERT_EQ(t.X.size(), 20u);
+  EXPECT_EQ(t.Z[19], 57);
+  ASSERT_EQ(t.Track.T.size(), 20u);
+  EXPECT_EQ(t.Track.T[19], 9.5);
+  EXPECT_FALSE(t.Track.Origin.has_value());
+}
+
+// The sample under the pointer on an overview plot, named with its flight only while two or more
+// are shown.
+TEST_F(Session_Flights, The_Sample_Under_The_Pointer_Names_Its_Flight) {
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(60, 10))));
+  const int height = session.Pictures[0].Scale_Height();
+  const auto under = [&](double x, double y) {
+    return session.Flight_Sample_Under_Pointer(0, x, y, height, 1000, 6);
+  };
+  const Pick_Point inner = session.Overview_Position(
+      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  EXPECT_FALSE(under(inner.x, inner.y)) << "flight 1 alone: nothing more to say";
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(60, 30)), 0, 1000));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(60, 60)), 0, 1000));
+  ASSERT_TRUE(session.Show_Flight(1, false));
+  bool was_started = false;
+  session.Auto_Scale(was_started);
+  const Pick_Point trajectory_at = session.Overview_Position(
+      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  const Pick_Point two_at = session.Flight_Overview_Position(0, 0, 59, 1000, height);
+  const Pick_Point three_at = session.Flight_Overview_Position(1, 0, 59, 1000, height);
+  const Flight_Series& two = *session.Flights().Samples[0];
+  const struct {
+    const char* name;
+    bool trajectory_shown, three_shown;
+    Pick_Point at;
+    double dx;
+    size_t flight;  // 0 none
+    int64_t sample;
+    QString title;
+  } cases[] = {
+      {"on flight 2", true, false, two_at, 2, 2, 59, QStringLiteral("Полет 2 (two.csv)")},
+      {"on flight 1", true, false, trajectory_at, 0, 1, 40, QStringLiteral("Полет 1 (one.csv)")},
+      {"too far", true, false, two_at, 7, 0, 0, {}},
+      {"flight 2 alone shown", false, false, two_at, 0, 0, 0, {}},
+      {"flight 3 hidden", true, false, three_at, 0, 0, 0, {}},
+      {"on flight 3", false, true, three_at, 0, 3, 59, QStringLiteral("Полет 3 (three.csv)")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Show_Trajectory(c.trajectory_shown);
+    session.Show_Flight(1, c.three_shown);
+    const std::optional<Pointed_Flight_Sample> found = under(c.at.x + c.dx, c.at.y);
+    ASSERT_EQ(found.has_value(), c.flight != 0);
+    if (!found) continue;
+    EXPECT_EQ(found->Flight, c.flight);
+    EXPECT_EQ(found->Sample, c.sample);
+    EXPECT_EQ(found->Name, c.title);
+  }
+  session.Show_Trajectory(true);
+  session.Show_Flight(1, false);
+  const std::optional<Pointed_Flight_Sample> found = under(two_at.x, two_at.y);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(session.Flight_Read_Out(*found), QStringLiteral("Полет 2 (two.csv)\nX: ") +
+                                                 Real_To_Text(two.X[59]) + QStringLiteral("\nY: ") +
+                                                 Real_To_Text(two.Y[59]) + QStringLiteral("\nZ: ") +
+                                                 Real_To_Text(two.Z[59]));
 }
