@@ -16,6 +16,18 @@
 #include "settings/Session_File.h"
 
 namespace {
+// The [Flight_k] sections of a session file, without the windows' sections (which have their
+// own "Shown").
+QByteArray Flight_Sections(const QByteArray& text) {
+  QByteArray flights;
+  bool in_flight = false;
+  for (const QByteArray& line : text.split('\n')) {
+    if (line.startsWith('[')) in_flight = line.startsWith("[Flight_");
+    if (in_flight) flights += line + '\n';
+  }
+  return flights;
+}
+
 QByteArray Trajectory_Bytes(int count, double phase) {
   QByteArray bytes;
   for (int i = 0; i < count; ++i)
@@ -164,11 +176,12 @@ TEST_F(Session_Files, Flight_1_Hidden_Is_Kept) {
   ASSERT_TRUE(day->Save_Session(Work(QStringLiteral("hidden.session"))));
   QFile hidden_file(Work(QStringLiteral("hidden.session")));
   ASSERT_TRUE(hidden_file.open(QIODevice::ReadOnly));
-  const QByteArray text = hidden_file.readAll();
+  const QByteArray text = Flight_Sections(hidden_file.readAll());
   EXPECT_EQ(text.count("Shown=0"), 1) << text.toStdString();
   QFile shown_file(Work(QStringLiteral("shown.session")));
   ASSERT_TRUE(shown_file.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(shown_file.readAll().contains("Shown")) << "a file as it always was";
+  EXPECT_FALSE(Flight_Sections(shown_file.readAll()).contains("Shown"))
+      << "the flights as they always were";
 
   auto next = Fresh();
   ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("hidden.session")))) << said.toStdString();
