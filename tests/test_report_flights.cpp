@@ -303,7 +303,13 @@ TEST_F(Report_Flights, Refusals_Say_Why_And_Print_Nothing) {
       {"samples with several",
        {Path("first.csv"), Path("late.csv"), "--report-samples", Path("s.csv")},
        "--report-samples"},
-      {"a stretch with several", {Path("first.csv"), Path("late.csv"), "--from", "3"}, "--from"},
+      // The stretch's times are the trajectory's: outside its samples, said as for one file.
+      {"a stretch past the trajectory",
+       {Path("first.csv"), Path("late.csv"), "--from", "1000000"},
+       "Начало промежутка"},
+      {"an events file missing",
+       {Path("first.csv"), Path("late.csv"), "--events", Path("no.txt")},
+       "no.txt"},
   };
   for (const Case& c : cases) {
     const Run_Result run = Report(c.arguments);
