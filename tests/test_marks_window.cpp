@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Interval_Tables.h"
 #include "app/Marks_Panel.h"
 #include "compute/Interval_Figures.h"
@@ -24,6 +26,7 @@
 #include "plot2d/Plot_Pixel_Map.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
+#include "session/View_3D_Values.h"
 #include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
 
@@ -299,6 +302,110 @@ TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_
   QApplication::processEvents();
   EXPECT_EQ(Session().Mark_Sample(Mark::B), 30);
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+}
+
+// A Shift+Ctrl drag in the 3D window and on the analysis window's plots: the press sets or moves
+// a marker, which follows each move (the read-out and the interval's table with it) and stays
+// where the release is; the 3D picture does not move with it, and the cursor stays.
+TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_3D_And_Analysis_Windows) {
+  Session().Move_Cursor(30);
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  // A is set by the first press and follows; B by the next; then the nearer one moves.
+  const struct {
+    int from;
+    std::vector<int> through;
+    int to, a, b;
+    Mark moved;
+  } steps[] = {{10, {12, 15, 18}, 20, 20, 0, Mark::A},
+               {40, {44}, 45, 20, 45, Mark::B},
+               {44, {38, 33}, 33, 20, 33, Mark::B},
+               {22, {8}, 5, 5, 33, Mark::A}};
+  const auto read_out_has = [&](Mark which, int sample) {
+    const QString text = panel->Label_Interval->text();
+    return text.contains(QStringLiteral("%1: %2").arg(which == Mark::A ? "A" : "B").arg(sample));
+  };
+  const auto drag_through = [&](QWindow* window, const std::function<QPoint(int)>& at,
+                                const std::function<void(int, Mark)>& after_move) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.from);
+      QTest::mousePress(window, Qt::LeftButton, both, at(step.from));
+      QApplication::processEvents();
+      for (int sample : step.through) {
+        QTest::mouseMove(window, at(sample));
+        QApplication::processEvents();
+        EXPECT_EQ(Session().Mark_Sample(step.moved), sample);
+        EXPECT_TRUE(read_out_has(step.moved, sample))
+            << panel->Label_Interval->text().toStdString();
+        after_move(sample, step.moved);
+      }
+      QTest::mouseRelease(window, Qt::LeftButton, both, at(step.to));
+      QApplication::processEvents();
+      EXPECT_EQ(Session().Mark_Sample(Mark::A), step.a);
+      EXPECT_EQ(Session().Mark_Sample(Mark::B), step.b);
+      EXPECT_EQ(Session().Cursor_Sample(), 30);
+    }
+    // Released, a move moves nothing.
+    QTest::mouseMove(window, at(50));
+    QApplication::processEvents();
+    EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+    EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
+  };
+
+  // The 3D window: each sample used is the one its window picks there.
+  Form_3D& view = Open_3D();
+  Activate(&view);
+  const auto in_3d = [&](int sample) {
+    const std::optional<Pick_Point> p = view.Drawn_Position(sample - 1);
+    EXPECT_TRUE(p.has_value()) << sample;
+    if (!p) return QPoint();
+    EXPECT_EQ(Session().View_3D_Sample_At(p->x, p->y), sample - 1) << sample;
+    return view.Picture_3D->mapTo(&view, QPoint(int(std::lround(p->x)), int(std::lround(p->y))));
+  };
+  const int32_t left = Session().View_3D().Shift_Left, top = Session().View_3D().Shift_Top;
+  drag_through(view.windowHandle(), in_3d, [&](int, Mark) {
+    // The picture stays where it was while the marker is dragged.
+    EXPECT_EQ(Session().View_3D().Shift_Left, left);
+    EXPECT_EQ(Session().View_3D().Shift_Top, top);
+  });
+  EXPECT_EQ(Session().View_3D().Shift_Left, left);
+  EXPECT_EQ(Session().View_3D().Shift_Top, top);
+  // A plain drag still moves the picture, and no marker.
+  QTest::mousePress(view.windowHandle(), Qt::LeftButton, Qt::NoModifier, in_3d(30));
+  QTest::mouseMove(view.windowHandle(), in_3d(30) + QPoint(40, 25));
+  QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      in_3d(30) + QPoint(40, 25));
+  QApplication::processEvents();
+  EXPECT_NE(Session().View_3D().Shift_Left, left);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
+  view.close();
+  QApplication::processEvents();
+
+  // The analysis window's speed plot, from the markers unset again.
+  Session().Clear_Marks();
+  Activate(form.get());
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Show_Large(analysis);
+  Activate(analysis);
+  QApplication::processEvents();
+  Analysis_Plot& plot = *analysis->Plots[0];
+  const auto on_plot = [&](int sample) {
+    const Time_Plot_Axes& axes = plot.Axes();
+    const int x = axes.Column(axes.T0 + double(sample - 1) * 1.0);  // 1000 ms a sample
+    return plot.mapTo(analysis, QPoint(x, (axes.Top + axes.Bottom()) / 2));
+  };
+  QTableWidget* table = analysis->Intervals->Table_Interval;
+  const auto samples_shown = [&] {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Отсчетов")) return table->item(r, 1)->text();
+    return QString();
+  };
+  drag_through(analysis->windowHandle(), on_plot, [&](int, Mark) {
+    const int a = Session().Mark_Sample(Mark::A), b = Session().Mark_Sample(Mark::B);
+    EXPECT_EQ(samples_shown(), a && b ? QString::number(std::abs(a - b) + 1) : QString());
+  });
 }
 
 TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figures) {
