@@ -636,7 +636,8 @@ TEST_F(Report_Stretch, A_Sessions_Flights_Are_Reported_On_Their_Own_Clocks) {
   const QString second_file = Write(QStringLiteral("run2.csv"), Track_Text(second));
   const QString events_file =
       Write(QStringLiteral("events.txt"), "0;Старт\n10,1;Разгон\n100,5;Поворот\n300;Конец\n");
-  const auto save = [&](const QString& name, double shift_s, double period_ms, bool reference_on) {
+  const auto save = [&](const QString& name, double shift_s, double period_ms, bool reference_on,
+                        bool shown = true) {
     QString said;
     QTextStream errors(&said);
     Console_Platform platform(errors, true);
@@ -651,6 +652,9 @@ TEST_F(Report_Stretch, A_Sessions_Flights_Are_Reported_On_Their_Own_Clocks) {
       }
       day.Main_Frame.Period = day.Main_Frame.Period_Tag = QStringLiteral("250");
       EXPECT_TRUE(day.Add_Flight(second_file, shift_s, period_ms)) << said.toStdString();
+      if (!shown) {
+        EXPECT_TRUE(day.Show_Flight(0, false));
+      }
       EXPECT_TRUE(day.Load_Events(events_file)) << said.toStdString();
       EXPECT_TRUE(day.Save_Session(path)) << said.toStdString();
     }
@@ -671,6 +675,16 @@ TEST_F(Report_Stretch, A_Sessions_Flights_Are_Reported_On_Their_Own_Clocks) {
     EXPECT_EQ(got.out.toStdString(), expected.out.toStdString());
     EXPECT_TRUE(got.out.contains("\nFlight_2\tSegment_3\tSamples\t"));
   }
+
+  // A hidden flight is not reported: the trajectory's report alone, as before.
+  const QString hidden = save(QStringLiteral("hidden.session"), 0, 250, true, false);
+  const Run_Result alone =
+      Report({"--period", "250", "--reference", Reference, "--events", events_file});
+  const Run_Result hidden_run =
+      Run_Program({"--session", hidden, "--report", "--settings", settings}, folder.path());
+  EXPECT_EQ(hidden_run.exit_code, 0) << Program_Errors(hidden_run.err).toStdString();
+  EXPECT_EQ(hidden_run.out.toStdString(), alone.out.toStdString());
+  EXPECT_FALSE(hidden_run.out.contains("Flight_"));
 
   // Its own clock, 500 ms from 10 s on: its sample 20 stands at the trajectory's first, so the
   // trajectory's 10 to 20.1 s are its samples 40 to 60, and each event t its time t + 10 s.
