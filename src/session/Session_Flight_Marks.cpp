@@ -1,4 +1,5 @@
 // The markers' and the events' figures of every shown flight at once.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,9 @@ namespace {
 // What the flights' figures depend on: made again once any of it differs.
 struct Flights_Key {
   struct Flight {
-    const void* samples = nullptr;
+    // Held, not only compared: while the cache keeps them no later flight's samples can come at
+    // their address and pass for them (the index points into them).
+    std::shared_ptr<const Flight_Series> samples;
     double shift_s = 0, period_ms = 0;
     bool operator==(const Flight&) const = default;
   };
@@ -42,8 +45,7 @@ Flights_Key Key_Of(const Trajectory_Session& s, double period_ms, bool with_refe
   const Flight_Set& set = s.Flights();
   for (size_t i = 0; i < set.Size(); ++i)
     if (set.Entries[i].Shown)
-      key.flights.push_back(
-          {set.Samples[i].get(), set.Entries[i].Shift_S, set.Entries[i].Period_Ms});
+      key.flights.push_back({set.Samples[i], set.Entries[i].Shift_S, set.Entries[i].Period_Ms});
   return key;
 }
 }  // namespace

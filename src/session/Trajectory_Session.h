@@ -886,6 +886,12 @@ private:
   // reference; null after a failed or cancelled analysis (said then).
   const Interval_Index* Marks_Index(double period_ms, bool with_reference);
   const class Flights_Intervals* Marks_Flights(double period_ms, bool with_reference);
+  // The figures made for the reference let go with it: a reference read later may come at the
+  // same address with the same length, and must not pass for it.
+  void Forget_Marks_Figures() {
+    marks_.Figures_Cache.reset();
+    marks_.Flights_Figures_Cache.reset();
+  }
   // The events drawn over the overview plots marked, as labelled lines across the time plots
   // and labelled samples on the projections, with the pictures' own line and text (so files,
   // vector pictures and paper get them too). Nothing at all without events.

@@ -282,4 +282,57 @@ TEST_F(Session_Flight_Intervals, Segments_Are_Each_Flights_Own_And_D_Only_Where_
   EXPECT_EQ(said, QString());
 }
 
+// Another reference of the same length, read where the old one's memory was: the figures are
+// made afresh from it, for the trajectory alone and for every flight.
+TEST_F(Session_Flight_Intervals, A_Reference_Read_Again_Gives_Its_Own_Deviations) {
+  session.Set_Mark(Mark::A, 21);
+  session.Set_Mark(Mark::B, 61);
+  const std::optional<Interval_Figures> before = session.Marked_Figures(1000, true);
+  const auto flights_before = session.Marked_Flights_Figures(1000, true);
+  ASSERT_TRUE(before && flights_before);
+  ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref2.csv"), 200, [](int i) {
+    return Point{100 * std::sin(i * 0.05L) + 3.0L * i + 7 * std::cos(i * 0.3L),
+                 40 * std::cos(i * 0.031L) + 4, 0.01L * i * i - 3 * std::sin(i * 0.17L)};
+  }))) << said.toStdString();
+  reference.clear();
+  for (size_t i = 0; i < 200; ++i)
+    reference.push_back({session.Standard_X[i], session.Standard_Y[i], session.Standard_Z[i]});
+  const std::optional<Interval_Figures> after = session.Marked_Figures(1000, true);
+  const auto flights_after = session.Marked_Flights_Figures(1000, true);
+  ASSERT_TRUE(after && flights_after);
+  EXPECT_NE(after->Quantities[size_t(Q::Deviation)].Mean,
+            before->Quantities[size_t(Q::Deviation)].Mean);
+  Expect_Plain(*after, trajectory, reference, 20, 60, "trajectory");
+  Expect_Plain((*flights_after)[0], trajectory, reference, 20, 60, "trajectory among flights");
+  Expect_Plain((*flights_after)[1], flight, reference, 50, 130, "flight");
+  // Without it: no deviations.
+  session.Drop_Reference();
+  const std::optional<Interval_Figures> none = session.Marked_Figures(1000, true);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->Quantities[size_t(Q::Deviation)].Count, 0);
+  const auto flights_none = session.Marked_Flights_Figures(1000, true);
+  ASSERT_TRUE(flights_none);
+  EXPECT_EQ((*flights_none)[1].Quantities[size_t(Q::Deviation)].Count, 0);
+}
+
+// A flight removed and another added on the same clock, where the old one's memory was: its own
+// samples give the figures.
+TEST_F(Session_Flight_Intervals, A_Flight_Added_Again_Gives_Its_Own_Figures) {
+  session.Set_Mark(Mark::A, 21);
+  session.Set_Mark(Mark::B, 61);
+  ASSERT_TRUE(session.Marked_Flights_Figures(1000, true));
+  ASSERT_TRUE(session.Remove_Flight(0));
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("third.csv"), 500,
+                                       [](int i) {
+                                         return Point{5.0L * i, 2.0L * i, 1};
+                                       }),
+                                 5, 500));
+  const auto figures = session.Marked_Flights_Figures(1000, true);
+  ASSERT_TRUE(figures);
+  ASSERT_EQ(figures->size(), 2u);
+  // Samples 50 to 130 of a line of sqrt(29) m a sample.
+  Expect_Close((*figures)[1].Path_Length, 80 * std::sqrt(29.0L), "path");
+  EXPECT_EQ((*figures)[1].Delta_X, 400);
+}
+
 }  // namespace
