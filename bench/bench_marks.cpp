@@ -7,7 +7,12 @@
 //                         session's index, the plots' screen marks asked to repaint), after the
 //                         flight's analysis and index were made once
 //   Figures_Once/10M      what the first figures cost: the flight's analysis and the index
+//   Drag_Flights/10M      the same drag step with a second flight of 10 million samples shown on
+//                         its own clock: every flight's figures at the markers' times in the
+//                         read-out, after every flight's analysis and index were made once
+//                         (their cost the counter first_figures_ms)
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -93,6 +98,31 @@ void BM_Drag(benchmark::State& state) {
   Report(state);
 }
 
+void BM_Drag_Flights(benchmark::State& state) {
+  if (!Load(10'000'000)) return Report(state);
+  Trajectory_Session& s = form->Session();
+  const double period = Trajectory_Session::Playback_Period_Ms(form->Text_Period->text());
+  s.Clear_Marks();
+  // The same recording again, half as fast and shifted: another clock, as a second flight.
+  if (!s.Add_Flight(recordings->File(Recording_Kind::Noisy, 10'000'000), 100 * period / 1000,
+                    period * 2))
+    return Report(state);
+  // The first figures: every flight's analysis and index, said as a counter, not timed.
+  QElapsedTimer first;
+  first.start();
+  s.Set_Mark(Mark::A, 1'234'567);
+  s.Set_Mark(Mark::B, 5'000'000);
+  state.counters["first_figures_ms"] = double(first.nsecsElapsed()) / 1e6;
+  int32_t b = 5'000'000;
+  for (auto _ : state) {
+    b += 7919;
+    if (b > 9'900'000) b = 2'000'000;
+    s.Set_Mark(Mark::B, b);
+  }
+  s.Remove_Flight(0);
+  Report(state);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,6 +144,9 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Iterations(2);
   benchmark::RegisterBenchmark("Drag/10M", BM_Drag)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::RegisterBenchmark("Drag_Flights/10M", BM_Drag_Flights)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   const int code = Run_Registered_Benchmarks(argc, argv);
   recordings = nullptr;
   form = nullptr;

@@ -10,9 +10,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
 #include "analysis/Interval_Tables.h"
 #include "app/Marks_Panel.h"
 #include "compute/Interval_Figures.h"
@@ -24,6 +26,7 @@
 #include "plot2d/Plot_Pixel_Map.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
+#include "session/View_3D_Values.h"
 #include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
 
@@ -301,6 +304,110 @@ TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
 }
 
+// A Shift+Ctrl drag in the 3D window and on the analysis window's plots: the press sets or moves
+// a marker, which follows each move (the read-out and the interval's table with it) and stays
+// where the release is; the 3D picture does not move with it, and the cursor stays.
+TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_3D_And_Analysis_Windows) {
+  Session().Move_Cursor(30);
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  // A is set by the first press and follows; B by the next; then the nearer one moves.
+  const struct {
+    int from;
+    std::vector<int> through;
+    int to, a, b;
+    Mark moved;
+  } steps[] = {{10, {12, 15, 18}, 20, 20, 0, Mark::A},
+               {40, {44}, 45, 20, 45, Mark::B},
+               {44, {38, 33}, 33, 20, 33, Mark::B},
+               {22, {8}, 5, 5, 33, Mark::A}};
+  const auto read_out_has = [&](Mark which, int sample) {
+    const QString text = panel->Label_Interval->text();
+    return text.contains(QStringLiteral("%1: %2").arg(which == Mark::A ? "A" : "B").arg(sample));
+  };
+  const auto drag_through = [&](QWindow* window, const std::function<QPoint(int)>& at,
+                                const std::function<void(int, Mark)>& after_move) {
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.from);
+      QTest::mousePress(window, Qt::LeftButton, both, at(step.from));
+      QApplication::processEvents();
+      for (int sample : step.through) {
+        QTest::mouseMove(window, at(sample));
+        QApplication::processEvents();
+        EXPECT_EQ(Session().Mark_Sample(step.moved), sample);
+        EXPECT_TRUE(read_out_has(step.moved, sample))
+            << panel->Label_Interval->text().toStdString();
+        after_move(sample, step.moved);
+      }
+      QTest::mouseRelease(window, Qt::LeftButton, both, at(step.to));
+      QApplication::processEvents();
+      EXPECT_EQ(Session().Mark_Sample(Mark::A), step.a);
+      EXPECT_EQ(Session().Mark_Sample(Mark::B), step.b);
+      EXPECT_EQ(Session().Cursor_Sample(), 30);
+    }
+    // Released, a move moves nothing.
+    QTest::mouseMove(window, at(50));
+    QApplication::processEvents();
+    EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+    EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
+  };
+
+  // The 3D window: each sample used is the one its window picks there.
+  Form_3D& view = Open_3D();
+  Activate(&view);
+  const auto in_3d = [&](int sample) {
+    const std::optional<Pick_Point> p = view.Drawn_Position(sample - 1);
+    EXPECT_TRUE(p.has_value()) << sample;
+    if (!p) return QPoint();
+    EXPECT_EQ(Session().View_3D_Sample_At(p->x, p->y), sample - 1) << sample;
+    return view.Picture_3D->mapTo(&view, QPoint(int(std::lround(p->x)), int(std::lround(p->y))));
+  };
+  const int32_t left = Session().View_3D().Shift_Left, top = Session().View_3D().Shift_Top;
+  drag_through(view.windowHandle(), in_3d, [&](int, Mark) {
+    // The picture stays where it was while the marker is dragged.
+    EXPECT_EQ(Session().View_3D().Shift_Left, left);
+    EXPECT_EQ(Session().View_3D().Shift_Top, top);
+  });
+  EXPECT_EQ(Session().View_3D().Shift_Left, left);
+  EXPECT_EQ(Session().View_3D().Shift_Top, top);
+  // A plain drag still moves the picture, and no marker.
+  QTest::mousePress(view.windowHandle(), Qt::LeftButton, Qt::NoModifier, in_3d(30));
+  QTest::mouseMove(view.windowHandle(), in_3d(30) + QPoint(40, 25));
+  QTest::mouseRelease(view.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      in_3d(30) + QPoint(40, 25));
+  QApplication::processEvents();
+  EXPECT_NE(Session().View_3D().Shift_Left, left);
+  EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
+  EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
+  view.close();
+  QApplication::processEvents();
+
+  // The analysis window's speed plot, from the markers unset again.
+  Session().Clear_Marks();
+  Activate(form.get());
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Show_Large(analysis);
+  Activate(analysis);
+  QApplication::processEvents();
+  Analysis_Plot& plot = *analysis->Plots[0];
+  const auto on_plot = [&](int sample) {
+    const Time_Plot_Axes& axes = plot.Axes();
+    const int x = axes.Column(axes.T0 + double(sample - 1) * 1.0);  // 1000 ms a sample
+    return plot.mapTo(analysis, QPoint(x, (axes.Top + axes.Bottom()) / 2));
+  };
+  QTableWidget* table = analysis->Intervals->Table_Interval;
+  const auto samples_shown = [&] {
+    for (int r = 0; r < table->rowCount(); ++r)
+      if (table->item(r, 0)->text() == QStringLiteral("Отсчетов")) return table->item(r, 1)->text();
+    return QString();
+  };
+  drag_through(analysis->windowHandle(), on_plot, [&](int, Mark) {
+    const int a = Session().Mark_Sample(Mark::A), b = Session().Mark_Sample(Mark::B);
+    EXPECT_EQ(samples_shown(), a && b ? QString::number(std::abs(a - b) + 1) : QString());
+  });
+}
+
 TEST_F(Marks_Window, The_Marks_Are_On_The_Screen_Only_And_Ctrl_C_Copies_The_Figures) {
   std::vector<QImage> before;
   for (Canvas* c : form->Picture_2d) before.push_back(c->Picture());
@@ -475,6 +582,129 @@ TEST_F(Marks_Window, The_Analysis_Window_Shows_The_Stretch_And_The_Segments_And_
             cell(tables.Table_Interval, QStringLiteral("Длина пути"), 1));
   EXPECT_TRUE(tables.Tables_Text().contains(QStringLiteral("поворот - конец\t25\t40\t15\t")))
       << tables.Tables_Text().toStdString();
+}
+
+// With a further flight on its own clock (500 ms, from 2 s: its sample 4 stands at the
+// trajectory's first) the read-out, Ctrl+C and the analysis window give each flight's figures of
+// its own samples at the markers' times, and follow a drag.
+TEST_F(Marks_Window, With_Several_Flights_Each_Flights_Figures_Are_Shown_Copied_And_Follow_A_Drag) {
+  // A straight line at 10 m/s: 5 m a sample.
+  QByteArray line;
+  for (int i = 0; i < 40; ++i) line += QByteArray::number(i * 5) + ";0;0\n";
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("line.csv"), line), 2, 500));
+  QApplication::processEvents();
+  // The trajectory's samples a to b (0-based), worked out here.
+  const auto trajectory_path = [](int a, int b) {
+    long double path = 0;
+    for (int i = a; i < b; ++i) {
+      const long double dx = 3, dy = ((i + 1) % 7 - i % 7) * 10.0L,
+                        dz = ((i + 1) * (i + 1) % 50) - (i * i % 50);
+      path += std::sqrt(dx * dx + dy * dy + dz * dz);
+    }
+    return double(path);
+  };
+  const auto regional = [](double value, int digits) {
+    QString text = QString::number(value, 'f', digits);
+    if (Regional_Decimal_Separator() != '.') text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+  };
+  // A at 10 s, B at 20 s: the flight's samples 24 (10 s after its sample 4) to its last, 39.
+  Session().Set_Mark(Mark::A, 11);
+  Session().Set_Mark(Mark::B, 21);
+  QApplication::processEvents();
+  const QString read_out = panel->Label_Interval->text();
+  EXPECT_TRUE(read_out.startsWith(QStringLiteral("A: 11 "))) << read_out.toStdString();
+  EXPECT_TRUE(read_out.contains(QStringLiteral("Путь: ") + regional(trajectory_path(10, 20), 3)))
+      << read_out.toStdString();
+  EXPECT_TRUE(read_out.contains(QStringLiteral("2 (line.csv): Δt ") + regional(7.5, 3) +
+                                QStringLiteral(" с, путь ") + regional(75, 3)))
+      << read_out.toStdString();
+
+  QGuiApplication::clipboard()->clear();
+  Key(form.get(), Qt::Key_C, Qt::ControlModifier);
+  const QString copied = QGuiApplication::clipboard()->text();
+  EXPECT_TRUE(
+      copied.startsWith(QStringLiteral("Flight_1\tFile\tmarks.csv\t\nFlight_1\tDuration\t10\ts\n")))
+      << copied.toStdString();
+  for (const char* want : {"\nFlight_1\tSamples\t11\t\n", "\nFlight_2\tFile\tline.csv\t\n",
+                           "\nFlight_2\tDuration\t7.5\ts\n", "\nFlight_2\tPath_Length\t75\tm\n",
+                           "\nFlight_2\tDelta_X\t75\tm\n", "\nFlight_2\tSamples\t16\t\n"})
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(want))) << want << copied.toStdString();
+
+  // The analysis window: caption, unit, then each flight's value and time.
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Interval_Tables& tables = *analysis->Intervals;
+  QTableWidget* table = tables.Table_Interval;
+  ASSERT_EQ(table->columnCount(), 6);
+  EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("marks.csv"));
+  EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("line.csv"));
+  const auto cell = [](QTableWidget* t, const QString& caption, int column) {
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (t->item(r, 0)->text() == caption) return t->item(r, column)->text();
+    return QString();
+  };
+  EXPECT_EQ(cell(table, QStringLiteral("Длина пути"), 4), QStringLiteral("75"));
+  EXPECT_EQ(cell(table, QStringLiteral("Отсчетов"), 2), QStringLiteral("11"));
+  EXPECT_EQ(cell(table, QStringLiteral("Отсчетов"), 4), QStringLiteral("16"));
+  EXPECT_NEAR(Text_To_Real(cell(table, QStringLiteral("Длина пути"), 2)), trajectory_path(10, 20),
+              1e-8 * trajectory_path(10, 20));
+  // The time of the flight's largest X: its last sample, 39 * 0.5 s on its own clock.
+  EXPECT_EQ(cell(table, QStringLiteral("X макс."), 5), regional(19.5, 1));
+
+  // A dragged on the main window's plot: every flight's figures follow each move.
+  Activate(form.get());
+  const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
+  Canvas* plot = form->Picture_2d[4];
+  const auto at = [&](int sample) {
+    return plot->mapTo(form.get(), QPoint(int(std::lround(Time_X(4, sample))), 100));
+  };
+  QWindow* window = form->windowHandle();
+  QTest::mousePress(window, Qt::LeftButton, both, at(11));
+  QApplication::processEvents();
+  // A at 14 s: the flight's samples 32 to 39; at 18 s: 40 on, past its end, none.
+  const struct {
+    int sample;
+    const char* trajectory_count;
+    const char* flight_count;
+    const char* flight_path;
+  } moves[] = {{13, "9", "12", "55"}, {15, "7", "8", "35"}, {19, "3", "0", ""}};
+  for (const auto& m : moves) {
+    QTest::mouseMove(window, at(m.sample));
+    QApplication::processEvents();
+    ASSERT_EQ(Session().Mark_Sample(Mark::A), m.sample);
+    EXPECT_EQ(cell(table, QStringLiteral("Отсчетов"), 2), QString::fromLatin1(m.trajectory_count));
+    EXPECT_EQ(cell(table, QStringLiteral("Отсчетов"), 4), QString::fromLatin1(m.flight_count));
+    EXPECT_EQ(cell(table, QStringLiteral("Длина пути"), 4), QString::fromLatin1(m.flight_path));
+  }
+  QTest::mouseRelease(window, Qt::LeftButton, both, at(19));
+  QApplication::processEvents();
+  EXPECT_TRUE(panel->Label_Interval->text().contains(QStringLiteral("2 (line.csv): нет отсчетов")))
+      << panel->Label_Interval->text().toStdString();
+
+  // Two events: one segment, a row a flight.
+  Session().Add_Event(10, QStringLiteral("пуск"));
+  Session().Add_Event(16, QStringLiteral("конец"));
+  QApplication::processEvents();
+  QTableWidget* segments = tables.Table_Segments;
+  ASSERT_EQ(segments->rowCount(), 2);
+  EXPECT_EQ(segments->horizontalHeaderItem(1)->text(), QStringLiteral("Полет"));
+  EXPECT_EQ(segments->item(0, 1)->text(), QStringLiteral("marks.csv"));
+  EXPECT_EQ(segments->item(1, 1)->text(), QStringLiteral("line.csv"));
+  EXPECT_EQ(segments->item(1, 0)->text(), QStringLiteral("пуск - конец"));
+  // 10 to 16 s: the flight's samples 24 to 36, 60 m.
+  EXPECT_EQ(segments->item(1, 5)->text(), QStringLiteral("60"));
+  EXPECT_NEAR(Text_To_Real(segments->item(0, 5)->text()), trajectory_path(10, 16),
+              1e-8 * trajectory_path(10, 16));
+
+  // The flight hidden: the tables are the trajectory's alone again, as they always were.
+  ASSERT_TRUE(Session().Show_Flight(0, false));
+  QApplication::processEvents();
+  EXPECT_EQ(table->columnCount(), 4);
+  EXPECT_EQ(segments->columnCount(), 7);
+  EXPECT_EQ(segments->rowCount(), 1);
+  EXPECT_FALSE(panel->Label_Interval->text().contains(QStringLiteral("line.csv")));
 }
 
 TEST_F(Marks_Window, Events_Are_Drawn_Into_The_Full_Screen_And_3D_Pictures_Too) {

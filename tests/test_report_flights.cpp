@@ -303,7 +303,13 @@ TEST_F(Report_Flights, Refusals_Say_Why_And_Print_Nothing) {
       {"samples with several",
        {Path("first.csv"), Path("late.csv"), "--report-samples", Path("s.csv")},
        "--report-samples"},
-      {"a stretch with several", {Path("first.csv"), Path("late.csv"), "--from", "3"}, "--from"},
+      // The stretch's times are the trajectory's: outside its samples, said as for one file.
+      {"a stretch past the trajectory",
+       {Path("first.csv"), Path("late.csv"), "--from", "1000000"},
+       "Начало промежутка"},
+      {"an events file missing",
+       {Path("first.csv"), Path("late.csv"), "--events", Path("no.txt")},
+       "no.txt"},
   };
   for (const Case& c : cases) {
     const Run_Result run = Report(c.arguments);
@@ -321,6 +327,19 @@ TEST_F(Report_Flights, Refusals_Say_Why_And_Print_Nothing) {
   EXPECT_EQ(parsed.report, QStringLiteral("a.csv"));
   EXPECT_EQ(parsed.flights, QStringList({"b.csv", "c.csv"}));
   EXPECT_TRUE(parsed.align);
+  // Stretches and segments go with several files; the per-sample file does not.
+  for (const QStringList& extra :
+       {QStringList{"--from", "3"}, QStringList{"--to", "4", "--events", "e.txt"},
+        QStringList{"--events", "e.txt", "--align"}}) {
+    const Command_Line line =
+        Parse_Command_Line(QStringList{"trajelo", "--report", "a.csv", "b.csv"} + extra);
+    EXPECT_EQ(line.action, Command_Line::Action::Report) << extra.join(' ').toStdString();
+    EXPECT_EQ(line.flights, QStringList{"b.csv"});
+  }
+  EXPECT_EQ(
+      Parse_Command_Line({"trajelo", "--report", "a.csv", "b.csv", "--report-samples", "s.csv"})
+          .action,
+      Command_Line::Action::Error);
 }
 
 }  // namespace

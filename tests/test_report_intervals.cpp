@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/Console_Platform.h"
 #include "reader/Trajectory_Reader.h"
 #include "report/Interval_Report.h"
 #include "runs/Command_Line.h"
@@ -513,6 +514,213 @@ TEST_F(Report_Stretch, Segments_Between_Events_Follow_The_Flights_Figures) {
   ASSERT_EQ(past.exit_code, 0) << past.err.toStdString();
   EXPECT_TRUE(past.out.contains(QStringLiteral("\nSegment_1\tSamples\t0\t\n")));
   EXPECT_TRUE(past.out.contains(QStringLiteral("\nSegment_1\tDuration\t\ts\n")));
+}
+
+// A further track: the trajectory's first samples moved, stretched and squeezed, with the
+// regional decimal comma as the files have it.
+Track Moved_Track(const Track& own, size_t count) {
+  Track moved;
+  for (size_t i = 0; i < count; ++i) {
+    moved.x.push_back(own.x[i] * 1.5 + 10);
+    moved.y.push_back(own.y[i] - 3);
+    moved.z.push_back(own.z[i] * 0.5);
+  }
+  return moved;
+}
+
+QByteArray Track_Text(const Track& track) {
+  const auto number = [](double v) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return QByteArray(buffer, int(end - buffer)).replace('.', ',');
+  };
+  QByteArray text;
+  for (size_t i = 0; i < track.size(); ++i)
+    text += number(track.x[i]) + ';' + number(track.y[i]) + ';' + number(track.z[i]) + '\n';
+  return text;
+}
+
+// The lines of flight k (from 1) that follow its "File" line, the prefix kept.
+QStringList Flight_Lines(const QString& out, int k) {
+  const QString prefix = QStringLiteral("Flight_%1\t").arg(k);
+  QStringList mine;
+  for (const QString& line : Lines(out))
+    if (line.startsWith(prefix) && !line.startsWith(prefix + "File\t")) mine << line;
+  return mine;
+}
+
+// A stretch holding no sample of a flight: Samples 0 and every other figure empty.
+void Expect_Empty_Block(const QStringList& lines, const QString& prefix) {
+  const std::vector<QString> keys = Interval_Report_Keys();
+  ASSERT_EQ(size_t(lines.size()), keys.size());
+  for (size_t k = 0; k < keys.size(); ++k) {
+    const QStringList fields = lines[qsizetype(k)].mid(prefix.size()).split('\t');
+    EXPECT_EQ(fields.value(0), keys[k]);
+    EXPECT_EQ(fields.value(1), keys[k] == "Samples" ? QStringLiteral("0") : QString())
+        << lines[qsizetype(k)].toStdString();
+  }
+}
+
+// With several files each flight's stretch and segments are its own samples at the trajectory's
+// times, every line named by its flight; a flight shorter than the stretch gives what it has.
+TEST_F(Report_Stretch, Each_Flights_Stretch_And_Segments_Are_Its_Own_Samples) {
+  const Track second = Moved_Track(own, 2000);
+  const QString second_file = Write(QStringLiteral("run2.csv"), Track_Text(second));
+  const Flight_Values first_values = Plain_Values(own, &reference, 0, 250);
+  const Flight_Values second_values = Plain_Values(second, &reference, 0, 250);
+  const struct {
+    QStringList ends;
+    int64_t a, b;                // the trajectory's samples
+    int64_t second_a, second_b;  // the further flight's (none: b < a)
+  } cases[] = {
+      {{"--from", "10", "--to", "20.1"}, 40, 80, 40, 80},
+      {{"--from", "400", "--to", "600"}, 1600, 2400, 1600, 1999},
+      {{"--to", "300"}, 0, 1200, 0, 1200},
+      {{"--from", "100"}, 400, 2999, 400, 1999},
+      {{"--from", "600"}, 2400, 2999, 0, -1},
+  };
+  const QStringList common{second_file, "--period", "250", "--reference", Reference};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ends.join(' ').toStdString());
+    const Run_Result run = Report(common + c.ends);
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    EXPECT_TRUE(run.out.startsWith("Flight_1\tFile\t" + trajectory + "\t\n"));
+    EXPECT_TRUE(run.out.contains("\nFlight_2\tFile\t" + second_file + "\t\n"));
+    Expect_Block(Flight_Lines(run.out, 1), "Flight_1\t", own, first_values, c.a, c.b);
+    if (c.second_b < c.second_a)
+      Expect_Empty_Block(Flight_Lines(run.out, 2), "Flight_2\t");
+    else
+      Expect_Block(Flight_Lines(run.out, 2), "Flight_2\t", second, second_values, c.second_a,
+                   c.second_b);
+  }
+
+  // The segments after each flight's whole figures, named by flight and segment.
+  const QString events =
+      Write(QStringLiteral("events.txt"), "0;Старт\n10,1;Разгон\n100,5;Поворот\n600;Конец\n");
+  const Run_Result whole = Report(common);
+  const Run_Result run = Report(common + QStringList{"--events", events});
+  ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+  const struct {
+    const char *from_time, *to_time;
+    int64_t a, b, second_a, second_b;
+  } segments[] = {{"0", "10.1", 0, 40, 0, 40},
+                  {"10.1", "100.5", 41, 402, 41, 402},
+                  {"100.5", "600", 402, 2400, 402, 1999}};
+  const qsizetype block = qsizetype(Interval_Report_Keys().size()) + 2;
+  for (int k = 1; k <= 2; ++k) {
+    const QString prefix = QStringLiteral("Flight_%1\t").arg(k);
+    const QStringList mine = Flight_Lines(run.out, k);
+    const QStringList figures = Flight_Lines(whole.out, k);
+    ASSERT_EQ(mine.size(), figures.size() + block * qsizetype(std::size(segments)));
+    EXPECT_EQ(mine.mid(0, figures.size()), figures);
+    for (size_t j = 0; j < std::size(segments); ++j) {
+      const auto& s = segments[j];
+      const QString name = prefix + QStringLiteral("Segment_%1\t").arg(j + 1);
+      const QStringList lines = mine.mid(figures.size() + qsizetype(j) * block, block);
+      EXPECT_TRUE(lines[0].startsWith(name + "From\t" + s.from_time + "\ts\t"));
+      EXPECT_TRUE(lines[1].startsWith(name + "To\t" + s.to_time + "\ts\t"));
+      if (k == 1)
+        Expect_Block(lines.mid(2), name, own, first_values, s.a, s.b);
+      else
+        Expect_Block(lines.mid(2), name, second, second_values, s.second_a, s.second_b);
+    }
+  }
+}
+
+// A session's flights are reported on their own clocks: a flight with another period and shift
+// gives its samples at the trajectory's times, and a session whose flights share the
+// trajectory's clock prints what the same files on the command line print.
+TEST_F(Report_Stretch, A_Sessions_Flights_Are_Reported_On_Their_Own_Clocks) {
+  const Track second = Moved_Track(own, 1200);
+  const QString second_file = Write(QStringLiteral("run2.csv"), Track_Text(second));
+  const QString events_file =
+      Write(QStringLiteral("events.txt"), "0;Старт\n10,1;Разгон\n100,5;Поворот\n300;Конец\n");
+  const auto save = [&](const QString& name, double shift_s, double period_ms, bool reference_on,
+                        bool shown = true) {
+    QString said;
+    QTextStream errors(&said);
+    Console_Platform platform(errors, true);
+    Set_Platform(&platform);
+    const QString path = folder.filePath(name);
+    {
+      Trajectory_Session day;
+      day.Form_Load(settings);
+      EXPECT_TRUE(day.Open_Trajectory(trajectory)) << said.toStdString();
+      if (reference_on) {
+        EXPECT_TRUE(day.Open_Reference(Reference)) << said.toStdString();
+      }
+      day.Main_Frame.Period = day.Main_Frame.Period_Tag = QStringLiteral("250");
+      EXPECT_TRUE(day.Add_Flight(second_file, shift_s, period_ms)) << said.toStdString();
+      if (!shown) {
+        EXPECT_TRUE(day.Show_Flight(0, false));
+      }
+      EXPECT_TRUE(day.Load_Events(events_file)) << said.toStdString();
+      EXPECT_TRUE(day.Save_Session(path)) << said.toStdString();
+    }
+    Set_Platform(nullptr);
+    return path;
+  };
+  // The trajectory's clock: the report of the same files, byte for byte.
+  const QString same = save(QStringLiteral("same.session"), 0, 250, true);
+  for (const QStringList& ends : {QStringList{}, QStringList{"--from", "10", "--to", "20.1"}}) {
+    SCOPED_TRACE(ends.join(' ').toStdString());
+    const Run_Result expected = Report(QStringList{second_file, "--period", "250", "--reference",
+                                                   Reference, "--events", events_file} +
+                                       ends);
+    ASSERT_EQ(expected.exit_code, 0) << expected.err.toStdString();
+    const Run_Result got = Run_Program(
+        QStringList{"--session", same, "--report", "--settings", settings} + ends, folder.path());
+    EXPECT_EQ(got.exit_code, 0) << Program_Errors(got.err).toStdString();
+    EXPECT_EQ(got.out.toStdString(), expected.out.toStdString());
+    EXPECT_TRUE(got.out.contains("\nFlight_2\tSegment_3\tSamples\t"));
+  }
+
+  // A hidden flight is not reported: the trajectory's report alone, as before.
+  const QString hidden = save(QStringLiteral("hidden.session"), 0, 250, true, false);
+  const Run_Result alone =
+      Report({"--period", "250", "--reference", Reference, "--events", events_file});
+  const Run_Result hidden_run =
+      Run_Program({"--session", hidden, "--report", "--settings", settings}, folder.path());
+  EXPECT_EQ(hidden_run.exit_code, 0) << Program_Errors(hidden_run.err).toStdString();
+  EXPECT_EQ(hidden_run.out.toStdString(), alone.out.toStdString());
+  EXPECT_FALSE(hidden_run.out.contains("Flight_"));
+
+  // Its own clock, 500 ms from 10 s on: its sample 20 stands at the trajectory's first, so the
+  // trajectory's 10 to 20.1 s are its samples 40 to 60, and each event t its time t + 10 s.
+  const QString own_clock = save(QStringLiteral("own.session"), 10, 500, false);
+  const Flight_Values first_values = Plain_Values(own, nullptr, 0, 250);
+  const Flight_Values second_values = Plain_Values(second, nullptr, 20, 500);
+  const Run_Result run = Run_Program(
+      {"--session", own_clock, "--report", "--settings", settings, "--from", "10", "--to", "20.1"},
+      folder.path());
+  ASSERT_EQ(run.exit_code, 0) << Program_Errors(run.err).toStdString();
+  EXPECT_TRUE(run.out.contains("\nFlight_2\tFile\t" + second_file + "\t\n"));
+  const qsizetype keys = qsizetype(Interval_Report_Keys().size());
+  const qsizetype block = keys + 2;
+  const QStringList mine = Flight_Lines(run.out, 2);
+  ASSERT_EQ(mine.size(), keys + 3 * block);
+  Expect_Block(mine.mid(0, keys), "Flight_2\t", second, second_values, 40, 60);
+  Expect_Block(Flight_Lines(run.out, 1).mid(0, keys), "Flight_1\t", own, first_values, 40, 80);
+  const struct {
+    const char* from_time;
+    int64_t a, b;
+  } segments[] = {{"0", 20, 40}, {"10.1", 41, 221}, {"100.5", 221, 620}};
+  for (size_t j = 0; j < std::size(segments); ++j) {
+    const QString name = QStringLiteral("Flight_2\tSegment_%1\t").arg(j + 1);
+    const QStringList lines = mine.mid(keys + qsizetype(j) * block, block);
+    EXPECT_TRUE(lines[0].startsWith(name + "From\t" + segments[j].from_time + "\ts\t"));
+    Expect_Block(lines.mid(2), name, second, second_values, segments[j].a, segments[j].b);
+  }
+  // The per-sample file is one flight's: refused, nothing written.
+  const QString samples = folder.filePath(QStringLiteral("samples.csv"));
+  const Run_Result refused = Run_Program(
+      {"--session", own_clock, "--report", "--settings", settings, "--report-samples", samples},
+      folder.path());
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, QString());
+  EXPECT_TRUE(Program_Errors(refused.err).contains("--report-samples"));
+  EXPECT_FALSE(QFile::exists(samples));
 }
 
 // Every fault is one clear message, with 2 for a wrong line and 1 for what only the run can

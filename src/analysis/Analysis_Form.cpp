@@ -78,6 +78,7 @@ void Analysis_Form::Build_Controls() {
     connect(plot, &Canvas::Mouse_Down, this, [this, k](int button, double x, double) {
       if (Picks_Sample(button)) Pick_Time(k, x);
     });
+    Build_Mark_Drag(k);
   }
 
   Table_Figures = new QTableWidget(0, int(Analysis_Table_Headers.size()), this);
@@ -257,18 +258,22 @@ void Analysis_Form::Fill_Cursor_Table(int64_t index) {
   }
 }
 
+int64_t Analysis_Form::Time_Sample_At(int k, double x) const {
+  if (!analysis_ || analysis_->Count() == 0) return -1;
+  const Analysis_Plot& plot = *Plots[size_t(k)];
+  // A plot without values has a time axis of no sample.
+  if (plot.Description().Values.empty()) return -1;
+  const Time_Plot_Axes& axes = plot.Axes();
+  const double step = analysis_->Samples.Step_S;
+  double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
+  if (const std::span<const double> times = plot.Description().Times; !times.empty())
+    steps = Steps_At_Time(times, axes.Time_At(x));
+  return Pick_By_Time(steps, analysis_->First, analysis_->Last);
+}
+
 void Analysis_Form::Pick_Time(int k, double x) {
   Guarded(QStringLiteral("Picture_Analysis_MouseDown"), [&] {
-    if (!analysis_ || analysis_->Count() == 0) return;
-    const Analysis_Plot& plot = *Plots[size_t(k)];
-    // A plot without values has a time axis of no sample.
-    if (plot.Description().Values.empty()) return;
-    const Time_Plot_Axes& axes = plot.Axes();
-    const double step = analysis_->Samples.Step_S;
-    double steps = step > 0 ? (axes.Time_At(x) - axes.T0) / step : 0;
-    if (const std::span<const double> times = plot.Description().Times; !times.empty())
-      steps = Steps_At_Time(times, axes.Time_At(x));
-    const int64_t index = Pick_By_Time(steps, analysis_->First, analysis_->Last);
+    const int64_t index = Time_Sample_At(k, x);
     if (index >= 0) Take_Picked_Sample(*links_.Session, static_cast<int32_t>(index + 1));
   });
 }

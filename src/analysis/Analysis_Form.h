@@ -68,6 +68,11 @@ private:
   void Fill_Cursor_Table(int64_t index);
   // A Ctrl+click at column x of plot k: the sample at that time.
   void Pick_Time(int k, double x);
+  // The sample (0-based) under x on plot k, -1 for none.
+  int64_t Time_Sample_At(int k, double x) const;
+  // A Shift+Ctrl drag on plot k moves the marker its press set (Analysis_Form_Marks.cpp).
+  void Build_Mark_Drag(int k);
+  int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
   void Stop_Following();
 
   Analysis_Links links_;

@@ -13,6 +13,7 @@
 #include "compute/Interval_Figures.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Flights_Intervals.h"
 #include "session/Trajectory_Session.h"
 
 namespace {
@@ -62,6 +63,71 @@ void Fill(QTableWidget* table, const std::vector<QStringList>& rows) {
     }
 }
 
+// The headers of a table whose columns change with the flights shown.
+void Set_Headers(QTableWidget* table, const QStringList& headers) {
+  if (table->columnCount() == headers.size()) {
+    bool same = true;
+    for (int c = 0; c < table->columnCount() && same; ++c)
+      same = table->horizontalHeaderItem(c) && table->horizontalHeaderItem(c)->text() == headers[c];
+    if (same) return;
+  }
+  table->setRowCount(0);
+  table->setColumnCount(int(headers.size()));
+  table->setHorizontalHeaderLabels(headers);
+  table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < table->columnCount(); ++c)
+    table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
+
+// Several flights: the caption and unit, then each flight's value and the time of its extreme.
+QStringList Flights_Headers(const std::vector<QString>& names) {
+  QStringList headers{Interval_Headers[0], Interval_Headers[2]};
+  for (const QString& name : names) headers << name << Interval_Headers[3];
+  return headers;
+}
+
+QStringList Flights_Segment_Headers() {
+  QStringList headers = Segment_Headers;
+  headers.insert(1, QStringLiteral("Полет"));
+  return headers;
+}
+
+std::vector<QStringList> Flights_Rows(const std::vector<Interval_Figures>& flights) {
+  // A deviation's rows once any flight has it, so that the columns line up.
+  bool deviation = false, path_deviation = false;
+  for (const Interval_Figures& f : flights) {
+    deviation = deviation || f[Interval_Quantity::Deviation].Count > 0;
+    path_deviation = path_deviation || f[Interval_Quantity::Path_Deviation].Count > 0;
+  }
+  std::vector<QStringList> rows;
+  for (size_t k = 0; k < flights.size(); ++k) {
+    const std::vector<Interval_Row> column = Interval_Rows(flights[k], deviation, path_deviation);
+    if (rows.empty())
+      for (const Interval_Row& row : column) rows.push_back({row.Caption, row.Unit});
+    for (size_t r = 0; r < column.size() && r < rows.size(); ++r)
+      rows[r] << column[r].Value << column[r].Time;
+  }
+  return rows;
+}
+
+std::vector<QStringList> Flights_Segment_Rows(
+    const std::vector<std::vector<Event_Segment>>& flights, const std::vector<Flight_Event>& events,
+    const std::vector<QString>& names) {
+  std::vector<QStringList> rows;
+  const size_t count = flights.empty() ? 0 : flights.front().size();
+  for (size_t j = 0; j < count; ++j)
+    for (size_t k = 0; k < flights.size() && k < names.size(); ++k) {
+      if (j >= flights[k].size()) continue;
+      const Event_Segment& s = flights[k][j];
+      const QString name = events[size_t(s.From_Event)].Label + QStringLiteral(" - ") +
+                           events[size_t(s.To_Event)].Label;
+      rows.push_back({name, names[k], Number(s.From_S), Number(s.To_S), Number(s.Figures.Duration),
+                      Number(s.Figures.Path_Length), Number(s.Figures.Mean_Speed),
+                      Number(s.Figures[Interval_Quantity::Speed].Max.Value)});
+    }
+  return rows;
+}
+
 QString Text_Of(const QTableWidget* table) {
   QStringList lines;
   QStringList header;
@@ -78,6 +144,12 @@ QString Text_Of(const QTableWidget* table) {
 }  // namespace
 
 std::vector<Interval_Row> Interval_Rows(const Interval_Figures& f) {
+  return Interval_Rows(f, f[Interval_Quantity::Deviation].Count > 0,
+                       f[Interval_Quantity::Path_Deviation].Count > 0);
+}
+
+std::vector<Interval_Row> Interval_Rows(const Interval_Figures& f, bool deviation,
+                                        bool path_deviation) {
   std::vector<Interval_Row> rows{
       {QStringLiteral("Длительность"), Number(f.Duration), QStringLiteral("с"), {}},
       {QStringLiteral("ΔX"), Number(f.Delta_X), QStringLiteral("м"), {}},
@@ -104,9 +176,10 @@ std::vector<Interval_Row> Interval_Rows(const Interval_Figures& f) {
                                  {Interval_Quantity::Path_Deviation, "e", "м"}};
   for (const Quantity& q : quantities) {
     const Quantity_Figures& figures = f[q.key];
-    if (figures.Count == 0 &&
-        (q.key == Interval_Quantity::Deviation || q.key == Interval_Quantity::Path_Deviation))
-      continue;  // no reference: the deviations have no rows, as in the flight's table
+    // No reference: the deviations have no rows, as in the flight's table.
+    if ((q.key == Interval_Quantity::Deviation && !deviation) ||
+        (q.key == Interval_Quantity::Path_Deviation && !path_deviation))
+      continue;
     const QString name = QString::fromUtf8(q.name), unit = QString::fromUtf8(q.unit);
     rows.push_back({name + QStringLiteral(" мин."), Number(figures.Min.Value), unit,
                     Number(figures.Min.Time)});
@@ -137,7 +210,8 @@ Interval_Tables::Interval_Tables(Analysis_Links links, QWidget* parent)
   connect(Command_Copy_Interval, &QPushButton::clicked, this,
           [this] { QGuiApplication::clipboard()->setText(Tables_Text()); });
   listener_ = links_.Session->Subscribe_Changes([this](Changes what) {
-    if (Has(what, Change::Marks) || Has(what, Change::Pictures)) Show_Intervals();
+    if (Has(what, Change::Marks) || Has(what, Change::Pictures) || Has(what, Change::Flights))
+      Show_Intervals();
   });
   Show_Intervals();
 }
@@ -152,11 +226,18 @@ void Interval_Tables::Show_Intervals() {
     const double period = typed && *typed > 0 ? *typed : 0;
     std::vector<QStringList> rows;
     const int32_t a = session.Mark_Sample(Mark::A), b = session.Mark_Sample(Mark::B);
-    if (a != 0 && b != 0 && period > 0)
+    const std::vector<QString> names = Flights_Intervals::Names(session);
+    const bool several = names.size() > 1;
+    Set_Headers(Table_Interval, several ? Flights_Headers(names) : Interval_Headers);
+    if (a != 0 && b != 0 && period > 0 && several) {
+      if (const auto f = session.Marked_Flights_Figures(period, choice.Reference))
+        rows = Flights_Rows(*f);
+    } else if (a != 0 && b != 0 && period > 0) {
       if (const std::optional<Interval_Figures> f =
               session.Marked_Figures(period, choice.Reference))
         for (const Interval_Row& row : Interval_Rows(*f))
           rows.push_back({row.Caption, row.Value, row.Unit, row.Time});
+    }
     Label_Interval->setText(
         rows.empty()
             ? QStringLiteral("A и B не заданы: клавиши [ и ] или Shift+Ctrl+щелчок")
@@ -165,16 +246,29 @@ void Interval_Tables::Show_Intervals() {
 
     // The segments only when the events, the samples, the period or the reference changed: ten
     // thousand of them are worth no work at each redraw.
-    const Segments_Key key{session.Events_Version(),
-                           session.Data_X.data(),
-                           session.Last_Index,
-                           session.Deviation_Points,
-                           period,
-                           choice.Reference};
+    Segments_Key key{session.Events_Version(),
+                     session.Data_X.data(),
+                     session.Last_Index,
+                     session.Deviation_Points,
+                     period,
+                     choice.Reference,
+                     {},
+                     {}};
+    const Flight_Set& set = session.Flights();
+    for (size_t i = 0; i < set.Size(); ++i)
+      if (set.Entries[i].Shown)
+        key.flights.push_back(
+            {set.Samples[i].get(), set.Entries[i].Shift_S, set.Entries[i].Period_Ms});
+    key.compared = session.Compared_Analysis_Index();
     if (key == segments_key_) return;
     segments_key_ = key;
     std::vector<QStringList> segments;
-    if (session.Events().size() >= 2 && period > 0)
+    Set_Headers(Table_Segments, several ? Flights_Segment_Headers() : Segment_Headers);
+    if (several) {
+      if (session.Events().size() >= 2 && period > 0)
+        if (const auto found = session.Event_Segment_Flights_Figures(period, choice.Reference))
+          segments = Flights_Segment_Rows(*found, session.Events(), names);
+    } else if (session.Events().size() >= 2 && period > 0)
       if (const auto found = session.Event_Segment_Figures(period, choice.Reference))
         for (const Event_Segment& s : *found) {
           const auto& events = session.Events();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "analysis/Analysis_Links.h"
@@ -39,6 +40,13 @@ private:
     int32_t last = -1, first = 0;
     double period = 0;
     bool reference = false;
+    struct Flight {
+      const void* samples = nullptr;
+      double shift_s = 0, period_ms = 0;
+      bool operator==(const Flight&) const = default;
+    };
+    std::vector<Flight> flights;  // the shown ones
+    std::optional<size_t> compared;
     bool operator==(const Segments_Key&) const = default;
   };
   Segments_Key segments_key_;  // what the segments' table shows
@@ -50,3 +58,7 @@ struct Interval_Row {
   QString Caption, Value, Unit, Time;
 };
 std::vector<Interval_Row> Interval_Rows(const Interval_Figures& figures);
+// With the rows of d and e or without, whatever the figures have (columns of several flights
+// line up).
+std::vector<Interval_Row> Interval_Rows(const Interval_Figures& figures, bool deviation,
+                                        bool path_deviation);

@@ -15,6 +15,7 @@
 #include "platform/Error_Guard.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Flights_Intervals.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
 
@@ -141,7 +142,8 @@ Marks_Panel::Marks_Panel(Trajectory_Session& session, std::function<double()> pe
           [this](int index) { Combo_Events_Click(index); });
 
   listener_ = session_.Subscribe_Changes([this](Changes what) {
-    if (Has(what, Change::Marks) || Has(what, Change::Counts) || Has(what, Change::Pictures))
+    if (Has(what, Change::Marks) || Has(what, Change::Counts) || Has(what, Change::Pictures) ||
+        Has(what, Change::Flights))
       Show_Marks();
   });
   Show_Marks();
@@ -149,7 +151,28 @@ Marks_Panel::Marks_Panel(Trajectory_Session& session, std::function<double()> pe
 
 Marks_Panel::~Marks_Panel() { session_.Unsubscribe_Changes(listener_); }
 
+QString Interval_Flights_Read_Out(const std::vector<Interval_Figures>& flights,
+                                  const std::vector<QString>& names, double period_ms) {
+  if (flights.empty()) return {};
+  QString text = Interval_Read_Out(flights.front(), period_ms);
+  for (size_t k = 1; k < flights.size() && k < names.size(); ++k) {
+    const Interval_Figures& f = flights[k];
+    text +=
+        QStringLiteral("\n%1 (%2): ").arg(k + 1).arg(names[k]) +
+        (f.Count() == 0 ? QStringLiteral("нет отсчетов")
+                        : QStringLiteral("Δt ") + Short(f.Duration) + QStringLiteral(" с, путь ") +
+                              Short(f.Path_Length) + QStringLiteral(" м, ср. ") +
+                              Short(f.Mean_Speed) + QStringLiteral(" м/с"));
+  }
+  return text;
+}
+
 QString Marks_Panel::Interval_Text() {
+  if (Flights_Intervals::Names(session_).size() > 1) {
+    const auto flights = session_.Marked_Flights_Figures(period_ms_(), with_reference_());
+    if (!flights) return {};
+    return Session_Intervals::Report_Text(*flights, Flights_Intervals::Names(session_));
+  }
   const std::optional<Interval_Figures> figures =
       session_.Marked_Figures(period_ms_(), with_reference_());
   if (!figures) return {};
@@ -163,9 +186,17 @@ void Marks_Panel::Show_Marks() {
                            Command_Copy_Interval, Command_Add_Event})
       b->setEnabled(loaded);
     std::optional<Interval_Figures> figures;
-    if (session_.Mark_Sample(Mark::A) != 0 && session_.Mark_Sample(Mark::B) != 0)
-      figures = session_.Marked_Figures(period_ms_(), with_reference_());
-    if (figures) {
+    std::optional<std::vector<Interval_Figures>> flights;
+    const std::vector<QString> names = Flights_Intervals::Names(session_);
+    if (session_.Mark_Sample(Mark::A) != 0 && session_.Mark_Sample(Mark::B) != 0) {
+      if (names.size() > 1)
+        flights = session_.Marked_Flights_Figures(period_ms_(), with_reference_());
+      else
+        figures = session_.Marked_Figures(period_ms_(), with_reference_());
+    }
+    if (flights) {
+      Label_Interval->setText(Interval_Flights_Read_Out(*flights, names, period_ms_()));
+    } else if (figures) {
       Label_Interval->setText(Interval_Read_Out(*figures, period_ms_()));
     } else {
       QString text = No_Interval;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include <QString>
 
 class QComboBox;
 class QLabel;
@@ -60,3 +63,7 @@ private:
 
 // The read-out's lines for a stretch (figures with the regional decimal separator).
 QString Interval_Read_Out(const Interval_Figures& figures, double period_ms);
+// With several flights: the trajectory's lines, then a line a further flight (its number and file
+// name, duration, path and mean speed).
+QString Interval_Flights_Read_Out(const std::vector<Interval_Figures>& flights,
+                                  const std::vector<QString>& names, double period_ms);

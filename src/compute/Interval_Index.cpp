@@ -82,7 +82,15 @@ struct Power_Scale {
 }  // namespace
 
 Interval_Index::Interval_Index(const Flight_Analysis& analysis, const Flight_Track& trajectory,
-                               int64_t reference_samples, int threads) {
+                               int64_t reference_samples, int threads)
+    : Interval_Index(
+          analysis, trajectory,
+          {analysis.First, analysis.First + std::clamp<int64_t>(reference_samples - analysis.First,
+                                                                0, analysis.Count())},
+          threads) {}
+
+Interval_Index::Interval_Index(const Flight_Analysis& analysis, const Flight_Track& trajectory,
+                               std::pair<int64_t, int64_t> deviation, int threads) {
   first_ = analysis.First;
   last_ = analysis.Last;
   step_ = analysis.Samples.Step_S;
@@ -114,8 +122,10 @@ Interval_Index::Interval_Index(const Flight_Analysis& analysis, const Flight_Tra
   if (whole(s.Acceleration))
     set(Interval_Quantity::Acceleration, s.Acceleration.data(), first_, last_ + 1);
   if (whole(s.Deviation)) {
-    const int64_t shared = std::clamp<int64_t>(reference_samples - first_, 0, count);
-    set(Interval_Quantity::Deviation, s.Deviation.data(), first_, first_ + shared);
+    const int64_t begin = std::clamp<int64_t>(deviation.first, first_, last_ + 1);
+    const int64_t end = std::clamp<int64_t>(deviation.second, begin, last_ + 1);
+    set(Interval_Quantity::Deviation, s.Deviation.data(), first_, end);
+    columns_[static_cast<int>(Interval_Quantity::Deviation)].begin = begin;
   }
   if (whole(s.Path_Deviation))
     set(Interval_Quantity::Path_Deviation, s.Path_Deviation.data(), first_, last_ + 1);

@@ -30,6 +30,10 @@ public:
   // absent from every stretch. Raises 9 when the track is shorter than the analysis.
   Interval_Index(const Flight_Analysis& analysis, const Flight_Track& trajectory,
                  int64_t reference_samples, int threads);
+  // The same where d exists at the samples [deviation.first, deviation.second) only: a flight
+  // paired with the reference by time meets it from some later sample on.
+  Interval_Index(const Flight_Analysis& analysis, const Flight_Track& trajectory,
+                 std::pair<int64_t, int64_t> deviation, int threads);
 
   int64_t First() const { return first_; }
   int64_t Last() const { return last_; }

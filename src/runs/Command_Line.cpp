@@ -108,7 +108,9 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
           "конца полета) в том же виде. Имена: Duration, Delta_X, Delta_Y, Delta_Z, "
           "Straight_Distance, Path_Length, Mean_Speed, затем Min_, Max_ (со временем), Mean_, "
           "RMS_ и SD_ величин X, Y, Z, Speed, Acceleration, Deviation и Path_Deviation (среднее "
-          "скорости по отсчетам - Mean_Sample_Speed) и Samples, число отсчетов."),
+          "скорости по отсчетам - Mean_Sample_Speed) и Samples, число отсчетов. С несколькими "
+          "файлами - промежуток каждого полета в те же моменты (без --to - до конца каждого "
+          "полета), каждая строка с Flight_k<TAB>."),
       QStringLiteral("с"));
   const QCommandLineOption to(
       QStringLiteral("to"),
@@ -122,8 +124,10 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
           "событиями из <файла> (строки время;название, время в секундах от первого отсчета в "
           "региональном формате). Каждая строка отрезка k начинается с Segment_k<TAB>; первые "
           "две - From и To: время события, s и его название; дальше - строки промежутка, как "
-          "с --from. Без --report: загрузить события из <файла> в окна программы или нарисовать их "
-          "на картинках --save-pictures и --save-full-pictures."),
+          "с --from. С несколькими файлами (--report A B ...) промежуток и отрезки - у каждого "
+          "полета, по его отсчетам в те же моменты (с его периодом и сдвигом), и каждая строка "
+          "начинается с Flight_k<TAB>. Без --report: загрузить события из <файла> в окна "
+          "программы или нарисовать их на картинках --save-pictures и --save-full-pictures."),
       QStringLiteral("файл"));
   const QCommandLineOption align(
       QStringLiteral("align"),
@@ -243,12 +247,12 @@ Command_Line Parse_Command_Line(const QStringList& arguments) {
                          "--save-full-pictures."));
     // Further files are flights reported after the trajectory.
     result.flights = files;
-    if (!files.isEmpty() && (parser.isSet(report_samples) || parser.isSet(from) ||
-                             parser.isSet(to) || parser.isSet(events)))
-      return fail(
-          QStringLiteral("--report-samples, --from, --to и --events действуют только с одним "
-                         "файлом траектории, а указано несколько: %1 ...")
-              .arg(files.front()));
+    // --from, --to and --events give each flight's figures at the same times; the per-sample
+    // file is one flight's.
+    if (!files.isEmpty() && parser.isSet(report_samples))
+      return fail(QStringLiteral("--report-samples действует только с одним файлом траектории, а "
+                                 "указано несколько: %1 ...")
+                      .arg(files.front()));
     result.align = parser.isSet(align);
     const auto last = [&](const QCommandLineOption& option) {
       return parser.isSet(option) ? parser.values(option).last() : QString();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -207,7 +208,23 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   if (!request.reference.isEmpty() &&
       (!session.Open_Reference(request.reference) || platform.Failures() > 0))
     return Exit_Failed;
-  if (!request.flights.isEmpty() || request.align) {
+  // A session's shown flights are reported as the same files on the command line would be.
+  QStringList session_flights;
+  if (opened && std::any_of(session.Flights().Entries.begin(), session.Flights().Entries.end(),
+                            [](const Flight_Entry& entry) { return entry.Shown; })) {
+    session_flights << session.File_Name;
+    for (const Flight_Entry& entry : session.Flights().Entries)
+      if (entry.Shown) session_flights << entry.Path;
+  }
+  if (!session_flights.isEmpty() && !samples.isEmpty()) {
+    errors << QStringLiteral(
+                  "--report-samples действует только с одним файлом траектории, а в "
+                  "сеансе %1 полетов; ничего не записано.")
+                  .arg(session_flights.size())
+           << Qt::endl;
+    return Exit_Failed;
+  }
+  if (!request.flights.isEmpty() || request.align || !session_flights.isEmpty()) {
     // Each flight on the trajectory's clock, against the reference.
     const std::optional<double> period = request.period > 0
                                              ? std::optional<double>(request.period)
@@ -217,7 +234,9 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
              << Qt::endl;
       return Exit_Failed;
     }
-    const std::optional<QString> text = Flights_Report(session, request, *period, platform);
+    const std::optional<QString> text =
+        Flights_Report(session, request, *period, platform, segments ? &segments->Events : nullptr,
+                       session_flights);
     return text ? Print(out, errors, *text) : Exit_Failed;
   }
   // The per-sample arrays only for the file and the stretches: at 10M samples they are 320 MB.

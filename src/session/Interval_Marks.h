@@ -22,6 +22,9 @@ struct Interval_Marks {
   // The analysis and index the figures come from, for the samples and period they were made for.
   struct Cache;
   std::shared_ptr<Cache> Figures_Cache;
+  // The same for every shown flight.
+  struct Flights_Cache;
+  std::shared_ptr<Flights_Cache> Flights_Figures_Cache;
 
   int32_t& operator[](Mark m) { return m == Mark::A ? A : B; }
   int32_t operator[](Mark m) const { return m == Mark::A ? A : B; }

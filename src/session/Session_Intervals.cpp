@@ -117,3 +117,19 @@ QString Session_Intervals::Report_Text(const Interval_Figures& figures) {
 QString Session_Intervals::Report_Text(const Segments& segments) {
   return Segment_Report_Text(segments.Stretches, segments.Events);
 }
+
+QString Session_Intervals::Flight_Block(size_t k, const QString& name, const QString& block) {
+  const QString prefix = QStringLiteral("Flight_%1\t").arg(k + 1);
+  QString text = prefix + QStringLiteral("File\t") + name + QStringLiteral("\t\n");
+  for (const QString& line : block.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    text += prefix + line + QLatin1Char('\n');
+  return text;
+}
+
+QString Session_Intervals::Report_Text(const std::vector<Interval_Figures>& flights,
+                                       const std::vector<QString>& names) {
+  QString text;
+  for (size_t k = 0; k < flights.size() && k < names.size(); ++k)
+    text += Flight_Block(k, names[k], Report_Text(flights[k]));
+  return text;
+}

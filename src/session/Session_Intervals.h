@@ -41,6 +41,12 @@ public:
   // The report's blocks for them.
   static QString Report_Text(const Interval_Figures& figures);
   static QString Report_Text(const Segments& segments);
+  // Several flights' stretches (the trajectory first) as the report of several files prints them:
+  // each flight's block begins "Flight_k<TAB>File<TAB>name<TAB>", every line with "Flight_k<TAB>".
+  static QString Report_Text(const std::vector<Interval_Figures>& flights,
+                             const std::vector<QString>& names);
+  // One flight's block of text in that form.
+  static QString Flight_Block(size_t k, const QString& name, const QString& block);
 
 private:
   const Interval_Index* Index();

@@ -205,6 +205,7 @@ void Trajectory_Session::Clear_Variables_Of_State(const QString& file_loaded_so_
     marks_.A = marks_.B = 0;  // samples of the old file; its events are moments and stay
     marks_.Figures_Cache.reset();
     flights_.Trajectory_Shown = true;  // a trajectory loaded is one to see
+    marks_.Flights_Figures_Cache.reset();
     Full_Picture_Index = 0;
     Aproximation_Coefficient = 0;
     Average_Checked = 0;

@@ -15,6 +15,7 @@ bool Trajectory_Session::Drop_Reference() {
     Series().swap(Standard_Z);
     Series().swap(Standard_Y);
     Series().swap(Standard_X);
+    Forget_Marks_Figures();
     Time_Max = Last_Index;
     Reference_Loaded = false;
     reference_file_.clear();
@@ -39,6 +40,7 @@ Trajectory_Session::Reference_Read Trajectory_Session::Read_Reference(
     Series().swap(Standard_X);
     Series().swap(Standard_Y);
     Series().swap(Standard_Z);
+    Forget_Marks_Figures();
     Loaded_Recording loaded = Load_Recording(*chosen);
     Recording_Result& read = loaded.Read;
     // A cancelled read is a cancelled choice.

@@ -861,6 +861,15 @@ struct Trajectory_Session {
   // The figures between consecutive events, as Marked_Figures makes them.
   std::optional<std::vector<Event_Segment>> Event_Segment_Figures(double period_ms,
                                                                   bool with_reference);
+  // The same for every shown flight at once (session/Session_Flight_Marks.cpp): each flight's
+  // own samples at the markers' and events' times, its period and shift applied, the trajectory
+  // first, each against the reference or the flight compared with as the flights' table has it.
+  // None while no further flight is shown (the figures above are then all), while a marker is
+  // unset, or when the analysis failed or was cancelled (said then).
+  std::optional<std::vector<Interval_Figures>> Marked_Flights_Figures(double period_ms,
+                                                                      bool with_reference);
+  std::optional<std::vector<std::vector<Event_Segment>>> Event_Segment_Flights_Figures(
+      double period_ms, bool with_reference);
 
   // ---- Session files (session/Session_Sessions.cpp): the whole work as Session_Values and back.
   // The reference's file while one is loaded ("" otherwise).
@@ -932,6 +941,13 @@ private:
   // The index the markers' and events' figures come from, made once for the samples, period and
   // reference; null after a failed or cancelled analysis (said then).
   const Interval_Index* Marks_Index(double period_ms, bool with_reference);
+  const class Flights_Intervals* Marks_Flights(double period_ms, bool with_reference);
+  // The figures made for the reference let go with it: a reference read later may come at the
+  // same address with the same length, and must not pass for it.
+  void Forget_Marks_Figures() {
+    marks_.Figures_Cache.reset();
+    marks_.Flights_Figures_Cache.reset();
+  }
   // The events drawn over the overview plots marked, as labelled lines across the time plots
   // and labelled samples on the projections, with the pictures' own line and text (so files,
   // vector pictures and paper get them too). Nothing at all without events.

@@ -287,6 +287,7 @@ void Form_3D::Connect_Handlers() {
   // The right button turns the view; the others move the picture, and Ctrl with the left one
   // also picks the sample under the pointer.
   connect(Picture_3D, &Canvas::Mouse_Down, this, [this](int b, double x, double y) {
+    if (Start_Mark_Drag(b, x, y)) return;  // a marker follows the pointer, not the picture
     if (b == 2) {
       Rotate_Start(x, y);
       return;
@@ -294,6 +295,7 @@ void Form_3D::Connect_Handlers() {
     Picture_3D_MouseDown(b, x, y);
   });
   connect(Picture_3D, &Canvas::Mouse_Up, this, [this](int b, double x, double y) {
+    if (End_Mark_Drag(b, x, y)) return;
     if (b == 2) {
       Rotate_End();
       return;

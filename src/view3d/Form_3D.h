@@ -235,6 +235,11 @@ private:
   // The trail over the picture, on the screen only (Form_3D_Trail.cpp).
   void Build_Trail();
   void Build_Mark_Overlay();
+  // A Shift+Ctrl press on a sample sets or moves a marker, which follows the pointer until the
+  // left button is released; true while the press or release was the marker's.
+  bool Start_Mark_Drag(int button, double x, double y);
+  bool End_Mark_Drag(int button, double x, double y);
+  int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
   std::unique_ptr<Trail_Follower> trail_;
   void Adapt_Preview(double frame_ms);
   bool Cursor_Mouse_Event(QEvent* event);

@@ -1,8 +1,49 @@
-// Markers A and B over the 3D picture, on the screen only: the two samples marked.
+// Markers A and B over the 3D picture, on the screen only: the two samples marked; and a
+// Shift+Ctrl drag that moves one.
+#include <QGuiApplication>
+
+#include "frame/Cursor_Keys.h"
 #include "frame/Marks_Repaint.h"
+#include "platform/Error_Guard.h"
 #include "desktop/Mark_Drawing.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
+
+namespace {
+bool Shift_Ctrl_Held() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
+}
+}  // namespace
+
+bool Form_3D::Start_Mark_Drag(int button, double x, double y) {
+  // Another button pressed during a drag neither ends it nor moves the picture.
+  if (dragged_mark_ >= 0) return true;
+  if (button != 1 || !Shift_Ctrl_Held()) return false;
+  Guarded(QStringLiteral("Picture_3D_MouseDown"), [&] {
+    const int64_t sample = Sample_At(x, y);
+    if (sample < 0) return;
+    // The press sets or moves a marker as a Shift+Ctrl+click does; that one follows the pointer.
+    Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
+    if (Session().Mark_Sample(Mark::A) == sample + 1)
+      dragged_mark_ = 0;
+    else if (Session().Mark_Sample(Mark::B) == sample + 1)
+      dragged_mark_ = 1;
+  });
+  return dragged_mark_ >= 0;
+}
+
+bool Form_3D::End_Mark_Drag(int button, double x, double y) {
+  if (dragged_mark_ < 0) return false;
+  if (button != 1) return true;
+  const Mark which = dragged_mark_ == 0 ? Mark::A : Mark::B;
+  dragged_mark_ = -1;
+  Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
+    const int64_t sample = Sample_At(x, y);
+    if (sample >= 0) Session().Set_Mark(which, static_cast<int32_t>(sample + 1));
+  });
+  return true;
+}
 
 void Form_3D::Build_Mark_Overlay() {
   Picture_3D->Add_Overlay(
@@ -23,4 +64,13 @@ void Form_3D::Build_Mark_Overlay() {
         }
       });
   new Marks_Repaint(Session(), {Picture_3D}, this);
+  connect(Picture_3D, &Canvas::Mouse_Move, this, [this](int buttons, double x, double y) {
+    if (dragged_mark_ < 0 || !(buttons & 1)) return;
+    Guarded(QStringLiteral("Picture_3D_MouseMove"), [&] {
+      const int64_t sample = Sample_At(x, y);
+      if (sample >= 0)
+        Session().Set_Mark(dragged_mark_ == 0 ? Mark::A : Mark::B,
+                           static_cast<int32_t>(sample + 1));
+    });
+  });
 }

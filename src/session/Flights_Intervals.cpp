@@ -1,0 +1,84 @@
+#include "session/Flights_Intervals.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Run_Error.h"
+#include "session/Trajectory_Session.h"
+
+namespace {
+// Where d is known: from the first sample that has it to the last. A flight paired with the
+// reference by time meets it only over the times they share, which may begin late.
+std::pair<int64_t, int64_t> Deviation_Span(const Flight_Analysis& analysis) {
+  const Sample_Array& d = analysis.Samples.Deviation;
+  const int64_t n = int64_t(d.size());
+  int64_t begin = 0;
+  while (begin < n && !std::isfinite(d[size_t(begin)])) ++begin;
+  int64_t end = n;
+  while (end > begin && !std::isfinite(d[size_t(end - 1)])) --end;
+  return {analysis.First + begin, analysis.First + end};
+}
+}  // namespace
+
+Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
+                                     std::vector<Flight_Analysis> analyses, double period_ms,
+                                     int threads) {
+  // The tracks in Analyse_All_Flights's order: the trajectory, then the shown flights.
+  std::vector<Flight_Track> tracks{Flight_Track{session.Data_X, session.Data_Y, session.Data_Z}};
+  std::vector<double> offsets{0};
+  const Flight_Set& set = session.Flights();
+  // The trajectory's first sample drawn is the moment every flight's own first drawn sample
+  // stands at.
+  const double trajectory_start = double(session.Deviation_Points) * period_ms / 1000.0;
+  for (size_t i = 0; i < set.Size(); ++i) {
+    if (!set.Entries[i].Shown) continue;
+    const Flight_Series& s = *set.Samples[i];
+    tracks.push_back(Flight_Track{s.X, s.Y, s.Z});
+    offsets.push_back(double(set.First_Sample(i)) * set.Entries[i].Period_Ms / 1000.0 -
+                      trajectory_start);
+  }
+  if (analyses.size() != tracks.size()) Raise(Error_Number::Subscript_Out_Of_Range);
+  flights_.resize(analyses.size());
+  for (size_t k = 0; k < analyses.size(); ++k) {
+    Flight& f = flights_[k];
+    f.analysis = std::move(analyses[k]);
+    f.offset_s = offsets[k];
+    f.index.emplace(f.analysis, tracks[k], Deviation_Span(f.analysis), threads);
+  }
+}
+
+std::vector<Interval_Figures> Flights_Intervals::Between(double from_s, double to_s) const {
+  std::vector<Interval_Figures> result(flights_.size());
+  for (size_t k = 0; k < flights_.size(); ++k) {
+    const Flight& f = flights_[k];
+    if (const auto samples =
+            Samples_Between(from_s + f.offset_s, to_s + f.offset_s, f.analysis.Samples.Step_S,
+                            f.index->First(), f.index->Last()))
+      result[k] = f.index->Figures(samples->first, samples->second);
+  }
+  return result;
+}
+
+std::vector<std::vector<Event_Segment>> Flights_Intervals::Segments(
+    std::span<const double> event_times_s) const {
+  std::vector<std::vector<Event_Segment>> result(flights_.size());
+  std::vector<double> shifted(event_times_s.size());
+  for (size_t k = 0; k < flights_.size(); ++k) {
+    const Flight& f = flights_[k];
+    for (size_t e = 0; e < shifted.size(); ++e) shifted[e] = event_times_s[e] + f.offset_s;
+    result[k] = Segments_Between_Events(*f.index, shifted, f.analysis.Samples.Step_S);
+    for (Event_Segment& s : result[k]) {
+      s.From_S = event_times_s[size_t(s.From_Event)];
+      s.To_S = event_times_s[size_t(s.To_Event)];
+    }
+  }
+  return result;
+}
+
+std::vector<QString> Flights_Intervals::Names(const Trajectory_Session& session) {
+  std::vector<QString> names{QFileInfo(session.File_Name).fileName()};
+  for (const Flight_Entry& entry : session.Flights().Entries)
+    if (entry.Shown) names.push_back(QFileInfo(entry.Path).fileName());
+  return names;
+}
