@@ -156,7 +156,7 @@ void Interval_Tables::Show_Intervals() {
       if (const std::optional<Interval_Figures> f =
               session.Marked_Figures(period, choice.Reference))
         for (const Interval_Row& row : Interval_Rows(*f))
-          rows.push_back({row.Caption, row.Value, row.Unit, row.Time});
+          rows.push_back({session.Shown_Axes(row.Caption), row.Value, row.Unit, row.Time});
     Label_Interval->setText(
         rows.empty()
             ? QStringLiteral("A и B не заданы: клавиши [ и ] или Shift+Ctrl+щелчок")

@@ -785,6 +785,9 @@ struct Trajectory_Session {
   // The caption drawn for a picture of this tag: an overview tag with the axes' names shown
   // ("N от E" for "Y от X"); the tag itself, which names the saved file, never changes.
   QString Shown_Caption(const QString& tag) const;
+  // A table's caption ("Наименьший X", "ΔY", "Z мин.") with the axes' names shown: X, Y, Z
+  // become E, N, U for such a trajectory; unchanged otherwise.
+  QString Shown_Axes(const QString& caption) const;
   // What the period field says of itself: empty for a trajectory without a time column; for one
   // with it, that its times are the file's and the period typed is not used.
   QString Period_Note() const;
