@@ -21,6 +21,8 @@ struct Recording_Track {
   std::optional<Geodetic_Point> Origin;    // a geographic recording: where E, N, U count from
   std::vector<Time_Gap> Gaps;
   std::vector<Skipped_Lines> Skipped;
+  // The whole second a date form's times count from (0 for times in numbers).
+  int64_t Time_Origin = 0;
 
   bool Timed() const { return !T.empty(); }
 };

@@ -913,6 +913,13 @@ private:
   std::shared_ptr<Appended_Lines> follow_;
   bool following_ = false;
   Follow_Step Follow_Look();
+  // The followed file is a recording with a header (Session_Follow_Recording.cpp): the lines
+  // added are read with its columns; their times join the trajectory's (a time that goes back
+  // or repeats ends them there, said as a damaged line is), a geographic one's positions become
+  // E, N, U about the same origin, and the gaps are found again. kept: the samples that stay.
+  void Follow_Recording_Grew(struct Append_Result& read, int64_t kept);
+  // A rewritten recording read again from the start, its times and layout kept beside it.
+  struct Read_Result Read_Recording_Again(const QString& path);
   // Whether Settings.ini is there to be read (a file that is not was reported already).
   bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
