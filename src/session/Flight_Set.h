@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "compute/Recording_Times.h"
 #include "platform/Series.h"
 
 struct Flight_Entry {
@@ -20,6 +21,9 @@ struct Flight_Entry {
 
 struct Flight_Series {
   Series X, Y, Z;
+  // A recording with a time column: its times (s, one a sample) and gaps; empty: its own clock.
+  Series T;
+  std::vector<Time_Gap> Gaps;
 };
 
 struct Flight_Set {
@@ -45,7 +49,8 @@ struct Flight_Set {
   void Add(Flight_Entry entry, Flight_Series samples);
   void Remove(size_t index);
   // The first sample drawn of flight index, from its shift and period as the trajectory's is
-  // found: the shift in samples, rounded half to even, within the flight.
+  // found: the shift in samples, rounded half to even, within the flight; with its own times, the
+  // first at or after its first time plus the shift.
   int32_t First_Sample(size_t index) const;
   // The flight's last index (-1 for none).
   int32_t Last_Index(size_t index) const;

@@ -5,13 +5,16 @@
 #include <cmath>
 
 #include "compute/Ranges.h"
+#include "compute/Sample_Clock.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "plot2d/Flight_Legend.h"
 #include "plot2d/Overview_Flights.h"
-#include "session/Reported_Read.h"
+#include "session/Flight_Recording.h"
+#include "session/Recording_Load.h"
+#include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -45,7 +48,11 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
   bool added = false;
   Guarded(Add_Name, [&] {
     const QString file = File_System::Absolute_Path(path);
-    Read_Result read = Read_Reported(file);
+    // Read as the trajectory is, its times and layout too.
+    Loaded_Recording loaded = Load_Recording(file);
+    Recording_Result& read = loaded.Read;
+    if (read.status == Read_Status::Failed) Report_Error(QStringLiteral("Read_Data"), *read.error);
+    if (read.status == Read_Status::Damaged) Msg_Box(read.message, Message_Buttons::Ok);
     if (read.status != Read_Status::Whole) return;  // said already, or cancelled
     if (read.X.empty()) {
       Msg_Box(QStringLiteral("В файле «%1» нет ни одного отсчета: полет не добавлен.")
@@ -58,8 +65,7 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
     entry.Color = flights_.Next_Color();
     entry.Shift_S = shift_s;
     entry.Period_Ms = period_ms;
-    flights_.Add(std::move(entry),
-                 Flight_Series{std::move(read.X), std::move(read.Y), std::move(read.Z)});
+    flights_.Add(std::move(entry), Flight_Series_Of(loaded, recording_->Flight.Origin));
     added = true;
   });
   if (added) Tell_Changes(Change::Flights);
@@ -278,7 +284,17 @@ std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_
   if (!Loaded && Count_Max == 0) return samples;
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
-    if (!entry.Shown || !(period_ms > 0)) continue;
+    if (!entry.Shown) continue;
+    // Two recordings with time columns meet at the same time of their files.
+    if (const Series& times = flights_.Samples[i]->T;
+        !Flight_Times().empty() && !times.empty() &&
+        times.size() == flights_.Samples[i]->X.size()) {
+      const double now = Cursor_Time(period_ms);
+      if (now >= times.front() && now <= times.back())
+        samples[i] = static_cast<int32_t>(Sample_Clock::Nearest(times, now));
+      continue;
+    }
+    if (!(period_ms > 0)) continue;
     // The same time on its own clock: as many of its periods past its own first sample.
     const double steps = (View_Index - Deviation_Points) * period_ms / entry.Period_Ms;
     const double sample = flights_.First_Sample(i) + std::nearbyint(steps);
