@@ -58,5 +58,8 @@ private:
   uint64_t listed_version_ = ~uint64_t{0};  // the events the list shows
 };
 
-// The read-out's lines for a stretch (figures with the regional decimal separator).
-QString Interval_Read_Out(const Interval_Figures& figures, double period_ms);
+// The read-out's lines for a stretch (figures with the regional decimal separator). With the
+// session, A's and B's times are its trajectory's own when it has a time column, and the axes
+// carry the names it shows (E, N, U for such a trajectory).
+QString Interval_Read_Out(const Interval_Figures& figures, double period_ms,
+                          const Trajectory_Session* session = nullptr);
