@@ -235,6 +235,12 @@ TEST_F(Analysis_Window_Test, Its_Tables_Name_The_Axes_As_The_Recording_Has_Them)
     EXPECT_EQ(cursor, shown(plain_cursor));
     EXPECT_EQ(interval, shown(plain_interval));
     EXPECT_EQ(interval.contains(QStringLiteral("ΔE")), c.east_north_up);
+    // Ctrl+C copies the names shown.
+    QGuiApplication::clipboard()->clear();
+    Key(&window, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.contains(QStringLiteral("Наименьший E\t")), c.east_north_up);
+    EXPECT_EQ(copied.contains(QStringLiteral("Наименьший X\t")), !c.east_north_up);
     form->Close_Analysis_Form();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -30,12 +30,16 @@ QString Shift_Refused(double longest_s) {
       .arg(Real_To_Text(longest_s));
 }
 
-bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index) {
+// times: the flight's own, whose span is then its duration.
+bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index,
+                      const Series& times = {}) {
   if (!(period_ms >= 1) || !std::isfinite(period_ms)) {
     Msg_Box(Period_Refused());
     return false;
   }
-  const double longest = std::max(0, last_index) * period_ms / 1000.0;
+  const double longest = times.size() > 1 && times.size() == size_t(last_index) + 1
+                             ? times.back() - times.front()
+                             : std::max(0, last_index) * period_ms / 1000.0;
   if (!(shift_s >= 0) || !(shift_s <= longest)) {
     Msg_Box(Shift_Refused(longest));
     return false;
@@ -59,7 +63,7 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
                   .arg(QFileInfo(file).fileName()));
       return;
     }
-    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X), read.T)) return;
     Flight_Entry entry;
     entry.Path = file;
     entry.Color = flights_.Next_Color();
@@ -141,7 +145,8 @@ std::optional<size_t> Trajectory_Session::Compared_Analysis_Index() const {
 
 bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {
   if (index >= flights_.Size()) return false;
-  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index))) return false;
+  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index), flights_.Samples[index]->T))
+    return false;
   Flight_Entry& entry = flights_.Entries[index];
   if (entry.Shift_S == shift_s && entry.Period_Ms == period_ms) return false;
   entry.Shift_S = shift_s;

@@ -170,6 +170,16 @@ TEST_P(Session_Timed_Flights, Each_Flight_Meets_The_Reference_At_Its_Own_Times) 
   ASSERT_TRUE(all) << said.toStdString();
   Expect_Close((*all)[1].Samples.Deviation, Deviations(flight, trajectory), "d against flight 1");
 
+  // Its own shift counts in its file's time: the first sample at or after its first time plus
+  // the shift; a shift past its duration is refused, whatever the period typed.
+  ASSERT_TRUE(session.Set_Flight_Clock(0, 2, 1));
+  size_t want_first = 0;
+  while (flight.t[want_first] < flight.t[0] + 2) ++want_first;
+  EXPECT_EQ(session.Flights().First_Sample(0), int32_t(want_first));
+  EXPECT_FALSE(session.Set_Flight_Clock(0, 5.5, 1000)) << "its duration is under 5.5 s";
+  EXPECT_TRUE(said.contains(QStringLiteral("(длительность полета)"))) << said.toStdString();
+  ASSERT_TRUE(session.Set_Flight_Clock(0, 0, 250));
+
   // The flight's sample at the cursor is the one nearest the cursor's time of the file.
   for (const int32_t sample : {1, 10, 33, 50}) {
     session.Move_Cursor(sample);
