@@ -624,7 +624,8 @@ struct Trajectory_Session {
   const Segment_Colouring* Colouring_Now() const;
   // Samples the colouring's last making analysed (0 before any).
   int64_t Colouring_Analysed() const;
-  // The samples of the trail before the cursor (none while it is off or nothing is drawn).
+  // The samples of the trail before the cursor (none while it is off or nothing is drawn); by
+  // the file's times for a recording with a time column.
   Trail_Span Trail_Now(double period_ms) const;
 
   // ---- Further flights beside the trajectory, flight 1 (session/Session_Flights.cpp). Each

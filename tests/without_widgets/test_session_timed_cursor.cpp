@@ -12,6 +12,7 @@
 #include "compute/Event_Segments.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Time_Shift.h"
+#include "compute/Trail_Span.h"
 #include "platform/Console_Platform.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
@@ -141,6 +142,30 @@ TEST_P(Session_Timed_Cursor, The_Cursor_Stands_At_The_Files_Times) {
       EXPECT_EQ(session.Cursor_At_Time(at, period), Nearest_By_Scan(track.t, at) + 1) << at;
     }
     EXPECT_EQ(session.Cursor_At_Time(track.t[12], period), 13);
+  }
+}
+
+TEST_P(Session_Timed_Cursor, The_Trail_Holds_The_Last_Seconds_Of_The_Files_Time) {
+  struct Case {
+    int32_t cursor;
+    double seconds;
+    int shift;
+  };
+  // Within the first stretch, reaching back over the gap, into the time shift.
+  const Case cases[] = {{20, 0.5, 0}, {30, 1.0, 0}, {30, 5.0, 0}, {12, 0.45, 0}, {15, 2.0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cursor << ", " << c.seconds << " s");
+    Shift(QString::number(c.shift));
+    session.Move_Cursor(c.cursor);
+    session.Trail_Seconds = c.seconds;
+    const Trail_Span span = session.Trail_Now(1000);
+    const int64_t cursor = c.cursor - 1;
+    int64_t first = cursor;
+    while (first > session.Deviation_Points &&
+           track.t[size_t(cursor)] - track.t[size_t(first - 1)] <= c.seconds)
+      --first;
+    EXPECT_EQ(span.First, first);
+    EXPECT_EQ(span.Last, cursor);
   }
 }
 
