@@ -25,6 +25,7 @@ struct Layout_Case {
   const char* name;
   QByteArray header;
   std::function<QByteArray(int)> line;
+  bool timed = true;
 };
 
 // Uneven times with a gap of 4 s before sample 31.
@@ -59,6 +60,11 @@ std::vector<Layout_Case> Layouts() {
          return Number(Time_Of(i)) + '\t' + Number(55.75 + 1e-4 * i, 8) + '\t' +
                 Number(37.61 + 2e-4 * i, 8) + '\t' + Number(150 + 0.5 * i, 3) + '\n';
        }},
+      {"a header without times", "X;Y;Z\n",
+       [](int i) {
+         return Number(0.5 * i) + ';' + Number(1.25 * i) + ';' + Number(-0.75 * i) + '\n';
+       },
+       false},
   };
 }
 
@@ -105,7 +111,7 @@ protected:
       EXPECT_EQ(grown.Gaps[g].Before, read.Gaps[g].Before);
       EXPECT_EQ(grown.Gaps[g].Length, read.Gaps[g].Length);
     }
-    EXPECT_EQ(session.Flight_Times().size(), session.Data_X.size());
+    EXPECT_EQ(session.Flight_Times().size(), read.Timed() ? session.Data_X.size() : 0u);
   }
 
   Locale_Scope locale{GetParam()};
@@ -121,7 +127,8 @@ TEST_P(Follow_Recording, Added_Lines_Are_Read_With_The_Loads_Columns_And_Times) 
     SCOPED_TRACE(c.name);
     Write(c.header + Lines(c, 0, 20), QIODevice::WriteOnly | QIODevice::Truncate);
     Load_And_Follow(session);
-    ASSERT_TRUE(session.Recording().Flight.Timed());
+    ASSERT_EQ(session.Recording().Flight.Timed(), c.timed);
+    ASSERT_TRUE(session.Recording().Flight.Layout);
     EXPECT_EQ(session.Follow_Read().Kind, Kind::Nothing);
     // A burst with the gap in it, then a line in two writes.
     Append(Lines(c, 20, 35));
@@ -135,9 +142,11 @@ TEST_P(Follow_Recording, Added_Lines_Are_Read_With_The_Loads_Columns_And_Times) 
     EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
     ASSERT_EQ(session.Data_X.size(), 40u);
     Expect_As_Loaded_Whole();
-    EXPECT_EQ(session.Recording().Flight.Gaps.size(), 1u);
+    EXPECT_EQ(session.Recording().Flight.Gaps.size(), c.timed ? 1u : 0u);
     // The cursor goes by the times added.
-    EXPECT_EQ(session.Cursor_At_Time(session.Recording().Flight.T[37] + 0.01, 1000), 38);
+    if (c.timed) {
+      EXPECT_EQ(session.Cursor_At_Time(session.Recording().Flight.T[37] + 0.01, 1000), 38);
+    }
     session.Stop_Following();
   }
 }
