@@ -14,6 +14,7 @@
 #include "analysis/Analysis_Plot.h"
 #include "analysis/Analysis_Cursor_Rows.h"
 #include "analysis/Analysis_Table.h"
+#include "analysis/Interval_Tables.h"
 #include "output/Picture_Files.h"
 #include "output/Sample_File.h"
 #include "desktop/Client_Area.h"
@@ -187,6 +188,61 @@ TEST_F(Analysis_Window_Test, Its_Tables_Show_The_Session_s_Analysis_And_Cursor) 
     Key(form.get(), Qt::Key_F8);
     ASSERT_EQ(Session().Cursor_Sample(), step + 2);
     EXPECT_EQ(shown_cursor(), three(cursor_cells())) << step;
+  }
+}
+
+// A recording in East, North, Up metres: every table of the window names E, N, U where a plain
+// file's names X, Y, Z, and nothing else in the captions changes.
+TEST_F(Analysis_Window_Test, Its_Tables_Name_The_Axes_As_The_Recording_Has_Them) {
+  QFile helix(trajectory);
+  ASSERT_TRUE(helix.open(QIODevice::ReadOnly));
+  const QByteArray samples = helix.readAll();
+  helix.close();
+  const auto captions = [](const QTableWidget& table) {
+    QStringList cells;
+    for (int r = 0; r < table.rowCount(); ++r) cells << table.item(r, 0)->text();
+    return cells.join(QLatin1Char('|'));
+  };
+  struct Case {
+    const char* header;
+    bool east_north_up;
+  };
+  QString plain_figures, plain_cursor, plain_interval;
+  for (const Case c : {Case{"", false}, Case{"e;n;u\n", true}, Case{"x;y;z\n", false}}) {
+    SCOPED_TRACE(c.header);
+    Load(Write_File(QStringLiteral("axes.csv"), QByteArray(c.header) + samples));
+    Analysis_Form& window = Open();
+    Session().Set_Mark(Mark::A, 2);
+    Session().Set_Mark(Mark::B, 30);
+    QApplication::processEvents();
+    const QString figures = captions(*window.Table_Figures);
+    const QString cursor = captions(*window.Table_Cursor);
+    const QString interval = captions(*window.Intervals->Table_Interval);
+    ASSERT_FALSE(interval.isEmpty());
+    if (plain_figures.isEmpty()) {
+      plain_figures = figures, plain_cursor = cursor, plain_interval = interval;
+      EXPECT_TRUE(figures.contains(QStringLiteral("Наименьший X")));
+      EXPECT_TRUE(cursor.contains(QStringLiteral("|Z|")));
+      EXPECT_TRUE(interval.contains(QStringLiteral("ΔY")));
+    }
+    const auto shown = [&](QString text) {
+      if (!c.east_north_up) return text;
+      return text.replace(QLatin1Char('X'), QLatin1Char('E'))
+          .replace(QLatin1Char('Y'), QLatin1Char('N'))
+          .replace(QLatin1Char('Z'), QLatin1Char('U'));
+    };
+    EXPECT_EQ(figures, shown(plain_figures));
+    EXPECT_EQ(cursor, shown(plain_cursor));
+    EXPECT_EQ(interval, shown(plain_interval));
+    EXPECT_EQ(interval.contains(QStringLiteral("ΔE")), c.east_north_up);
+    // Ctrl+C copies the names shown.
+    QGuiApplication::clipboard()->clear();
+    Key(&window, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied.contains(QStringLiteral("Наименьший E\t")), c.east_north_up);
+    EXPECT_EQ(copied.contains(QStringLiteral("Наименьший X\t")), !c.east_north_up);
+    form->Close_Analysis_Form();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 

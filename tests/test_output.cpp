@@ -730,6 +730,47 @@ TEST_F(Output, The_Full_Screen_And_3D_Pictures_Go_To_A_Landscape_Preview) {
   form->Close_Form_3D();
 }
 
+// The heading over a printed picture names the axes the picture shows: E, N, U for such a
+// recording, X, Y, Z for a plain one, whatever plot the window shows.
+TEST_F(Output, A_Preview_Heading_Names_The_Axes_The_Picture_Shows) {
+  struct Case {
+    const char* header;
+    QStringList captions;
+  };
+  const Case cases[] = {{"e;n;u\r\n", {"N от E", "U от E", "U от N", "E от T", "N от T", "U от T"}},
+                        {"x;y;z\r\n", Plot_Tags},
+                        {"", Plot_Tags}};
+  Temp_Folder_Scope temp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    Load(Write_File(QStringLiteral("axes.csv"), QByteArray(c.header) + Helix(60)));
+    ASSERT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE(k);
+      Session().Full_Picture_Index = int16_t(k);
+      Full_Form full(form->Full_Links());
+      full.Form_Load();
+      platform.previews.clear();
+      platform.preview_print_to = folder.filePath(QStringLiteral("preview.pdf"));
+      // As the window's print command hands the picture over.
+      Print_To_Paper(Dialogs().Print, form->Output_Sources_Now(), QString(),
+                     Print_Modes::Full_Screen, full.Picture_2d_Full);
+      ASSERT_EQ(platform.previews.size(), 1u);
+      const QImage picture = platform.previews[0].picture.convertToFormat(QImage::Format_RGB32);
+      Canvas heading(-1);
+      heading.Set_Back_Color(Rgb(255, 255, 255));
+      heading.Set_Fore_Color(Rgb(0, 0, 0));
+      heading.Set_Canvas_Font(form->Picture_Print->Canvas_Font());
+      heading.Set_Picture_Size(picture.width(), 30);
+      heading.Cls();
+      heading.Print(QStringLiteral("Расширенный график файла axes.csv: ") + c.captions[k]);
+      EXPECT_EQ(picture.copy(0, 0, picture.width(), 30), heading.Picture());
+      // The file keeps the tag's name.
+      EXPECT_EQ(full.Picture_2d_Full->Tag(), Plot_Tags[k]);
+    }
+  }
+}
+
 TEST_F(Output, A_Preview_Of_A_Missing_Picture_Is_Reported) {
   MPF(folder.filePath(QStringLiteral("absent.bmp")));
   ASSERT_EQ(platform.messages.size(), 1u);

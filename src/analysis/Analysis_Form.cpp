@@ -201,8 +201,8 @@ void Analysis_Form::Show_Analysis() {
       Analysis_Table_Rows(analysis_->Figures, reference_, Shown_Precision{decimals, s.Step_S});
   Table_Figures->setRowCount(int(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r) {
-    const QString cells[4] = {rows[r].Caption, rows[r].Shown_Value, rows[r].Unit,
-                              rows[r].Shown_Time};
+    const QString cells[4] = {session.Shown_Axes(rows[r].Caption), rows[r].Shown_Value,
+                              rows[r].Unit, rows[r].Shown_Time};
     for (int c = 0; c < 4; ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
       // Every digit where fewer are shown; Ctrl+C copies them all.
@@ -240,7 +240,8 @@ void Analysis_Form::Fill_Cursor_Table(int64_t index) {
       *analysis_, {session.Data_X, session.Data_Y, session.Data_Z}, index, reference_, precision_);
   Table_Cursor->setRowCount(int(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r) {
-    const QString cells[3] = {rows[r].Caption, rows[r].Shown_Value, rows[r].Unit};
+    const QString cells[3] = {session.Shown_Axes(rows[r].Caption), rows[r].Shown_Value,
+                              rows[r].Unit};
     for (int c = 0; c < 3; ++c) {
       // Kept from move to move: playback changes the texts sixty times a second.
       QTableWidgetItem* item = Table_Cursor->item(int(r), c);
@@ -281,8 +282,9 @@ void Analysis_Form::Pick_Time(int k, double x) {
 void Analysis_Form::Command_Copy_Click() {
   Guarded(QStringLiteral("Command_Copy_Click"), [&] {
     if (!analysis_) return;
-    QGuiApplication::clipboard()->setText(
-        Analysis_Table_Text(Analysis_Table_Rows(analysis_->Figures, reference_)));
+    std::vector<Analysis_Table_Row> rows = Analysis_Table_Rows(analysis_->Figures, reference_);
+    for (Analysis_Table_Row& row : rows) row.Caption = links_.Session->Shown_Axes(row.Caption);
+    QGuiApplication::clipboard()->setText(Analysis_Table_Text(rows));
   });
 }
 

@@ -46,8 +46,9 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   Table_Flights->setRowCount(int(columns.front().size()));
   for (size_t r = 0; r < columns.front().size(); ++r) {
     const Analysis_Table_Row& head = columns.front()[r];
-    Table_Flights->setItem(int(r), 0,
-                           new QTableWidgetItem(head.Caption + QStringLiteral(", ") + head.Unit));
+    Table_Flights->setItem(
+        int(r), 0,
+        new QTableWidgetItem(session.Shown_Axes(head.Caption) + QStringLiteral(", ") + head.Unit));
     for (size_t c = 0; c < columns.size(); ++c) {
       const Analysis_Table_Row& row = columns[c][r];
       auto* item = new QTableWidgetItem(row.Shown_Value);

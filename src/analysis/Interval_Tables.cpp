@@ -232,11 +232,13 @@ void Interval_Tables::Show_Intervals() {
     if (a != 0 && b != 0 && period > 0 && several) {
       if (const auto f = session.Marked_Flights_Figures(period, choice.Reference))
         rows = Flights_Rows(*f);
+      for (QStringList& row : rows)
+        if (!row.isEmpty()) row[0] = session.Shown_Axes(row[0]);
     } else if (a != 0 && b != 0 && period > 0) {
       if (const std::optional<Interval_Figures> f =
               session.Marked_Figures(period, choice.Reference))
         for (const Interval_Row& row : Interval_Rows(*f))
-          rows.push_back({row.Caption, row.Value, row.Unit, row.Time});
+          rows.push_back({session.Shown_Axes(row.Caption), row.Value, row.Unit, row.Time});
     }
     Label_Interval->setText(
         rows.empty()

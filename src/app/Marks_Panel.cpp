@@ -38,15 +38,25 @@ QString Event_Entry(const Flight_Event& event) {
 }
 }  // namespace
 
-QString Interval_Read_Out(const Interval_Figures& f, double period_ms) {
-  const auto time = [&](int64_t sample) { return Short(double(sample) * period_ms / 1000.0); };
+QString Interval_Read_Out(const Interval_Figures& f, double period_ms,
+                          const Trajectory_Session* session) {
+  const std::span<const double> times =
+      session ? session->Flight_Times() : std::span<const double>();
+  const auto time = [&](int64_t sample) {
+    if (!times.empty())
+      return Short(sample >= 0 && size_t(sample) < times.size()
+                       ? std::optional<double>(times[size_t(sample)])
+                       : std::nullopt);
+    return Short(double(sample) * period_ms / 1000.0);
+  };
+  const auto axes = [&](const QString& line) { return session ? session->Shown_Axes(line) : line; };
   QStringList lines;
   lines << QStringLiteral("A: %1 (%2 с)").arg(f.A + 1).arg(time(f.A))
         << QStringLiteral("B: %1 (%2 с)").arg(f.B + 1).arg(time(f.B))
         << QStringLiteral("Δt: ") + Short(f.Duration) + QStringLiteral(" с")
-        << QStringLiteral("ΔX: ") + Short(f.Delta_X) + QStringLiteral(" м")
-        << QStringLiteral("ΔY: ") + Short(f.Delta_Y) + QStringLiteral(" м")
-        << QStringLiteral("ΔZ: ") + Short(f.Delta_Z) + QStringLiteral(" м")
+        << axes(QStringLiteral("ΔX: ")) + Short(f.Delta_X) + QStringLiteral(" м")
+        << axes(QStringLiteral("ΔY: ")) + Short(f.Delta_Y) + QStringLiteral(" м")
+        << axes(QStringLiteral("ΔZ: ")) + Short(f.Delta_Z) + QStringLiteral(" м")
         << QStringLiteral("Прямая: ") + Short(f.Straight_Distance) + QStringLiteral(" м")
         << QStringLiteral("Путь: ") + Short(f.Path_Length) + QStringLiteral(" м")
         << QStringLiteral("Ср. скорость: ") + Short(f.Mean_Speed) + QStringLiteral(" м/с");
@@ -152,9 +162,10 @@ Marks_Panel::Marks_Panel(Trajectory_Session& session, std::function<double()> pe
 Marks_Panel::~Marks_Panel() { session_.Unsubscribe_Changes(listener_); }
 
 QString Interval_Flights_Read_Out(const std::vector<Interval_Figures>& flights,
-                                  const std::vector<QString>& names, double period_ms) {
+                                  const std::vector<QString>& names, double period_ms,
+                                  const Trajectory_Session* session) {
   if (flights.empty()) return {};
-  QString text = Interval_Read_Out(flights.front(), period_ms);
+  QString text = Interval_Read_Out(flights.front(), period_ms, session);
   for (size_t k = 1; k < flights.size() && k < names.size(); ++k) {
     const Interval_Figures& f = flights[k];
     text +=
@@ -195,9 +206,9 @@ void Marks_Panel::Show_Marks() {
         figures = session_.Marked_Figures(period_ms_(), with_reference_());
     }
     if (flights) {
-      Label_Interval->setText(Interval_Flights_Read_Out(*flights, names, period_ms_()));
+      Label_Interval->setText(Interval_Flights_Read_Out(*flights, names, period_ms_(), &session_));
     } else if (figures) {
-      Label_Interval->setText(Interval_Read_Out(*figures, period_ms_()));
+      Label_Interval->setText(Interval_Read_Out(*figures, period_ms_(), &session_));
     } else {
       QString text = No_Interval;
       const int32_t a = session_.Mark_Sample(Mark::A), b = session_.Mark_Sample(Mark::B);

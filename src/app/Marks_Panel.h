@@ -61,9 +61,13 @@ private:
   uint64_t listed_version_ = ~uint64_t{0};  // the events the list shows
 };
 
-// The read-out's lines for a stretch (figures with the regional decimal separator).
-QString Interval_Read_Out(const Interval_Figures& figures, double period_ms);
+// The read-out's lines for a stretch (figures with the regional decimal separator). With the
+// session, A's and B's times are its trajectory's own when it has a time column, and the axes
+// carry the names it shows (E, N, U for such a trajectory).
+QString Interval_Read_Out(const Interval_Figures& figures, double period_ms,
+                          const Trajectory_Session* session = nullptr);
 // With several flights: the trajectory's lines, then a line a further flight (its number and file
 // name, duration, path and mean speed).
 QString Interval_Flights_Read_Out(const std::vector<Interval_Figures>& flights,
-                                  const std::vector<QString>& names, double period_ms);
+                                  const std::vector<QString>& names, double period_ms,
+                                  const Trajectory_Session* session = nullptr);

@@ -20,8 +20,10 @@ std::vector<Event_Segment> Segments_Between_Events(const Interval_Index& index,
     s.To_Event = order[k];
     s.From_S = event_times_s[size_t(s.From_Event)];
     s.To_S = event_times_s[size_t(s.To_Event)];
-    if (const auto samples = Samples_Between(s.From_S, s.To_S, step_s, index.First(), index.Last()))
-      s.Figures = index.Figures(samples->first, samples->second);
+    const auto samples =
+        index.Timed() ? index.Samples_Within(s.From_S, s.To_S)
+                      : Samples_Between(s.From_S, s.To_S, step_s, index.First(), index.Last());
+    if (samples) s.Figures = index.Figures(samples->first, samples->second);
     segments.push_back(s);
   }
   return segments;

@@ -17,7 +17,8 @@ struct Event_Segment {
 };
 
 // One segment per pair of events consecutive in time (equal times keep the list's order); a time
-// that is not a number is left out. step_s is the analysis's time step.
+// that is not a number is left out. step_s is the analysis's time step; an index whose samples
+// carry their own times goes by those.
 std::vector<Event_Segment> Segments_Between_Events(const Interval_Index& index,
                                                    std::span<const double> event_times_s,
                                                    double step_s);

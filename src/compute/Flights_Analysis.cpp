@@ -19,11 +19,17 @@ std::vector<Flight_Analysis> Analyse_Flights(const Flights_Input& input) {
     one.Keep_Samples = input.Keep_Samples;
     one.Path_Deviation = input.Path_Deviation;
     one.Cancel = input.Cancel;
+    one.Times = flight.Times;
+    one.Gaps = flight.Gaps;
     if (reference && !(chosen && *chosen == f)) {
       one.Reference = reference->Track;
       one.Pairing = Time_Pairing::Between(flight.Clock, reference->Clock);
       // Its path as the plots draw it: from its own shift on.
       one.Reference_First = reference->First;
+      if (!flight.Times.empty()) {
+        one.Reference_Times = reference->Times;
+        one.Reference_Gaps = reference->Gaps;
+      }
     }
     analyses.push_back(Analyse_Flight(one));
     if (analyses.back().Cancelled) break;

@@ -12,6 +12,11 @@ struct Timed_Flight {
   Flight_Track Track;
   Flight_Clock Clock;
   int64_t First = 0;  // the first sample taken; a reference's path for e starts there
+  // A recording with a time column: its own times and gaps (the clock then only pairs it with a
+  // flight without times). Two such flights pair by their times, the reference taken linearly at
+  // the flight's.
+  std::span<const double> Times = {};
+  std::span<const Time_Gap> Gaps = {};
 };
 
 struct Flights_Input {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/Sample_Clock.h"
 #include "compute/Vector_Norm.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
@@ -105,6 +106,8 @@ Interval_Index::Interval_Index(const Flight_Analysis& analysis, const Flight_Tra
   x_ = trajectory.X.data();
   y_ = trajectory.Y.data();
   z_ = trajectory.Z.data();
+  if (static_cast<int64_t>(analysis.Samples.Times.size()) == count)
+    times_ = analysis.Samples.Times.data();
 
   const auto set = [&](Interval_Quantity q, const double* values, int64_t offset, int64_t end) {
     Column& c = columns_[static_cast<int>(q)];
@@ -257,7 +260,7 @@ Interval_Figures Interval_Index::Figures(int64_t a, int64_t b) const {
   if (a > b) return f;
   f.A = a;
   f.B = b;
-  const double duration = double(b - a) * step_;
+  const double duration = times_ ? Time_Of(b) - Time_Of(a) : double(b - a) * step_;
   f.Duration = Finite(duration);
   f.Delta_X = Finite(x_[b] - x_[a]);
   f.Delta_Y = Finite(y_[b] - y_[a]);
@@ -273,7 +276,7 @@ Interval_Figures Interval_Index::Figures(int64_t a, int64_t b) const {
     v.Value = Finite(value);
     if (!v.Value) return v;
     v.Sample = sample;
-    v.Time = Finite(double(sample) * step_);
+    v.Time = Finite(Time_Of(sample));
     return v;
   };
   for (int q = 0; q < Interval_Quantity_Count; ++q) {
@@ -289,6 +292,22 @@ Interval_Figures Interval_Index::Figures(int64_t a, int64_t b) const {
     out.RMS = Finite(std::ldexp(std::sqrt(mean * mean + variance), s.exponent));
   }
   return f;
+}
+
+double Interval_Index::Time_Of(int64_t sample) const {
+  return times_ ? times_[sample - first_] : double(sample) * step_;
+}
+
+std::optional<std::pair<int64_t, int64_t>> Interval_Index::Samples_Within(double from_s,
+                                                                          double to_s) const {
+  if (!times_) return Samples_Between(from_s, to_s, step_, first_, last_);
+  if (last_ < first_ || std::isnan(from_s) || std::isnan(to_s)) return {};
+  if (from_s > to_s) std::swap(from_s, to_s);
+  const std::span<const double> times(times_, size_t(last_ - first_ + 1));
+  const int64_t lo = Sample_Clock::First_From(times, from_s);
+  const int64_t hi = Sample_Clock::Last_Until(times, to_s);
+  if (!(lo <= hi)) return {};
+  return std::pair{first_ + lo, first_ + hi};
 }
 
 std::optional<std::pair<int64_t, int64_t>> Samples_Between(double from_s, double to_s,

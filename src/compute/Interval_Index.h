@@ -37,6 +37,13 @@ public:
 
   int64_t First() const { return first_; }
   int64_t Last() const { return last_; }
+  // Whether the samples carry the recording's own times (the analysis's Samples.Times).
+  bool Timed() const { return times_ != nullptr; }
+  // The time of a sample taken, s.
+  double Time_Of(int64_t sample) const;
+  // The samples taken whose times lie within [from_s, to_s], as Samples_Between gives them; by the
+  // samples' own times when they carry them (to a billionth of a time's size).
+  std::optional<std::pair<int64_t, int64_t>> Samples_Within(double from_s, double to_s) const;
 
   // The figures of the samples a to b (absolute sample numbers, either order), held within the
   // samples taken; none (B < A) when nothing is taken or the stretch lies wholly outside.
@@ -75,6 +82,7 @@ private:
 
   int64_t first_ = 0, last_ = -1;
   double step_ = 0;
+  const double* times_ = nullptr;  // sample i's time is times_[i - first_]; null: i * step_
   const double *x_ = nullptr, *y_ = nullptr, *z_ = nullptr;
   int64_t blocks_ = 0, leaves_ = 1;
   Column columns_[Interval_Quantity_Count];

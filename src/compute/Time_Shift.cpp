@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "compute/Sample_Clock.h"
+
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Whole_Numbers.h"
@@ -33,7 +35,26 @@ QString Shift_Limits_Message(const QString& period_text, const QString& shift_te
          shift_text + QStringLiteral("): ") + Real_To_Text(b) + QStringLiteral(".");
 }
 
-Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input) {
+namespace {
+// The shift of a recording with a time column, in whole seconds as the field reads for every file.
+void Timed_Deviation_Points(const Time_Shift_Input& input, const Time_Shift_Times& timed,
+                            int32_t shift_s, Time_Shift_Outcome& outcome) {
+  const std::span<const double> times = timed.Times;
+  const double from = times.front() + double(shift_s);
+  const int64_t dp = Sample_Clock::First_From(times, from);
+  outcome.Deviation_Points = To_Int32(double(dp));
+  const int32_t l = input.Last_Index, r = input.Standard_Last_Index;
+  const bool reference_reaches =
+      timed.Reference_End_S ? *timed.Reference_End_S >= from : r > l && dp <= int64_t(r);
+  if (!(dp > int64_t(l) && l != 0 && !reference_reaches)) return;
+  // The limits of the message are those of a period, which such a file does not use.
+  outcome.Message = Shift_Reset_Message();
+  outcome.Reset = true;
+}
+}  // namespace
+
+Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input,
+                                                const Time_Shift_Times& timed) {
   Time_Shift_Outcome outcome;
   Guarded(QStringLiteral("Deviation_Points_Calculation"), [&] {
     const QString& period_text = input.Period_Text;
@@ -41,6 +62,7 @@ Time_Shift_Outcome Deviation_Points_Calculation(const Time_Shift_Input& input) {
     if (period_text.isEmpty() || shift_text.isEmpty()) return;
 
     const int32_t s = To_Int32(Text_To_Real(shift_text));
+    if (!timed.Times.empty()) return Timed_Deviation_Points(input, timed, s, outcome);
     const int32_t p = To_Int32(Text_To_Real(period_text));
     if (p == 0) Raise(Error_Number::Division_By_Zero);
     const int64_t s_ms = static_cast<int64_t>(s) * 1000;

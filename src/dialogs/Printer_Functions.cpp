@@ -90,7 +90,8 @@ void Print_Preview_Picture(const Output_Sources& sources, Raster& print, QPrinte
   print.Set_Picture_Size(plot.Scale_Width(), plot.Scale_Height() + Heading_Height);
   Copy_Xor(plot, print, 0, Heading_Height);
   print.Set_Current(print.Current_X(), 0);
-  print.Print(heading + Trajectory_Of(sources).Title + QStringLiteral(": ") + plot.Tag());
+  const QString caption = sources.Caption_Of ? sources.Caption_Of(plot.Tag()) : plot.Tag();
+  print.Print(heading + Trajectory_Of(sources).Title + QStringLiteral(": ") + caption);
   const QString picture_path = Save_Picture(print, sources, QString(), true);
   // A picture that could not be written has been reported already; there is nothing to preview.
   if (!picture_path.isEmpty()) MPF(picture_path);

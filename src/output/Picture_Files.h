@@ -78,6 +78,9 @@ struct Output_Sources {
   // The kind of file the saves write. SVG and PDF are drawn from the picture's record
   // (Raster::Record), which must hold the whole picture.
   Picture_Format Format = Picture_Format::Bmp;
+  // The caption a picture of this tag is printed under, with the axes' shown names ("N от E" for
+  // "Y от X"); none: the tag, which names the picture's file either way.
+  std::function<QString(const QString& tag)> Caption_Of;
 };
 
 // The sources a window's source function gives; none (error 91 when used) without a function.

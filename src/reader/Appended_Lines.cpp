@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/Recording_Reader.h"
 #include "reader/Trajectory_Reader.h"
 
 namespace {
@@ -50,12 +51,13 @@ constexpr int Parse_Threads = 4;
 // The samples of the pieces read, each in series of its own: parsing onto the end of the samples
 // so far would copy them all again for every piece. They are joined once, at their total size.
 struct Piece_Samples {
-  std::vector<Series> X, Y, Z;
+  std::vector<Series> X, Y, Z, T;
 
-  void Add(Series&& x, Series&& y, Series&& z) {
+  void Add(Series&& x, Series&& y, Series&& z, Series&& t = {}) {
     X.push_back(std::move(x));
     Y.push_back(std::move(y));
     Z.push_back(std::move(z));
+    T.push_back(std::move(t));
   }
   void Hand_To(Append_Result& result) {
     const auto join = [](std::vector<Series>& pieces, Series& to) {
@@ -74,6 +76,7 @@ struct Piece_Samples {
     join(X, result.X);
     join(Y, result.Y);
     join(Z, result.Z);
+    if (!T.empty()) join(T, result.T);
   }
 };
 
@@ -86,6 +89,9 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
                            bool unfinished_in_series) {
   started_ = false;
   path_ = path;
+  layout_.reset();
+  time_origin_ = 0;
+  header_lines_ = 0;
   Descriptor file{Open_Read_Only(path)};
   struct stat info {};
   if (file.fd < 0) {
@@ -143,6 +149,12 @@ bool Appended_Lines::Start(const QString& path, int64_t samples, std::optional<R
   }
   started_ = true;
   return true;
+}
+
+void Appended_Lines::Read_As(const Recording_Layout& layout, int64_t time_origin) {
+  layout_ = layout;
+  time_origin_ = time_origin;
+  header_lines_ = 1;
 }
 
 bool Appended_Lines::Still_Holds_Tail(int fd) const {
@@ -227,7 +239,7 @@ Append_Result Appended_Lines::Read_New(char decimal) {
       after_cr_ = after_cr_ && skip == 0;
       if (bytes.size() - skip > static_cast<int64_t>(Longest_Trajectory_Line)) {
         result.status = Append_Status::Damaged;
-        result.Bad_Line = lines_ + 1;
+        result.Bad_Line = header_lines_ + lines_ + 1;
         result.Message = Bad_Line_Text(path_, result.Bad_Line);
         samples.Hand_To(result);
         return result;
@@ -238,19 +250,32 @@ Append_Result Appended_Lines::Read_New(char decimal) {
     // either way, and a following LF is skipped next time.
     const char* const data = raw + skip;
     const auto length = static_cast<size_t>(last_end + 1 - skip);
-    Series x, y, z;
-    // A burst of megabytes is parsed on several threads; a few lines on this one.
-    const Parse_Outcome outcome =
-        Parse_Trajectory_In_Pieces(data, length, decimal, x, y, z, Parse_Threads);
-    samples.Add(std::move(x), std::move(y), std::move(z));
+    Series x, y, z, t;
+    Parse_Outcome outcome;
+    if (layout_) {
+      // The recording's own columns, separators and times.
+      Recording_Result read = Parse_Added_Recording_Lines(data, length, *layout_, time_origin_);
+      if (read.status == Read_Status::Failed) {
+        result.status = Append_Status::Failed;
+        result.Error = read.error;
+        return result;
+      }
+      x = std::move(read.X), y = std::move(read.Y), z = std::move(read.Z), t = std::move(read.T);
+      outcome.good_lines = static_cast<int64_t>(x.size());
+      outcome.bad_line = read.status == Read_Status::Damaged ? read.bad_line : 0;
+    } else {
+      // A burst of megabytes is parsed on several threads; a few lines on this one.
+      outcome = Parse_Trajectory_In_Pieces(data, length, decimal, x, y, z, Parse_Threads);
+    }
+    samples.Add(std::move(x), std::move(y), std::move(z), std::move(t));
     if (outcome.bad_line != 0) {
       result.status = Append_Status::Damaged;
-      result.Bad_Line = lines_ + outcome.bad_line;
+      result.Bad_Line = header_lines_ + lines_ + outcome.bad_line;
       result.Message = Bad_Line_Text(path_, result.Bad_Line);
       const std::string_view rest(data + outcome.bad_line_start,
                                   std::min(length - outcome.bad_line_start, size_t(4096)));
       const std::string_view line = rest.substr(0, rest.find_first_of("\r\n"));
-      if (const char other = Other_Decimal_Separator_Of(line, decimal))
+      if (const char other = layout_ ? 0 : Other_Decimal_Separator_Of(line, decimal))
         result.Message += QLatin1Char(' ') + Separator_Hint(other, decimal);
       samples.Hand_To(result);
       return result;

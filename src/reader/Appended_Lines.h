@@ -10,6 +10,7 @@
 
 #include "platform/Run_Error.h"
 #include "platform/Series.h"
+#include "reader/Recording_Layout.h"
 
 enum class Append_Status {
   Nothing_New,  // no new complete line
@@ -26,6 +27,7 @@ struct Append_Result {
   // sample: the line it came from had no line end yet when it was loaded (Damaged with no sample:
   // that line turned out bad, and the last sample goes).
   Series X, Y, Z;
+  Series T;  // a recording with a time column (Read_As): the new samples' times, s
   bool Replace_Last = false;
   int64_t Bad_Line = 0;            // Damaged: its 1-based number in the whole file
   QString Message;                 // Damaged: the reader's text for it
@@ -45,6 +47,10 @@ public:
   // reads again the last bytes already seen: a file rewritten in place, even one that grew since,
   // no longer holds them, and is read again from the start (Restart).
   Append_Result Read_New(char decimal);
+  // From now on the added lines are a recording's with this layout, below its header line, their
+  // times counted from time_origin as its load counted them (the decimal given to Read_New is
+  // then not used). Start takes the plain layout up again.
+  void Read_As(const Recording_Layout& layout, int64_t time_origin);
 
   bool Started() const { return started_; }
   // Samples the series holds by this reader's count: the complete lines and an unfinished one.
@@ -72,6 +78,12 @@ private:
   // The last bytes seen before size_seen_, from tail_from_ on.
   QByteArray tail_;
   int64_t tail_from_ = 0;
+
+  // A recording with a header: its layout and time origin, and the header's line, which the line
+  // numbers count.
+  std::optional<Recording_Layout> layout_;
+  int64_t time_origin_ = 0;
+  int64_t header_lines_ = 0;
 
   bool Still_Holds_Tail(int fd) const;
   bool Keep_Tail(int fd);

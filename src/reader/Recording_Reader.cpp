@@ -76,9 +76,12 @@ void Tell_Unknown_Columns(const QString& path, Recording_Result& result) {
 template <class Text, class Accept>
 Parsed Parse_With(const Text& text, std::string_view head, const Recording_Layout& layout,
                   bool header, const Recording_Options& options, Recording_Result& result,
-                  int threads, size_t piece_size, const Read_Control* control, Accept&& accept) {
+                  int threads, size_t piece_size, const Read_Control* control, Accept&& accept,
+                  std::optional<int64_t> time_origin = std::nullopt) {
   Line_Plan plan = Plan_For(layout, options.Skip_Bad_Lines);
-  if (layout.Data_Begin < head.size()) {
+  if (time_origin) {
+    plan.time_origin = *time_origin;
+  } else if (layout.Data_Begin < head.size()) {
     const std::string_view first = head.substr(layout.Data_Begin);
     plan.time_origin = Time_Origin_Of(plan, first.data(), first.data() + first.size());
   }
@@ -278,6 +281,21 @@ Recording_Result Parse_Recording_In_Pieces(const char* data, size_t size,
     const Parsed parsed =
         Parse_With(Memory_Text(data, size), head, layout, out.Layout.has_value(), options, out,
                    threads, piece, nullptr, [](size_t, const auto&) {});
+    Tell(QString(), parsed, out);
+    return true;
+  });
+}
+
+Recording_Result Parse_Added_Recording_Lines(const char* data, size_t size,
+                                             const Recording_Layout& layout, int64_t time_origin) {
+  return Guarded([&](Recording_Result& out) {
+    // No header among them: the data begins at once.
+    Recording_Layout lines = layout;
+    lines.Data_Begin = 0;
+    out.Layout = layout;
+    const Parsed parsed = Parse_With(
+        Memory_Text(data, size), std::string_view(), lines, false, Recording_Options{}, out, 1,
+        std::max<size_t>(size, 1), nullptr, [](size_t, const auto&) {}, time_origin);
     Tell(QString(), parsed, out);
     return true;
   });

@@ -68,5 +68,11 @@ Recording_Result Parse_Recording_In_Pieces(const char* data, size_t size,
                                            const Recording_Options& options, char regional_decimal,
                                            int pieces);
 
+// Lines added to a recording after its load (no header among them), read with the layout and the
+// time origin the load found, so that their times count from the same second. Damaged: bad_line
+// is the line's number among these lines, 1-based.
+Recording_Result Parse_Added_Recording_Lines(const char* data, size_t size,
+                                             const Recording_Layout& layout, int64_t time_origin);
+
 // The note on skipped lines: how many, and the first line numbers.
 QString Skipped_Lines_Message(const QString& file_name, const std::vector<Skipped_Lines>& skipped);

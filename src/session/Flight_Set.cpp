@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/Sample_Clock.h"
 #include "platform/Flight_Palette.h"
 
 int32_t Flight_Set::Next_Color(std::initializer_list<int32_t> also_taken) const {
@@ -44,6 +45,12 @@ int32_t Flight_Set::Last_Index(size_t index) const {
 int32_t Flight_Set::First_Sample(size_t index) const {
   const Flight_Entry& e = Entries[index];
   const int32_t last = Last_Index(index);
+  if (const Series& times = Samples[index]->Track.T;
+      last >= 0 && times.size() == size_t(last) + 1) {
+    if (!(e.Shift_S > 0)) return 0;
+    const int64_t first = Sample_Clock::First_From(times, times.front() + e.Shift_S);
+    return first >= last ? last : static_cast<int32_t>(first);
+  }
   if (last < 0 || !(e.Period_Ms > 0)) return 0;
   // Half to even, as the program's conversions to whole numbers round.
   const double steps = std::nearbyint(e.Shift_S * 1000.0 / e.Period_Ms);

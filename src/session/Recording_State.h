@@ -24,6 +24,8 @@ struct Recording_Track {
   std::vector<Skipped_Lines> Skipped;
   // The columns it was read by when they were chosen (the command line, the chooser, a session).
   std::optional<QString> Columns;
+  // The whole second a date form's times count from (0 for times in numbers).
+  int64_t Time_Origin = 0;
 
   bool Timed() const { return !T.empty(); }
 };

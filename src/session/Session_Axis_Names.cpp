@@ -16,12 +16,9 @@ QString Trajectory_Session::Axis_Name(int axis) const {
   return QString(QLatin1Char(letters[std::clamp(axis, 0, 2)]));
 }
 
-QString Trajectory_Session::Shown_Caption(const QString& tag) const {
-  // Only the overview's own tags name axes; any other caption is drawn as it is.
-  if (!East_North_Up() ||
-      std::find(Overview_Tags.begin(), Overview_Tags.end(), tag) == Overview_Tags.end())
-    return tag;
-  QString shown = tag;
+namespace {
+// Latin X, Y and Z name only axes in the program's Russian texts.
+QString East_North_Up_Letters(QString shown) {
   for (QChar& c : shown) {
     if (c == QLatin1Char('X'))
       c = QLatin1Char('E');
@@ -31,4 +28,17 @@ QString Trajectory_Session::Shown_Caption(const QString& tag) const {
       c = QLatin1Char('U');
   }
   return shown;
+}
+}  // namespace
+
+QString Trajectory_Session::Shown_Caption(const QString& tag) const {
+  // Only the overview's own tags name axes; any other caption is drawn as it is.
+  if (!East_North_Up() ||
+      std::find(Overview_Tags.begin(), Overview_Tags.end(), tag) == Overview_Tags.end())
+    return tag;
+  return East_North_Up_Letters(tag);
+}
+
+QString Trajectory_Session::Shown_Axes(const QString& caption) const {
+  return East_North_Up() ? East_North_Up_Letters(caption) : caption;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "compute/Colour_Quantity.h"
+#include "compute/Sample_Clock.h"
 #include "platform/Error_Guard.h"
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
@@ -241,14 +242,14 @@ const Segment_Colouring* Trajectory_Session::Colouring_Now() const {
 
 Trail_Span Trajectory_Session::Trail_Now(double period_ms) const {
   if (!(Trail_Seconds > 0) || Data_X.empty() || Last_Index < 0 || !Trajectory_Shown()) return {};
-  const Trail_Span span =
-      Trail_Samples({View_Index, Deviation_Points, Last_Index, period_ms, Trail_Seconds});
-  if (span.Count() == 0) return span;
-  if (const std::optional<Sample_Times> times = Time_Plot_Times(false)) {
-    // The seconds before the cursor in the file's own times.
-    const auto t = times->T.begin();
-    const double since = t[span.Last] - Trail_Seconds;
-    return {std::lower_bound(t + Deviation_Points, t + span.Last, since) - t, span.Last};
+  // A recording with a time column: the samples of the last seconds of the file's time.
+  if (const std::span<const double> times = Flight_Times(); !times.empty()) {
+    if (View_Index < Deviation_Points || View_Index > Last_Index ||
+        size_t(View_Index) >= times.size())
+      return {};
+    const std::span<const double> before = times.first(size_t(View_Index) + 1);
+    const int64_t first = Sample_Clock::First_From(before, before.back() - Trail_Seconds);
+    return {std::max<int64_t>(first, Deviation_Points), View_Index};
   }
-  return span;
+  return Trail_Samples({View_Index, Deviation_Points, Last_Index, period_ms, Trail_Seconds});
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/Sample_Clock.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 
@@ -36,6 +37,12 @@ int32_t Trajectory_Session::Move_Cursor(int32_t sample) {
 
 int32_t Trajectory_Session::Cursor_At_Time(double seconds, double period_ms) const {
   if (Cursor_First() > Cursor_Last()) return 0;
+  // A recording with a time column: the sample nearest to that time of the file.
+  if (const std::span<const double> times = Flight_Times(); !times.empty()) {
+    if (std::isnan(seconds)) return Cursor_First();
+    const int64_t nearest = Sample_Clock::Nearest(times.first(size_t(Cursor_Last())), seconds) + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(nearest, Cursor_First(), Cursor_Last()));
+  }
   if (!(period_ms > 0) || std::isnan(seconds)) return Cursor_First();
   const double steps = seconds * 1000.0 / period_ms;
   if (!(steps < static_cast<double>(Cursor_Last()))) return Cursor_Last();
@@ -45,6 +52,9 @@ int32_t Trajectory_Session::Cursor_At_Time(double seconds, double period_ms) con
 }
 
 double Trajectory_Session::Cursor_Time(double period_ms) const {
+  if (const std::span<const double> times = Flight_Times();
+      !times.empty() && View_Index >= 0 && size_t(View_Index) < times.size())
+    return times[size_t(View_Index)];
   return static_cast<double>(View_Index) * period_ms / 1000.0;
 }
 
@@ -58,7 +68,10 @@ bool Trajectory_Session::Playback_Frame(double elapsed_ms, double period_ms) {
     Playback.Playing = false;
     return false;
   }
-  const int64_t reached = Playback.Advance(elapsed_ms, period_ms, Cursor_First(), Cursor_Last());
+  const std::span<const double> times = Flight_Times();
+  const int64_t reached =
+      times.empty() ? Playback.Advance(elapsed_ms, period_ms, Cursor_First(), Cursor_Last())
+                    : Playback.Advance_Timed(elapsed_ms, times, Cursor_First(), Cursor_Last());
   const double position = Playback.Position();
   if (reached != View_Index + 1) Move_Cursor(static_cast<int32_t>(reached));
   // The move stands the playback on a whole sample; keep the part of a sample already run.

@@ -4,6 +4,7 @@
 #include "session/Session_Drawing.h"
 #include "compute/Time_Shift.h"
 #include "platform/Platform.h"
+#include "session/Recording_State.h"
 
 namespace {
 // Below this many samples one thread draws sooner than helpers could be started and handed work.
@@ -232,7 +233,11 @@ bool Trajectory_Session::Deviation_Points_For(Frame_Values& frame, bool new_file
   input.Standard_Last_Index = Standard_Last_Index;
   // A file not refused yet is reset once; the same file refused again gets the limits.
   input.New_File = new_file;
-  const Time_Shift_Outcome outcome = ::Deviation_Points_Calculation(input);
+  Time_Shift_Times timed{Flight_Times(), std::nullopt};
+  if (const Recording_Track& reference = Recording().Reference;
+      !timed.Times.empty() && reference.Timed() && reference.T.size() == Standard_X.size())
+    timed.Reference_End_S = reference.T.back();
+  const Time_Shift_Outcome outcome = ::Deviation_Points_Calculation(input, timed);
   if (outcome.Deviation_Points) Deviation_Points = *outcome.Deviation_Points;
   reset = outcome.Reset;
   if (outcome.Reset) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "compute/Ranges.h"
+#include "compute/Sample_Clock.h"
 #include "platform/Error_Guard.h"
 #include "platform/File_System.h"
 #include "platform/Platform.h"
@@ -14,6 +15,7 @@
 #include "compute/Local_Origin.h"
 #include "platform/Parallel.h"
 #include "session/Recording_Load.h"
+#include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -35,12 +37,16 @@ QString Shift_Refused(double longest_s) {
       .arg(Real_To_Text(longest_s));
 }
 
-bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index) {
+// times: the flight's own, whose span is then its duration.
+bool Clock_Acceptable(double shift_s, double period_ms, int32_t last_index,
+                      const Series& times = {}) {
   if (!(period_ms >= 1) || !std::isfinite(period_ms)) {
     Msg_Box(Period_Refused());
     return false;
   }
-  const double longest = std::max(0, last_index) * period_ms / 1000.0;
+  const double longest = times.size() > 1 && times.size() == size_t(last_index) + 1
+                             ? times.back() - times.front()
+                             : std::max(0, last_index) * period_ms / 1000.0;
   if (!(shift_s >= 0) || !(shift_s <= longest)) {
     Msg_Box(Shift_Refused(longest));
     return false;
@@ -64,7 +70,7 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
                   .arg(QFileInfo(file).fileName()));
       return;
     }
-    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X))) return;
+    if (!Clock_Acceptable(shift_s, period_ms, Last_Index_Of(read.X), read.T)) return;
     if (!Same_Frame_As_Trajectory(loaded, QFileInfo(file).fileName())) return;
     Flight_Entry entry;
     entry.Path = file;
@@ -192,7 +198,9 @@ std::optional<size_t> Trajectory_Session::Compared_Analysis_Index() const {
 
 bool Trajectory_Session::Set_Flight_Clock(size_t index, double shift_s, double period_ms) {
   if (index >= flights_.Size()) return false;
-  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index))) return false;
+  if (!Clock_Acceptable(shift_s, period_ms, flights_.Last_Index(index),
+                        flights_.Samples[index]->Track.T))
+    return false;
   Flight_Entry& entry = flights_.Entries[index];
   if (entry.Shift_S == shift_s && entry.Period_Ms == period_ms) return false;
   entry.Shift_S = shift_s;
@@ -348,7 +356,17 @@ std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_
   if (!Loaded && Count_Max == 0) return samples;
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
-    if (!entry.Shown || !(period_ms > 0)) continue;
+    if (!entry.Shown) continue;
+    // Two recordings with time columns meet at the same time of their files.
+    if (const Series& times = flights_.Samples[i]->Track.T;
+        !Flight_Times().empty() && !times.empty() &&
+        times.size() == flights_.Samples[i]->X.size()) {
+      const double now = Cursor_Time(period_ms);
+      if (now >= times.front() && now <= times.back())
+        samples[i] = static_cast<int32_t>(Sample_Clock::Nearest(times, now));
+      continue;
+    }
+    if (!(period_ms > 0)) continue;
     // The same time on its own clock: as many of its periods past its own first sample.
     const double steps = (View_Index - Deviation_Points) * period_ms / entry.Period_Ms;
     const double sample = flights_.First_Sample(i) + std::nearbyint(steps);

@@ -10,6 +10,7 @@
 #include "platform/Parallel.h"
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
+#include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -72,6 +73,15 @@ std::optional<std::vector<Flight_Analysis>> Trajectory_Session::Analyse_All_Flig
     const Flight_Clock main_clock{period_ms, Deviation_Points * period_ms / 1000.0};
     input.Flights.push_back(
         {Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1), main_clock, Deviation_Points});
+    // Recordings with a time column pair by their own times.
+    const auto times_of = [](const Series& t, const Flight_Track& track) {
+      return t.size() >= track.X.size() ? std::span<const double>(t.data(), track.X.size())
+                                        : std::span<const double>();
+    };
+    if (const std::span<const double> t = Flight_Times(); !t.empty()) {
+      input.Flights.back().Times = times_of(Recording().Flight.T, input.Flights.back().Track);
+      input.Flights.back().Gaps = Flight_Gaps();
+    }
     for (size_t i = 0; i < flights_.Size(); ++i) {
       const Flight_Entry& entry = flights_.Entries[i];
       if (!entry.Shown) continue;
@@ -80,11 +90,17 @@ std::optional<std::vector<Flight_Analysis>> Trajectory_Session::Analyse_All_Flig
       input.Flights.push_back({Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size())),
                                Flight_Clock{entry.Period_Ms, first * entry.Period_Ms / 1000.0},
                                first});
+      input.Flights.back().Times = times_of(s.Track.T, input.Flights.back().Track);
+      input.Flights.back().Gaps = s.Track.Gaps;
     }
     if (with_reference && !reference_flight && !Standard_X.empty())
       input.Reference = Timed_Flight{
           Track_Of(Standard_X, Standard_Y, Standard_Z, int64_t(Standard_Last_Index) + 1),
           main_clock, Deviation_Points};
+    if (input.Reference && Recording().Reference.T.size() == Standard_X.size()) {
+      input.Reference->Times = times_of(Recording().Reference.T, input.Reference->Track);
+      input.Reference->Gaps = Recording().Reference.Gaps;
+    }
     input.Reference_Flight = reference_flight;
     input.Threads = Usable_Processors();
     input.Keep_Samples = keep_samples;

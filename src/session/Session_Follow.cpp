@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "reader/Trajectory_Reader.h"
+#include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
 
 namespace {
@@ -22,6 +23,11 @@ void Append(Series& to, const Series& from, bool replace_last) {
   if (replace_last && !to.empty()) to.pop_back();
   to.insert(to.end(), from.begin(), from.end());
 }
+
+// A recording with a header goes on being read with its own columns and times.
+void Read_As_Recorded(Appended_Lines& follow, const Recording_Track& flight) {
+  if (flight.Layout) follow.Read_As(*flight.Layout, flight.Time_Origin);
+}
 }  // namespace
 
 void Trajectory_Session::Note_Loaded(const QString& path, bool unfinished_in_series) {
@@ -32,6 +38,7 @@ void Trajectory_Session::Note_Loaded(const QString& path, bool unfinished_in_ser
   follow_ = follow->Start(path, static_cast<int64_t>(Data_X.size()), error, unfinished_in_series)
                 ? follow
                 : nullptr;
+  if (follow_) Read_As_Recorded(*follow_, recording_->Flight);
 }
 
 bool Trajectory_Session::Start_Following(const QString& path) {
@@ -46,6 +53,7 @@ bool Trajectory_Session::Start_Following(const QString& path) {
       following_ = false;
       return false;
     }
+    Read_As_Recorded(*follow, recording_->Flight);
     follow_ = std::move(follow);
   }
   following_ = true;
@@ -84,7 +92,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Read() {
 Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
   Follow_Step step;
   const QString path = follow_->Path();
-  const Append_Result read = follow_->Read_New(Regional_Decimal_Separator());
+  Append_Result read = follow_->Read_New(Regional_Decimal_Separator());
   const auto stop = [&] {
     Stop_Following();
     step.Kind = Follow_Step::Step_Kind::Stopped;
@@ -102,7 +110,11 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
     case Append_Status::Restart: {
       // Shrunk, replaced or rewritten: what it holds now is read from the start, once, its last
       // line left to the writer while it has no line end.
-      Read_Result whole = Read_Trajectory_Waiting(path, true);
+      // A recording with a header is read as its load read it; its unfinished last line is
+      // then among the samples, to be replaced once it is finished.
+      const bool recorded = recording_->Flight.Layout.has_value();
+      Read_Result whole =
+          recorded ? Read_Recording_Again(path) : Read_Trajectory_Waiting(path, true);
       if (whole.status == Read_Status::Cancelled) {
         stop();
         return step;
@@ -114,7 +126,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
       }
       if (whole.X.empty() && whole.status == Read_Status::Whole) {
         // Nothing to show yet: the file is looked at again when it grows.
-        Note_Loaded(path, false);
+        Note_Loaded(path, recorded);
         Start_Following(path);
         return step;
       }
@@ -125,7 +137,7 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
       step.Kind = Follow_Step::Step_Kind::Read_Again;
       step.Rescale = true;
       step.Notice = Read_Again_Notice;
-      Note_Loaded(path, false);
+      Note_Loaded(path, recorded);
       if (whole.status == Read_Status::Damaged)
         Msg_Box(whole.message, Message_Buttons::Ok);
       else
@@ -134,6 +146,9 @@ Trajectory_Session::Follow_Step Trajectory_Session::Follow_Look() {
     }
     case Append_Status::Appended:
     case Append_Status::Damaged: {
+      if (recording_->Flight.Layout)
+        Follow_Recording_Grew(read,
+                              static_cast<int64_t>(Data_X.size()) - (read.Replace_Last ? 1 : 0));
       // Whether the scales still hold every new sample.
       const Limits_Record& lim = Limits;
       for (size_t i = 0; i < read.X.size() && !step.Rescale; ++i)

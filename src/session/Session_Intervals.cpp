@@ -1,6 +1,8 @@
 #include "session/Session_Intervals.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "compute/Flight_Analysis.h"
 #include "platform/Error_Guard.h"
@@ -21,6 +23,11 @@ QString Seconds_Text(double seconds) {
 // Within the samples taken, to the millionth of a step Samples_Between allows: a time typed in
 // decimal is rarely a step's multiple in binary, and the last sample's own time must count.
 bool Within_Flight(double seconds, const Flight_Analysis& analysis) {
+  // A recording with a time column: within its first and last time taken, to a billionth.
+  if (const Sample_Array& times = analysis.Samples.Times; !times.empty()) {
+    const double slack = 1e-9 * std::max(1.0, std::fabs(seconds));
+    return seconds >= times[0] - slack && seconds <= times[times.size() - 1] + slack;
+  }
   const double step = analysis.Samples.Step_S;
   if (step == 0) return seconds == 0;
   constexpr double Slack = 1e-6;
@@ -52,9 +59,13 @@ std::optional<Interval_Figures> Session_Intervals::Between(std::optional<double>
     Msg_Box(QStringLiteral("В полете нет ни одного отсчета: показатели промежутка не определены."));
     return std::nullopt;
   }
+  // The times taken: the file's own with a time column.
+  const Sample_Array& times = analysis_.Samples.Times;
+  const bool timed = !times.empty();
+  const double first_s = timed ? times[0] : double(analysis_.First) * step;
+  const double last_s = timed ? times[times.size() - 1] : double(analysis_.Last) * step;
   const QString span = QStringLiteral("отсчеты полета - от %1 до %2 с.")
-                           .arg(Seconds_Text(double(analysis_.First) * step),
-                                Seconds_Text(double(analysis_.Last) * step));
+                           .arg(Seconds_Text(first_s), Seconds_Text(last_s));
   for (const auto& [time, name] :
        {std::pair{from_s, QStringLiteral("Начало")}, std::pair{to_s, QStringLiteral("Конец")}}) {
     if (time && !Within_Flight(*time, analysis_)) {
@@ -72,8 +83,10 @@ std::optional<Interval_Figures> Session_Intervals::Between(std::optional<double>
   if (!index) return std::nullopt;
   int64_t a = analysis_.First, b = analysis_.Last;
   if (from_s || to_s) {
-    const auto samples = Samples_Between(from_s.value_or(double(a) * step),
-                                         to_s.value_or(double(b) * step), step, a, b);
+    const auto samples =
+        timed ? index->Samples_Within(from_s.value_or(first_s), to_s.value_or(last_s))
+              : Samples_Between(from_s.value_or(double(a) * step), to_s.value_or(double(b) * step),
+                                step, a, b);
     // Between two samples: the stretch holds none, and its figures are all undefined.
     if (!samples) return Interval_Figures{};
     a = samples->first;

@@ -28,7 +28,8 @@ public:
   Session_Intervals(const Trajectory_Session& session, const Flight_Analysis& analysis);
 
   // The figures of the samples taken between from_s and to_s, in seconds from the trajectory's
-  // first sample (an end not given is the flight's). Nothing, after one message through the
+  // first sample, or in the file's own time for a recording with a time column (an end not given
+  // is the flight's). Nothing, after one message through the
   // platform, when a time lies outside the samples taken or comes before the other.
   std::optional<Interval_Figures> Between(std::optional<double> from_s, std::optional<double> to_s);
   // The events of the file at path (its times in the regional number format), without figures

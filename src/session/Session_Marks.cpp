@@ -4,6 +4,7 @@
 #include "compute/Event_Segments.h"
 #include "compute/Flight_Analysis.h"
 #include "compute/Interval_Index.h"
+#include "compute/Sample_Clock.h"
 #include "platform/Colors.h"
 #include "plot2d/Full_Picture.h"
 #include "plot2d/Overview_Segments.h"
@@ -182,7 +183,21 @@ std::optional<size_t> Trajectory_Session::Event_Near_Cursor(double period_ms) co
 }
 
 int32_t Trajectory_Session::Event_Sample(size_t index, double period_ms) const {
-  if (index >= marks_.Events.size() || !(period_ms > 0) || Cursor_First() > Cursor_Last()) return 0;
+  if (index >= marks_.Events.size() || Cursor_First() > Cursor_Last()) return 0;
+  if (const std::span<const double> all = Flight_Times(); !all.empty()) {
+    const std::span<const double> times = all.first(size_t(Cursor_Last()));
+    const double t = marks_.Events[index].Time_S;
+    const int64_t nearest = Sample_Clock::Nearest(times, t);
+    if (nearest < 0) return 0;
+    // Past an end by more than half the interval there, as a plain file's event rounds.
+    const size_t n = times.size();
+    const double before = n > 1 ? times[1] - times[0] : 0,
+                 after = n > 1 ? times[n - 1] - times[n - 2] : 0;
+    if (t < times[0] - before / 2 || t > times[n - 1] + after / 2) return 0;
+    const int64_t sample = nearest + 1;
+    return sample >= Cursor_First() && sample <= Cursor_Last() ? int32_t(sample) : 0;
+  }
+  if (!(period_ms > 0)) return 0;
   const double steps = marks_.Events[index].Time_S * 1000.0 / period_ms;
   const double sample = std::nearbyint(steps) + 1;
   if (!(sample >= Cursor_First() && sample <= Cursor_Last())) return 0;
@@ -190,7 +205,7 @@ int32_t Trajectory_Session::Event_Sample(size_t index, double period_ms) const {
 }
 
 bool Trajectory_Session::Cursor_To_Event(bool forward, double period_ms) {
-  if (Data_X.empty() || !(period_ms > 0)) return false;
+  if (Data_X.empty() || (!(period_ms > 0) && Flight_Times().empty())) return false;
   const int32_t cursor = Cursor_Sample();
   // By samples, so that an event between two samples is reached once, not stood on for ever.
   const size_t n = marks_.Events.size();

@@ -16,6 +16,7 @@ Output_Sources Trajectory_Session::Output_Sources_Now() {
   sources.Division_Pixels = Division_Pixels;
   sources.Batch = batch_;
   sources.Format = Save_Format;
+  sources.Caption_Of = [this](const QString& tag) { return Shown_Caption(tag); };
   return sources;
 }
 

@@ -29,6 +29,7 @@ Recording_Track Track_Of(Recording_Result& read, std::optional<Geodetic_Point> o
   track.Origin = origin;
   track.Gaps = std::move(gaps);
   track.Skipped = read.Skipped;
+  track.Time_Origin = read.Time_Origin;
   return track;
 }
 

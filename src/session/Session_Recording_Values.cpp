@@ -5,3 +5,9 @@
 const std::vector<Time_Gap>& Trajectory_Session::Flight_Gaps() const {
   return Recording().Flight.Gaps;
 }
+
+std::span<const double> Trajectory_Session::Flight_Times() const {
+  const Series& times = Recording().Flight.T;
+  if (times.empty() || times.size() != Data_X.size()) return {};
+  return {times.data(), times.size()};
+}

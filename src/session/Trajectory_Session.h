@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <optional>
@@ -258,8 +259,9 @@ struct Trajectory_Session {
                 int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) const;
   // The filter step on a frame's boxes: sets the coefficient and returns what the boxes get.
   Aproximation_Step Aproximation_Step_For_Frame(Frame_Values& frame);
-  // The first sample drawn for the frame's shift and period (Deviation_Points_Calculation); false
-  // only when the shift was set back to 0.
+  // The first sample drawn for the frame's shift and period (Deviation_Points_Calculation), by
+  // the file's times for a recording with a time column; false only when the shift was set back
+  // to 0.
   bool Deviation_Points_For(Frame_Values& frame, bool new_file, bool& reset);
 
   // ---- The run without windows: the main window's controls as plain values, its pictures, and
@@ -489,14 +491,16 @@ struct Trajectory_Session {
   // Change::Cursor (also when it stays: a window may have drawn another). Returns where it went; 0
   // and nobody told while nothing is loaded.
   int32_t Move_Cursor(int32_t sample);
-  // The sample nearest to a time in seconds from the first sample, samples period_ms apart.
+  // The sample nearest to a time in seconds from the first sample, samples period_ms apart; for
+  // a recording with a time column, to that time of the file (the period is not used).
   int32_t Cursor_At_Time(double seconds, double period_ms) const;
-  // The cursor's time in seconds from the first sample.
+  // The cursor's time in seconds from the first sample; the file's own time with a time column.
   double Cursor_Time(double period_ms) const;
   // A period field's text as the playback takes it: 1000 ms when it does not read as at least 1.
   static double Playback_Period_Ms(const QString& period_text);
-  // One playback frame: the cursor advanced by elapsed_ms at the playback's speed, the listeners
-  // told when it moved; false once playback has stopped (at an end, or never started).
+  // One playback frame: the cursor advanced by elapsed_ms at the playback's speed (as much of
+  // the file's time with a time column), the listeners told when it moved; false once playback has
+  // stopped (at an end, or never started).
   bool Playback_Frame(double elapsed_ms, double period_ms);
   // Starts or stops playing from the cursor (Session_Playback.cpp); a start at the other end
   // moves the cursor there first.
@@ -623,7 +627,8 @@ struct Trajectory_Session {
   const Segment_Colouring* Colouring_Now() const;
   // Samples the colouring's last making analysed (0 before any).
   int64_t Colouring_Analysed() const;
-  // The samples of the trail before the cursor (none while it is off or nothing is drawn).
+  // The samples of the trail before the cursor (none while it is off or nothing is drawn); by
+  // the file's times for a recording with a time column.
   Trail_Span Trail_Now(double period_ms) const;
 
   // ---- Further flights beside the trajectory, flight 1 (session/Session_Flights.cpp). Each
@@ -796,6 +801,9 @@ struct Trajectory_Session {
   const Recording_State& Recording() const;
   // The trajectory's gaps in time (none without a time column), for a window's table.
   const std::vector<Time_Gap>& Flight_Gaps() const;
+  // The trajectory's own times (s, one a sample) while they stand beside every sample; empty
+  // without a time column. The cursor, playback, time shift, markers and events go by them then.
+  std::span<const double> Flight_Times() const;
   void Skip_Bad_Lines(bool skip);
   bool Skipping_Bad_Lines() const;
   void Use_Columns_For(const QString& path, const std::optional<QString>& columns);
@@ -811,6 +819,9 @@ struct Trajectory_Session {
   // The caption drawn for a picture of this tag: an overview tag with the axes' names shown
   // ("N от E" for "Y от X"); the tag itself, which names the saved file, never changes.
   QString Shown_Caption(const QString& tag) const;
+  // A table's caption ("Наименьший X", "ΔY", "Z мин.") with the axes' names shown: X, Y, Z
+  // become E, N, U for such a trajectory; unchanged otherwise.
+  QString Shown_Axes(const QString& caption) const;
   // What the period field says of itself: empty for a trajectory without a time column; for one
   // with it, that its times are the file's and the period typed is not used.
   QString Period_Note() const;
@@ -854,7 +865,9 @@ struct Trajectory_Session {
   // Moves the cursor to the first event after (forward) or before its time; false, the cursor
   // left, when there is none.
   bool Cursor_To_Event(bool forward, double period_ms);
-  // The sample an event's time stands at (1-based, as the cursor), 0 outside the samples.
+  // The sample an event's time stands at (1-based, as the cursor), 0 outside the samples; with a
+  // time column the sample nearest to that time of the file, 0 beyond half an interval past the
+  // first or last sample.
   int32_t Event_Sample(size_t index, double period_ms) const;
   // Counts every change of the events: a window that drew them draws again when it moved on.
   uint64_t Events_Version() const { return marks_.Events_Version; }
@@ -973,6 +986,13 @@ private:
   std::shared_ptr<Appended_Lines> follow_;
   bool following_ = false;
   Follow_Step Follow_Look();
+  // The followed file is a recording with a header (Session_Follow_Recording.cpp): the lines
+  // added are read with its columns; their times join the trajectory's (a time that goes back
+  // or repeats ends them there, said as a damaged line is), a geographic one's positions become
+  // E, N, U about the same origin, and the gaps are found again. kept: the samples that stay.
+  void Follow_Recording_Grew(struct Append_Result& read, int64_t kept);
+  // A rewritten recording read again from the start, its times and layout kept beside it.
+  struct Read_Result Read_Recording_Again(const QString& path);
   // Whether Settings.ini is there to be read (a file that is not was reported already).
   bool Settings_Readable() const;
   // The files of the save under way, while they are written together.
