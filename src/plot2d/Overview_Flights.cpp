@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "platform/Run_Error.h"
 
@@ -29,10 +31,38 @@ void Draw_Overview_Flights(const Overview_Description& trajectory,
                            const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked) {
   static const Series none;
+  const auto in_turn = [&] {
+    for (const Overview_Flight& flight : flights) {
+      // Checked before the series are taken: a flight without them raises here.
+      const Overview_Description d = Description_For_Flight(trajectory, flight);
+      Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, none, none, none);
+      segments.Draw_Trajectory(pictures, marked);
+    }
+  };
+  // All in one pass shared out by segments over the flights, rather than a pass of each: a pass
+  // has its own start, picture copies and layers, which ten flights would pay ten times. Should
+  // a flight not take the quick way, they are drawn in turn instead, which raises where the
+  // first error lies.
+  std::vector<Overview_Description> descriptions;
+  descriptions.reserve(flights.size());
   for (const Overview_Flight& flight : flights) {
-    // Checked before the series are taken: a flight without them raises here.
-    const Overview_Description d = Description_For_Flight(trajectory, flight);
-    Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, none, none, none);
-    segments.Draw_Trajectory(pictures, marked);
+    try {
+      descriptions.push_back(Description_For_Flight(trajectory, flight));
+    } catch (const Run_Error&) {
+      return in_turn();  // drawn up to the flight refused, which raises there
+    }
+    // The averaging filter's block means are worked out as a flight's drawing is set up.
+    const Overview_Description& d = descriptions.back();
+    if (d.Aproximation_Coefficient < 1 || (d.Average && d.Aproximation_Coefficient > 1))
+      return in_turn();
   }
+  std::vector<std::unique_ptr<Overview_Segments>> segments;
+  std::vector<Overview_Segments*> drawings;
+  for (size_t i = 0; i < flights.size(); ++i) {
+    const Overview_Flight& flight = flights[i];
+    segments.push_back(std::make_unique<Overview_Segments>(descriptions[i], *flight.X, *flight.Y,
+                                                           *flight.Z, none, none, none));
+    drawings.push_back(segments.back().get());
+  }
+  if (!Overview_Segments::Draw_Trajectories_Together(drawings, pictures, marked)) in_turn();
 }
