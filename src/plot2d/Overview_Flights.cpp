@@ -26,43 +26,66 @@ Overview_Description Description_For_Flight(const Overview_Description& trajecto
   return d;
 }
 
-void Draw_Overview_Flights(const Overview_Description& trajectory,
-                           std::span<const Overview_Flight> flights,
-                           const std::array<Raster*, 6>& pictures,
-                           const std::array<bool, 6>& marked) {
-  static const Series none;
-  const auto in_turn = [&] {
-    for (const Overview_Flight& flight : flights) {
-      // Checked before the series are taken: a flight without them raises here.
-      const Overview_Description d = Description_For_Flight(trajectory, flight);
-      Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, none, none, none);
-      segments.Draw_Trajectory(pictures, marked);
-    }
-  };
-  // All in one pass shared out by segments over the flights, rather than a pass of each: a pass
-  // has its own start, picture copies and layers, which ten flights would pay ten times. Should
-  // a flight not take the quick way, they are drawn in turn instead, which raises where the
-  // first error lies.
+namespace {
+const Series None;
+
+// The flights' drawings, when every flight may take the quick way: a flight refused (raising
+// when drawn) or averaged (its block means are worked out as its drawing is set up) gives none.
+std::vector<std::unique_ptr<Overview_Segments>> Quick_Drawings(
+    const Overview_Description& trajectory, std::span<const Overview_Flight> flights) {
+  std::vector<std::unique_ptr<Overview_Segments>> drawings;
   std::vector<Overview_Description> descriptions;
   descriptions.reserve(flights.size());
   for (const Overview_Flight& flight : flights) {
     try {
       descriptions.push_back(Description_For_Flight(trajectory, flight));
     } catch (const Run_Error&) {
-      return in_turn();  // drawn up to the flight refused, which raises there
+      return {};
     }
-    // The averaging filter's block means are worked out as a flight's drawing is set up.
     const Overview_Description& d = descriptions.back();
-    if (d.Aproximation_Coefficient < 1 || (d.Average && d.Aproximation_Coefficient > 1))
-      return in_turn();
+    if (d.Aproximation_Coefficient < 1 || (d.Average && d.Aproximation_Coefficient > 1)) return {};
   }
-  std::vector<std::unique_ptr<Overview_Segments>> segments;
-  std::vector<Overview_Segments*> drawings;
   for (size_t i = 0; i < flights.size(); ++i) {
     const Overview_Flight& flight = flights[i];
-    segments.push_back(std::make_unique<Overview_Segments>(descriptions[i], *flight.X, *flight.Y,
-                                                           *flight.Z, none, none, none));
-    drawings.push_back(segments.back().get());
+    drawings.push_back(std::make_unique<Overview_Segments>(descriptions[i], *flight.X, *flight.Y,
+                                                           *flight.Z, None, None, None));
   }
-  if (!Overview_Segments::Draw_Trajectories_Together(drawings, pictures, marked)) in_turn();
+  return drawings;
+}
+
+bool Draw_Together(Overview_Segments* first, const Overview_Description& trajectory,
+                   std::span<const Overview_Flight> flights, const std::array<Raster*, 6>& pictures,
+                   const std::array<bool, 6>& marked) {
+  const auto drawings = Quick_Drawings(trajectory, flights);
+  if (drawings.empty()) return false;
+  std::vector<Overview_Segments*> in_order;
+  if (first) in_order.push_back(first);
+  for (const auto& drawing : drawings) in_order.push_back(drawing.get());
+  return Overview_Segments::Draw_Trajectories_Together(in_order, pictures, marked);
+}
+}  // namespace
+
+void Draw_Overview_Flights(const Overview_Description& trajectory,
+                           std::span<const Overview_Flight> flights,
+                           const std::array<Raster*, 6>& pictures,
+                           const std::array<bool, 6>& marked) {
+  // All in one pass shared out by segments over the flights, rather than a pass of each: a pass
+  // has its own start, picture copies and layers, which ten flights would pay ten times. Should
+  // a flight not take the quick way, they are drawn in turn instead, which raises where the
+  // first error lies.
+  if (flights.empty() || Draw_Together(nullptr, trajectory, flights, pictures, marked)) return;
+  for (const Overview_Flight& flight : flights) {
+    // Checked before the series are taken: a flight without them raises here.
+    const Overview_Description d = Description_For_Flight(trajectory, flight);
+    Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, None, None, None);
+    segments.Draw_Trajectory(pictures, marked);
+  }
+}
+
+bool Draw_Trajectory_And_Flights(Overview_Segments& segments,
+                                 const Overview_Description& trajectory,
+                                 std::span<const Overview_Flight> flights,
+                                 const std::array<Raster*, 6>& pictures,
+                                 const std::array<bool, 6>& marked) {
+  return !flights.empty() && Draw_Together(&segments, trajectory, flights, pictures, marked);
 }

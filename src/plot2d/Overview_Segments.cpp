@@ -699,7 +699,7 @@ void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
 void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked) {
   Step_Of(d_);
-  if (!(d_.Last_Index < d_.Standard_Last_Index && d_.Standard)) return;
+  if (!Reference_Beyond_End()) return;
   Overview_Polyline none{tail_.x, tail_.y, tail_.z, 0, 0};
   Draw(pictures, marked, tail_, none, true);
 }

@@ -75,6 +75,10 @@ public:
   static bool Draw_Trajectories_Together(std::span<Overview_Segments* const> drawings,
                                          const std::array<Raster*, 6>& pictures,
                                          const std::array<bool, 6>& marked);
+  // Whether Draw_Reference_Tail draws anything: the reference is shown and the longer one.
+  bool Reference_Beyond_End() const {
+    return d_.Last_Index < d_.Standard_Last_Index && d_.Standard;
+  }
   // The reference beyond the trajectory's end, when it is the longer one.
   void Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
