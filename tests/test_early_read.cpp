@@ -14,6 +14,7 @@
 
 #include "platform/Regional_Numbers.h"
 #include "reader/Early_Read.h"
+#include "reader/Recording_Reader.h"
 #include "reader/Trajectory_Reader.h"
 #include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
@@ -128,6 +129,43 @@ TEST_F(Early_Read_In_Parallel, Nothing_Is_Read_Early_That_Could_Not_Be_Taken_As_
     EXPECT_TRUE(first.Started());
     EXPECT_FALSE(second.Started());
   }
+}
+
+TEST_F(Early_Read_In_Parallel, The_Recording_Reader_Takes_The_Early_Read_Of_A_Plain_File_Only) {
+  // The load reads through the recording reader: for a plain file it takes the read begun early
+  // (else that read is held to the end of the run, unused, and the file is read twice); a file
+  // with a header is read by the recording reader itself and leaves the early read alone.
+  const char decimal = Regional_Decimal_Separator();
+  const QString plain = Write("plain.csv", 80000);
+  const Read_Result own = Read_Trajectory(plain);
+  {
+    const Early_Read early(plain, decimal, 1 << 20);
+    ASSERT_TRUE(early.Started());
+    const Recording_Result read = Read_Recording(plain, {}, nullptr, 0, decimal);
+    EXPECT_EQ(read.status, Read_Status::Whole);
+    EXPECT_FALSE(read.Layout.has_value());
+    EXPECT_TRUE(Same_Series(read.X, own.X));
+    EXPECT_TRUE(Same_Series(read.Y, own.Y));
+    EXPECT_TRUE(Same_Series(read.Z, own.Z));
+    EXPECT_FALSE(Early_Read::Take(plain, decimal).has_value());  // taken by the load
+  }
+  const QString headed = folder.filePath(QStringLiteral("headed.csv"));
+  {
+    QFile file(headed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "t;x;y;z\n";
+    for (int i = 0; i < 60000; ++i)
+      text += QByteArray::number(i) + ';' + QByteArray::number(i % 97) + ";2;3\n";
+    file.write(text);
+  }
+  const Early_Read early(headed, decimal, 1 << 10);
+  ASSERT_TRUE(early.Started());
+  const Recording_Result read = Read_Recording(headed, {}, nullptr, 0, decimal);
+  EXPECT_EQ(read.status, Read_Status::Whole);
+  EXPECT_TRUE(read.Layout.has_value());
+  EXPECT_EQ(read.X.size(), size_t(60000));
+  EXPECT_EQ(read.T.size(), size_t(60000));
+  EXPECT_TRUE(Early_Read::Take(headed, decimal).has_value());  // still there: not the load's
 }
 
 }  // namespace
