@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "runs/Batch_Pictures.h"
 #include "runs/Command_Line.h"
@@ -127,6 +129,11 @@ int main(int argc, char** argv) {
         File_System::Absolute_Path(line.save_pictures.isEmpty() ? line.save_full_pictures
                                                                 : line.save_pictures),
         Regional_Decimal_Separator(), Early_Read_Bytes);
+    // The further flights, read beside it and beside each other.
+    std::vector<std::unique_ptr<Early_Read>> flights;
+    for (const QString& flight : line.flights)
+      flights.push_back(std::make_unique<Early_Read>(
+          File_System::Absolute_Path(flight), Regional_Decimal_Separator(), Early_Read_Bytes));
     // The pictures need fonts and images, never a widget: no QApplication is made, and none of
     // Qt's own texts is shown, so none is loaded.
     QGuiApplication app(argc, argv);

@@ -10,7 +10,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Regional_Numbers.h"
 #include "reader/Early_Read.h"
@@ -166,6 +168,32 @@ TEST_F(Early_Read_In_Parallel, The_Recording_Reader_Takes_The_Early_Read_Of_A_Pl
   EXPECT_EQ(read.X.size(), size_t(60000));
   EXPECT_EQ(read.T.size(), size_t(60000));
   EXPECT_TRUE(Early_Read::Take(headed, decimal).has_value());  // still there: not the load's
+}
+
+TEST_F(Early_Read_In_Parallel, Several_Files_Are_Read_Early_Beside_Each_Other_Each_Taken_Once) {
+  // A run's further flights are read beside its trajectory: each load takes its own file's read,
+  // never another's.
+  const char decimal = Regional_Decimal_Separator();
+  const QString paths[] = {Write("a.csv", 30000), Write("b.csv", 50000),
+                           Write("c.csv", 40000, 777)};
+  std::vector<std::unique_ptr<Early_Read>> early;
+  for (const QString& path : paths) {
+    early.push_back(std::make_unique<Early_Read>(path, decimal, 1 << 10));
+    EXPECT_TRUE(early.back()->Started());
+  }
+  // Taken in another order than begun.
+  for (const int i : {2, 0, 1}) {
+    SCOPED_TRACE(i);
+    const Read_Result own = Read_Trajectory(paths[i]);
+    std::optional<Read_Result> taken = Early_Read::Take(paths[i], decimal);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->status, own.status);
+    EXPECT_EQ(taken->bad_line, own.bad_line);
+    EXPECT_TRUE(Same_Series(taken->X, own.X));
+    EXPECT_TRUE(Same_Series(taken->Y, own.Y));
+    EXPECT_TRUE(Same_Series(taken->Z, own.Z));
+    EXPECT_FALSE(Early_Read::Take(paths[i], decimal).has_value());
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // read. The first load of the same file in the same number format takes the result instead of
 // reading again; anything else reads as always. Only regular files are read early (a FIFO would
 // lose what it gave to a read nobody takes), and only long ones: for a short file the thread
-// costs more than it hides.
+// costs more than it hides. Several files may be read early at once (a run's further flights
+// beside its trajectory), each once.
 #include <QString>
 #include <atomic>
 #include <mutex>
