@@ -516,6 +516,12 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       if (part == 0) {
         save(n);
         writer.emplace(picture, d.Picture_Width, d.Picture_Height);
+      } else if (const std::lock_guard lock(progress[static_cast<size_t>(n)].mutex);
+                 progress[static_cast<size_t>(n)].laid == part) {
+        // Every part before it is in the picture already, and none after it goes there before
+        // it is done: it draws on the picture itself, as on a layer (with no memory), and
+        // spares one.
+        writer.emplace(picture.Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
       } else {
         auto& layer = layers[static_cast<size_t>(task)];
         layer = take_layer(picture);

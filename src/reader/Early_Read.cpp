@@ -14,8 +14,8 @@ std::mutex Current_Lock;
 std::vector<Early_Read*> Current;
 }  // namespace
 
-Early_Read::Early_Read(const QString& path, char decimal, qint64 min_bytes)
-    : path_(path), decimal_(decimal) {
+Early_Read::Early_Read(const QString& path, char decimal, qint64 min_bytes, int threads)
+    : path_(path), decimal_(decimal), threads_(threads) {
   struct stat file {};
   if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &file) != 0 ||
       !S_ISREG(file.st_mode) || file.st_size < min_bytes)
@@ -30,7 +30,7 @@ Early_Read::Early_Read(const QString& path, char decimal, qint64 min_bytes)
   try {
     thread_ = std::thread([this] {
       const Read_Control control{&cancel_, {}};
-      result_ = Read_Trajectory_In_Format(path_, decimal_, &control);
+      result_ = Read_Trajectory_In_Format(path_, decimal_, &control, threads_);
     });
   } catch (const std::system_error&) {
     // No thread to spare: the load reads the file itself, as without this.

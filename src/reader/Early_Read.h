@@ -17,8 +17,9 @@
 class Early_Read {
 public:
   // Starts reading path (as the session names it: absolute) when it is a regular file of at least
-  // min_bytes; decimal is the separator the load will use.
-  Early_Read(const QString& path, char decimal, qint64 min_bytes);
+  // min_bytes; decimal is the separator the load will use; on `threads` threads (0: as many as
+  // help), fewer for each of several files read at once, each thread holding a piece's buffer.
+  Early_Read(const QString& path, char decimal, qint64 min_bytes, int threads = 0);
   // A read nobody took is stopped and waited for; its memory goes back.
   ~Early_Read();
   Early_Read(const Early_Read&) = delete;
@@ -33,6 +34,7 @@ public:
 private:
   const QString path_;
   const char decimal_;
+  const int threads_;
   std::atomic<bool> cancel_{false};
   Read_Result result_;
   bool taken_ = false;
