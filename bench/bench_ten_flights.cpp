@@ -1,6 +1,7 @@
 // Ten flights of a million samples against one recording of the same ten million samples: the
 // overview's redraw in the session, and the picture run of the real program (its wall time and
-// its peak resident memory), side by side, alternating, medians of the runs.
+// its peak resident memory), side by side, alternating, medians of the runs; the redraw's ratio
+// is the median of the ratios of the pairs.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -26,23 +27,19 @@ namespace {
 constexpr int64_t Flight_Lines = 1'000'000;
 constexpr int Flights = 10;
 constexpr int Rounds = 5;
+constexpr int Redraw_Rounds = 21;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
 
-// The overview's redraw, in milliseconds, a median of Rounds after one to warm up.
+// One redraw of the overview, in milliseconds.
 double Redraw_Ms(Trajectory_Session& session) {
+  QElapsedTimer clock;
+  clock.start();
   session.Refresh_2D(7);
-  std::vector<double> times;
-  for (int r = 0; r < Rounds; ++r) {
-    QElapsedTimer clock;
-    clock.start();
-    session.Refresh_2D(7);
-    times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-  }
-  return Median(times);
+  return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 struct Child_Run {
@@ -106,41 +103,46 @@ int main(int argc, char** argv) {
   all.close();
   const QString settings = folder.filePath("absent.ini");
 
-  // The redraw: ten flights of 1M beside one another, and the one recording of 10M.
-  double ten_ms = 0, one_ms = 0, pointer_ms = 0, hidden_ms = 0;
+  // The redraw: ten flights of 1M beside one another, and the one recording of 10M, in turn (a
+  // pair a round, after one to warm up each), so that the ratio holds on a busy machine.
+  std::vector<double> ten_times, one_times, redraw_ratios;
+  double pointer_ms = 0, hidden_ms = 0;
   bool pointer_found = false;
   {
-    Trajectory_Session session;
-    session.Form_Load(settings);
-    session.Open_Trajectory(flights.front());
-    for (int f = 1; f < Flights; ++f) session.Add_Flight(flights[f]);
+    Trajectory_Session ten;
+    ten.Form_Load(settings);
+    ten.Open_Trajectory(flights.front());
+    for (int f = 1; f < Flights; ++f) ten.Add_Flight(flights[f]);
     bool was_started = false;
-    session.Auto_Scale(was_started);
-    std::printf("ten flights: %d samples and %zu flights of %zu\n", session.Count_Max,
-                session.Flights().Size(), session.Flights().Samples.back()->X.size());
-    ten_ms = Redraw_Ms(session);
+    ten.Auto_Scale(was_started);
+    std::printf("ten flights: %d samples and %zu flights of %zu\n", ten.Count_Max,
+                ten.Flights().Size(), ten.Flights().Samples.back()->X.size());
+    Trajectory_Session one;
+    one.Form_Load(settings);
+    one.Open_Trajectory(big);
+    std::printf("one recording: %d samples\n", one.Count_Max);
+    Redraw_Ms(ten);
+    Redraw_Ms(one);
+    for (int r = 0; r < Redraw_Rounds; ++r) {
+      ten_times.push_back(Redraw_Ms(ten));
+      one_times.push_back(Redraw_Ms(one));
+      redraw_ratios.push_back(ten_times.back() / one_times.back());
+    }
     // The main window's read-out under the pointer, which looks through every shown sample.
     std::vector<double> times;
     for (int r = 0; r < Rounds; ++r) {
       QElapsedTimer clock;
       clock.start();
-      const auto under = session.Flight_Sample_Under_Pointer(
-          0, 100 + 20 * r, 100, session.Pictures[0].Scale_Height(), 1000, 6);
+      const auto under = ten.Flight_Sample_Under_Pointer(0, 100 + 20 * r, 100,
+                                                         ten.Pictures[0].Scale_Height(), 1000, 6);
       times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
       if (under) pointer_found = true;
     }
     pointer_ms = Median(times);
     // Flight 1 hidden: the others' redraw.
-    session.Show_Trajectory(false);
-    session.Auto_Scale(was_started);
-    hidden_ms = Redraw_Ms(session);
-  }
-  {
-    Trajectory_Session session;
-    session.Form_Load(settings);
-    session.Open_Trajectory(big);
-    std::printf("one recording: %d samples\n", session.Count_Max);
-    one_ms = Redraw_Ms(session);
+    ten.Show_Trajectory(false);
+    ten.Auto_Scale(was_started);
+    hidden_ms = Redraw_Ms(ten);
   }
   if (quiet.messages) std::printf("message: %s\n", qPrintable(quiet.last_message));
 
@@ -161,8 +163,12 @@ int main(int argc, char** argv) {
   }
   const double series_mb = Flights * Flight_Lines * 3 * 8 / 1024.0 / 1024.0;
   std::printf("cores %u\n", std::thread::hardware_concurrency());
-  std::printf("overview redraw      ten 1M flights %8.1f ms   one 10M %8.1f ms   ratio %.2f\n",
-              ten_ms, one_ms, ten_ms / one_ms);
+  std::printf(
+      "overview redraw      ten 1M flights %8.1f ms   one 10M %8.1f ms   ratio %.2f (pairs: "
+      "%.2f to %.2f)\n",
+      Median(ten_times), Median(one_times), Median(redraw_ratios),
+      *std::min_element(redraw_ratios.begin(), redraw_ratios.end()),
+      *std::max_element(redraw_ratios.begin(), redraw_ratios.end()));
   std::printf("flight 1 hidden      nine 1M flights %7.1f ms\n", hidden_ms);
   std::printf("read-out under the pointer, ten 1M flights %.1f ms (a sample found: %s)\n",
               pointer_ms, pointer_found ? "yes" : "no");

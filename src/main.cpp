@@ -8,10 +8,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "runs/Batch_Pictures.h"
 #include "runs/Command_Line.h"
@@ -23,6 +26,7 @@
 #include "platform/Platform.h"
 #include "session/Trajectory_Session.h"
 #include "platform/Regional_Numbers.h"
+#include "platform/Parallel.h"
 #include "reader/Early_Read.h"
 
 namespace {
@@ -127,6 +131,14 @@ int main(int argc, char** argv) {
         File_System::Absolute_Path(line.save_pictures.isEmpty() ? line.save_full_pictures
                                                                 : line.save_pictures),
         Regional_Decimal_Separator(), Early_Read_Bytes);
+    // The further flights, read beside it and beside each other, the processors shared out.
+    std::vector<std::unique_ptr<Early_Read>> flights;
+    const int flight_threads =
+        std::max(1, Usable_Processors() / static_cast<int>(line.flights.size() + 1));
+    for (const QString& flight : line.flights)
+      flights.push_back(std::make_unique<Early_Read>(File_System::Absolute_Path(flight),
+                                                     Regional_Decimal_Separator(), Early_Read_Bytes,
+                                                     flight_threads));
     // The pictures need fonts and images, never a widget: no QApplication is made, and none of
     // Qt's own texts is shown, so none is loaded.
     QGuiApplication app(argc, argv);

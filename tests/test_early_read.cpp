@@ -10,10 +10,13 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Regional_Numbers.h"
 #include "reader/Early_Read.h"
+#include "reader/Recording_Reader.h"
 #include "reader/Trajectory_Reader.h"
 #include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
@@ -127,6 +130,69 @@ TEST_F(Early_Read_In_Parallel, Nothing_Is_Read_Early_That_Could_Not_Be_Taken_As_
     const Early_Read second(path, decimal, 0);
     EXPECT_TRUE(first.Started());
     EXPECT_FALSE(second.Started());
+  }
+}
+
+TEST_F(Early_Read_In_Parallel, The_Recording_Reader_Takes_The_Early_Read_Of_A_Plain_File_Only) {
+  // The load reads through the recording reader: for a plain file it takes the read begun early
+  // (else that read is held to the end of the run, unused, and the file is read twice); a file
+  // with a header is read by the recording reader itself and leaves the early read alone.
+  const char decimal = Regional_Decimal_Separator();
+  const QString plain = Write("plain.csv", 80000);
+  const Read_Result own = Read_Trajectory(plain);
+  {
+    const Early_Read early(plain, decimal, 1 << 20);
+    ASSERT_TRUE(early.Started());
+    const Recording_Result read = Read_Recording(plain, {}, nullptr, 0, decimal);
+    EXPECT_EQ(read.status, Read_Status::Whole);
+    EXPECT_FALSE(read.Layout.has_value());
+    EXPECT_TRUE(Same_Series(read.X, own.X));
+    EXPECT_TRUE(Same_Series(read.Y, own.Y));
+    EXPECT_TRUE(Same_Series(read.Z, own.Z));
+    EXPECT_FALSE(Early_Read::Take(plain, decimal).has_value());  // taken by the load
+  }
+  const QString headed = folder.filePath(QStringLiteral("headed.csv"));
+  {
+    QFile file(headed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray text = "t;x;y;z\n";
+    for (int i = 0; i < 60000; ++i)
+      text += QByteArray::number(i) + ';' + QByteArray::number(i % 97) + ";2;3\n";
+    file.write(text);
+  }
+  const Early_Read early(headed, decimal, 1 << 10);
+  ASSERT_TRUE(early.Started());
+  const Recording_Result read = Read_Recording(headed, {}, nullptr, 0, decimal);
+  EXPECT_EQ(read.status, Read_Status::Whole);
+  EXPECT_TRUE(read.Layout.has_value());
+  EXPECT_EQ(read.X.size(), size_t(60000));
+  EXPECT_EQ(read.T.size(), size_t(60000));
+  EXPECT_TRUE(Early_Read::Take(headed, decimal).has_value());  // still there: not the load's
+}
+
+TEST_F(Early_Read_In_Parallel, Several_Files_Are_Read_Early_Beside_Each_Other_Each_Taken_Once) {
+  // A run's further flights are read beside its trajectory: each load takes its own file's read,
+  // never another's.
+  const char decimal = Regional_Decimal_Separator();
+  const QString paths[] = {Write("a.csv", 30000), Write("b.csv", 50000),
+                           Write("c.csv", 40000, 777)};
+  std::vector<std::unique_ptr<Early_Read>> early;
+  for (const QString& path : paths) {
+    early.push_back(std::make_unique<Early_Read>(path, decimal, 1 << 10));
+    EXPECT_TRUE(early.back()->Started());
+  }
+  // Taken in another order than begun.
+  for (const int i : {2, 0, 1}) {
+    SCOPED_TRACE(i);
+    const Read_Result own = Read_Trajectory(paths[i]);
+    std::optional<Read_Result> taken = Early_Read::Take(paths[i], decimal);
+    ASSERT_TRUE(taken.has_value());
+    EXPECT_EQ(taken->status, own.status);
+    EXPECT_EQ(taken->bad_line, own.bad_line);
+    EXPECT_TRUE(Same_Series(taken->X, own.X));
+    EXPECT_TRUE(Same_Series(taken->Y, own.Y));
+    EXPECT_TRUE(Same_Series(taken->Z, own.Z));
+    EXPECT_FALSE(Early_Read::Take(paths[i], decimal).has_value());
   }
 }
 

@@ -157,4 +157,134 @@ TEST(Overview_Flights, No_Flight_Leaves_The_Pictures_As_They_Were_And_Bad_Ones_A
   for (size_t k = 0; k < 6; ++k) EXPECT_EQ(p[k]->Picture(), before[k]->Picture());
 }
 
+TEST(Overview_Flights, Several_Flights_Drawn_Together_As_Each_Drawn_In_Turn_Alone) {
+  // The flights share one pass, cut into parts across them: every picture and the segment each
+  // remembers come out as drawing the flights one by one on one thread.
+  const Track a = Wandering(70'000, 3), b = Wandering(45'000, 4), c = Wandering(90'001, 5);
+  Series far = c.z;
+  far[size_t(60'000)] = 1e12;  // past 32 bits on the plots of Z
+  const Track short_one = Wandering(2, 6);
+  struct Case {
+    const char* name;
+    int threads;
+    int line_width;
+    Line_Style style;
+    bool marked_range;
+    bool same_colour_twice;
+    bool overflow;
+  };
+  const Case cases[] = {
+      {"one thread", 1, 1, Line_Style::Solid, false, false, false},
+      {"all threads", 0, 1, Line_Style::Solid, false, false, false},
+      {"four threads, marked range", 4, 1, Line_Style::Solid, true, false, false},
+      {"wide lines", 0, 3, Line_Style::Solid, false, false, false},
+      {"dotted", 0, 1, Line_Style::Dot, false, false, false},
+      {"a one-segment flight twice in one colour", 0, 1, Line_Style::Solid, false, true, false},
+      {"a flight past 32 bits", 0, 1, Line_Style::Solid, false, false, true},
+  };
+  for (const Case& test : cases) {
+    Overview_Description d = Description(70'000, test.threads);
+    d.Deviation_Points = 5;
+    if (test.marked_range) d.Color_Begin_Index = 0, d.Color_End_Index = 30'000;
+    std::vector<Overview_Flight> flights{
+        {&a.x, &a.y, &a.z, 3, 1, 0, Flight_Color(1)},
+        {&b.x, &b.y, &b.z, 0, 2.5, 2, Flight_Color(2)},
+        {&c.x, &c.y, test.overflow ? &far : &c.z, 100, 0.5, 0, Flight_Color(3)},
+    };
+    if (test.same_colour_twice) {
+      const Overview_Flight one{&short_one.x, &short_one.y, &short_one.z, 0, 1, 0, Flight_Color(4)};
+      flights.insert(flights.begin() + 1, {one, one});
+    }
+    const auto blank = [&] {
+      Pictures p = Blank(test.line_width);
+      for (const auto& picture : p) picture->Set_Draw_Style(test.style);
+      return p;
+    };
+    const Pictures together = blank(), in_turn = blank();
+    bool together_failed = false, in_turn_failed = false;
+    try {
+      Draw_Overview_Flights(d, flights, Pointers(together), All);
+    } catch (const Run_Error&) {
+      together_failed = true;
+    }
+    Overview_Description serial = d;
+    serial.Threads = 1;
+    try {
+      for (const Overview_Flight& flight : flights)
+        Draw_Overview_Flights(serial, {&flight, 1}, Pointers(in_turn), All);
+    } catch (const Run_Error&) {
+      in_turn_failed = true;
+    }
+    EXPECT_EQ(together_failed, test.overflow) << test.name;
+    EXPECT_EQ(in_turn_failed, test.overflow) << test.name;
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(together[k]->Picture(), in_turn[k]->Picture()) << test.name << ", plot " << k;
+      const Liner_Memo_Record m = together[k]->Memo(), n = in_turn[k]->Memo();
+      EXPECT_TRUE(m.valid == n.valid && m.X1 == n.X1 && m.Y1 == n.Y1 && m.X2 == n.X2 &&
+                  m.Y2 == n.Y2 && m.Color == n.Color)
+          << test.name << ", plot " << k;
+    }
+  }
+}
+
+TEST(Overview_Flights, The_Trajectory_And_The_Flights_Drawn_Together_As_One_After_The_Other) {
+  // One pass for the trajectory (with the reference beside it, the marked range) and the
+  // flights: the pictures and the segment each remembers as the trajectory's drawing followed by
+  // the flights' on one thread. A drawing that cannot take the quick way is left undrawn for the
+  // caller.
+  const Track t = Wandering(80'000, 7), r = Wandering(60'000, 8), f = Wandering(50'000, 9);
+  const Series none;
+  struct Case {
+    const char* name;
+    int threads;
+    bool reference, marked_range, average;
+    bool together;  // drawn in one pass
+  };
+  const Case cases[] = {
+      {"alone, one thread", 1, false, false, false, true},
+      {"alone, all threads", 0, false, false, false, true},
+      {"with the reference beside it and a marked range", 0, true, true, false, true},
+      {"averaged", 0, false, false, true, false},
+  };
+  for (const Case& test : cases) {
+    Overview_Description d = Description(80'000, test.threads);
+    d.Aproximation_Coefficient = test.average ? 2 : 1;
+    d.Average = test.average;
+    if (test.reference) d.Standard = true, d.Standard_Last_Index = 60'000 - 1;
+    if (test.marked_range) d.Color_Begin_Index = 100, d.Color_End_Index = 20'000;
+    const Series& rx = test.reference ? r.x : none;
+    const Series& ry = test.reference ? r.y : none;
+    const Series& rz = test.reference ? r.z : none;
+    const std::vector<Overview_Flight> flights{{&f.x, &f.y, &f.z, 0, 1.5, 0, Flight_Color(1)},
+                                               {&t.x, &t.y, &t.z, 9, 1, 0, Flight_Color(2)}};
+    const Pictures together = Blank(), serial = Blank();
+    Overview_Segments segments(d, t.x, t.y, t.z, rx, ry, rz);
+    EXPECT_FALSE(segments.Reference_Beyond_End()) << test.name;
+    const bool drawn = Draw_Trajectory_And_Flights(segments, d, flights, Pointers(together), All);
+    EXPECT_EQ(drawn, test.together) << test.name;
+    if (!drawn) {
+      for (size_t k = 0; k < 6; ++k)
+        EXPECT_EQ(together[k]->Picture(), Blank()[k]->Picture()) << test.name << ", plot " << k;
+      continue;
+    }
+    Overview_Description one = d;
+    one.Threads = 1;
+    Overview_Segments(one, t.x, t.y, t.z, rx, ry, rz).Draw_Trajectory(Pointers(serial), All);
+    for (const Overview_Flight& flight : flights)
+      Draw_Overview_Flights(one, {&flight, 1}, Pointers(serial), All);
+    for (size_t k = 0; k < 6; ++k) {
+      EXPECT_EQ(together[k]->Picture(), serial[k]->Picture()) << test.name << ", plot " << k;
+      const Liner_Memo_Record m = together[k]->Memo(), n = serial[k]->Memo();
+      EXPECT_TRUE(m.valid == n.valid && m.X1 == n.X1 && m.Y1 == n.Y1 && m.X2 == n.X2 &&
+                  m.Y2 == n.Y2 && m.Color == n.Color)
+          << test.name << ", plot " << k;
+    }
+  }
+  // A reference longer than the trajectory is drawn between the two: the caller's to see.
+  Overview_Description d = Description(50'000, 0);
+  d.Standard = true;
+  d.Standard_Last_Index = 80'000 - 1;
+  EXPECT_TRUE(Overview_Segments(d, f.x, f.y, f.z, t.x, t.y, t.z).Reference_Beyond_End());
+}
+
 }  // namespace

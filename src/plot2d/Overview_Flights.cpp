@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "platform/Run_Error.h"
 
@@ -28,15 +30,66 @@ Overview_Description Description_For_Flight(const Overview_Description& trajecto
   return d;
 }
 
+namespace {
+const Series None;
+
+// The flights' drawings, when every flight may take the quick way: a flight refused (raising
+// when drawn) or averaged (its block means are worked out as its drawing is set up) gives none.
+std::vector<std::unique_ptr<Overview_Segments>> Quick_Drawings(
+    const Overview_Description& trajectory, std::span<const Overview_Flight> flights) {
+  std::vector<std::unique_ptr<Overview_Segments>> drawings;
+  std::vector<Overview_Description> descriptions;
+  descriptions.reserve(flights.size());
+  for (const Overview_Flight& flight : flights) {
+    try {
+      descriptions.push_back(Description_For_Flight(trajectory, flight));
+    } catch (const Run_Error&) {
+      return {};
+    }
+    const Overview_Description& d = descriptions.back();
+    if (d.Aproximation_Coefficient < 1 || (d.Average && d.Aproximation_Coefficient > 1)) return {};
+  }
+  for (size_t i = 0; i < flights.size(); ++i) {
+    const Overview_Flight& flight = flights[i];
+    drawings.push_back(std::make_unique<Overview_Segments>(descriptions[i], *flight.X, *flight.Y,
+                                                           *flight.Z, None, None, None));
+  }
+  return drawings;
+}
+
+bool Draw_Together(Overview_Segments* first, const Overview_Description& trajectory,
+                   std::span<const Overview_Flight> flights, const std::array<Raster*, 6>& pictures,
+                   const std::array<bool, 6>& marked) {
+  const auto drawings = Quick_Drawings(trajectory, flights);
+  if (drawings.empty()) return false;
+  std::vector<Overview_Segments*> in_order;
+  if (first) in_order.push_back(first);
+  for (const auto& drawing : drawings) in_order.push_back(drawing.get());
+  return Overview_Segments::Draw_Trajectories_Together(in_order, pictures, marked);
+}
+}  // namespace
+
 void Draw_Overview_Flights(const Overview_Description& trajectory,
                            std::span<const Overview_Flight> flights,
                            const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked) {
-  static const Series none;
+  // All in one pass shared out by segments over the flights, rather than a pass of each: a pass
+  // has its own start, picture copies and layers, which ten flights would pay ten times. Should
+  // a flight not take the quick way, they are drawn in turn instead, which raises where the
+  // first error lies.
+  if (flights.empty() || Draw_Together(nullptr, trajectory, flights, pictures, marked)) return;
   for (const Overview_Flight& flight : flights) {
     // Checked before the series are taken: a flight without them raises here.
     const Overview_Description d = Description_For_Flight(trajectory, flight);
-    Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, none, none, none);
+    Overview_Segments segments(d, *flight.X, *flight.Y, *flight.Z, None, None, None);
     segments.Draw_Trajectory(pictures, marked);
   }
+}
+
+bool Draw_Trajectory_And_Flights(Overview_Segments& segments,
+                                 const Overview_Description& trajectory,
+                                 std::span<const Overview_Flight> flights,
+                                 const std::array<Raster*, 6>& pictures,
+                                 const std::array<bool, 6>& marked) {
+  return !flights.empty() && Draw_Together(&segments, trajectory, flights, pictures, marked);
 }

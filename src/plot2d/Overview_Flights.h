@@ -35,3 +35,14 @@ void Draw_Overview_Flights(const Overview_Description& trajectory,
                            std::span<const Overview_Flight> flights,
                            const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
+
+// The trajectory's segments (drawn by `segments`, of the description `trajectory`) and then the
+// flights', in one pass shared out by segments over them all, as Draw_Trajectory and then
+// Draw_Overview_Flights draw them: when every one of them takes the quick way and fits (see
+// Overview_Segments::Draw_Trajectories_Together). True then; otherwise false, nothing drawn, for
+// the caller to draw them one after the other.
+bool Draw_Trajectory_And_Flights(Overview_Segments& segments,
+                                 const Overview_Description& trajectory,
+                                 std::span<const Overview_Flight> flights,
+                                 const std::array<Raster*, 6>& pictures,
+                                 const std::array<bool, 6>& marked);

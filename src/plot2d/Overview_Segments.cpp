@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
@@ -390,34 +391,68 @@ bool Stripe_Fits(const Overview_Description& d, int k, const Overview_Polyline& 
          Rounds_In_32_Bits(map.Y(v_high));
 }
 
-// The segments of one drawing cut into parts, each plot's parts in order: the first on the
-// picture, each later one on a layer laid over it.
-struct Part_Drawing {
-  const Overview_Description& d;
-  int threads;
-  const Overview_Polyline& first;
-  const Overview_Polyline& second;
+// One polyline of a drawing with what it is drawn by: the trajectory with the reference beside
+// it, the reference's tail, or a further flight alone.
+struct Drawn_Piece {
+  const Overview_Description* d;
+  const Overview_Polyline* first;
+  const Overview_Polyline* second;
   int32_t color;
   int64_t red;    // the leading segments drawn in the marked range's colour
   bool coloured;  // the first polyline's colours come from the description's colouring
+};
 
-  // Draws up to the stop, if there is one. Checked, each stripe of a plot is proved before it is
-  // drawn; when one fails, the pictures are as they were and the result is false.
+// The segments of one drawing cut into parts, each plot's parts in order: the first on the
+// picture, each later one on a layer laid over it. The pieces are drawn one after another, as
+// one run of segments: a part may end in one piece and the next part begin in it.
+struct Part_Drawing {
+  std::span<const Drawn_Piece> pieces;  // of one picture size
+  int threads;
+
+  // Draws up to the stop, if there is one (one piece only). Checked, each stripe of a plot is
+  // proved before it is drawn; when one fails, the pictures are as they were and the result is
+  // false.
   bool Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
             const Stop* stop, bool checked) const;
 
 private:
-  // Segments from to to - 1 of a plot, in stripes when checked: false at a stripe that fails.
+  int64_t Count() const {
+    int64_t count = 0;
+    for (const Drawn_Piece& piece : pieces) count += piece.first->Count;
+    return count;
+  }
+  // Segments from to to - 1 of the run, of a plot, in stripes when checked: false at a stripe
+  // that fails.
   bool Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to, const Stop* stop,
-                 bool checked, const std::atomic<bool>* failed) const;
+                 bool checked, const std::atomic<bool>* failed) const {
+    int64_t base = 0;
+    for (const Drawn_Piece& piece : pieces) {
+      const int64_t count = piece.first->Count;
+      const int64_t a = std::max<int64_t>(from - base, 0), b = std::min(to - base, count);
+      if (a < b && !Draw_Piece(piece, writer, plot, a, b, stop, checked, failed)) return false;
+      base += count;
+      if (base >= to) break;
+    }
+    return true;
+  }
+  bool Draw_Piece(const Drawn_Piece& piece, Segment_Writer& writer, int plot, int64_t from,
+                  int64_t to, const Stop* stop, bool checked,
+                  const std::atomic<bool>* failed) const;
   // Draw_Plot along the samples' own times.
-  void Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, int64_t first_count,
-                       int64_t second_count, int64_t j_from, int64_t j_to) const;
+  static void Draw_Timed_Plot(const Drawn_Piece& piece, Segment_Writer& writer, int plot, bool time,
+                              int64_t first_count, int64_t second_count, int64_t j_from,
+                              int64_t j_to);
 };
 
-void Part_Drawing::Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, int64_t first_count,
-                                   int64_t second_count, int64_t j_from, int64_t j_to) const {
-  if (coloured) {
+void Part_Drawing::Draw_Timed_Plot(const Drawn_Piece& piece, Segment_Writer& writer, int plot,
+                                   bool time, int64_t first_count, int64_t second_count,
+                                   int64_t j_from, int64_t j_to) {
+  const Overview_Description& d = *piece.d;
+  const Overview_Polyline& first = *piece.first;
+  const Overview_Polyline& second = *piece.second;
+  const int32_t color = piece.color;
+  const int64_t red = piece.red;
+  if (piece.coloured) {
     if (time)
       Draw_Timed_Segments<true, true>(writer, d, plot, first, first_count, color, red, second,
                                       second_count, j_from, j_to);
@@ -433,15 +468,21 @@ void Part_Drawing::Draw_Timed_Plot(Segment_Writer& writer, int plot, bool time, 
   }
 }
 
-bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int64_t to,
-                             const Stop* stop, bool checked,
-                             const std::atomic<bool>* failed) const {
+bool Part_Drawing::Draw_Piece(const Drawn_Piece& piece, Segment_Writer& writer, int plot,
+                              int64_t from, int64_t to, const Stop* stop, bool checked,
+                              const std::atomic<bool>* failed) const {
+  const Overview_Description& d = *piece.d;
+  const Overview_Polyline& first = *piece.first;
+  const Overview_Polyline& second = *piece.second;
+  const int32_t color = piece.color;
+  const int64_t red = piece.red;
+  const bool coloured = piece.coloured;
   const int64_t first_count = stop ? stop->First_Count(plot, first) : first.Count;
   const int64_t second_count = stop ? stop->Second_Count(plot, second) : second.Count;
   const auto draw = [&](int64_t j_from, int64_t j_to) {
     const bool time = Overview_Horizontal_Of[plot] == 3;
     if (first.Times) {
-      Draw_Timed_Plot(writer, plot, time, first_count, second_count, j_from, j_to);
+      Draw_Timed_Plot(piece, writer, plot, time, first_count, second_count, j_from, j_to);
     } else if (coloured) {
       if (time)
         Draw_Plot<true, true>(writer, d, plot, first, first_count, color, red, second, second_count,
@@ -478,6 +519,8 @@ bool Part_Drawing::Draw_Part(Segment_Writer& writer, int plot, int64_t from, int
 
 bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
                         const Stop* stop, bool checked) const {
+  const Overview_Description& d = *pieces.front().d;
+  const int64_t total = Count();
   int plots[6], count = 0;
   for (int plot = 0; plot < 6; ++plot)
     if (marked[plot]) plots[count++] = plot;
@@ -505,10 +548,10 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       writers.push_back(
           std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width, d.Picture_Height));
     }
-    for (int64_t from = 0; from < first.Count; from += Stripe)
+    for (int64_t from = 0; from < total; from += Stripe)
       for (int n = 0; n < count; ++n)
         if (!Draw_Part(*writers[static_cast<size_t>(n)], plots[n], from,
-                       std::min(first.Count, from + Stripe), stop, checked, nullptr))
+                       std::min(total, from + Stripe), stop, checked, nullptr))
           return put_back();
     for (int n = 0; n < count; ++n)
       pictures[plots[n]]->Memo() = writers[static_cast<size_t>(n)]->Memo();
@@ -524,10 +567,9 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       if (pictures[plots[n]]->Draw_Style() != Line_Style::Solid) return false;
     return true;
   }();
-  const int parts =
-      count == 0 || !solid
-          ? 1
-          : static_cast<int>(std::clamp<int64_t>(first.Count / Part_Segments, 1, threads));
+  const int parts = count == 0 || !solid
+                        ? 1
+                        : static_cast<int>(std::clamp<int64_t>(total / Part_Segments, 1, threads));
   const int tasks = count * parts;
   std::vector<std::unique_ptr<Raster_Layer>> layers(static_cast<size_t>(tasks));
   std::vector<Liner_Memo_Record> memos(static_cast<size_t>(tasks));
@@ -579,11 +621,17 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       const int part = task / count, n = task % count;
       const int plot = plots[n];
       Raster& picture = *pictures[plot];
-      const int64_t from = first.Count * part / parts, to = first.Count * (part + 1) / parts;
+      const int64_t from = total * part / parts, to = total * (part + 1) / parts;
       std::optional<Segment_Writer> writer;
       if (part == 0) {
         save(n);
         writer.emplace(picture, d.Picture_Width, d.Picture_Height);
+      } else if (const std::lock_guard lock(progress[static_cast<size_t>(n)].mutex);
+                 progress[static_cast<size_t>(n)].laid == part) {
+        // Every part before it is in the picture already, and none after it goes there before
+        // it is done: it draws on the picture itself, as on a layer (with no memory), and
+        // spares one.
+        writer.emplace(picture.Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
       } else {
         auto& layer = layers[static_cast<size_t>(task)];
         layer = take_layer(picture);
@@ -778,7 +826,7 @@ void Overview_Segments::Draw_Trajectory(const std::array<Raster*, 6>& pictures,
 void Overview_Segments::Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked) {
   Step_Of(d_);
-  if (!(d_.Last_Index < d_.Standard_Last_Index && d_.Standard)) return;
+  if (!Reference_Beyond_End()) return;
   Overview_Polyline none{tail_.x, tail_.y, tail_.z, 0, 0};
   Draw(pictures, marked, tail_, none, Line_Kind::Tail);
 }
@@ -808,6 +856,47 @@ void Report_Stop(const std::optional<Stop>& stop, const Overview_Polyline& first
 }
 }  // namespace
 
+int64_t Overview_Segments::Red_Count(const Overview_Polyline& first, bool tail) const {
+  // Only a leading run is red: from DP while C lies in the marked range.
+  const int64_t k = d_.Aproximation_Coefficient;
+  if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
+    return std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
+  return 0;
+}
+
+namespace {
+// Whether the plots marked read every one of X, Y and Z: the stripes' proof covers them all
+// then.
+bool Every_Coordinate_Read(const std::array<bool, 6>& marked) {
+  bool read[3] = {false, false, false};
+  for (int plot = 0; plot < 6; ++plot)
+    if (marked[plot])
+      for (const int q : {Overview_Horizontal_Of[plot], Overview_Vertical_Of[plot]})
+        if (q < 3) read[q] = true;
+  return read[0] && read[1] && read[2];
+}
+}  // namespace
+
+bool Overview_Segments::Draw_Trajectories_Together(std::span<Overview_Segments* const> drawings,
+                                                   const std::array<Raster*, 6>& pictures,
+                                                   const std::array<bool, 6>& marked) {
+  if (drawings.empty()) return true;
+  if (!Every_Coordinate_Read(marked)) return false;
+  const Overview_Description& shape = drawings.front()->d_;
+  std::vector<Drawn_Piece> pieces;
+  pieces.reserve(drawings.size());
+  for (Overview_Segments* s : drawings) {
+    const Overview_Description& d = s->d_;
+    if (d.Aproximation_Coefficient < 1 || s->averaging_ || !s->trajectory_ranges_.fits ||
+        !s->reference_ranges_.fits || d.Picture_Width != shape.Picture_Width ||
+        d.Picture_Height != shape.Picture_Height)
+      return false;
+    pieces.push_back({&s->d_, &s->trajectory_, &s->reference_, d.Color_Graph,
+                      s->Red_Count(s->trajectory_, false), d.Colouring != nullptr});
+  }
+  return Part_Drawing{pieces, drawings.front()->threads_}.Draw(pictures, marked, nullptr, true);
+}
+
 void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
                              const std::array<bool, 6>& marked, Overview_Polyline& first,
                              Overview_Polyline& second, Line_Kind kind) {
@@ -827,27 +916,16 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   std::array<std::vector<double>, 3>& second_means =
       kind == Line_Kind::Reference ? no_means : reference_means_;
 
-  // Only a leading run is red: from DP while C lies in the marked range.
-  int64_t red = 0;
-  if (!tail && d_.Color_Begin_Index <= first.First && first.First < d_.Color_End_Index)
-    red = std::min(first.Count, (d_.Color_End_Index - 1 - first.First) / k + 1);
-  const Part_Drawing drawing{d_,
-                             threads_,
-                             first,
-                             second,
-                             tail ? d_.Color_Standard : d_.Color_Graph,
-                             red,
-                             !tail && d_.Colouring != nullptr};
+  const int64_t red = Red_Count(first, tail);
+  const Drawn_Piece piece{&d_,     &first,
+                          &second, tail ? d_.Color_Standard : d_.Color_Graph,
+                          red,     !tail && d_.Colouring != nullptr};
+  const Part_Drawing drawing{{&piece, 1}, threads_};
 
   // When every sample exists and the plots read each coordinate, the ranges need not be measured
   // first: each stripe of a part is proved as it is drawn. A stripe that fails the proof means the
   // drawing fails somewhere; the pictures are put back and drawn again as below, stopping there.
-  bool read[3] = {false, false, false};
-  for (int plot = 0; plot < 6; ++plot)
-    if (marked[plot])
-      for (const int q : {Overview_Horizontal_Of[plot], Overview_Vertical_Of[plot]})
-        if (q < 3) read[q] = true;
-  if (!averaging_ && read[0] && read[1] && read[2] && first_ranges.fits && second_ranges.fits &&
+  if (!averaging_ && Every_Coordinate_Read(marked) && first_ranges.fits && second_ranges.fits &&
       drawing.Draw(pictures, marked, nullptr, true))
     return;
 

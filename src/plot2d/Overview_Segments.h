@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/Raster.h"
@@ -75,6 +76,18 @@ public:
 
   // The trajectory, with the reference alongside while both have samples, on the marked plots.
   void Draw_Trajectory(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked);
+  // The trajectories of several drawings of one picture size, one after another, as their
+  // Draw_Trajectory calls in turn draw them, in one pass shared out by segments over them all.
+  // Only when each would take the quick way (no averaging, every sample there, every plot's
+  // coordinates read) and every coordinate fits: otherwise false, the pictures as they were, for
+  // the caller to draw them in turn.
+  static bool Draw_Trajectories_Together(std::span<Overview_Segments* const> drawings,
+                                         const std::array<Raster*, 6>& pictures,
+                                         const std::array<bool, 6>& marked);
+  // Whether Draw_Reference_Tail draws anything: the reference is shown and the longer one.
+  bool Reference_Beyond_End() const {
+    return d_.Last_Index < d_.Standard_Last_Index && d_.Standard;
+  }
   // The reference beyond the trajectory's end, when it is the longer one.
   void Draw_Reference_Tail(const std::array<Raster*, 6>& pictures,
                            const std::array<bool, 6>& marked);
@@ -96,6 +109,8 @@ private:
   void Measure(Overview_Polyline& line, std::array<std::vector<double>, 3>& means, Ranges& ranges);
   void Draw(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
             Overview_Polyline& first, Overview_Polyline& second, Line_Kind kind);
+  // The leading segments of the trajectory (not the tail) drawn in the marked range's colour.
+  int64_t Red_Count(const Overview_Polyline& first, bool tail) const;
 
   Overview_Description d_;
   bool averaging_;

@@ -9,6 +9,7 @@
 
 #include "platform/Parallel.h"
 #include "platform/Regional_Numbers.h"
+#include "reader/Early_Read.h"
 #include "reader/File_Reading.h"
 #include "reader/Piece_Reader.h"
 
@@ -248,8 +249,13 @@ Recording_Result Read_Recording(const QString& path, const Recording_Options& op
       Tell_Unknown_Columns(path, out);
     return true;
   });
-  // Read as always, on the reader of the plain file.
-  if (plain) return From_Plain(Read_Trajectory_In_Format(path, regional, control, threads));
+  // Read as always, on the reader of the plain file; a run that began reading it early takes
+  // that read, which is otherwise held unused to the end and the file read twice.
+  if (plain) {
+    if (std::optional<Read_Result> early = Early_Read::Take(path, regional))
+      return From_Plain(std::move(*early));
+    return From_Plain(Read_Trajectory_In_Format(path, regional, control, threads));
+  }
   return result;
 }
 

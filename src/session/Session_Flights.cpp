@@ -14,6 +14,7 @@
 #include "plot2d/Overview_Flights.h"
 #include "compute/Local_Origin.h"
 #include "platform/Parallel.h"
+#include "plot2d/Overview_Segments.h"
 #include "session/Recording_Load.h"
 #include "session/Recording_State.h"
 #include "session/Session_Drawing.h"
@@ -323,32 +324,60 @@ bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection
   return true;
 }
 
+namespace {
+// The shown flights as the overview draws them, on the trajectory's period.
+std::vector<Overview_Flight> Overview_Flights_Of(const Flight_Set& flights, double period) {
+  std::vector<Overview_Flight> shown;
+  for (size_t i = 0; i < flights.Size(); ++i) {
+    const Flight_Entry& entry = flights.Entries[i];
+    if (!entry.Shown) continue;
+    const Flight_Series& samples = *flights.Samples[i];
+    Overview_Flight flight;
+    flight.X = &samples.X;
+    flight.Y = &samples.Y;
+    flight.Z = &samples.Z;
+    flight.Deviation_Points = flights.First_Sample(i);
+    flight.Period_Ratio = entry.Period_Ms / period;
+    flight.Color = entry.Color;
+    shown.push_back(flight);
+  }
+  return shown;
+}
+}  // namespace
+
 void Trajectory_Session::Draw_Shown_Flights(const std::array<Raster*, 6>& pictures,
                                             const std::array<bool, 6>& marked,
                                             const Frame_Values& frame) {
   if (flights_.Empty()) return;
   const double period = Text_To_Real_Opt(frame.Period).value_or(0);
   if (!(period > 0)) Raise(Error_Number::Division_By_Zero);
-  std::vector<Overview_Flight> shown;
-  for (size_t i = 0; i < flights_.Size(); ++i) {
-    const Flight_Entry& entry = flights_.Entries[i];
-    if (!entry.Shown) continue;
-    const Flight_Series& samples = *flights_.Samples[i];
-    Overview_Flight flight;
-    flight.X = &samples.X;
-    flight.Y = &samples.Y;
-    flight.Z = &samples.Z;
-    flight.Deviation_Points = flights_.First_Sample(i);
-    flight.Period_Ratio = entry.Period_Ms / period;
-    flight.Color = entry.Color;
-    shown.push_back(flight);
-  }
+  const std::vector<Overview_Flight> shown = Overview_Flights_Of(flights_, period);
   if (shown.empty()) return;
   Overview_Description d = Overview_Description_Now();
   d.Colouring = nullptr;  // the colouring is the trajectory's own samples'
   Draw_Overview_Flights(d, shown, pictures, marked);
   for (size_t k = 0; k < 6; ++k)
     if (marked[k]) Draw_Legend_Of_Flights(*pictures[k]);
+}
+
+bool Trajectory_Session::Draw_Trajectory_With_Flights(Overview_Segments& segments,
+                                                      const std::array<Raster*, 6>& pictures,
+                                                      const std::array<bool, 6>& marked,
+                                                      const Frame_Values& frame) {
+  const double period = Text_To_Real_Opt(frame.Period).value_or(0);
+  // Flight 1 hidden, its line is left out as Draw_Trajectory leaves it, and the flights follow.
+  if (!flights_.Empty() && period > 0 && Trajectory_Shown() && !segments.Reference_Beyond_End()) {
+    const std::vector<Overview_Flight> shown = Overview_Flights_Of(flights_, period);
+    Overview_Description d = Overview_Description_Now();
+    d.Colouring = nullptr;
+    if (!shown.empty() && Draw_Trajectory_And_Flights(segments, d, shown, pictures, marked)) {
+      for (size_t k = 0; k < 6; ++k)
+        if (marked[k]) Draw_Legend_Of_Flights(*pictures[k]);
+      return true;
+    }
+  }
+  segments.Draw_Trajectory(pictures, marked);
+  return false;
 }
 
 std::vector<int32_t> Trajectory_Session::Flight_Samples_At_Cursor(double period_ms) const {

@@ -419,7 +419,8 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     if (Aproximation_Coefficient < 1) Raise(Error_Number::Invalid_Argument);
     Overview_Segments segments(Overview_Description_Now(), Data_X, Data_Y, Data_Z, Standard_X,
                                Standard_Y, Standard_Z);
-    segments.Draw_Trajectory(target.pictures, marked);
+    const bool flights_drawn =
+        Draw_Trajectory_With_Flights(segments, target.pictures, marked, frame);
 
     const int64_t view = View_Index;
     // Markers sit on the working values, unrounded: with averaging, on the block means. Their
@@ -440,7 +441,7 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
     }
 
     segments.Draw_Reference_Tail(target.pictures, marked);
-    Draw_Shown_Flights(target.pictures, marked, frame);
+    if (!flights_drawn) Draw_Shown_Flights(target.pictures, marked, frame);
     segments.Draw_Colour_Bars(target.pictures, marked);
     Draw_Overview_Events(target.pictures, marked, Text_To_Real_Opt(frame.Period).value_or(0));
     Drawing = false;

@@ -49,6 +49,7 @@ class Picture_Batch;
 struct Picture_Description;
 class Plot_Series;
 class Raster_Layer;
+class Overview_Segments;
 struct Prepared_Picture;
 struct Projection_Description;
 struct Projection_Series;
@@ -667,6 +668,12 @@ struct Trajectory_Session {
   // than one flight is shown; frame gives the trajectory's period.
   void Draw_Shown_Flights(const std::array<Raster*, 6>& pictures, const std::array<bool, 6>& marked,
                           const Frame_Values& frame);
+  // The trajectory's segments, and when nothing is drawn between them (no reference beyond its
+  // end) the shown flights' with the legend, all in one pass: true when the flights were drawn,
+  // otherwise Draw_Shown_Flights draws them after the reference.
+  bool Draw_Trajectory_With_Flights(Overview_Segments& segments,
+                                    const std::array<Raster*, 6>& pictures,
+                                    const std::array<bool, 6>& marked, const Frame_Values& frame);
   // The same on the full-screen plot Index (copies: with the averaging filter) and on the 3D
   // projections (izo: the isometry Nos at angles a, b, c; otherwise spherical angles G = a,
   // V = b), each flight over its own tables. False when a segment routine failed.
