@@ -19,7 +19,7 @@ Full_Form* Loaded_Full_Form() {
 
 void Main_Form::Open_Full_Form() {
   if (Full_Form* open = Loaded_Full_Form()) {
-    if (open->Loaded_Index() == Session().Full_Picture_Index) {
+    if (open->Loaded_Index() == State().Full_Picture_Index) {
       // Shown again: it keeps its scales, pan and fields.
       Show_Maximised(open);
       open->raise();
@@ -80,6 +80,6 @@ void Main_Form::Full_Form_Follows(const QString& notice) {
 }
 
 void Main_Form::Redraw_Other_Windows() {
-  if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(Session().Full_Picture_Index);
+  if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(State().Full_Picture_Index);
   if (Form_3D* view = The_Form_3D()) view->Command_Refresh_Click();
 }

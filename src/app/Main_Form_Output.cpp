@@ -12,8 +12,8 @@ Output_Sources Main_Form::Output_Sources_Now() const {
   sources.Picture_Print = Picture_Print;
   sources.Trajectory = Trajectory_Name{Dialogs().Open.FileName(), Dialogs().Open.FileTitle()};
   for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
-  sources.Division_Pixels = Session().Division_Pixels;
-  sources.Format = Session().Save_Format;
+  sources.Division_Pixels = State().Division_Pixels;
+  sources.Format = State().Save_Format;
   return sources;
 }
 

@@ -17,7 +17,7 @@ const QString Title_Head = QStringLiteral("Полный экран - ");
 void Full_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
     Plot_Form& main_form = Main();
-    const int k = Session().Full_Picture_Index;
+    const int k = State().Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     loaded_index_ = k;
 
@@ -58,7 +58,7 @@ void Full_Form::Form_Load() {
     // As the main window's choice of scales does: a list's choice draws from now on.
     Session().Full_View_Shown();
     Refresh_2D_Full(static_cast<int16_t>(k));
-    if (Session().Saving_Full_Pictures) Save_Full_Picture();
+    if (State().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
     if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
   });

@@ -50,7 +50,7 @@ QString Flights_Report_Text(const QStringList& names, const std::vector<Flight_A
 std::optional<QString> Flights_Report(Trajectory_Session& session, const Command_Line& request,
                                       double period_ms, Console_Platform& platform) {
   const int failures_before = platform.Failures();
-  const double shift = Text_To_Real_Opt(session.Main_Frame.Deviation_Time).value_or(0);
+  const double shift = Text_To_Real_Opt(session.State().Main_Frame.Deviation_Time).value_or(0);
   for (const QString& path : request.flights)
     if (!session.Add_Flight(File_System::Absolute_Path(path), shift, period_ms) ||
         platform.Failures() > failures_before) {
@@ -61,7 +61,7 @@ std::optional<QString> Flights_Report(Trajectory_Session& session, const Command
       return std::nullopt;
     }
   const std::optional<std::vector<Flight_Analysis>> analyses =
-      session.Analyse_All_Flights(period_ms, session.Main_Frame.Standard_Graph == 1);
+      session.Analyse_All_Flights(period_ms, session.State().Main_Frame.Standard_Graph == 1);
   if (!analyses || platform.Failures() > failures_before) return std::nullopt;
   std::vector<std::optional<Time_Alignment>> offsets;
   if (request.align) {

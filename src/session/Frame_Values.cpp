@@ -59,7 +59,7 @@ std::optional<Field_Limits> Limits_Of(Frame_Field field, const Frame_Values& fra
     case Frame_Field::Period: return Field_Limits{1.0, std::nullopt};
     case Frame_Field::Thickness: return Field_Limits{1.0, 10.0};
     case Frame_Field::View_Value:
-      return Field_Limits{session.Deviation_Points + 1.0, static_cast<double>(session.Count_Max)};
+      return Field_Limits{session.State().Deviation_Points + 1.0, double(session.Cursor_Last())};
     case Frame_Field::Color_Begin:
     case Frame_Field::Color_End: break;
   }
@@ -70,7 +70,7 @@ std::optional<Field_Limits> Limits_Of(Frame_Field field, const Frame_Values& fra
       Limit_From([&] { return Text_To_Real(frame.Deviation_Time) + extra; });
   if (!low) return std::nullopt;
   const std::optional<double> high = Limit_From(
-      [&] { return std::trunc(Text_To_Real(frame.Period) * session.Last_Index / 1000.0); });
+      [&] { return std::trunc(Text_To_Real(frame.Period) * session.State().Last_Index / 1000.0); });
   if (!high) return std::nullopt;
   return Field_Limits{low, high};
 }
@@ -83,7 +83,7 @@ bool Force_Field(Frame_Values& frame, Frame_Field field, const Trajectory_Sessio
     if (!limits) return;
     const Forced_Number forced = Forced_Into_Limits(frame.Text(field), limits->low, limits->high);
     frame.Text(field) = forced.text;
-    result = !forced.corrected || session.Drawing;
+    result = !forced.corrected || session.State().Drawing;
   });
   return result;
 }

@@ -26,6 +26,7 @@
 #include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 #include "session/Interval_Marks.h"
+#include "session/Session_State.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
 // what it uses, so that a change to the drawing, the reader, the picture files or the analysis
@@ -161,70 +162,14 @@ struct Full_Target {
   std::function<void(int axis, double value)> show_sample;  // X, Y, Z in turn
 };
 
-struct Trajectory_Session {
-  // Flags.
-  bool Saving_Full_Pictures = false;
-  bool Full_Form_Open = false;
-  bool Help_Shown = false;
-  bool Drawing = false;
-  // Down from a clear of the state, and while the automatic choice of scales sets the lists (left
-  // down should it fail), until the scales are chosen or drawn at again (a refresh, the
-  // full-screen or 3D window's load, its pan by dragging or fitting): meanwhile a list's choice
-  // takes its scale factor and draws nothing. The windows set their lists and bars with their
-  // signals blocked, so nothing else keeps a handler from drawing.
-  bool Scales_Chosen = false;
+// The state is private: a window or a run reads it through State() and the plain values below,
+// and changes it only through the operations.
+struct Trajectory_Session : public Session_State {  // private once the tests read it by hand
+  friend struct Session_Test_Access;  // tests/support: fixtures that set a state up by hand
 
-  // Texts and fixed parameters.
-  QString Program_Title;
-  int16_t Margin_Percent = 0;
-  int16_t Division_Pixels = 0;
-  int32_t Aproximation_Base = 0;
-  QString Settings_File;
-  QString Help_Text;
-  QString Text_Line;
-
-  // Loaded series and their sizes.
-  Series Data_X, Data_Y, Data_Z;
-  Series Standard_X, Standard_Y, Standard_Z;
-  int32_t Last_Index = 0;
-  int32_t Count_Max = 0;
-  int32_t Standard_Last_Index = 0;
-  double Time_Max = 0;
-  int32_t Deviation_Points = 0;
-
-  // Scales and origins; index 0 of Scale_Factor is unused, index 6 of the origins is full-screen.
-  std::array<double, 13> Scale_Factor{};
-  std::array<int32_t, 7> Origin_Left{};
-  std::array<int32_t, 7> Origin_Top{};
-  int32_t Picture_Height = 0;
-  int32_t Picture_Width = 0;
-  int32_t Offset_X = 0;
-  int32_t Offset_Y = 0;
-  int16_t Full_Picture_Index = 0;
-
-  Limits_Record Limits;
-
-  // Drawing parameters taken from the controls at each refresh.
-  int32_t Color_Begin_Index = 0;
-  int32_t Color_End_Index = 0;
-  int32_t View_Index = 0;
-  int16_t Aproximation_Coefficient = 0;
-  int16_t Average_Checked = 0;
-  int16_t Standard_Checked = 0;
-  int16_t Mouse_Down_X = 0;
-  int16_t Mouse_Down_Y = 0;
-
-  // Colours, set once at start-up.
-  int32_t Color_Graph = 0;
-  std::array<int32_t, 2> Color_Grid{};
-  int32_t Color_Segment = 0;
-  int32_t Color_Axes = 0;
-  int32_t Color_Standard = 0;
-
-  // Shared counters. Read_Data stores each new sample at index Counter.
-  int32_t Counter = 0;
-  int32_t Counter_2 = 0;
-  int32_t Scale_Steps = 0;
+public:
+  // The state as plain values, read only.
+  const Session_State& State() const { return *this; }
 
   // ---- Descriptions: what the drawing routines take, gathered from the state and a frame.
   Picture_Description Picture_Description_For(const Frame_Values& frame, bool has_marker) const;
@@ -261,19 +206,14 @@ struct Trajectory_Session {
 
   // ---- The run without windows: the main window's controls as plain values, its pictures, and
   // the handlers that change them.
-  Frame_Values Main_Frame;
-  std::array<QStringList, 13> Scale_Entries;  // lists 1 to 12
-  std::array<int, 13> Scale_Position{};       // -1: nothing chosen
-  // The trajectory as the open chooser keeps it: its path, the path a refused shift was last
-  // reset for, the folder of the last load.
-  QString File_Name, File_Tag, Init_Dir;
-  bool Loaded = false;
-  // Cleared by a run that wants figures only (the report): a load and a reference then take the
-  // time shift, which the figures start from, and neither choose scales nor draw.
-  bool Draws_Pictures = true;
-  // Set: a save writes its six files at once, on several threads, once all six are composed (a
-  // run without windows, where no question comes between them).
-  bool Write_Pictures_Together = false;
+  // A run's own choices (session/Session_Run_Options.cpp): whether a load draws (Draws_Pictures),
+  // whether a save writes its files together (Write_Pictures_Together), what the path is coloured
+  // by for this run alone (Settings.ini untouched, the colouring made afresh when next drawn), and
+  // the period as typed and accepted at once.
+  void Set_Draws_Pictures(bool draws);
+  void Set_Write_Pictures_Together(bool together);
+  void Use_Colour_By(Colour_Quantity quantity);
+  void Use_Period(const QString& period_text);
   // A run of several saves: from now on the files written together are kept whole but not yet in
   // place, until Put_Held_Pictures_In_Place puts them all there; should the session go first, they
   // are let go and every target stays as it was.
@@ -281,9 +221,6 @@ struct Trajectory_Session {
   // In order, each reported under "Save_Picture" should it fail (the rest are let go then); the
   // paths put in place.
   QStringList Put_Held_Pictures_In_Place();
-  // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
-  std::vector<Raster> Pictures;
-  Raster Print_Picture{-1};
 
   Trajectory_Session();
   // Form_Load: the settings frame from Settings.ini (none: the designed values), the scale lists,
@@ -500,7 +437,6 @@ struct Trajectory_Session {
   void Play_Cursor(bool on);
   void Set_Playback_Backwards(bool backwards);
   void Set_Playback_Speed(double factor);
-  Cursor_Playback Playback;
 
   // ---- The flight's analysis (Session_Analysis.cpp). The samples taken run from the time shift
   // (Deviation_Points) to Last_Index; the reference, when asked for, to Standard_Last_Index.
@@ -518,8 +454,6 @@ struct Trajectory_Session {
   std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
 
   // ---- The reference (session/Session_Reference.cpp), as "Отображать эталонный график" has it.
-  // Set while a reference is loaded (the box's "Loaded" tag); a load, or dropping it, clears it.
-  bool Reference_Loaded = false;
   // The box cleared: drops a loaded reference, the time axes back to the trajectory's length.
   // False when none was loaded: nothing changed, there is nothing to scale again.
   bool Drop_Reference();
@@ -541,11 +475,6 @@ struct Trajectory_Session {
   bool Save_Analysis_Samples(const Flight_Analysis& analysis, const QString& path);
 
   // ---- Picture formats (session/Session_Formats.cpp).
-  // The kind of file every save writes; Settings.ini keeps it.
-  Picture_Format Save_Format = Picture_Format::Bmp;
-  // Set while vector pictures are drawn: every description asks for one thread, so that the
-  // pictures record the whole of their drawing.
-  bool Drawing_Serially = false;
   // Runs draw_and_save with the pictures keeping a record of what is drawn on them and every
   // drawing on one thread when the saves write a vector format (draw_and_save draws them again,
   // for the record); otherwise it runs alone. The records are dropped afterwards.
@@ -580,8 +509,6 @@ struct Trajectory_Session {
   // Pauses: what is added meanwhile is read when the following starts again.
   void Stop_Following() { following_ = false; }
   bool Following() const;
-  // Time_Max as the scales were last chosen for it (Fit_Scales).
-  double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
   // Count_Max, Time_Max follow); a file that shrank or was replaced is read again from the start,
   // once; one that is gone, or a damaged new line, stops the following with one message, keeping
@@ -589,7 +516,6 @@ struct Trajectory_Session {
   Follow_Step Follow_Read();
 
   // ---- Recent files (session/Session_Recent.cpp), newest first, as Settings.ini keeps them.
-  QStringList Recent_Files;
   void Read_Recent_Files_List();
   // After a load of path: first in the list, which Settings.ini keeps at once (once there is
   // one: a first start writes it when the window closes, through Save_Recent_Files).
@@ -600,10 +526,6 @@ struct Trajectory_Session {
   bool Recent_File_Present(const QString& path);
 
   // ---- Colour by a quantity, and the trail (session/Session_Colouring.cpp).
-  // What the path's segments are coloured by ("Цвет по"), and the trail's length in seconds
-  // ("След, с"; 0 is off); Settings.ini keeps both.
-  Colour_Quantity Colour_By{};
-  double Trail_Seconds = 0;
   // A choice in the window: used from now on, kept in Settings.ini, the colouring made afresh at
   // the next drawing.
   void Choose_Colour_By(Colour_Quantity quantity);
