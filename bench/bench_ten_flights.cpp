@@ -21,6 +21,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 constexpr int64_t Flight_Lines = 1'000'000;
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
     for (int f = 1; f < Flights; ++f) session.Add_Flight(flights[f]);
     bool was_started = false;
     session.Auto_Scale(was_started);
-    std::printf("ten flights: %d samples and %zu flights of %zu\n", session.Count_Max,
+    std::printf("ten flights: %d samples and %zu flights of %zu\n", Test_State(session).Count_Max,
                 session.Flights().Size(), session.Flights().Samples.back()->X.size());
     ten_ms = Redraw_Ms(session);
   }
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
     Trajectory_Session session;
     session.Form_Load(settings);
     session.Open_Trajectory(big);
-    std::printf("one recording: %d samples\n", session.Count_Max);
+    std::printf("one recording: %d samples\n", Test_State(session).Count_Max);
     one_ms = Redraw_Ms(session);
   }
   if (quiet.messages) std::printf("message: %s\n", qPrintable(quiet.last_message));

@@ -15,6 +15,7 @@
 #include "platform/Flight_Palette.h"
 #include "plot2d/Projection_Pictures.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Flights : public ::testing::Test {
@@ -54,7 +55,8 @@ protected:
   std::vector<QImage> Overview() {
     session.Refresh_2D(7);
     std::vector<QImage> images;
-    for (int k = 0; k < 6; ++k) images.push_back(session.Pictures[size_t(k)].Picture().copy());
+    for (int k = 0; k < 6; ++k)
+      images.push_back(Test_State(session).Pictures[size_t(k)].Picture().copy());
     return images;
   }
   static int Count_Color(const QImage& image, int32_t color) {
@@ -76,8 +78,8 @@ protected:
 
 TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
-  session.Main_Frame.Period = QStringLiteral("250");
-  session.Main_Frame.Deviation_Time = QStringLiteral("2");
+  Test_State(session).Main_Frame.Period = QStringLiteral("250");
+  Test_State(session).Main_Frame.Deviation_Time = QStringLiteral("2");
   const QString two = Write(QStringLiteral("two.csv"), Spiral(40, 12));
   ASSERT_TRUE(session.Add_Flight(two)) << said.toStdString();
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8)), 0.5, 100));
@@ -94,7 +96,7 @@ TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
   EXPECT_TRUE(flights.Entries[0].Shown);
   EXPECT_EQ(flight_changes, 2);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-  EXPECT_EQ(session.Data_X.size(), 50u) << "the trajectory stays as loaded";
+  EXPECT_EQ(Test_State(session).Data_X.size(), 50u) << "the trajectory stays as loaded";
 
   // A colour given back is the next one handed out again.
   ASSERT_TRUE(session.Remove_Flight(0));
@@ -173,12 +175,12 @@ TEST_F(Session_Flights, Pictures_Without_A_Shown_Flight_Are_Unchanged) {
 // plot carries the legend naming both.
 TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
-  const double alone_max_x = session.Limits.Max_X;
+  const double alone_max_x = Test_State(session).Limits.Max_X;
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30))));
   bool was_started = false;
   session.Auto_Scale(was_started);
-  EXPECT_GT(session.Limits.Max_X, 2.5 * alone_max_x);
-  EXPECT_GE(session.Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
+  EXPECT_GT(Test_State(session).Limits.Max_X, 2.5 * alone_max_x);
+  EXPECT_GE(Test_State(session).Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
   const int32_t cyan = Flight_Palette[1];
   const std::vector<QImage> both = Overview();
   for (int k = 0; k < 6; ++k) {
@@ -188,8 +190,9 @@ TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
     const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 60);
     EXPECT_GE(Count_Color(corner, cyan), 16) << "the second flight's square";
     EXPECT_GE(Count_Color(image, cyan), Count_Color(corner, cyan) + 20) << "its path";
-    EXPECT_GT(
-        Count_Color(image.copy(0, 60, image.width(), image.height() - 60), session.Color_Graph), 20)
+    EXPECT_GT(Count_Color(image.copy(0, 60, image.width(), image.height() - 60),
+                          Test_State(session).Color_Graph),
+              20)
         << "the trajectory's path stays white";
   }
   // Recoloured: the second flight's pixels all change colour.
@@ -211,7 +214,7 @@ TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
   const int32_t cyan = Flight_Palette[1];
   const auto full = [&] {
     session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
-    return session.Pictures[6].Picture().copy();
+    return Test_State(session).Pictures[6].Picture().copy();
   };
   const auto projections = [&] {
     std::vector<QImage> images;
@@ -254,16 +257,18 @@ TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
 TEST_F(Session_Flights, The_Figures_Of_A_Flight_On_The_Trajectory_Clock_Are_The_Trajectory_s) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(300, 10))));
   ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(280, 10.5))));
-  session.Main_Frame.Deviation_Time = session.Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
-  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("250");
+  Test_State(session).Main_Frame.Deviation_Time =
+      Test_State(session).Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
+  Test_State(session).Main_Frame.Period = Test_State(session).Main_Frame.Period_Tag =
+      QStringLiteral("250");
   bool was_started = false;
   session.Auto_Scale(was_started);
-  ASSERT_EQ(session.Deviation_Points, 28);
+  ASSERT_EQ(Test_State(session).Deviation_Points, 28);
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(300, 10)), 7, 250));
   for (const bool reference : {false, true}) {
     SCOPED_TRACE(reference);
     const std::optional<Flight_Analysis> alone =
-        session.Analyse_Trajectory(250, reference, session.File_Name, false);
+        session.Analyse_Trajectory(250, reference, Test_State(session).File_Name, false);
     const auto all = session.Analyse_All_Flights(250, reference);
     ASSERT_TRUE(alone && all) << said.toStdString();
     ASSERT_EQ(all->size(), 2u);
@@ -312,7 +317,8 @@ TEST_F(Session_Flights, Alignment_Sets_The_Shift_Found_And_Says_Which_Flights_Ha
     if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
     return file;
   };
-  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("500");
+  Test_State(session).Main_Frame.Period = Test_State(session).Main_Frame.Period_Tag =
+      QStringLiteral("500");
   ASSERT_TRUE(
       session.Open_Trajectory(Write(QStringLiteral("one.csv"), record(4000, 0.5, 0, 0, false))));
   // 1 % of the extent, about 80 m.
@@ -349,12 +355,13 @@ TEST_F(Session_Flights, The_Flight_Near_The_Pointer_Is_Named) {
   const Flight_Series& two = *session.Flights().Samples[0];
   EXPECT_EQ(session.Flight_Name_Near(0, two.X[5] + 1, two.Y[5] - 1, 1, 1, 6, 1000),
             QStringLiteral("two.csv"));
-  EXPECT_EQ(session.Flight_Name_Near(0, session.Data_X[3], session.Data_Y[3], 1, 1, 6, 1000),
+  EXPECT_EQ(session.Flight_Name_Near(0, Test_State(session).Data_X[3],
+                                     Test_State(session).Data_Y[3], 1, 1, 6, 1000),
             QStringLiteral("one.csv"));
   EXPECT_EQ(session.Flight_Name_Near(0, 500, 500, 1, 1, 6, 1000), QString()) << "none that near";
   // Z against time: the flight's sample 30 stands at step 60 of the trajectory's.
   EXPECT_EQ(session.Flight_Name_Near(5, 60, two.Z[30], 1, 1, 3, 1000), QStringLiteral("two.csv"));
-  EXPECT_EQ(session.Flight_Name_Near(5, 30, session.Data_Z[30], 1, 1, 3, 1000),
+  EXPECT_EQ(session.Flight_Name_Near(5, 30, Test_State(session).Data_Z[30], 1, 1, 3, 1000),
             QStringLiteral("one.csv"));
   ASSERT_TRUE(session.Show_Flight(0, false));
   EXPECT_EQ(session.Flight_Name_Near(0, two.X[5], two.Y[5], 1, 1, 6, 1000), QString());
@@ -416,7 +423,7 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
     const auto pictures = [&] {
       std::vector<QImage> images = Overview();
       session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
-      images.push_back(session.Pictures[6].Picture().copy());
+      images.push_back(Test_State(session).Pictures[6].Picture().copy());
       for (const bool izo : {false, true}) {
         Raster picture(7);
         picture.Set_Back_Color(Rgb(0, 0, 0));
@@ -433,7 +440,7 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
       }
       return images;
     };
-    const int32_t white = session.Color_Graph;
+    const int32_t white = Test_State(session).Color_Graph;
     const std::vector<QImage> before = pictures();
     EXPECT_FALSE(session.Color_Trajectory(white)) << "already its colour";
     const int changes = flight_changes;
