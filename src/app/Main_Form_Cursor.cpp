@@ -47,7 +47,7 @@ void Main_Form::Build_Cursor_Controls() {
   new Cursor_Keys(*Playback, this);
   changes_listener_ = Session().Subscribe_Changes([this](Changes what) {
     Show_Changes(what);
-    if (Has(what, Change::Cursor)) Show_Cursor(Session().Main_View().shown_sample);
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });
   Show_Overview_On_Canvases();
 }

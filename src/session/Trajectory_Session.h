@@ -26,6 +26,7 @@
 #include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 #include "session/Interval_Marks.h"
+#include "session/Overview_Target.h"
 #include "session/Session_State.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
@@ -56,6 +57,10 @@ struct Plot_Pixel_Map;
 struct Time_Gap;
 struct View_3D_Drawing;
 struct View_3D_Values;
+struct Scroll_State;
+struct Full_View_Values;
+struct Main_View_Values;
+struct Full_Target;
 enum class View_3D_Angle;
 class QImage;
 struct Offset;
@@ -89,33 +94,6 @@ inline bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 QStringList Picture_Names(const QString& trajectory, bool full,
                           Picture_Format format = Picture_Format::Bmp);
 
-// A scroll bar as plain values, with what a change of its value sets going.
-struct Scroll_State {
-  int minimum = 0, maximum = 32766, value = 16383;
-  // Both true when the value changed.
-  bool Set_Maximum(int new_maximum);
-  bool Set_Value(int new_value);
-};
-
-// The full-screen window's two scale lists (1 across, 2 up), their scale factors and its scroll
-// bars, as plain values.
-struct Full_View_Values {
-  std::array<QStringList, 3> entries;
-  std::array<int, 3> position{-1, -1, -1};  // -1: nothing chosen
-  std::array<double, 3> scale{};            // Full_Scale_Factor 1 and 2
-  Scroll_State scroll_x, scroll_y;
-};
-
-// What the main window shows of the session: its frame, its twelve lists' choices, the shown
-// sample, the loaded count, and whether the last overview redraw went through.
-struct Main_View_Values {
-  Frame_Values frame;
-  std::array<int, 13> scale_position{};  // lists 1 to 12; -1: nothing chosen
-  int32_t shown_sample = 0;
-  int32_t count_max = 0;
-  bool drawn = false;
-};
-
 // What an operation of the session changed, for the windows that show it.
 enum class Change : unsigned {
   Pictures = 1 << 0,  // the pictures drawn from the state
@@ -134,37 +112,9 @@ constexpr Changes operator|(Change a, Change b) {
 }
 constexpr bool Has(Changes what, Change one) { return (what & static_cast<Changes>(one)) != 0; }
 
-// What the overview's redraw draws on and shows beside its pictures: for a run the session's
-// own pictures and Main_Frame; for the main window its canvases, its frame's values (the fields
-// forced and the filter boxes stepped there, for the window to show) and its markers and read-out.
-struct Overview_Target {
-  std::array<Raster*, 6> pictures{};
-  Frame_Values* frame = nullptr;
-  std::function<void(int k, int side)> size_marker;                // once the preparation found it
-  std::function<void(int k, float left, float top)> place_marker;  // each plot in turn
-  std::function<void(int axis, double value)> show_sample;         // X, Y, Z in turn
-};
-
-// What the full-screen redraw draws on and shows beside its picture: for the picture save the
-// session's own, for the full-screen window its canvas, frame values, scales, series kept for
-// the pointer, layers, marker and read-out.
-struct Full_Target {
-  Raster* picture = nullptr;
-  Frame_Values* frame = nullptr;
-  double scale_across = 0, scale_up = 0;
-  QString main_thickness;  // the trajectory is drawn with the main window's thickness
-  QString main_period;     // and coloured by what the main window's period gives
-  Plot_Series* series_h = nullptr;
-  Plot_Series* series_v = nullptr;
-  std::vector<std::unique_ptr<Raster_Layer>>* layers = nullptr;
-  std::function<void(int side)> size_marker;
-  std::function<void(float left, float top, const Full_Picture_Description& d)> place_marker;
-  std::function<void(int axis, double value)> show_sample;  // X, Y, Z in turn
-};
-
 // The state is private: a window or a run reads it through State() and the plain values below,
 // and changes it only through the operations.
-struct Trajectory_Session : public Session_State {  // private once the tests read it by hand
+struct Trajectory_Session : private Session_State {
   friend struct Session_Test_Access;  // tests/support: fixtures that set a state up by hand
 
 public:

@@ -12,6 +12,8 @@
 #include "plot2d/Full_View_Math.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
 #include "session/Trajectory_Session.h"
 #include "support/Session_Test_Access.h"
 

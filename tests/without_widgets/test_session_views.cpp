@@ -11,6 +11,9 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "plot2d/Full_View_Math.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
+#include "session/Main_View_Values.h"
 #include "session/Trajectory_Session.h"
 #include "support/Session_Test_Access.h"
 
