@@ -1,6 +1,7 @@
 // The full-screen window: its arithmetic on plain values, and the window itself driven through its
 // widgets: opening from each plot's button, scales, scroll bars, drags, fitting, refresh, close.
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -809,6 +810,98 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
   EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
   EXPECT_EQ(Test_State(Session()).Offset_X, 0);
   EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
+// Every control of the frame is found under its name in the frame's values: what the main window
+// reads from a control is what the full-screen window gets for its namesake.
+TEST_F(Full_Form_Test, Every_Frame_Control_Has_Its_Value_Under_Its_Name) {
+  const std::array<QCheckBox*, 7> boxes{form->Check_Full_Axes,
+                                        form->Check_Fine_Axes,
+                                        form->Check_Aproximation_Delete,
+                                        form->Check_Aproximation_Average,
+                                        form->Check_Standard_Graph,
+                                        form->Check_Shape_Visible,
+                                        form->Check_Thickness_Graphics_Axes};
+  const std::array<Numeric_Field*, 6> fields{
+      form->Text_Deviation_Time,     form->Text_Period,
+      form->Text_Thickness_Graphics, form->Text_View_Value,
+      form->Text_Color_Values_Begin, form->Text_Color_Values_End};
+  // Each box in turn the only one set, so that a name mapped to another box's value shows.
+  for (QCheckBox* on : boxes) {
+    for (QCheckBox* box : boxes) {
+      const QSignalBlocker quiet(box);
+      box->setChecked(box == on);
+    }
+    const Frame_Values frame = form->Frame_Values_Now();
+    for (QCheckBox* box : boxes) {
+      const int16_t* value = Frame_Box_Named(frame, box->objectName());
+      ASSERT_NE(value, nullptr) << box->objectName().toStdString();
+      EXPECT_EQ(*value, box == on ? 1 : 0) << box->objectName().toStdString();
+    }
+  }
+  int n = 0;
+  for (Numeric_Field* field : fields) field->setText(QString::number(++n * 11));
+  const Frame_Values frame = form->Frame_Values_Now();
+  for (Numeric_Field* field : fields) {
+    const QString* text = Frame_Text_Named(frame, field->objectName());
+    ASSERT_NE(text, nullptr) << field->objectName().toStdString();
+    EXPECT_EQ(*text, field->text()) << field->objectName().toStdString();
+  }
+  for (const char* other : {"Text_X", "Text_Count_Max", "Command_Refresh", ""}) {
+    EXPECT_EQ(Frame_Text_Named(frame, QString::fromLatin1(other)), nullptr) << other;
+    EXPECT_EQ(Frame_Box_Named(frame, QString::fromLatin1(other)), nullptr) << other;
+  }
+  EXPECT_TRUE(Is_Filter_Box_Name(QStringLiteral("Check_Aproximation_Delete")));
+  EXPECT_TRUE(Is_Filter_Box_Name(QStringLiteral("Check_Aproximation_Average")));
+  EXPECT_FALSE(Is_Filter_Box_Name(QStringLiteral("Check_Standard_Graph")));
+}
+
+// The full-screen window starts from the session's frame: a text typed on the main window and
+// never accepted there comes over as typed, the boxes' enabled state is the session's, and the
+// read-out is the cursor's.
+TEST_F(Full_Form_Test, Start_Up_Takes_The_Sessions_Frame_With_What_Was_Typed) {
+  Session().Help_First_Shown();  // no help window over the main one
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
+  form->show();
+  QApplication::processEvents();
+  QWidget* main_window = form->window();
+  QWindow* handle = main_window->windowHandle();
+  const auto click = [&](QWidget* widget) {
+    QTest::mouseClick(handle, Qt::LeftButton, {},
+                      widget->mapTo(main_window, widget->rect().center()));
+    QApplication::processEvents();
+  };
+  // Typed into the thickness field, with neither Enter nor a move of the focus.
+  click(form->Text_Thickness_Graphics);
+  QTest::keyClick(handle, Qt::Key_End);
+  QTest::keyClick(handle, Qt::Key_Backspace);
+  QTest::keyClick(handle, Qt::Key_4);
+  QApplication::processEvents();
+  ASSERT_EQ(form->Text_Thickness_Graphics->text(), QStringLiteral("4"));
+  click(form->Command_full[3]);
+  Full_Form* full = Full();
+  ASSERT_NE(full, nullptr);
+  const Frame_Values& held = Test_State(Session()).Main_Frame;
+  EXPECT_EQ(held.Thickness, QStringLiteral("4"));
+  EXPECT_EQ(full->Text_Thickness_Graphics->text(), QStringLiteral("4"));
+  EXPECT_EQ(full->Text_Period->text(), held.Period);
+  EXPECT_EQ(full->Text_Deviation_Time->text(), held.Deviation_Time);
+  EXPECT_EQ(Value(full->Check_Fine_Axes), held.Fine_Axes);
+  EXPECT_EQ(Value(full->Check_Full_Axes), held.Full_Axes);
+  // The filter step left the filter boxes as the session says, on both windows.
+  EXPECT_EQ(form->Check_Aproximation_Average->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_EQ(full->Check_Aproximation_Average->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_EQ(full->Check_Aproximation_Delete->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_TRUE(full->Check_Standard_Graph->isEnabled());
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::optional<QString> read_out = Session().Cursor_Read_Out(axis);
+    ASSERT_TRUE(read_out) << axis;
+    const Numeric_Field* shown[3] = {full->Text_X, full->Text_Y, full->Text_Z};
+    EXPECT_EQ(shown[axis]->text(), *read_out) << axis;
+    const Numeric_Field* main_shown[3] = {form->Text_X, form->Text_Y, form->Text_Z};
+    EXPECT_EQ(main_shown[axis]->text(), *read_out) << axis;
+  }
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 

@@ -32,6 +32,8 @@ void Main_Form::Open_Full_Form() {
   auto* window = new Full_Form(Full_Links());
   window->setAttribute(Qt::WA_DeleteOnClose);
   full_form = window;
+  // The new window starts from the frame as shown here, typed texts too.
+  Take_Frame();
   window->Form_Load();
   Show_Maximised(window);
   // The arrows pan the picture from the start: the first control in the tab order is a scale list

@@ -96,3 +96,32 @@ void Force_Fields(Frame_Values& frame, const Trajectory_Session& session) {
   Force_Field(frame, Frame_Field::Period, session, "Text_Period_LostFocus");
   Force_Field(frame, Frame_Field::Deviation_Time, session, "Text_Deviation_Time_LostFocus");
 }
+
+const QString* Frame_Text_Named(const Frame_Values& frame, const QString& control) {
+  const std::pair<const char*, const QString*> texts[] = {
+      {"Text_Deviation_Time", &frame.Deviation_Time},  {"Text_Period", &frame.Period},
+      {"Text_Thickness_Graphics", &frame.Thickness},   {"Text_View_Value", &frame.View_Value},
+      {"Text_Color_Values_Begin", &frame.Color_Begin}, {"Text_Color_Values_End", &frame.Color_End}};
+  for (const auto& [name, text] : texts)
+    if (control == QLatin1String(name)) return text;
+  return nullptr;
+}
+
+const int16_t* Frame_Box_Named(const Frame_Values& frame, const QString& control) {
+  const std::pair<const char*, const int16_t*> boxes[] = {
+      {"Check_Full_Axes", &frame.Full_Axes},
+      {"Check_Fine_Axes", &frame.Fine_Axes},
+      {"Check_Aproximation_Delete", &frame.Aproximation_Delete},
+      {"Check_Aproximation_Average", &frame.Aproximation_Average},
+      {"Check_Standard_Graph", &frame.Standard_Graph},
+      {"Check_Shape_Visible", &frame.Shape_Visible},
+      {"Check_Thickness_Graphics_Axes", &frame.Thickness_Axes}};
+  for (const auto& [name, value] : boxes)
+    if (control == QLatin1String(name)) return value;
+  return nullptr;
+}
+
+bool Is_Filter_Box_Name(const QString& control) {
+  return control == QLatin1String("Check_Aproximation_Delete") ||
+         control == QLatin1String("Check_Aproximation_Average");
+}

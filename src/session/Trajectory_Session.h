@@ -643,6 +643,9 @@ public:
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
   // East, North, Up metres (such columns, or a geographic recording).
   QString Read_Out_Head(int axis) const;
+  // The read-out of axis 0-2 at the cursor, as a window shows it beside its plots (head and the
+  // sample's coordinate; session/Session_Read_Out.cpp); none while the cursor stands on no sample.
+  std::optional<QString> Cursor_Read_Out(int axis) const;
   // Whether the trajectory's axes are East, North, Up (such columns, or a geographic recording).
   bool East_North_Up() const;
   // Axis 0-2's name as shown: "X", "Y", "Z", or "E", "N", "U".
