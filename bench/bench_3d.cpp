@@ -22,6 +22,7 @@
 #include "session/Trajectory_Session.h"
 #include "platform/Regional_Numbers.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -45,10 +46,11 @@ Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
   quiet.file = recordings->File(kind, count);
   form->Command_Load_Click();
   if (with_reference) {
-    form->Session().Standard_X = form->Session().Data_Z;
-    form->Session().Standard_Y = form->Session().Data_X;
-    form->Session().Standard_Z = form->Session().Data_Y;
-    form->Session().Standard_Last_Index = Last_Index_Of(form->Session().Standard_X);
+    Test_State(form->Session()).Standard_X = Test_State(form->Session()).Data_Z;
+    Test_State(form->Session()).Standard_Y = Test_State(form->Session()).Data_X;
+    Test_State(form->Session()).Standard_Z = Test_State(form->Session()).Data_Y;
+    Test_State(form->Session()).Standard_Last_Index =
+        Last_Index_Of(Test_State(form->Session()).Standard_X);
   }
   Set_Value(form->Check_Standard_Graph, 0);
   form->Open_Form_3D();
@@ -57,7 +59,7 @@ Form_3D& Open(int64_t count, Recording_Kind kind, bool with_reference) {
   view.Picture_3D->resize(width, height);
   view.Picture_3D->Set_Picture_Size(width, height);
   Set_Value(view.Check_Standard_Graph, with_reference ? 1 : 0);
-  form->Session().Standard_Checked = with_reference ? 1 : 0;
+  Test_State(form->Session()).Standard_Checked = with_reference ? 1 : 0;
   return view;
 }
 

@@ -13,6 +13,7 @@
 #include "fullview/Full_Form.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_Redraw_Every_Picture(benchmark::State& state) {
   Form_3D& view = *The_Form_3D();
   for (auto _ : state) {
     form->Refresh_2D(7);
-    full->Refresh_2D_Full(form->Session().Full_Picture_Index);
+    full->Refresh_2D_Full(Test_State(form->Session()).Full_Picture_Index);
     view.Command_Refresh_Click();
   }
 }

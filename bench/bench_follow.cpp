@@ -30,6 +30,7 @@
 #include "output/Vector_Picture.h"
 #include "reader/Appended_Lines.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 Quiet_Platform quiet;
@@ -124,14 +125,14 @@ void BM_Append_To_Redrawn_Overview(benchmark::State& state, int64_t lines) {
     }
   });
   // Redrawn for every append written before the count was read.
-  size_t seen = form->Session().Data_X.size();
+  size_t seen = Test_State(form->Session()).Data_X.size();
   for (auto _ : state) {
     QElapsedTimer guard;
     guard.start();
-    while (form->Session().Data_X.size() == seen && guard.elapsed() < 5000)
+    while (Test_State(form->Session()).Data_X.size() == seen && guard.elapsed() < 5000)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const auto redrawn = std::chrono::steady_clock::now();
-    const size_t now = form->Session().Data_X.size();
+    const size_t now = Test_State(form->Session()).Data_X.size();
     std::chrono::steady_clock::time_point first;
     {
       std::lock_guard lock(mutex);
@@ -178,10 +179,10 @@ void Load_For_Vectors(Recording_Kind kind) {
 
 void Record_Overview() {
   Trajectory_Session& s = *vector_session;
-  s.Drawing_Serially = true;
-  for (Raster& picture : s.Pictures) picture.Start_Recording();
+  Test_State(s).Drawing_Serially = true;
+  for (Raster& picture : Test_State(s).Pictures) picture.Start_Recording();
   s.Refresh_2D(7);
-  s.Drawing_Serially = false;
+  Test_State(s).Drawing_Serially = false;
 }
 
 void BM_Record_Overview(benchmark::State& state, Recording_Kind kind) {
@@ -192,7 +193,7 @@ void BM_Record_Overview(benchmark::State& state, Recording_Kind kind) {
 void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
   Load_For_Vectors(kind);
   Record_Overview();
-  Drawing_Record& record = *vector_session->Pictures[0].Record();
+  Drawing_Record& record = *Test_State(*vector_session).Pictures[0].Record();
   int64_t bytes = 0;
   for (auto _ : state) {
     const QSize size(record.Width(), record.Height());
@@ -204,7 +205,7 @@ void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
   state.counters["points"] = static_cast<double>(record.Points());
   // The largest of the six plots' files.
   int64_t largest = 0;
-  for (Raster& picture : vector_session->Pictures)
+  for (Raster& picture : Test_State(*vector_session).Pictures)
     if (Drawing_Record* r = picture.Record())
       largest = std::max<int64_t>(
           largest, Svg_Bytes(*r, 0xFFFFFF, QSize(r->Width(), r->Height()), QString()).size());
@@ -213,7 +214,7 @@ void BM_Vector_Plot(benchmark::State& state, Recording_Kind kind, bool svg) {
 
 void BM_Bmp_Plot(benchmark::State& state, Recording_Kind kind) {
   Load_For_Vectors(kind);
-  const QImage& image = vector_session->Pictures[0].Picture();
+  const QImage& image = Test_State(*vector_session).Pictures[0].Picture();
   int64_t bytes = 0;
   for (auto _ : state) bytes = Raster_Picture_Bytes(image, Picture_Format::Bmp).size();
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -222,8 +223,9 @@ void BM_Bmp_Plot(benchmark::State& state, Recording_Kind kind) {
 // Lines that go on from the series' last sample at half its last step, as the flight would, at a
 // speed within the range of the speeds so far (the noisy recording's last step is its largest).
 QByteArray Lines_Going_On(const Trajectory_Session& session, int count) {
-  const size_t n = session.Data_X.size();
-  const Series* series[3] = {&session.Data_X, &session.Data_Y, &session.Data_Z};
+  const size_t n = Test_State(session).Data_X.size();
+  const Series* series[3] = {&Test_State(session).Data_X, &Test_State(session).Data_Y,
+                             &Test_State(session).Data_Z};
   QByteArray bytes;
   char line[128];
   for (int k = 1; k <= count; ++k) {

@@ -15,6 +15,7 @@
 #include "session/Trajectory_Session.h"
 #include "fullview/Full_Form.h"
 #include "platform/Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Recording_Kind Kind_Of(benchmark::State& state, int index) {
 Full_Form* Open(int64_t count, int k, Recording_Kind kind) {
   quiet.file = recordings->File(kind, count);
   form->Command_Load_Click();
-  form->Session().Full_Picture_Index = static_cast<int16_t>(k);
+  Test_State(form->Session()).Full_Picture_Index = static_cast<int16_t>(k);
   auto* full = new Full_Form(form->Full_Links());
   full->Form_Load();
   return full;
@@ -52,7 +53,7 @@ void Finish(benchmark::State& state, Full_Form* full) {
 
 void BM_Refresh_2D_Full(benchmark::State& state) {
   Full_Form* full = Open(state.range(0), static_cast<int>(state.range(1)), Kind_Of(state, 2));
-  for (auto _ : state) full->Refresh_2D_Full(form->Session().Full_Picture_Index);
+  for (auto _ : state) full->Refresh_2D_Full(Test_State(form->Session()).Full_Picture_Index);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   Finish(state, full);
 }
@@ -62,7 +63,7 @@ void BM_Refresh_2D_Full_Zoomed(benchmark::State& state) {
   Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   full->Combo_Scale[1]->setCurrentIndex(0);
   full->Combo_Scale[2]->setCurrentIndex(0);
-  for (auto _ : state) full->Refresh_2D_Full(form->Session().Full_Picture_Index);
+  for (auto _ : state) full->Refresh_2D_Full(Test_State(form->Session()).Full_Picture_Index);
   Finish(state, full);
 }
 
@@ -70,7 +71,7 @@ void BM_Refresh_2D_Full_Zoomed(benchmark::State& state) {
 void BM_Refresh_2D_Full_Averaging(benchmark::State& state) {
   Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   full->Check_Aproximation_Average->setChecked(true);
-  for (auto _ : state) full->Refresh_2D_Full(form->Session().Full_Picture_Index);
+  for (auto _ : state) full->Refresh_2D_Full(Test_State(form->Session()).Full_Picture_Index);
   Finish(state, full);
 }
 
@@ -78,7 +79,7 @@ void BM_Refresh_2D_Full_Averaging(benchmark::State& state) {
 void BM_Refresh_2D_Full_Thick(benchmark::State& state) {
   Full_Form* full = Open(state.range(0), 0, Kind_Of(state, 1));
   form->Text_Thickness_Graphics->setText(QStringLiteral("4"));
-  for (auto _ : state) full->Refresh_2D_Full(form->Session().Full_Picture_Index);
+  for (auto _ : state) full->Refresh_2D_Full(Test_State(form->Session()).Full_Picture_Index);
   form->Text_Thickness_Graphics->setText(QStringLiteral("1"));
   Finish(state, full);
 }

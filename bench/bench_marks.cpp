@@ -25,6 +25,7 @@
 #include "platform/Regional_Numbers.h"
 #include "settings/Event_File.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ Main_Form* form = nullptr;
 Bench_Recordings* recordings = nullptr;
 
 bool Load(int64_t lines) {
-  if (form->Session().Last_Index + 1 == lines && form->Session().Data_X.size() == size_t(lines))
+  if (Test_State(form->Session()).Last_Index + 1 == lines &&
+      Test_State(form->Session()).Data_X.size() == size_t(lines))
     return true;
   quiet.file = recordings->File(Recording_Kind::Noisy, lines);
   quiet.messages = 0;
   form->Command_Load_Click();
-  return quiet.messages == 0 && form->Session().Last_Index + 1 == lines;
+  return quiet.messages == 0 && Test_State(form->Session()).Last_Index + 1 == lines;
 }
 
 void Report(benchmark::State& state) {

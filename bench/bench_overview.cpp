@@ -16,6 +16,7 @@
 #include "platform/Parallel.h"
 #include "plot2d/Overview_Segments.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ bool Load(Recording_Kind kind, int64_t lines) {
   quiet.file = recordings->File(kind, lines);
   quiet.messages = 0;
   form->Command_Load_Click();
-  return quiet.messages == 0 && form->Session().Last_Index + 1 == lines;
+  return quiet.messages == 0 && Test_State(form->Session()).Last_Index + 1 == lines;
 }
 
 void Report(benchmark::State& state) {
@@ -61,7 +62,7 @@ void BM_Refresh_2D_Filtered(benchmark::State& state, Recording_Kind kind, bool a
   QCheckBox* box = averaging ? form->Check_Aproximation_Average : form->Check_Aproximation_Delete;
   box->setChecked(true);
   for (auto _ : state) form->Refresh_2D(7);
-  state.counters["K"] = form->Session().Aproximation_Coefficient;
+  state.counters["K"] = Test_State(form->Session()).Aproximation_Coefficient;
   box->setChecked(false);
   Report(state);
 }
@@ -80,24 +81,25 @@ void BM_Refresh_2D_Thick(benchmark::State& state, Recording_Kind kind) {
 void BM_Overview_Segments(benchmark::State& state, Recording_Kind kind, int64_t lines) {
   if (!Load(kind, lines)) return Report(state);
   Overview_Description d;
-  d.Scale_Factor = form->Session().Scale_Factor;
-  d.Origin_Left = form->Session().Origin_Left;
-  d.Origin_Top = form->Session().Origin_Top;
-  d.Picture_Width = form->Session().Picture_Width;
-  d.Picture_Height = form->Session().Picture_Height;
-  d.Deviation_Points = form->Session().Deviation_Points;
-  d.Last_Index = form->Session().Last_Index;
-  d.Aproximation_Coefficient = form->Session().Aproximation_Coefficient;
-  d.Color_Graph = form->Session().Color_Graph;
+  d.Scale_Factor = Test_State(form->Session()).Scale_Factor;
+  d.Origin_Left = Test_State(form->Session()).Origin_Left;
+  d.Origin_Top = Test_State(form->Session()).Origin_Top;
+  d.Picture_Width = Test_State(form->Session()).Picture_Width;
+  d.Picture_Height = Test_State(form->Session()).Picture_Height;
+  d.Deviation_Points = Test_State(form->Session()).Deviation_Points;
+  d.Last_Index = Test_State(form->Session()).Last_Index;
+  d.Aproximation_Coefficient = Test_State(form->Session()).Aproximation_Coefficient;
+  d.Color_Graph = Test_State(form->Session()).Color_Graph;
   d.Threads = static_cast<int>(state.range(0));
   std::array<Raster*, 6> pictures{};
   for (int k = 0; k < 6; ++k) pictures[k] = form->Picture_2d[k];
   std::array<bool, 6> marked;
   marked.fill(true);
   for (auto _ : state) {
-    Overview_Segments segments(d, form->Session().Data_X, form->Session().Data_Y,
-                               form->Session().Data_Z, form->Session().Standard_X,
-                               form->Session().Standard_Y, form->Session().Standard_Z);
+    Overview_Segments segments(
+        d, Test_State(form->Session()).Data_X, Test_State(form->Session()).Data_Y,
+        Test_State(form->Session()).Data_Z, Test_State(form->Session()).Standard_X,
+        Test_State(form->Session()).Standard_Y, Test_State(form->Session()).Standard_Z);
     segments.Draw_Trajectory(pictures, marked);
   }
   state.SetItemsProcessed(state.iterations() * lines);
@@ -111,8 +113,9 @@ void BM_Min_Max(benchmark::State& state, Recording_Kind kind, int64_t lines) {
   for (auto _ : state) {
     double low = 0, high = 0;
     for (const Series* series :
-         {&form->Session().Data_X, &form->Session().Data_Y, &form->Session().Data_Z})
-      Min_Max(*series, form->Session().Deviation_Points, low, high, threads);
+         {&Test_State(form->Session()).Data_X, &Test_State(form->Session()).Data_Y,
+          &Test_State(form->Session()).Data_Z})
+      Min_Max(*series, Test_State(form->Session()).Deviation_Points, low, high, threads);
     benchmark::DoNotOptimize(low + high);
   }
   state.SetItemsProcessed(state.iterations() * lines * 3);
@@ -164,16 +167,17 @@ void Register_Benchmarks() {
 bool Report_Peak_Memory() {
   const QString& path = recordings->File(Recording_Kind::Noisy, 10'000'000);
   form->Clear_Variables();
-  Series().swap(form->Session().Data_X);
-  Series().swap(form->Session().Data_Y);
-  Series().swap(form->Session().Data_Z);
+  Series().swap(Test_State(form->Session()).Data_X);
+  Series().swap(Test_State(form->Session()).Data_Y);
+  Series().swap(Test_State(form->Session()).Data_Z);
   const double before = Status_Bytes("VmRSS:").value_or(0);
   const bool reset = Reset_Peak();
   quiet.file = path;
   quiet.messages = 0;
   form->Command_Load_Click();
   const double peak = Status_Bytes("VmHWM:").value_or(0);
-  const double series = 3.0 * sizeof(double) * static_cast<double>(form->Session().Data_X.size());
+  const double series =
+      3.0 * sizeof(double) * static_cast<double>(Test_State(form->Session()).Data_X.size());
   std::printf(
       "\nPeak resident memory of one load and draw of 10M noisy samples:\n"
       "  series %.1f MB; resident before %.1f MB, peak %.1f MB%s; growth %.1f MB "
@@ -181,7 +185,7 @@ bool Report_Peak_Memory() {
       series / MB, before / MB, peak / MB,
       reset ? "" : " (since start: the kernel cannot restart the count)", (peak - before) / MB,
       series > 0 ? (peak - before) / series : 0.0);
-  return quiet.messages == 0 && form->Session().Data_X.size() == 10'000'000;
+  return quiet.messages == 0 && Test_State(form->Session()).Data_X.size() == 10'000'000;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/Parallel.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -34,13 +35,14 @@ constexpr auto Frame = std::chrono::microseconds(16'667);
 const char* Pool_Name(Helper_Pool pool) { return pool == Helper_Pool::Own ? "own" : "qt_pool"; }
 
 bool Load(Recording_Kind kind, int64_t lines) {
-  if (form->Session().Last_Index + 1 == lines && quiet.file == recordings->File(kind, lines))
+  if (Test_State(form->Session()).Last_Index + 1 == lines &&
+      quiet.file == recordings->File(kind, lines))
     return true;
   form->Close_Form_3D();
   quiet.file = recordings->File(kind, lines);
   quiet.messages = 0;
   form->Command_Load_Click();
-  return quiet.messages == 0 && form->Session().Last_Index + 1 == lines;
+  return quiet.messages == 0 && Test_State(form->Session()).Last_Index + 1 == lines;
 }
 
 // Runs call at 60 Hz, timing each call alone; reports the mean as the time and the worst call.

@@ -17,6 +17,7 @@
 #include "platform/Fonts.h"
 #include "session/Trajectory_Session.h"
 #include "support/Noisy_Loop.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   {
     Trajectory_Session session;
     session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
-    session.Save_Format = Picture_Format::Svg;
+    Test_State(session).Save_Format = Picture_Format::Svg;
     if (!session.Open_Trajectory(trajectory)) return 1;
     quiet.messages = 0;
     session.Command_Save_Full_Pictures_Click();

@@ -22,6 +22,7 @@
 #include "Bench_Recording.h"
 #include "Bench_Support.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 constexpr int64_t Flight_Lines = 1'000'000;
@@ -115,12 +116,12 @@ int main(int argc, char** argv) {
     for (int f = 1; f < Flights; ++f) ten.Add_Flight(flights[f]);
     bool was_started = false;
     ten.Auto_Scale(was_started);
-    std::printf("ten flights: %d samples and %zu flights of %zu\n", ten.Count_Max,
+    std::printf("ten flights: %d samples and %zu flights of %zu\n", Test_State(ten).Count_Max,
                 ten.Flights().Size(), ten.Flights().Samples.back()->X.size());
     Trajectory_Session one;
     one.Form_Load(settings);
     one.Open_Trajectory(big);
-    std::printf("one recording: %d samples\n", one.Count_Max);
+    std::printf("one recording: %d samples\n", Test_State(one).Count_Max);
     Redraw_Ms(ten);
     Redraw_Ms(one);
     for (int r = 0; r < Redraw_Rounds; ++r) {
@@ -133,8 +134,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < Rounds; ++r) {
       QElapsedTimer clock;
       clock.start();
-      const auto under = ten.Flight_Sample_Under_Pointer(0, 100 + 20 * r, 100,
-                                                         ten.Pictures[0].Scale_Height(), 1000, 6);
+      const auto under = ten.Flight_Sample_Under_Pointer(
+          0, 100 + 20 * r, 100, Test_State(ten).Pictures[0].Scale_Height(), 1000, 6);
       times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
       if (under) pointer_found = true;
     }

@@ -24,6 +24,7 @@
 #include "session/View_3D_Values.h"
 #include "plot2d/PX3D.h"
 #include "plot2d/Projection_Pictures.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ protected:
     Main_Form_Fixture::SetUp();
     Start();
     Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
-    ASSERT_GT(Session().Last_Index, 0);
+    ASSERT_GT(Test_State(Session()).Last_Index, 0);
     form->Open_Form_3D();
     w = The_Form_3D();
     ASSERT_NE(w, nullptr);
@@ -264,13 +265,13 @@ protected:
   // A scene of my own: the samples, the ranges, a small picture, scale in percent, no shift.
   void Scene(Series x, Series y, Series z, const Limits_Record& limits,
              const char* scale = "1000") {
-    Session().Data_X = std::move(x);
-    Session().Data_Y = std::move(y);
-    Session().Data_Z = std::move(z);
-    Session().Last_Index = Last_Index_Of(Session().Data_X);
-    Session().Deviation_Points = 0;
-    Session().Standard_Checked = 0;
-    Session().Limits = limits;
+    Test_State(Session()).Data_X = std::move(x);
+    Test_State(Session()).Data_Y = std::move(y);
+    Test_State(Session()).Data_Z = std::move(z);
+    Test_State(Session()).Last_Index = Last_Index_Of(Test_State(Session()).Data_X);
+    Test_State(Session()).Deviation_Points = 0;
+    Test_State(Session()).Standard_Checked = 0;
+    Test_State(Session()).Limits = limits;
     w->Picture_3D->resize(400, 300);
     w->Picture_3D->Set_Picture_Size(400, 300);
     w->Text_Scale->setText(QString::fromLatin1(scale));
@@ -434,11 +435,11 @@ TEST_F(Form_3D_Test, Isometric_Positive_Axes_Beyond_The_Right_Edge_Are_Dropped_B
 TEST_F(Form_3D_Test, Reference_Tail_Runs_From_The_Data_End) {
   // Data: 3 samples; reference: 7 samples down the picture's left side.
   Scene({-80, -70, -60}, {-80, -80, -80}, Zeros(3), Ranges(10, 10, 10));
-  Session().Standard_X = Series(7, -150);
-  Session().Standard_Y = {100, 80, 60, 40, 20, 0, -20};
-  Session().Standard_Z = Zeros(7);
-  Session().Standard_Last_Index = 6;
-  Session().Standard_Checked = 1;
+  Test_State(Session()).Standard_X = Series(7, -150);
+  Test_State(Session()).Standard_Y = {100, 80, 60, 40, 20, 0, -20};
+  Test_State(Session()).Standard_Z = Zeros(7);
+  Test_State(Session()).Standard_Last_Index = 6;
+  Test_State(Session()).Standard_Checked = 1;
   for (bool izo : {false, true}) {
     SCOPED_TRACE(izo ? "isometric" : "spherical");
     if (izo) {
@@ -454,7 +455,7 @@ TEST_F(Form_3D_Test, Reference_Tail_Runs_From_The_Data_End) {
 
   // A shift past the data's end: no data segment; the tail from Last_Index on, but only from the
   // first sample the shift leaves (the ones before it are not projected).
-  Session().Deviation_Points = 3;
+  Test_State(Session()).Deviation_Points = 3;
   w->PX3D_GV(0, 0);
   EXPECT_EQ(Count(QRect(100, 220, 60, 20), Is_White), 0);
   for (int row : {60, 80, 100}) EXPECT_FALSE(Is_Yellow(Image().pixel(50, row))) << row;
@@ -474,7 +475,7 @@ TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_S
   Scene(x, y, z, Ranges(10, 10, 10));
   Set_Value(w->Check_Aproximation_Delete, 1);
   w->PX3D_GV(0, 0);
-  EXPECT_EQ(Session().Aproximation_Coefficient, 3);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 3);
   EXPECT_GT(Count(QRect(50, 250, 200, 1), Is_White), 150);  // the joined samples, at y = 250
   EXPECT_EQ(Count(QRect(50, 195, 200, 10), Is_White), 0);   // the skipped ones
   const int caption = Count(QRect(0, 0, 350, 16), Is_White);
@@ -482,7 +483,7 @@ TEST_F(Form_3D_Test, Excluding_Approximation_Joins_Every_Third_Sample_And_Says_S
 
   Set_Value(w->Check_Aproximation_Delete, 0);
   w->PX3D_GV(0, 0);
-  EXPECT_EQ(Session().Aproximation_Coefficient, 1);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 1);
   EXPECT_EQ(Count(QRect(0, 0, 350, 16), Is_White), 0);
   EXPECT_GT(Count(QRect(50, 195, 200, 10), Is_White), 150);
 }
@@ -502,11 +503,11 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
     sy[i] = -60 * std::sin(17 * t) + jitter(random);
   }
   Scene(x, y, z, Ranges(0, 0, 0));
-  Session().Standard_X = sx;
-  Session().Standard_Y = sy;
-  Session().Standard_Z = sz;
-  Session().Standard_Last_Index = n - 1;
-  Session().Standard_Checked = 1;
+  Test_State(Session()).Standard_X = sx;
+  Test_State(Session()).Standard_Y = sy;
+  Test_State(Session()).Standard_Z = sz;
+  Test_State(Session()).Standard_Last_Index = n - 1;
+  Test_State(Session()).Standard_Checked = 1;
   w->PX3D_GV(0, 0);
   ASSERT_TRUE(platform.messages.empty());
 
@@ -523,7 +524,8 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
     return QPoint(static_cast<int>(std::nearbyint(200 + o.right)),
                   static_cast<int>(std::nearbyint(150 - o.up)));
   };
-  const Liner_Frame liner{Session().Picture_Width, Session().Picture_Height, {}};
+  const Liner_Frame liner{
+      Test_State(Session()).Picture_Width, Test_State(Session()).Picture_Height, {}};
   // The projection tables of the same drawing, made again on a picture of the test's own.
   std::vector<Offset> projected, projected_standard;
   std::array<Offset, 6> axis_ends{};
@@ -536,10 +538,11 @@ TEST_F(Form_3D_Test, Picture_Is_Exactly_What_The_Segment_Routine_Draws_Segment_B
   for (int i = 0; i + 1 < n; ++i) {
     ASSERT_EQ(Session().View_3D_Position(i)->x, 200 + projected[i].right);
     QPoint a = at(projected[i]), b = at(projected[i + 1]);
-    Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Graph);
+    Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Test_State(Session()).Color_Graph);
     if (i < n - 2) {
       a = at(projected_standard[i]), b = at(projected_standard[i + 1]);
-      Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(), Session().Color_Standard);
+      Picture_Liner(expected, liner, a.x(), a.y(), b.x(), b.y(),
+                    Test_State(Session()).Color_Standard);
     }
   }
   EXPECT_TRUE(Image() == expected.Picture());
@@ -617,10 +620,10 @@ TEST_F(Form_3D_Test, Opening_Sizes_The_Picture_Shows_One_Frame_And_Draws) {
   EXPECT_EQ(w->Picture_3D->Tag(), QStringLiteral("Сферические углы"));
   EXPECT_GT(Count(QRect(0, 0, Image().width(), Image().height()), Is_White), 500);
   // The scale fits the largest range into half the designed picture height, in twips.
-  ASSERT_GT(Session().Limits.Max_Radius, 0);
+  ASSERT_GT(Test_State(Session()).Limits.Max_Radius, 0);
   EXPECT_EQ(w->Text_Scale->text(),
-            Real_To_Text(std::trunc(10620 / 2 * 100 / Session().Limits.Max_Radius)));
-  EXPECT_TRUE(Session().Scales_Chosen);
+            Real_To_Text(std::trunc(10620 / 2 * 100 / Test_State(Session()).Limits.Max_Radius)));
+  EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
 
   // Opening again while it rotates stops the rotation, box included.
   w->Check_Rotate->setChecked(true);
@@ -658,7 +661,7 @@ TEST_F(Form_3D_Test, The_Axes_Legend_Names_East_North_Up_For_A_Geographic_Record
 
 TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Ready) {
   form->Close_Form_3D();
-  Session().Limits.Max_Radius = 0;
+  Test_State(Session()).Limits.Max_Radius = 0;
   form->Open_Form_3D();
   w = The_Form_3D();
   ASSERT_FALSE(platform.messages.empty());
@@ -667,7 +670,7 @@ TEST_F(Form_3D_Test, Load_Without_A_Range_Reports_And_Leaves_The_Main_Window_Rea
       << platform.messages.front().text.toStdString();
   EXPECT_EQ(w->Text_Scale->text(), QStringLiteral("100"));
   EXPECT_DOUBLE_EQ(Session().View_3D().Scale(), 0.1);
-  EXPECT_TRUE(Session().Scales_Chosen);
+  EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
 }
 
 TEST_F(Form_3D_Test, Every_Change_Of_A_Field_Is_Clamped) {
@@ -909,13 +912,13 @@ TEST_F(Form_3D_Test, Axis_Options_Remember_Their_Angles) {
 TEST_F(Form_3D_Test, Activation_Takes_The_Main_Window_Settings_And_Keeps_The_Shift) {
   platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
   Set_Value(form->Check_Standard_Graph, 1);
-  ASSERT_TRUE(form->Session().Reference_Loaded);
+  ASSERT_TRUE(Test_State(form->Session()).Reference_Loaded);
   w->Text_G_GV->setText(QStringLiteral("10"));
   w->Text_Deviation_Left->setText(QStringLiteral("50"));
   w->Text_Deviation_Top->setText(QStringLiteral("-20"));
   w->Form_Activate();
   EXPECT_TRUE(w->Check_Standard_Graph->isChecked());
-  EXPECT_EQ(Session().Standard_Checked, 1);
+  EXPECT_EQ(Test_State(Session()).Standard_Checked, 1);
   EXPECT_EQ(Session().View_3D().Axis_Colors, (std::array<int32_t, 3>{255, 65280, 0xFF0000}));
   EXPECT_EQ(w->Text_G_GV->text(), QStringLiteral("45"));
   EXPECT_EQ(w->Scroll_G->value(), 45);

@@ -24,6 +24,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ protected:
     Main_Form_Fixture::SetUp();
     Available_Geometry_Override = [](const QWidget*) { return QRect(0, 0, 1600, 1200); };
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     form->show();
     form->resize(1600, 1200);
     QApplication::processEvents();
@@ -123,11 +124,11 @@ protected:
   void Load_Flight(bool reference, const QString& period, const QString& shift) {
     trajectory = Write_File(QStringLiteral("flight.csv"), Track(false));
     Load(trajectory);
-    ASSERT_EQ(Session().Count_Max, Samples);
+    ASSERT_EQ(Test_State(Session()).Count_Max, Samples);
     if (reference) {
       platform.open_answers.push_back(Write_File(QStringLiteral("reference.csv"), Track(true)));
       Set_Value(form->Check_Standard_Graph, 1);
-      ASSERT_TRUE(Session().Reference_Loaded);
+      ASSERT_TRUE(Test_State(Session()).Reference_Loaded);
     }
     form->Text_Period->setText(period);
     form->Text_Deviation_Time->setText(shift);
@@ -258,14 +259,14 @@ TEST_F(Analysis_Cursor_Test, Line_And_Values_Follow_Picking_Steps_And_Playback_I
     for (Analysis_Plot* plot : window.Plots) pictures.push_back(plot->Picture());
 
     // Where the load left the cursor.
-    const int64_t start = Session().View_Index;
+    const int64_t start = Test_State(Session()).View_Index;
     Expect_Line_At(window, expected, start);
     Expect_Values_At(window, expected, start, true);
 
     // A Ctrl+click on the main window's first projection at sample 30.
-    const Pick_Point p =
-        Session().Overview_Position(0, {Session().Data_X[29], Session().Data_Y[29], 0}, 29,
-                                    form->Picture_2d[0]->Scale_Height());
+    const Pick_Point p = Session().Overview_Position(
+        0, {Test_State(Session()).Data_X[29], Test_State(Session()).Data_Y[29], 0}, 29,
+        form->Picture_2d[0]->Scale_Height());
     Click(form->Picture_2d[0], QPoint(int(std::lround(p.x)), int(std::lround(p.y))),
           Qt::ControlModifier);
     ASSERT_EQ(form->Text_View_Value->text(), QStringLiteral("30"));
@@ -344,7 +345,7 @@ TEST_F(Analysis_Cursor_Test, Space_F7_And_F8_Play_And_Step_In_The_Analysis_Windo
 TEST_F(Analysis_Cursor_Test, Ctrl_Click_On_A_Plot_Moves_Every_Window_To_The_Sample_At_That_Time) {
   // Shifted by 1 s: the samples taken begin at index 10.
   Load_Flight(true, QStringLiteral("100"), QStringLiteral("1"));
-  ASSERT_EQ(Session().Deviation_Points, 10);
+  ASSERT_EQ(Test_State(Session()).Deviation_Points, 10);
   Analysis_Form& window = Open();
   const Flight_Analysis expected = Expected(100, 10, true);
   ASSERT_EQ(window.Analysis()->First, 10);
@@ -378,9 +379,10 @@ TEST_F(Analysis_Cursor_Test, Ctrl_Click_On_A_Plot_Moves_Every_Window_To_The_Samp
     EXPECT_EQ(form->Text_View_Value->text(), QString::number(Pick_By_Time(steps, 10, 40) + 1));
   }
   // The main window's markers went with it.
-  const size_t at = static_cast<size_t>(Session().View_Index);
+  const size_t at = static_cast<size_t>(Test_State(Session()).View_Index);
   const Pick_Point marker = Session().Overview_Position(
-      0, {Session().Data_X[at], Session().Data_Y[at], 0}, at, form->Picture_2d[0]->Scale_Height());
+      0, {Test_State(Session()).Data_X[at], Test_State(Session()).Data_Y[at], 0}, at,
+      form->Picture_2d[0]->Scale_Height());
   EXPECT_FLOAT_EQ(form->Shape[0]->Left(), float(marker.x - 4));
   EXPECT_FLOAT_EQ(form->Shape[0]->Top(), float(marker.y - 4));
 }
@@ -413,7 +415,7 @@ TEST_F(Analysis_Cursor_Test, Nothing_Shows_Before_An_Analysis_Outside_Its_Sample
   form->Text_Deviation_Time->setFocus();
   QApplication::setActiveWindow(form.get());
   QTest::keyClick(form->windowHandle(), Qt::Key_Return);
-  ASSERT_EQ(Session().Deviation_Points, 0);
+  ASSERT_EQ(Test_State(Session()).Deviation_Points, 0);
   ASSERT_EQ(window.Analysis()->First, 10);
   Session().Move_Cursor(4);
   for (Analysis_Plot* plot : window.Plots)
@@ -439,7 +441,7 @@ TEST_F(Analysis_Cursor_Test, Nothing_Shows_Before_An_Analysis_Outside_Its_Sample
 
 TEST_F(Analysis_Cursor_Test, One_Sample_Has_No_Line_On_Its_Empty_Plots_And_Its_Position_Listed) {
   Load(Write_File(QStringLiteral("one.csv"), (Real_To_Text(12.5) + ";-3;7\n").toUtf8()));
-  ASSERT_EQ(Session().Count_Max, 1);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 1);
   Analysis_Form& window = Open();
   Session().Move_Cursor(1);
   for (Analysis_Plot* plot : window.Plots)

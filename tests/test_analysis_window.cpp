@@ -24,6 +24,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ protected:
   void SetUp() override {
     Main_Form_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;  // no help window over the main one
+    Test_State(Session()).Help_Shown = true;  // no help window over the main one
     trajectory = folder.filePath(QStringLiteral("run1.csv"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), trajectory));
     Show_Maximised(form.get());
@@ -94,7 +95,7 @@ protected:
   void Load_Reference() {
     platform.open_answers.push_back(Reference_File);
     Set_Value(form->Check_Standard_Graph, 1);
-    ASSERT_TRUE(form->Session().Reference_Loaded);
+    ASSERT_TRUE(Test_State(form->Session()).Reference_Loaded);
   }
   static QStringList Table_Cells(const QTableWidget& table) {
     QStringList cells;
@@ -169,7 +170,8 @@ TEST_F(Analysis_Window_Test, Its_Tables_Show_The_Session_s_Analysis_And_Cursor) 
             Cells_Of(Analysis_Table_Rows(session_analysis->Figures, false, Shown_Precision{6, 1})));
   const auto cursor_cells = [&] {
     return Cells_Of(Analysis_Cursor_Rows(
-        *session_analysis, {Session().Data_X, Session().Data_Y, Session().Data_Z},
+        *session_analysis,
+        {Test_State(Session()).Data_X, Test_State(Session()).Data_Y, Test_State(Session()).Data_Z},
         Session().Cursor_Sample() - 1, false, Shown_Precision{6, 1}));
   };
   const auto shown_cursor = [&] {
@@ -262,7 +264,7 @@ TEST_F(Analysis_Window_Test, Signed_Deviations_Say_So_And_One_Sample_Says_Why_It
   // One sample: no speed and no acceleration, and the plots say so, in white in their middle.
   Set_Value(form->Check_Standard_Graph, 0);
   Load(QStringLiteral(TRAJELO_EXAMPLES "/one_sample.csv"));
-  ASSERT_EQ(Session().Count_Max, 1);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 1);
   Analysis_Form& single = Open();
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k);
@@ -346,7 +348,7 @@ TEST_F(Analysis_Window_Test, It_Follows_The_Period_Shift_And_Reference_When_Refr
   // Typed, not yet applied: the window still shows what it showed.
   EXPECT_EQ(window.Analysis()->First, 0);
   Click(form->Command_Refresh);
-  ASSERT_EQ(Session().Deviation_Points, 200);
+  ASSERT_EQ(Test_State(Session()).Deviation_Points, 200);
   ASSERT_TRUE(window.Analysis());
   EXPECT_EQ(window.Analysis()->First, 200);
   EXPECT_EQ(window.Analysis()->Samples.Step_S, 0.5);
@@ -413,18 +415,18 @@ TEST(Analysis_Session_Parallel, Waited_Analysis_And_File_Match_The_Direct_Ones) 
   // Lines enough for several blocks of the file, written on several threads.
   const int n = 40000;
   for (int i = 0; i < n; ++i) {
-    session.Data_X.push_back(std::cos(i * 1e-3) * 40);
-    session.Data_Y.push_back(std::sin(i * 1e-3) * 40);
-    session.Data_Z.push_back(i * 0.01);
+    Test_State(session).Data_X.push_back(std::cos(i * 1e-3) * 40);
+    Test_State(session).Data_Y.push_back(std::sin(i * 1e-3) * 40);
+    Test_State(session).Data_Z.push_back(i * 0.01);
   }
   for (int i = 0; i < n / 2; ++i) {
-    session.Standard_X.push_back(std::cos(i * 1e-3) * 41);
-    session.Standard_Y.push_back(std::sin(i * 1e-3) * 39);
-    session.Standard_Z.push_back(i * 0.011);
+    Test_State(session).Standard_X.push_back(std::cos(i * 1e-3) * 41);
+    Test_State(session).Standard_Y.push_back(std::sin(i * 1e-3) * 39);
+    Test_State(session).Standard_Z.push_back(i * 0.011);
   }
-  session.Last_Index = n - 1;
-  session.Standard_Last_Index = n / 2 - 1;
-  session.Deviation_Points = 17;
+  Test_State(session).Last_Index = n - 1;
+  Test_State(session).Standard_Last_Index = n / 2 - 1;
+  Test_State(session).Deviation_Points = 17;
   const std::optional<Flight_Analysis> waited = session.Analyse_Trajectory(20, true, "x");
   ASSERT_TRUE(waited);
   Flight_Input input = session.Analysis_Input(20, true);
@@ -439,8 +441,9 @@ TEST(Analysis_Session_Parallel, Waited_Analysis_And_File_Match_The_Direct_Ones) 
   const QString path = folder.filePath(QStringLiteral("samples.csv"));
   ASSERT_TRUE(session.Save_Analysis_Samples(*waited, path));
   std::string lines = "t;X;Y;Z;v;a;d;e\r\n";
-  Append_Sample_Lines(direct, {session.Data_X, session.Data_Y, session.Data_Z}, 0, direct.Count(),
-                      Regional_Decimal_Separator(), lines);
+  Append_Sample_Lines(
+      direct, {Test_State(session).Data_X, Test_State(session).Data_Y, Test_State(session).Data_Z},
+      0, direct.Count(), Regional_Decimal_Separator(), lines);
   EXPECT_EQ(Read_All(path), QByteArray::fromStdString(lines));
   Set_Platform(nullptr);
 }

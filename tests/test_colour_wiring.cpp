@@ -32,6 +32,7 @@
 #include "support/Program_Run.h"
 #include "support/Scripted_Platform.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ TEST(Colouring_Settings, Chosen_Values_Come_Back_And_A_Bad_Word_Says_So_Once) {
       Scripted_Platform_Scope scope;
       Trajectory_Session session;
       session.Form_Load(ini);
-      EXPECT_EQ(session.Colour_By, Colour_Quantity::None);
-      EXPECT_EQ(session.Trail_Seconds, 0);
+      EXPECT_EQ(Test_State(session).Colour_By, Colour_Quantity::None);
+      EXPECT_EQ(Test_State(session).Trail_Seconds, 0);
       session.Choose_Colour_By(Colour_Quantity::Path_Deviation);
       session.Choose_Trail_Seconds(2.5);
       EXPECT_TRUE(scope.platform.messages.empty());
@@ -83,13 +84,13 @@ TEST(Colouring_Settings, Chosen_Values_Come_Back_And_A_Bad_Word_Says_So_Once) {
       Scripted_Platform_Scope scope;
       Trajectory_Session session;
       session.Form_Load(ini);
-      EXPECT_EQ(session.Colour_By, Colour_Quantity::Path_Deviation);
-      EXPECT_DOUBLE_EQ(session.Trail_Seconds, 2.5);
-      EXPECT_EQ(session.Save_Format, Picture_Format::Png);
+      EXPECT_EQ(Test_State(session).Colour_By, Colour_Quantity::Path_Deviation);
+      EXPECT_DOUBLE_EQ(Test_State(session).Trail_Seconds, 2.5);
+      EXPECT_EQ(Test_State(session).Save_Format, Picture_Format::Png);
       EXPECT_TRUE(scope.platform.messages.empty());
       // Off again: 0, and a length that is no length counts as off.
       session.Choose_Trail_Seconds(-3);
-      EXPECT_EQ(session.Trail_Seconds, 0);
+      EXPECT_EQ(Test_State(session).Trail_Seconds, 0);
     }
 
     const struct {
@@ -109,8 +110,8 @@ TEST(Colouring_Settings, Chosen_Values_Come_Back_And_A_Bad_Word_Says_So_Once) {
       Scripted_Platform_Scope scope;
       Trajectory_Session session;
       session.Form_Load(ini);
-      EXPECT_EQ(session.Colour_By, c.quantity) << c.lines;
-      EXPECT_EQ(session.Trail_Seconds, c.trail) << c.lines;
+      EXPECT_EQ(Test_State(session).Colour_By, c.quantity) << c.lines;
+      EXPECT_EQ(Test_State(session).Trail_Seconds, c.trail) << c.lines;
       EXPECT_EQ(static_cast<int>(scope.platform.messages.size()), c.messages) << c.lines;
     }
   }
@@ -138,7 +139,7 @@ protected:
     EXPECT_TRUE(session.Open_Trajectory(trajectory));
     session.Command_Save_Pictures_Click();
     std::vector<QImage> images;
-    for (const QString& name : Picture_Names(trajectory, false, session.Save_Format)) {
+    for (const QString& name : Picture_Names(trajectory, false, Test_State(session).Save_Format)) {
       images.push_back(QImage(name).convertToFormat(QImage::Format_RGB32));
       bytes.push_back(Read_Bytes(name));
       QFile::remove(name);
@@ -166,7 +167,8 @@ TEST_F(Colouring_Saves, Each_Segment_Takes_The_Map_At_Its_Speed_And_None_Saves_A
     ASSERT_EQ(coloured.size(), 6u);
 
     // The speeds as the analysis gives them, and the map spread over their range.
-    Flight_Input input = session.Analysis_Input(Text_To_Real(session.Main_Frame.Period), false);
+    Flight_Input input =
+        session.Analysis_Input(Text_To_Real(Test_State(session).Main_Frame.Period), false);
     input.Threads = 1;
     const Flight_Analysis analysis = Analyse_Flight(input);
     const Sample_Array& speed = analysis.Samples.Speed;
@@ -181,12 +183,13 @@ TEST_F(Colouring_Saves, Each_Segment_Takes_The_Map_At_Its_Speed_And_None_Saves_A
     const QImage& picture = coloured[k];
     int checked = 0;
     for (int a = Rested; a + 1 < Rested + 6; ++a) {
-      const double x = (session.Data_X[a] + session.Data_X[a + 1]) / 2;
-      const double y = (session.Data_Y[a] + session.Data_Y[a + 1]) / 2;
-      const int px =
-          static_cast<int>(std::lround(x * session.Scale_Factor[1] + session.Origin_Left[k]));
-      const int py = static_cast<int>(
-          std::lround(picture.height() - y * session.Scale_Factor[2] - session.Origin_Top[k]));
+      const double x = (Test_State(session).Data_X[a] + Test_State(session).Data_X[a + 1]) / 2;
+      const double y = (Test_State(session).Data_Y[a] + Test_State(session).Data_Y[a + 1]) / 2;
+      const int px = static_cast<int>(std::lround(x * Test_State(session).Scale_Factor[1] +
+                                                  Test_State(session).Origin_Left[k]));
+      const int py =
+          static_cast<int>(std::lround(picture.height() - y * Test_State(session).Scale_Factor[2] -
+                                       Test_State(session).Origin_Top[k]));
       const double mean = (speed[static_cast<size_t>(a)] + speed[static_cast<size_t>(a) + 1]) / 2;
       const int entry = Colour_Map::Entry_For((mean - low) / (high - low));
       // The saved files hold the picture's colours inverted, the map's with them.
@@ -261,7 +264,7 @@ TEST(Colouring_Trail, The_Session_Gives_The_Samples_Within_The_Seconds_Before_Th
   session.Form_Load(folder.filePath(QStringLiteral("none.ini")));
   ASSERT_TRUE(session.Open_Trajectory(path));
   EXPECT_EQ(session.Trail_Now(1000).Count(), 0);  // off by default
-  session.Trail_Seconds = 2;
+  Test_State(session).Trail_Seconds = 2;
   session.Move_Cursor(5);  // sample index 4
   const Trail_Span span = session.Trail_Now(1000);
   EXPECT_EQ(span.First, 2);
@@ -281,10 +284,10 @@ protected:
     Large_Screen_Fixture::SetUp();
     settings = Write_File(QStringLiteral("Settings.ini"), "[Program_Settings]\n");
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     trajectory = Write_File(QStringLiteral("faster.csv"), Faster);
     Load(trajectory);
-    ASSERT_EQ(Session().Count_Max, 6);
+    ASSERT_EQ(Test_State(Session()).Count_Max, 6);
     Show_Large(form.get());
     QApplication::setActiveWindow(form.get());
   }
@@ -326,7 +329,7 @@ TEST_F(Colouring_Window, The_List_Chosen_By_Keys_Colours_Every_Plot_And_Back_To_
   form->Combo_Colour_By->setFocus();
   QTest::keyClick(form->windowHandle(), Qt::Key_Down);
   QApplication::processEvents();
-  ASSERT_EQ(Session().Colour_By, Colour_Quantity::Speed);
+  ASSERT_EQ(Test_State(Session()).Colour_By, Colour_Quantity::Speed);
   ASSERT_NE(Session().Colouring_Now(), nullptr);
   EXPECT_TRUE(Read_Bytes(settings).contains("Colour_By=speed"));
   const std::array<QImage, 6> coloured = Overviews();
@@ -341,14 +344,14 @@ TEST_F(Colouring_Window, The_List_Chosen_By_Keys_Colours_Every_Plot_And_Back_To_
   QTest::keyClick(form->windowHandle(), Qt::Key_Down);
   QTest::keyClick(form->windowHandle(), Qt::Key_Down);
   QApplication::processEvents();
-  ASSERT_EQ(Session().Colour_By, Colour_Quantity::Deviation);
+  ASSERT_EQ(Test_State(Session()).Colour_By, Colour_Quantity::Deviation);
   EXPECT_EQ(Session().Colouring_Now(), nullptr);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("эталонный график")));
   // Back up to "нет": the pictures of before, pixel for pixel.
   for (int i = 0; i < 3; ++i) QTest::keyClick(form->windowHandle(), Qt::Key_Up);
   QApplication::processEvents();
-  ASSERT_EQ(Session().Colour_By, Colour_Quantity::None);
+  ASSERT_EQ(Test_State(Session()).Colour_By, Colour_Quantity::None);
   EXPECT_TRUE(Read_Bytes(settings).contains("Colour_By=none"));
   const std::array<QImage, 6> again = Overviews();
   for (int k = 0; k < 6; ++k) EXPECT_EQ(again[k], plain[k]) << k;
@@ -368,14 +371,14 @@ TEST_F(Colouring_Window, The_Trail_Follows_The_Cursor_On_The_Screen_And_Never_In
   QTest::keyClick(form->windowHandle(), Qt::Key_2);
   QTest::keyClick(form->windowHandle(), Qt::Key_Return);
   QApplication::processEvents();
-  ASSERT_DOUBLE_EQ(Session().Trail_Seconds, 2);
+  ASSERT_DOUBLE_EQ(Test_State(Session()).Trail_Seconds, 2);
   EXPECT_TRUE(Read_Bytes(settings).contains("Trail_Seconds=2"));
 
   // Three steps on: the cursor on sample 4 (index 3), the trail over samples 1 to 3 at 1 s.
   form->Text_Trail_Seconds->setText(QStringLiteral("2"));
   for (int i = 0; i < 3; ++i) QTest::keyClick(form->windowHandle(), Qt::Key(Cursor_Keys::Step_Key));
   QApplication::processEvents();
-  ASSERT_EQ(Session().View_Index, 3);
+  ASSERT_EQ(Test_State(Session()).View_Index, 3);
   const Trail_Span span =
       Session().Trail_Now(Trajectory_Session::Playback_Period_Ms(form->Text_Period->text()));
   ASSERT_GT(span.Count(), 1);
@@ -387,7 +390,9 @@ TEST_F(Colouring_Window, The_Trail_Follows_The_Cursor_On_The_Screen_And_Never_In
     // In the middle of the trail's last segment, white on the screen, never in the picture.
     const auto place = [&](size_t i) {
       return Session().Overview_Position(
-          k, {Session().Data_X[i], Session().Data_Y[i], Session().Data_Z[i]},
+          k,
+          {Test_State(Session()).Data_X[i], Test_State(Session()).Data_Y[i],
+           Test_State(Session()).Data_Z[i]},
           static_cast<int64_t>(i), canvas->Scale_Height());
     };
     const Pick_Point a = place(2), b = place(3);

@@ -9,6 +9,7 @@
 #include "desktop/Client_Area.h"
 #include "dialogs/CommonDialog.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 class Commands_Test : public Main_Form_Fixture {
 protected:
@@ -54,32 +55,32 @@ TEST_F(Commands_Test, Reference_Longer_Than_The_Trajectory_Lengthens_The_Time_Ax
   ASSERT_EQ(platform.open_requests.size(), 2u);
   EXPECT_EQ(platform.open_requests[1].initial_folder, folder.path() + QStringLiteral("/Standards"));
   EXPECT_EQ(platform.open_requests[1].title, QStringLiteral("Открыть файл .CSV"));
-  EXPECT_TRUE(Session().Reference_Loaded);
-  EXPECT_EQ(Session().Standard_Last_Index, 24);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 24);
-  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 48);  // the ranges widen to the reference
+  EXPECT_TRUE(Test_State(Session()).Reference_Loaded);
+  EXPECT_EQ(Test_State(Session()).Standard_Last_Index, 24);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 24);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Max_X, 48);  // the ranges widen to the reference
 
   form->Check_Standard_Graph->setChecked(false);
-  EXPECT_TRUE(Session().Standard_X.empty());
-  EXPECT_EQ(Session().Standard_Last_Index, 0);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
-  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 9);
-  EXPECT_FALSE(Session().Reference_Loaded);
+  EXPECT_TRUE(Test_State(Session()).Standard_X.empty());
+  EXPECT_EQ(Test_State(Session()).Standard_Last_Index, 0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 9);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Max_X, 9);
+  EXPECT_FALSE(Test_State(Session()).Reference_Loaded);
 }
 
 TEST_F(Commands_Test, Shorter_Reference_Keeps_The_Time_Axes) {
   Load(Write_File("run.csv", Samples(10)));
   Choose_Reference(Write_File("ref.csv", Samples(4)));
-  EXPECT_EQ(Session().Standard_Last_Index, 3);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+  EXPECT_EQ(Test_State(Session()).Standard_Last_Index, 3);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 9);
 }
 
 TEST_F(Commands_Test, Cancelled_Reference_Leaves_The_Box_Clear) {
   Load(Write_File("run.csv", Samples(10)));
   Choose_Reference(std::nullopt);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_FALSE(Session().Reference_Loaded);
-  EXPECT_TRUE(Session().Standard_X.empty());
+  EXPECT_FALSE(Test_State(Session()).Reference_Loaded);
+  EXPECT_TRUE(Test_State(Session()).Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -89,20 +90,20 @@ TEST_F(Commands_Test, Damaged_Reference_Keeps_The_Box_Set_And_A_Retry_Reads_Afre
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 3:")));
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
-  EXPECT_FALSE(Session().Reference_Loaded);
-  EXPECT_EQ(Session().Standard_Last_Index, 0);
+  EXPECT_FALSE(Test_State(Session()).Reference_Loaded);
+  EXPECT_EQ(Test_State(Session()).Standard_Last_Index, 0);
 
   form->Check_Standard_Graph->setChecked(false);  // nothing was loaded: nothing to drop
-  EXPECT_EQ(Session().Standard_X.size(), 2u);
+  EXPECT_EQ(Test_State(Session()).Standard_X.size(), 2u);
   Choose_Reference(Write_File("good.csv", Samples(5)));
-  EXPECT_EQ(Session().Standard_X.size(), 5u);
-  EXPECT_EQ(Session().Standard_Last_Index, 4);
+  EXPECT_EQ(Test_State(Session()).Standard_X.size(), 5u);
+  EXPECT_EQ(Test_State(Session()).Standard_Last_Index, 4);
 }
 
 // The reference box clicked as the window system delivers a click: the box shows what the
 // session holds after each click (a damaged file keeps the box set and nothing announced).
 TEST_F(Commands_Test, Clicks_On_The_Reference_Box_Show_What_The_Session_Holds) {
-  Session().Help_Shown = true;  // no help window over the main one
+  Test_State(Session()).Help_Shown = true;  // no help window over the main one
   Load(Write_File("run.csv", Samples(10)));
   form->show();
   QApplication::processEvents();
@@ -121,27 +122,27 @@ TEST_F(Commands_Test, Clicks_On_The_Reference_Box_Show_What_The_Session_Holds) {
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.contains(QStringLiteral("поврежден в строке 7:")));
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
-  EXPECT_FALSE(Session().Reference_Loaded);
-  EXPECT_EQ(Session().Standard_X.size(), 6u);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+  EXPECT_FALSE(Test_State(Session()).Reference_Loaded);
+  EXPECT_EQ(Test_State(Session()).Standard_X.size(), 6u);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 9);
 
   click();  // nothing was loaded: the box clears, nothing is dropped or asked
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
   EXPECT_EQ(platform.open_requests.size(), 2u);
-  EXPECT_EQ(Session().Standard_X.size(), 6u);
+  EXPECT_EQ(Test_State(Session()).Standard_X.size(), 6u);
 
   platform.open_answers.push_back(Write_File("ref.csv", Samples(20, 2.0)));
   click();
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(Session().Reference_Loaded);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 19);
-  EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 38);
+  EXPECT_TRUE(Test_State(Session()).Reference_Loaded);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 19);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Max_X, 38);
 
   click();
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_FALSE(Session().Reference_Loaded);
-  EXPECT_TRUE(Session().Standard_X.empty());
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 9);
+  EXPECT_FALSE(Test_State(Session()).Reference_Loaded);
+  EXPECT_TRUE(Test_State(Session()).Standard_X.empty());
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 9);
   EXPECT_EQ(platform.messages.size(), 1u);
 }
 
@@ -152,8 +153,8 @@ TEST_F(Commands_Test, Loading_A_New_Trajectory_Drops_The_Reference_Without_A_Dia
   Load(Write_File("run2.csv", Samples(12)));
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
   EXPECT_EQ(platform.open_requests.size(), 3u);
-  EXPECT_TRUE(Session().Standard_X.empty());
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 11);
+  EXPECT_TRUE(Test_State(Session()).Standard_X.empty());
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 11);
 }
 
 TEST_F(Commands_Test, The_Label_Opens_The_Programs_Page) {
@@ -185,7 +186,7 @@ TEST_F(Commands_Test, Markers_Blink_Whether_Shown_Or_Not) {
 }
 
 TEST_F(Commands_Test, A_Click_On_A_Plot_Focuses_One_Of_Its_Scale_Lists) {
-  Session().Help_Shown = true;  // no help window over the main one
+  Test_State(Session()).Help_Shown = true;  // no help window over the main one
   form->show();
   QApplication::setActiveWindow(form.get());
   form->Picture_2d_MouseDown(2, 1);

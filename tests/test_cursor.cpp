@@ -23,6 +23,7 @@
 #include "session/Cursor_Playback.h"
 #include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 // ---- The pure picking rules.
 
@@ -108,9 +109,9 @@ protected:
   void SetUp() override {
     Large_Screen_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     Load(Write_File(QStringLiteral("cursor.csv"), Fixture));
-    ASSERT_EQ(Session().Count_Max, 6);
+    ASSERT_EQ(Test_State(Session()).Count_Max, 6);
     Show_Large(form.get());
     Activate(form.get());
   }
@@ -125,8 +126,10 @@ protected:
   Pick_Point Overview_Point(int k, int sample) const {
     const size_t i = static_cast<size_t>(sample - 1);
     return Session().Overview_Position(
-        k, {Session().Data_X[i], Session().Data_Y[i], Session().Data_Z[i]}, sample - 1,
-        form->Picture_2d[static_cast<size_t>(k)]->Scale_Height());
+        k,
+        {Test_State(Session()).Data_X[i], Test_State(Session()).Data_Y[i],
+         Test_State(Session()).Data_Z[i]},
+        sample - 1, form->Picture_2d[static_cast<size_t>(k)]->Scale_Height());
   }
   QString Shown() const { return form->Text_View_Value->text(); }
   Full_Form& Open_Full(int k) {
@@ -210,7 +213,8 @@ TEST_F(Cursor_Test, Full_Screen_And_3D_Show_And_Pick_The_One_Cursor) {
 
   Session().Move_Cursor(3);
   EXPECT_EQ(full.Text_View_Value->text(), QStringLiteral("3"));
-  const Pick_Point f = Session().Full_Window_Map().At(Session().Data_X[2], Session().Data_Y[2]);
+  const Pick_Point f = Session().Full_Window_Map().At(Test_State(Session()).Data_X[2],
+                                                      Test_State(Session()).Data_Y[2]);
   EXPECT_FLOAT_EQ(full.Shape->Left(), static_cast<float>(f.x - 4));
   EXPECT_FLOAT_EQ(full.Shape->Top(), static_cast<float>(f.y - 4));
   const Pick_Point v = *view.Drawn_Position(2);
@@ -221,7 +225,8 @@ TEST_F(Cursor_Test, Full_Screen_And_3D_Show_And_Pick_The_One_Cursor) {
 
   // A Ctrl+click in the full-screen window moves the cursor everywhere.
   Activate(&full);
-  const Pick_Point at5 = Session().Full_Window_Map().At(Session().Data_X[4], Session().Data_Y[4]);
+  const Pick_Point at5 = Session().Full_Window_Map().At(Test_State(Session()).Data_X[4],
+                                                        Test_State(Session()).Data_Y[4]);
   Click(full.Picture_2d_Full, QPointF(at5.x, at5.y));
   EXPECT_EQ(Shown(), QStringLiteral("5"));
   EXPECT_EQ(full.Text_View_Value->text(), QStringLiteral("5"));
@@ -412,7 +417,7 @@ TEST_F(Cursor_Test, The_Time_Follows_A_New_Period_And_A_New_Load) {
   Session().Move_Cursor(6);
   EXPECT_EQ(time->text(), Real_To_Text(2.5));
   Load(Write_File(QStringLiteral("other.csv"), "1;1;1\n2;2;2\n3;3;3\n"));
-  ASSERT_EQ(Session().Count_Max, 3);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 3);
   EXPECT_EQ(time->text(), Real_To_Text((Shown().toInt() - 1) * 0.5));
   EXPECT_TRUE(form->Playback_Controls->isEnabled());
 }
@@ -421,7 +426,7 @@ TEST_F(Cursor_Test, Playback_Waits_For_A_Trajectory_And_Stops_At_A_Failed_Load) 
   // A window that has loaded nothing yet.
   form.reset();
   Start();
-  Session().Help_Shown = true;
+  Test_State(Session()).Help_Shown = true;
   Show_Large(form.get());
   Activate(form.get());
   Playback_Bar& bar = *form->Playback_Controls;
@@ -452,11 +457,11 @@ TEST_F(Cursor_Test, Speed_Steps_Multiply_And_A_Typed_Speed_Out_Of_Range_Says_So)
   const double ups[] = {2, 5, 10, 20, 50, 100, 100};
   for (double expected : ups) {
     QTest::keyClick(window, Qt::Key_Up);
-    EXPECT_EQ(Session().Playback.Speed, expected);
+    EXPECT_EQ(Test_State(Session()).Playback.Speed, expected);
   }
   for (double expected : {50.0, 20.0, 10.0, 5.0, 2.0, 1.0, 0.5, 0.25, 0.1, 0.1}) {
     QTest::keyClick(window, Qt::Key_Down);
-    EXPECT_EQ(Session().Playback.Speed, expected);
+    EXPECT_EQ(Test_State(Session()).Playback.Speed, expected);
   }
   EXPECT_TRUE(bar.Label_Speed_Note->text().isEmpty());
 
@@ -474,7 +479,7 @@ TEST_F(Cursor_Test, Speed_Steps_Multiply_And_A_Typed_Speed_Out_Of_Range_Says_So)
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(bar.Spin_Speed, c.typed);
     QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_EQ(Session().Playback.Speed, c.speed) << c.typed.toStdString();
+    EXPECT_EQ(Test_State(Session()).Playback.Speed, c.speed) << c.typed.toStdString();
     EXPECT_EQ(bar.Label_Speed_Note->text(), c.note) << c.typed.toStdString();
     EXPECT_EQ(bar.Spin_Speed->text(), QStringLiteral("×") + Real_To_Text(c.speed));
   }

@@ -28,6 +28,7 @@
 #include "dialogs/CommonDialog.h"
 #include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
             Dialogs().Open.InitDir(),
             Dialogs().Open.FileName(),
             platform.Message_Texts(),
-            static_cast<qsizetype>(Session().Data_X.size()),
+            static_cast<qsizetype>(Test_State(Session()).Data_X.size()),
             form->Command_Save_Pictures->isEnabled()};
   }
   // The same file once through the chooser and once by its path, each in a fresh window.
@@ -173,7 +174,7 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
   Load(good);
   ASSERT_TRUE(platform.messages.empty());
   const Load_Outcome loaded = Outcome();
-  const Series x = Session().Data_X;
+  const Series x = Test_State(Session()).Data_X;
   const struct {
     QList<QUrl> urls;
     QString message;
@@ -191,7 +192,7 @@ TEST_F(Drop_On_Window, A_Refused_Drop_Says_Why_And_Keeps_The_Loaded_Trajectory) 
     EXPECT_EQ(platform.messages[0].title, Title);
     platform.messages.clear();
     EXPECT_EQ(Outcome(), loaded);
-    EXPECT_EQ(Session().Data_X, x);
+    EXPECT_EQ(Test_State(Session()).Data_X, x);
   }
 }
 
@@ -212,7 +213,7 @@ TEST_F(Drop_On_Window, A_File_That_Cannot_Be_Read_Says_So_And_Keeps_The_Loaded_T
   Load(good);
   ASSERT_TRUE(platform.messages.empty());
   const Load_Outcome loaded = Outcome();
-  const Series x = Session().Data_X;
+  const Series x = Test_State(Session()).Data_X;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     platform.messages.clear();
@@ -226,7 +227,7 @@ TEST_F(Drop_On_Window, A_File_That_Cannot_Be_Read_Says_So_And_Keeps_The_Loaded_T
     }
     platform.messages.clear();
     EXPECT_EQ(Outcome(), loaded);
-    EXPECT_EQ(Session().Data_X, x);
+    EXPECT_EQ(Test_State(Session()).Data_X, x);
     EXPECT_TRUE(form->Command_Save_Pictures->isEnabled());
   }
 }
@@ -292,7 +293,7 @@ TEST_F(Installed_Layout, The_Help_And_The_Reference_Dialog_Come_From_The_Share_F
   Main_Form::Program_Folder_Override = bin;
   Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
-  EXPECT_EQ(Session().Help_Text, QStringLiteral("     installed help"));
+  EXPECT_EQ(Test_State(Session()).Help_Text, QStringLiteral("     installed help"));
   EXPECT_EQ(form->Data_Folder(), share);
 
   Load(Write_File(QStringLiteral("run1.csv"), Three_Samples));
@@ -350,7 +351,7 @@ TEST_F(Installed_Layout, Settings_Are_Read_And_Written_In_The_User_Folder) {
   Start();
   const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
                        QStringLiteral("/Settings.ini");
-  EXPECT_EQ(Session().Settings_File, user);
+  EXPECT_EQ(Test_State(Session()).Settings_File, user);
   QFile::remove(user);
   form->Form_Unload();
   EXPECT_TRUE(QFileInfo::exists(user));
@@ -377,7 +378,7 @@ TEST_F(Help_File, One_Up_To_The_Limit_Is_Read_A_Larger_One_Is_Reported_And_Left_
   Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
   // Every hundredth byte ends a line, and a part line is left after the last of them.
-  EXPECT_EQ(Session().Help_Text.count(QStringLiteral("\r\n")), Help_File_Limit / 100);
+  EXPECT_EQ(Test_State(Session()).Help_Text.count(QStringLiteral("\r\n")), Help_File_Limit / 100);
   form.reset();
 
   Write_Help(Help_File_Limit + 1);
@@ -387,7 +388,7 @@ TEST_F(Help_File, One_Up_To_The_Limit_Is_Read_A_Larger_One_Is_Reported_And_Left_
       QStringLiteral("Ошибка функции Form_Load №75, 'Файл справки больше 1 МБ и не прочитан: ") +
       folder.filePath(QStringLiteral("Справка.txt"))))
       << platform.messages[0].text.toStdString();
-  EXPECT_TRUE(Session().Help_Text.isEmpty());
+  EXPECT_TRUE(Test_State(Session()).Help_Text.isEmpty());
 }
 
 // A picture run never shows the help, so it never reads it: neither a huge file nor a FIFO in its

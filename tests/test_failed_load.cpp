@@ -9,6 +9,7 @@
 
 #include "app/Main_Form.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ TEST_F(Failed_Load, The_Samples_Before_A_Bad_Line_Are_Let_Go) {
     EXPECT_TRUE(
         platform.messages.back().text.contains(QStringLiteral("поврежден в строке 2000001")));
     EXPECT_EQ(window.Text_Count_Max->text(), QString());
-    EXPECT_TRUE(Session().Data_X.empty());
-    EXPECT_EQ(
-        Session().Data_X.capacity() + Session().Data_Y.capacity() + Session().Data_Z.capacity(),
-        0u);
+    EXPECT_TRUE(Test_State(Session()).Data_X.empty());
+    EXPECT_EQ(Test_State(Session()).Data_X.capacity() + Test_State(Session()).Data_Y.capacity() +
+                  Test_State(Session()).Data_Z.capacity(),
+              0u);
     if (before) {
       const std::optional<qint64> after = Resident_Bytes();
       ASSERT_TRUE(after);

@@ -8,6 +8,7 @@
 #include "frame/Numeric_Input.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 TEST(Leading_Number, Reads_The_Number_At_The_Start) {
   const std::pair<const char*, double> cases[] = {
@@ -150,7 +151,7 @@ TEST_F(Field_Test, A_Shift_That_Is_Not_A_Number_Is_Reported_Not_Crashed_On) {
 }
 
 TEST_F(Field_Test, Focus_Selects_The_Whole_Text) {
-  Session().Help_Shown = true;
+  Test_State(Session()).Help_Shown = true;
   form->show();
   form->Frame_Settings->setEnabled(true);
   form->Text_Period->setText("1000");

@@ -24,6 +24,7 @@
 #include "plot2d/Plot_Pixel_Map.h"
 #include "platform/Regional_Numbers.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Spiral(int count, double size) {
@@ -52,7 +53,7 @@ protected:
   void SetUp() override {
     Main_Form_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     Show_Maximised(form.get());
     QApplication::processEvents();
   }
@@ -97,7 +98,8 @@ protected:
 TEST_F(Flight_Windows, Ctrl_Shift_O_Adds_A_Flight_Drawn_In_Its_Colour) {
   // With nothing loaded, the first file chosen is the trajectory.
   Add_By_Key(Write_File(QStringLiteral("one.csv"), Spiral(60, 10)));
-  ASSERT_EQ(Session().Count_Max, 60) << platform.Message_Texts().join("\n").toStdString();
+  ASSERT_EQ(Test_State(Session()).Count_Max, 60)
+      << platform.Message_Texts().join("\n").toStdString();
   EXPECT_TRUE(Session().Flights().Empty());
   EXPECT_EQ(Shown_Of(Flight_Palette[1]), 0);
 
@@ -142,7 +144,7 @@ TEST_F(Flight_Windows, Two_Files_Dropped_Become_Flights_And_The_List_Shows_And_H
   Drop({Write_File(QStringLiteral("two.csv"), Spiral(60, 20)),
         Write_File(QStringLiteral("three.csv"), Spiral(40, 30))});
   ASSERT_EQ(Session().Flights().Size(), 2u) << platform.Message_Texts().join("\n").toStdString();
-  EXPECT_EQ(Session().Count_Max, 60) << "the trajectory stays";
+  EXPECT_EQ(Test_State(Session()).Count_Max, 60) << "the trajectory stays";
   const int cyan = Shown_Of(Flight_Palette[1]), magenta = Shown_Of(Flight_Palette[2]);
   EXPECT_GT(cyan, 100);
   EXPECT_GT(magenta, 100);
@@ -351,7 +353,7 @@ TEST_F(Flight_Windows, The_Trajectory_s_Colour_Is_Chosen_In_The_List) {
   EXPECT_EQ(color->currentData().toInt(), orange) << "the rebuilt list shows it";
 
   choose(Qt::Key_Up, 3);
-  EXPECT_EQ(Session().Trajectory_Color(), Session().Color_Graph);
+  EXPECT_EQ(Session().Trajectory_Color(), Test_State(Session()).Color_Graph);
   EXPECT_TRUE(canvases() == white);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
@@ -452,7 +454,9 @@ TEST_F(Flight_Windows, The_Read_Out_Under_The_Pointer_Names_The_Flight) {
   const int height = plot->Scale_Height();
   const auto trajectory_at = [&](size_t j) {
     const Trajectory_Session& s = Session();
-    return s.Overview_Position(0, {s.Data_X[j], s.Data_Y[j], s.Data_Z[j]}, int64_t(j), height);
+    return s.Overview_Position(
+        0, {Test_State(s).Data_X[j], Test_State(s).Data_Y[j], Test_State(s).Data_Z[j]}, int64_t(j),
+        height);
   };
   move_to(trajectory_at(40));
   EXPECT_TRUE(QToolTip::text().isEmpty()) << "one flight: the read-out as it always was";

@@ -30,6 +30,7 @@
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 using Kind = Trajectory_Session::Follow_Step::Step_Kind;
@@ -114,11 +115,11 @@ protected:
     ASSERT_TRUE(session.Start_Following(path));
   }
   void Expect_Samples(int count) {
-    EXPECT_EQ(static_cast<int>(session.Data_X.size()), count);
-    EXPECT_EQ(static_cast<int>(session.Data_Y.size()), count);
-    EXPECT_EQ(static_cast<int>(session.Data_Z.size()), count);
-    EXPECT_EQ(session.Count_Max, count);
-    EXPECT_EQ(session.Last_Index, count - 1);
+    EXPECT_EQ(static_cast<int>(Test_State(session).Data_X.size()), count);
+    EXPECT_EQ(static_cast<int>(Test_State(session).Data_Y.size()), count);
+    EXPECT_EQ(static_cast<int>(Test_State(session).Data_Z.size()), count);
+    EXPECT_EQ(Test_State(session).Count_Max, count);
+    EXPECT_EQ(Test_State(session).Last_Index, count - 1);
   }
 
   Locale_Scope locale{GetParam()};
@@ -137,7 +138,7 @@ TEST_P(Follow, Whole_And_Partial_Appended_Lines_Join_The_Series) {
   Append(Lines(20, 23));
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
   Expect_Samples(23);
-  EXPECT_DOUBLE_EQ(session.Data_Z[22], 11.0);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[22], 11.0);
 
   // Half a line waits for its end; the rest of it, with a CR LF split over two writes, makes one
   // sample and no empty line.
@@ -149,9 +150,9 @@ TEST_P(Follow, Whole_And_Partial_Appended_Lines_Join_The_Series) {
   Append("\n" + Line(4, 5, 6.5, "\r\n"));
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
   Expect_Samples(25);
-  EXPECT_DOUBLE_EQ(session.Data_X[23], 1.0);
-  EXPECT_DOUBLE_EQ(session.Data_Z[23], 3.0);
-  EXPECT_DOUBLE_EQ(session.Data_Z[24], 6.5);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_X[23], 1.0);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[23], 3.0);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[24], 6.5);
   EXPECT_TRUE(session.Following());
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -165,7 +166,7 @@ TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_Is_Replaced_When_It_Is_Finishe
   const auto step = session.Follow_Read();
   EXPECT_EQ(step.Kind, Kind::Grew);
   Expect_Samples(11);
-  EXPECT_DOUBLE_EQ(session.Data_Z[10], 1.05);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[10], 1.05);
 }
 
 // The writer goes on with the loaded last line and makes it damaged: that sample goes, alone, with
@@ -180,8 +181,8 @@ TEST_P(Follow, A_Last_Line_Loaded_Without_Its_End_That_Turns_Out_Damaged_Goes_Al
   Expect_Samples(10);
   const Read_Result whole = Read_Trajectory(path);
   ASSERT_EQ(whole.status, Read_Status::Damaged);
-  EXPECT_EQ(whole.X, session.Data_X);
-  EXPECT_EQ(whole.Z, session.Data_Z);
+  EXPECT_EQ(whole.X, Test_State(session).Data_X);
+  EXPECT_EQ(whole.Z, Test_State(session).Data_Z);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, whole.message);
 }
@@ -217,7 +218,7 @@ TEST_P(Follow, A_Growth_Colours_Only_What_It_Changed_As_A_Whole_Analysis_Would) 
     EXPECT_EQ(now->Low, whole->Low);
     EXPECT_EQ(now->High, whole->High);
     ASSERT_EQ(now->First, whole->First);
-    for (int64_t i = now->First; i <= session.Last_Index + 1; ++i)
+    for (int64_t i = now->First; i <= Test_State(session).Last_Index + 1; ++i)
       ASSERT_EQ(now->Place_Of(i), whole->Place_Of(i)) << "sample " << i;
   };
   for (const Colour_Quantity quantity :
@@ -287,7 +288,7 @@ TEST_P(Follow, A_Burst_Of_A_Hundred_Thousand_Lines_Is_Read_At_Once) {
   const auto step = session.Follow_Read();
   EXPECT_EQ(step.Kind, Kind::Grew);
   Expect_Samples(101000);
-  EXPECT_DOUBLE_EQ(session.Data_Z[100999], 100999 * 0.5);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[100999], 100999 * 0.5);
   // The time plots ran out of room.
   EXPECT_TRUE(step.Rescale);
 }
@@ -311,7 +312,7 @@ TEST_P(Follow, A_Truncated_Or_Replaced_File_Is_Read_Again_From_The_Start) {
   EXPECT_FALSE(step.Notice.isEmpty());
   EXPECT_TRUE(step.Rescale);
   Expect_Samples(5);
-  EXPECT_DOUBLE_EQ(session.Data_Z[0], 50.0);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[0], 50.0);
   EXPECT_TRUE(session.Following());
 
   // Replaced by a rename, as editors and loggers do: another inode, longer than before.
@@ -326,7 +327,7 @@ TEST_P(Follow, A_Truncated_Or_Replaced_File_Is_Read_Again_From_The_Start) {
   step = session.Follow_Read();
   EXPECT_EQ(step.Kind, Kind::Read_Again);
   Expect_Samples(40);
-  EXPECT_DOUBLE_EQ(session.Data_Z[0], 100.0);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[0], 100.0);
   // Followed on from there.
   Append(Lines(240, 242));
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
@@ -382,7 +383,7 @@ TEST_P(Follow, Lines_Added_After_The_Load_Or_While_Paused_Are_Read_When_Followin
   ASSERT_TRUE(session.Start_Following(path));
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
   Expect_Samples(18);
-  EXPECT_DOUBLE_EQ(session.Data_Z[17], 8.5);
+  EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[17], 8.5);
 }
 
 // The appended lines need more memory than there is: one message, the following stops, and the
@@ -393,9 +394,9 @@ TEST_P(Follow, Memory_Run_Out_While_Following_Is_Said_Once_And_Stops_It) {
 #endif
   Write(Lines(0, 100));
   Load_And_Follow();
-  session.Data_X.shrink_to_fit();
-  session.Data_Y.shrink_to_fit();
-  session.Data_Z.shrink_to_fit();
+  Test_State(session).Data_X.shrink_to_fit();
+  Test_State(session).Data_Y.shrink_to_fit();
+  Test_State(session).Data_Z.shrink_to_fit();
   QByteArray burst;
   for (int i = 0; i < 2'000'000; ++i) burst += "1;2;3\n";  // 48 MB of samples in 12 MB
   Append(burst);
@@ -452,8 +453,9 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
     ASSERT_TRUE(Wait_Until(
         [&] { return window.Text_Count_Max->text() == QString::number(110 + round * 10); }));
   }
-  EXPECT_EQ(window.windowTitle(), Session().Program_Title + QStringLiteral(" - ") + path);
-  EXPECT_EQ(Session().Data_X.size(), 130u);
+  EXPECT_EQ(window.windowTitle(),
+            Test_State(Session()).Program_Title + QStringLiteral(" - ") + path);
+  EXPECT_EQ(Test_State(Session()).Data_X.size(), 130u);
 
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
   ASSERT_FALSE(box->isChecked());
@@ -461,11 +463,11 @@ TEST_F(Follow_Window, The_Count_And_Title_Follow_Until_The_Box_Is_Turned_Off) {
   file.flush();
   QTest::qWait(1200);  // past the watcher's notices and two polls
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("130"));
-  EXPECT_EQ(Session().Data_X.size(), 130u);
+  EXPECT_EQ(Test_State(Session()).Data_X.size(), 130u);
   // On again: what was written meanwhile is read at once.
   QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("150"); }));
-  EXPECT_DOUBLE_EQ(Session().Data_Z[149], 74.5);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_Z[149], 74.5);
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -494,7 +496,7 @@ protected:
     ASSERT_EQ(file.write(bytes), bytes.size());
   }
   QString Title(const QString& notice = {}) const {
-    return Session().Program_Title + QStringLiteral(" - ") + path + notice;
+    return Test_State(Session()).Program_Title + QStringLiteral(" - ") + path + notice;
   }
   QString path;
 };
@@ -511,8 +513,8 @@ TEST_F(Followed_Window, A_Recording_Restarted_In_Place_Is_Read_Again_From_The_St
   ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
       << window.windowTitle().toStdString();
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("12"));
-  ASSERT_EQ(Session().Data_Z.size(), 12u);
-  EXPECT_DOUBLE_EQ(Session().Data_Z[0], 50.0);
+  ASSERT_EQ(Test_State(Session()).Data_Z.size(), 12u);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_Z[0], 50.0);
   EXPECT_TRUE(window.Check_Follow_File->isChecked());
   // Followed on from there.
   Write(Lines(112, 113), QIODevice::Append);
@@ -529,7 +531,7 @@ TEST_F(Followed_Window, A_Recording_Written_Over_A_Shorter_One_Is_Read_Again_Fro
   ASSERT_TRUE(Wait_Until([&] { return window.windowTitle() == Title(Read_Again_Notice); }))
       << window.windowTitle().toStdString();
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
-  EXPECT_EQ(Session().Data_X, (Series{7, 8, 9}));
+  EXPECT_EQ(Test_State(Session()).Data_X, (Series{7, 8, 9}));
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -545,8 +547,8 @@ TEST_F(Followed_Window, After_A_Shrink_An_Unfinished_Last_Line_Is_Waited_For) {
   Write("8;9\n", QIODevice::Append);
   ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("6"); }))
       << window.Text_Count_Max->text().toStdString();
-  EXPECT_DOUBLE_EQ(Session().Data_X[5], 7.0);
-  EXPECT_DOUBLE_EQ(Session().Data_Z[5], 9.0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_X[5], 7.0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_Z[5], 9.0);
   // A last number cut short is not taken as the sample it is not yet.
   Write(Lines(300, 302) + "4;5;6", QIODevice::WriteOnly | QIODevice::Truncate);
   ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("2"); }))
@@ -554,7 +556,7 @@ TEST_F(Followed_Window, After_A_Shrink_An_Unfinished_Last_Line_Is_Waited_For) {
   Write("5\n", QIODevice::Append);
   ASSERT_TRUE(Wait_Until([&] { return window.Text_Count_Max->text() == QStringLiteral("3"); }))
       << window.Text_Count_Max->text().toStdString();
-  EXPECT_DOUBLE_EQ(Session().Data_Z[2], 65.0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_Z[2], 65.0);
   EXPECT_TRUE(platform.messages.empty());
 }
 

@@ -16,6 +16,7 @@
 #include "session/Trajectory_Session.h"
 #include "support/Locale_Scope.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 using Kind = Trajectory_Session::Follow_Step::Step_Kind;
@@ -96,13 +97,13 @@ protected:
     Trajectory_Session whole;
     whole.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
     ASSERT_TRUE(whole.Open_Trajectory(path));
-    ASSERT_EQ(session.Data_X.size(), whole.Data_X.size());
-    EXPECT_EQ(session.Count_Max, whole.Count_Max);
-    for (size_t i = 0; i < whole.Data_X.size(); ++i) {
+    ASSERT_EQ(Test_State(session).Data_X.size(), Test_State(whole).Data_X.size());
+    EXPECT_EQ(Test_State(session).Count_Max, Test_State(whole).Count_Max);
+    for (size_t i = 0; i < Test_State(whole).Data_X.size(); ++i) {
       // E, N, U about the same origin, sample by sample or all at once: to a micrometre.
-      EXPECT_NEAR(session.Data_X[i], whole.Data_X[i], 1e-6) << i;
-      EXPECT_NEAR(session.Data_Y[i], whole.Data_Y[i], 1e-6) << i;
-      EXPECT_NEAR(session.Data_Z[i], whole.Data_Z[i], 1e-6) << i;
+      EXPECT_NEAR(Test_State(session).Data_X[i], Test_State(whole).Data_X[i], 1e-6) << i;
+      EXPECT_NEAR(Test_State(session).Data_Y[i], Test_State(whole).Data_Y[i], 1e-6) << i;
+      EXPECT_NEAR(Test_State(session).Data_Z[i], Test_State(whole).Data_Z[i], 1e-6) << i;
     }
     const Recording_Track &grown = session.Recording().Flight, &read = whole.Recording().Flight;
     EXPECT_EQ(grown.T, read.T);
@@ -111,7 +112,7 @@ protected:
       EXPECT_EQ(grown.Gaps[g].Before, read.Gaps[g].Before);
       EXPECT_EQ(grown.Gaps[g].Length, read.Gaps[g].Length);
     }
-    EXPECT_EQ(session.Flight_Times().size(), read.Timed() ? session.Data_X.size() : 0u);
+    EXPECT_EQ(session.Flight_Times().size(), read.Timed() ? Test_State(session).Data_X.size() : 0u);
   }
 
   Locale_Scope locale{GetParam()};
@@ -140,7 +141,7 @@ TEST_P(Follow_Recording, Added_Lines_Are_Read_With_The_Loads_Columns_And_Times) 
     EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
     EXPECT_TRUE(session.Following());
     EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
-    ASSERT_EQ(session.Data_X.size(), 40u);
+    ASSERT_EQ(Test_State(session).Data_X.size(), 40u);
     Expect_As_Loaded_Whole();
     EXPECT_EQ(session.Recording().Flight.Gaps.size(), c.timed ? 1u : 0u);
     // The cursor goes by the times added.
@@ -156,7 +157,7 @@ TEST_P(Follow_Recording, A_Last_Line_Loaded_Without_Its_End_Is_Replaced_With_Its
   const QByteArray last = c.line(10);
   Write(c.header + Lines(c, 0, 10) + last.left(last.size() - 3));
   Load_And_Follow(session);
-  ASSERT_EQ(session.Data_X.size(), 11u);
+  ASSERT_EQ(Test_State(session).Data_X.size(), 11u);
   Append(last.right(3) + Lines(c, 11, 14));
   EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
@@ -187,9 +188,9 @@ TEST_P(Follow_Recording, A_Time_Going_Back_Or_A_Damaged_Line_Stops_At_Its_Line) 
     EXPECT_EQ(s.Follow_Read().Kind, Kind::Grew);
     EXPECT_FALSE(s.Following());
     const size_t kept = size_t(k.line - 2);
-    EXPECT_EQ(s.Data_X.size(), kept);
+    EXPECT_EQ(Test_State(s).Data_X.size(), kept);
     EXPECT_EQ(s.Recording().Flight.T.size(), kept);
-    EXPECT_EQ(s.Count_Max, int32_t(kept));
+    EXPECT_EQ(Test_State(s).Count_Max, int32_t(kept));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].text, k.message);
   }

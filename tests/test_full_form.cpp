@@ -1,6 +1,7 @@
 // The full-screen window: its arithmetic on plain values, and the window itself driven through its
 // widgets: opening from each plot's button, scales, scroll bars, drags, fitting, refresh, close.
 #include <QApplication>
+#include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/Run_Error.h"
 #include "plot2d/Plot_Series.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -239,9 +241,12 @@ protected:
     combo->setCurrentIndex(position);
   }
 
-  int Origin_Column() const { return Session().Origin_Left[6] - Session().Offset_X; }
+  int Origin_Column() const {
+    return Test_State(Session()).Origin_Left[6] - Test_State(Session()).Offset_X;
+  }
   int Origin_Row() const {
-    return Session().Picture_Height - Session().Origin_Top[6] - Session().Offset_Y;
+    return Test_State(Session()).Picture_Height - Test_State(Session()).Origin_Top[6] -
+           Test_State(Session()).Offset_Y;
   }
 
   QStringList Errors() const {
@@ -263,8 +268,8 @@ TEST_F(Full_Form_Test, Opens_From_Each_Plot_With_The_Main_Windows_Settings) {
     form->Combo_Scale[2 * k + 2]->setCurrentIndex(7);
     Full_Form& full = Open(k);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
-    EXPECT_TRUE(Session().Full_Form_Open);
-    EXPECT_TRUE(Session().Scales_Chosen);
+    EXPECT_TRUE(Test_State(Session()).Full_Form_Open);
+    EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
     EXPECT_TRUE(full.isVisible());
     EXPECT_FALSE(full.isModal());
     EXPECT_TRUE(form->isEnabled());
@@ -288,24 +293,32 @@ TEST_F(Full_Form_Test, Opens_From_Each_Plot_With_The_Main_Windows_Settings) {
     EXPECT_EQ(full.Combo_Scale[2]->currentIndex(), 6);
 
     // The origin at the same relative place, no pan, the bars in the middle of 2V and 2H.
-    EXPECT_EQ(Session().Origin_Left[6], std::lrint(1244.0 * Session().Origin_Left[k] / 400));
-    EXPECT_EQ(Session().Origin_Top[6], std::lrint(895.0 * Session().Origin_Top[k] / 300));
-    EXPECT_EQ(Session().Offset_X, 0);
-    EXPECT_EQ(Session().Offset_Y, 0);
+    EXPECT_EQ(Test_State(Session()).Origin_Left[6],
+              std::lrint(1244.0 * Test_State(Session()).Origin_Left[k] / 400));
+    EXPECT_EQ(Test_State(Session()).Origin_Top[6],
+              std::lrint(895.0 * Test_State(Session()).Origin_Top[k] / 300));
+    EXPECT_EQ(Test_State(Session()).Offset_X, 0);
+    EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
     const double u1 = Text_To_Real(full.Combo_Scale[1]->currentText());
     const double u2 = Text_To_Real(full.Combo_Scale[2]->currentText());
-    const double vertical_far[6] = {
-        std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y)),
-        std::max(std::fabs(Session().Limits.Max_Z), std::fabs(Session().Limits.Min_Z)),
-        std::max(std::fabs(Session().Limits.Max_Z), std::fabs(Session().Limits.Min_Z)),
-        std::max(std::fabs(Session().Limits.Max_X), std::fabs(Session().Limits.Min_X)),
-        std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y)),
-        std::max(std::fabs(Session().Limits.Max_Z), std::fabs(Session().Limits.Min_Z))};
-    const double horizontal_far =
-        k == 0 || k == 1
-            ? std::max(std::fabs(Session().Limits.Max_X), std::fabs(Session().Limits.Min_X))
-        : k == 2 ? std::max(std::fabs(Session().Limits.Max_Y), std::fabs(Session().Limits.Min_Y))
-                 : Session().Time_Max * 1000 / 1000.0;
+    const double vertical_far[6] = {std::max(std::fabs(Test_State(Session()).Limits.Max_Y),
+                                             std::fabs(Test_State(Session()).Limits.Min_Y)),
+                                    std::max(std::fabs(Test_State(Session()).Limits.Max_Z),
+                                             std::fabs(Test_State(Session()).Limits.Min_Z)),
+                                    std::max(std::fabs(Test_State(Session()).Limits.Max_Z),
+                                             std::fabs(Test_State(Session()).Limits.Min_Z)),
+                                    std::max(std::fabs(Test_State(Session()).Limits.Max_X),
+                                             std::fabs(Test_State(Session()).Limits.Min_X)),
+                                    std::max(std::fabs(Test_State(Session()).Limits.Max_Y),
+                                             std::fabs(Test_State(Session()).Limits.Min_Y)),
+                                    std::max(std::fabs(Test_State(Session()).Limits.Max_Z),
+                                             std::fabs(Test_State(Session()).Limits.Min_Z))};
+    const double horizontal_far = k == 0 || k == 1
+                                      ? std::max(std::fabs(Test_State(Session()).Limits.Max_X),
+                                                 std::fabs(Test_State(Session()).Limits.Min_X))
+                                  : k == 2 ? std::max(std::fabs(Test_State(Session()).Limits.Max_Y),
+                                                      std::fabs(Test_State(Session()).Limits.Min_Y))
+                                           : Test_State(Session()).Time_Max * 1000 / 1000.0;
     const int v = static_cast<int>(std::nearbyint(vertical_far[k] / u2));
     const int h = static_cast<int>(std::nearbyint(horizontal_far / u1));
     EXPECT_EQ(full.Scroll_Y->maximum(), 2 * v);
@@ -352,9 +365,9 @@ TEST_F(Full_Form_Test, Start_Up_Copies_The_Settings_By_Name) {
   // The marker is thickness + 6 pixels square, 4 pixels up and left of sample 2 (-20, -10).
   EXPECT_EQ(full.Shape->width(), 9);
   EXPECT_FLOAT_EQ(full.Shape->Left(),
-                  Session().Origin_Left[6] - 20 * full.Full_Scale_Factor[1] - 4);
+                  Test_State(Session()).Origin_Left[6] - 20 * full.Full_Scale_Factor[1] - 4);
   EXPECT_FLOAT_EQ(full.Shape->Top(),
-                  895 - Session().Origin_Top[6] + 10 * full.Full_Scale_Factor[2] - 4);
+                  895 - Test_State(Session()).Origin_Top[6] + 10 * full.Full_Scale_Factor[2] - 4);
   EXPECT_EQ(full.Text_Y->text(), QStringLiteral("Y: -10"));
 }
 
@@ -365,10 +378,10 @@ TEST_F(Full_Form_Test, Scale_Lists_Set_The_Pan_Range) {
   EXPECT_DOUBLE_EQ(full.Full_Scale_Factor[1], 3);
   EXPECT_EQ(full.Scroll_X->maximum(), 10);  // 50 is 5 divisions from the origin
   EXPECT_EQ(full.Scroll_X->value(), 5);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Max_1, 50);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Min_1, -20);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Max_2, 10);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Min_2, -10);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Max_1, 50);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Min_1, -20);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Max_2, 10);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Min_2, -10);
 
   // Three quarters of the range stays three quarters at half the scale value.
   Load(Write_Samples("hundred.csv", {{0, 0, 0}, {100, 10, 1}}));
@@ -376,11 +389,11 @@ TEST_F(Full_Form_Test, Scale_Lists_Set_The_Pan_Range) {
   Choose(wide.Combo_Scale[1], "10");
   ASSERT_EQ(wide.Scroll_X->maximum(), 20);
   wide.Scroll_X->setValue(15);
-  EXPECT_EQ(Session().Offset_X, 150);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 150);
   Choose(wide.Combo_Scale[1], "5");
   EXPECT_EQ(wide.Scroll_X->maximum(), 40);
   EXPECT_EQ(wide.Scroll_X->value(), 30);
-  EXPECT_EQ(Session().Offset_X, 300);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 300);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
@@ -399,7 +412,7 @@ TEST_F(Full_Form_Test, A_Scale_Choice_That_Moves_A_Bar_Draws_Once) {
   Session().Unsubscribe_Changes(id);
   EXPECT_EQ(wide.Scroll_X->maximum(), 40);
   EXPECT_EQ(wide.Scroll_X->value(), 30);
-  EXPECT_EQ(Session().Offset_X, 300);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 300);
   EXPECT_EQ(drawn, 1);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
@@ -416,8 +429,8 @@ TEST_F(Full_Form_Test, Time_Axis_Follows_This_Windows_Period) {
   // 60 s at 2 s per division: 30 divisions.
   EXPECT_EQ(full.Scroll_X->maximum(), 60);
   EXPECT_DOUBLE_EQ(full.Full_Scale_Factor[1], 100 * (30 / 2.0) / 1000);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Max_1, 600);
-  EXPECT_DOUBLE_EQ(Session().Limits.Full_Min_1, 0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Max_1, 600);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Full_Min_1, 0);
 
   // A period typed here changes this view's time scale at "Обновить", and nothing on the main
   // window but the thickness.
@@ -431,7 +444,7 @@ TEST_F(Full_Form_Test, Time_Axis_Follows_This_Windows_Period) {
   full.Text_Deviation_Time->setText("3");
   full.Text_Deviation_Time_KeyPress();
   EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
-  EXPECT_EQ(Session().Deviation_Points, 0);
+  EXPECT_EQ(Test_State(Session()).Deviation_Points, 0);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
@@ -441,16 +454,16 @@ TEST_F(Full_Form_Test, Scroll_Bars_Pan_By_Divisions_And_Redraw) {
   Choose(full.Combo_Scale[1], "10");
   const int column = Origin_Column();
   full.Scroll_X->setValue(full.Scroll_X->value() + 1);
-  EXPECT_EQ(Session().Offset_X, 30);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 30);
   const QImage& image = full.Picture_2d_Full->Picture();
   EXPECT_GT(Count_In_Column(image, column - 30, Axis_Color), 500);
   EXPECT_EQ(Count_In_Column(image, column, Axis_Color), 0);
   const float marker_left = full.Shape->Left();
 
   full.Scroll_Y->setValue(full.Scroll_Y->value() - 2);
-  EXPECT_EQ(Session().Offset_Y, -60);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, -60);
   EXPECT_FLOAT_EQ(full.Shape->Left(), marker_left);
-  EXPECT_FLOAT_EQ(full.Shape->Top(), 895 - Session().Origin_Top[6] + 60 - 4);
+  EXPECT_FLOAT_EQ(full.Shape->Top(), 895 - Test_State(Session()).Origin_Top[6] + 60 - 4);
 }
 
 TEST_F(Full_Form_Test, Changes_By_The_User_Draw_Once_For_A_Burst) {
@@ -460,7 +473,7 @@ TEST_F(Full_Form_Test, Changes_By_The_User_Draw_Once_For_A_Burst) {
   const QImage before = full.Picture_2d_Full->Picture();
   for (int i = 0; i < 3; ++i) full.Scroll_X->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   // The pan follows every step at once; the picture comes with the next turn of the loop.
-  EXPECT_EQ(Session().Offset_X, 90);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 90);
   EXPECT_EQ(full.Picture_2d_Full->Picture(), before);
   QCoreApplication::processEvents();
   EXPECT_NE(full.Picture_2d_Full->Picture(), before);
@@ -496,9 +509,9 @@ TEST_F(Full_Form_Test, Dragging_Moves_The_Plot_By_Whole_Divisions) {
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(c.dx, c.dy));
     EXPECT_EQ(full.Scroll_X->value(), c.x_value);
     EXPECT_EQ(full.Scroll_Y->value(), c.y_value);
-    EXPECT_EQ(Session().Offset_X, (c.x_value - 10) * 30);
-    EXPECT_EQ(Session().Offset_Y, (c.y_value - 10) * 30);
-    EXPECT_TRUE(Session().Scales_Chosen);
+    EXPECT_EQ(Test_State(Session()).Offset_X, (c.x_value - 10) * 30);
+    EXPECT_EQ(Test_State(Session()).Offset_Y, (c.y_value - 10) * 30);
+    EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
     if (Origin_Column() > 0 && Origin_Column() < 1244) {
       EXPECT_GT(Count_In_Column(canvas->Picture(), Origin_Column() - 1, Axis_Color), 500);
     }
@@ -508,7 +521,7 @@ TEST_F(Full_Form_Test, Dragging_Moves_The_Plot_By_Whole_Divisions) {
   QTest::mousePress(canvas, Qt::RightButton, {}, QPoint(600, 300));
   QTest::mouseRelease(canvas, Qt::RightButton, {}, QPoint(660, 300));
   EXPECT_EQ(full.Scroll_X->value(), 8);
-  EXPECT_EQ(Session().Mouse_Down_X, 2);
+  EXPECT_EQ(Test_State(Session()).Mouse_Down_X, 2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
@@ -518,17 +531,17 @@ TEST_F(Full_Form_Test, Find_Pulls_A_View_Beyond_The_Range_Back_To_Its_End) {
   Choose(full.Combo_Scale[1], "10");
   // Panned so far right that -50 stands at the origin's column; the range starts at -20.
   full.Scroll_X->setValue(0);
-  ASSERT_EQ(Session().Offset_X, -150);
+  ASSERT_EQ(Test_State(Session()).Offset_X, -150);
   full.Command_Find->click();
-  EXPECT_EQ(Session().Offset_X, -60);
+  EXPECT_EQ(Test_State(Session()).Offset_X, -60);
   EXPECT_EQ(full.Scroll_X->value(), 3);
-  EXPECT_EQ(Session().Offset_Y, 0);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
   EXPECT_GT(Count_In_Column(full.Picture_2d_Full->Picture(), Origin_Column() - 1, Axis_Color), 500);
 
   // A view inside the range stays.
   full.Scroll_X->setValue(6);
   full.Command_Find->click();
-  EXPECT_EQ(Session().Offset_X, 30);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 30);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
@@ -540,18 +553,18 @@ TEST_F(Full_Form_Test, Refresh_Brings_A_Shown_Sample_Off_The_Canvas_To_The_Origi
   full.Text_View_Value->setText("3");  // sample 2: (50, 10)
   full.Text_View_Value_KeyPress();
   // Refresh with the marker inside only redraws; here it is off the right edge.
-  EXPECT_EQ(Session().Offset_X, 1500);
-  EXPECT_EQ(Session().Offset_Y, -300);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 1500);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, -300);
   EXPECT_EQ(full.Scroll_X->value(), full.Scroll_X->maximum());
   EXPECT_EQ(full.Scroll_Y->value(), 0);
   const double half = 15 + full.Full_Scale_Factor[1] / 2;
-  EXPECT_NEAR(full.Shape->Left() + 4, Session().Origin_Left[6], half);
-  EXPECT_NEAR(full.Shape->Top() + 4, 895 - Session().Origin_Top[6], half);
+  EXPECT_NEAR(full.Shape->Left() + 4, Test_State(Session()).Origin_Left[6], half);
+  EXPECT_NEAR(full.Shape->Top() + 4, 895 - Test_State(Session()).Origin_Top[6], half);
   // The main window draws with this window's thickness.
   full.Text_Thickness_Graphics->setText("2");
   full.Command_Refresh->click();
   EXPECT_EQ(form->Text_Thickness_Graphics->text(), "2");
-  EXPECT_EQ(Session().Offset_X, 1500);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 1500);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 
@@ -562,7 +575,7 @@ TEST_F(Full_Form_Test, Samples_Are_Drawn_Unrounded_And_The_References_Last_Segme
   const QString reference = Write_Samples("ref.csv", {{0, 4, 0}, {1, 4, 0}, {2, 4, 0}});
   platform.open_answers.push_back(reference);
   form->Check_Standard_Graph->setChecked(true);
-  ASSERT_EQ(Session().Standard_Last_Index, 2);
+  ASSERT_EQ(Test_State(Session()).Standard_Last_Index, 2);
   Full_Form& full = Open(0);
   EXPECT_TRUE(full.Check_Standard_Graph->isChecked());
   Choose(full.Combo_Scale[1], "1");
@@ -588,16 +601,16 @@ TEST_F(Full_Form_Test, Averaging_Writes_Only_Copies_And_Stops_A_Short_Reference_
   Load(Write_Samples("long.csv", samples));
   platform.open_answers.push_back(Write_Samples("short.csv", shorter));
   form->Check_Standard_Graph->setChecked(true);
-  ASSERT_EQ(Session().Standard_Last_Index, 39999);
+  ASSERT_EQ(Test_State(Session()).Standard_Last_Index, 39999);
   Full_Form& full = Open(0);
   full.Check_Aproximation_Average->setChecked(true);
   full.Command_Refresh->click();
-  EXPECT_EQ(Session().Aproximation_Coefficient, 2);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 2);
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
   // The block ending at sample 2 holds the mean of samples 1 and 2; the loaded values stay.
   EXPECT_DOUBLE_EQ(Session().Full_Window_Series(0).At(2), (1.0 + 2.0) / 2);
   EXPECT_DOUBLE_EQ(Session().Full_Window_Series(1).At(2), (1.0 + 2.0) / 2);
-  EXPECT_DOUBLE_EQ(Session().Data_X[2], 2.0);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Data_X[2], 2.0);
   EXPECT_GT(Count_Inside(full.Picture_2d_Full->Picture(), Yellow), 50);
 }
 
@@ -606,27 +619,27 @@ TEST_F(Full_Form_Test, Closing_Puts_The_Pan_Back_And_Reopening_Starts_Afresh) {
   Full_Form* full = &Open(0);
   Choose(full->Combo_Scale[1], "10");
   full->Scroll_X->setValue(2);
-  ASSERT_NE(Session().Offset_X, 0);
+  ASSERT_NE(Test_State(Session()).Offset_X, 0);
   // Shown again while loaded: the same window with its pan.
   form->Command_full[0]->click();
   EXPECT_EQ(Full(), full);
-  EXPECT_NE(Session().Offset_X, 0);
+  EXPECT_NE(Test_State(Session()).Offset_X, 0);
 
   full->close();
-  EXPECT_FALSE(Session().Full_Form_Open);
-  EXPECT_EQ(Session().Offset_X, 0);
-  EXPECT_EQ(Session().Offset_Y, 0);
+  EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 0);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
   EXPECT_EQ(Full(), nullptr);
   // The overview plots drawn next are not panned.
   form->Command_Refresh_Click();
-  EXPECT_GT(
-      Count_In_Column(form->Picture_2d[0]->Picture(), Session().Origin_Left[0] - 1, Axis_Color),
-      200);
+  EXPECT_GT(Count_In_Column(form->Picture_2d[0]->Picture(),
+                            Test_State(Session()).Origin_Left[0] - 1, Axis_Color),
+            200);
 
   Full_Form& again = Open(0);
   EXPECT_NE(&again, full);
   EXPECT_EQ(again.Scroll_X->value(), again.Scroll_X->maximum() / 2);
-  EXPECT_EQ(Session().Offset_X, 0);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 0);
 
   // Another plot's button while it is open: that plot's lists, tag and period field.
   Full_Form& time_plot = Open(4);
@@ -640,7 +653,7 @@ TEST_F(Full_Form_Test, Closing_Puts_The_Pan_Back_And_Reopening_Starts_Afresh) {
   // A new load closes it.
   Load_Range_File();
   EXPECT_EQ(Full(), nullptr);
-  EXPECT_FALSE(Session().Full_Form_Open);
+  EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
 }
 
 TEST_F(Full_Form_Test, A_Range_Too_Long_For_The_Bars_Is_Reported_And_Redraws_Go_On) {
@@ -651,7 +664,7 @@ TEST_F(Full_Form_Test, A_Range_Too_Long_For_The_Bars_Is_Reported_And_Redraws_Go_
   ASSERT_EQ(Errors().size(), 1);
   EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Ошибка функции Combo_Scale_Click №6")))
       << Errors()[0].toStdString();
-  EXPECT_TRUE(Session().Scales_Chosen);
+  EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
   // The bars and the main window's lists still redraw.
   const QImage before = full.Picture_2d_Full->Picture();
   full.Scroll_Y->setValue(0);
@@ -726,16 +739,16 @@ TEST_F(Full_Form_Test, Check_Boxes_Keep_Their_Pairs_Exclusive_Without_Redrawing)
 }
 
 TEST_F(Full_Form_Test, Without_Data_The_Redraw_Reports_And_Nothing_Breaks) {
-  Session().Full_Picture_Index = 0;
+  Test_State(Session()).Full_Picture_Index = 0;
   form->Open_Full_Form();
   Full_Form* full = Full();
   ASSERT_NE(full, nullptr);
   ASSERT_FALSE(Errors().isEmpty());
   EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Ошибка функции Refresh_2D_Full №9")))
       << Errors()[0].toStdString();
-  EXPECT_TRUE(Session().Full_Form_Open);
+  EXPECT_TRUE(Test_State(Session()).Full_Form_Open);
   full->close();
-  EXPECT_FALSE(Session().Full_Form_Open);
+  EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
 }
 
 // The window driven as the window system drives it: opened by a click on the main window's
@@ -752,9 +765,9 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
   QApplication::processEvents();
   Full_Form* full = Full();
   ASSERT_NE(full, nullptr);
-  EXPECT_TRUE(Session().Full_Form_Open);
-  EXPECT_EQ(Session().Offset_X, 0);
-  EXPECT_EQ(Session().Offset_Y, 0);
+  EXPECT_TRUE(Test_State(Session()).Full_Form_Open);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 0);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
   Choose(full->Combo_Scale[1], "10");
   Choose(full->Combo_Scale[2], "1");
   full->show();
@@ -768,14 +781,14 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
   QTest::mousePress(window, Qt::LeftButton, {}, from);
   QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(60, 30));
   QApplication::processEvents();
-  EXPECT_EQ(Session().Mouse_Down_X, 2);
-  EXPECT_EQ(Session().Mouse_Down_Y, 1);
+  EXPECT_EQ(Test_State(Session()).Mouse_Down_X, 2);
+  EXPECT_EQ(Test_State(Session()).Mouse_Down_Y, 1);
   EXPECT_EQ(full->Scroll_X->value(), x_before - 2);
   EXPECT_EQ(full->Scroll_Y->value(), y_before - 1);
-  const int d = Session().Division_Pixels;
-  EXPECT_EQ(Session().Offset_X,
+  const int d = Test_State(Session()).Division_Pixels;
+  EXPECT_EQ(Test_State(Session()).Offset_X,
             Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
-  EXPECT_EQ(Session().Offset_Y,
+  EXPECT_EQ(Test_State(Session()).Offset_Y,
             Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
   // What the controls show is what the session keeps between operations.
   const Full_View_Values& kept = Session().Full_Window_View();
@@ -789,14 +802,106 @@ TEST_F(Full_Form_Test, Real_Clicks_And_A_Drag_Show_The_Sessions_Pan) {
   QApplication::processEvents();
   EXPECT_EQ(full->Scroll_X->value(), x_before - 1);
   EXPECT_EQ(Session().Full_Window_View().scroll_x.value, x_before - 1);
-  EXPECT_EQ(Session().Offset_X,
+  EXPECT_EQ(Test_State(Session()).Offset_X,
             Full_View::Offset_For_Value(x_before - 1, full->Scroll_X->maximum(), d));
 
   full->close();
   QApplication::processEvents();
-  EXPECT_FALSE(Session().Full_Form_Open);
-  EXPECT_EQ(Session().Offset_X, 0);
-  EXPECT_EQ(Session().Offset_Y, 0);
+  EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
+  EXPECT_EQ(Test_State(Session()).Offset_X, 0);
+  EXPECT_EQ(Test_State(Session()).Offset_Y, 0);
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
+}
+
+// Every control of the frame is found under its name in the frame's values: what the main window
+// reads from a control is what the full-screen window gets for its namesake.
+TEST_F(Full_Form_Test, Every_Frame_Control_Has_Its_Value_Under_Its_Name) {
+  const std::array<QCheckBox*, 7> boxes{form->Check_Full_Axes,
+                                        form->Check_Fine_Axes,
+                                        form->Check_Aproximation_Delete,
+                                        form->Check_Aproximation_Average,
+                                        form->Check_Standard_Graph,
+                                        form->Check_Shape_Visible,
+                                        form->Check_Thickness_Graphics_Axes};
+  const std::array<Numeric_Field*, 6> fields{
+      form->Text_Deviation_Time,     form->Text_Period,
+      form->Text_Thickness_Graphics, form->Text_View_Value,
+      form->Text_Color_Values_Begin, form->Text_Color_Values_End};
+  // Each box in turn the only one set, so that a name mapped to another box's value shows.
+  for (QCheckBox* on : boxes) {
+    for (QCheckBox* box : boxes) {
+      const QSignalBlocker quiet(box);
+      box->setChecked(box == on);
+    }
+    const Frame_Values frame = form->Frame_Values_Now();
+    for (QCheckBox* box : boxes) {
+      const int16_t* value = Frame_Box_Named(frame, box->objectName());
+      ASSERT_NE(value, nullptr) << box->objectName().toStdString();
+      EXPECT_EQ(*value, box == on ? 1 : 0) << box->objectName().toStdString();
+    }
+  }
+  int n = 0;
+  for (Numeric_Field* field : fields) field->setText(QString::number(++n * 11));
+  const Frame_Values frame = form->Frame_Values_Now();
+  for (Numeric_Field* field : fields) {
+    const QString* text = Frame_Text_Named(frame, field->objectName());
+    ASSERT_NE(text, nullptr) << field->objectName().toStdString();
+    EXPECT_EQ(*text, field->text()) << field->objectName().toStdString();
+  }
+  for (const char* other : {"Text_X", "Text_Count_Max", "Command_Refresh", ""}) {
+    EXPECT_EQ(Frame_Text_Named(frame, QString::fromLatin1(other)), nullptr) << other;
+    EXPECT_EQ(Frame_Box_Named(frame, QString::fromLatin1(other)), nullptr) << other;
+  }
+  EXPECT_TRUE(Is_Filter_Box_Name(QStringLiteral("Check_Aproximation_Delete")));
+  EXPECT_TRUE(Is_Filter_Box_Name(QStringLiteral("Check_Aproximation_Average")));
+  EXPECT_FALSE(Is_Filter_Box_Name(QStringLiteral("Check_Standard_Graph")));
+}
+
+// The full-screen window starts from the session's frame: a text typed on the main window and
+// never accepted there comes over as typed, the boxes' enabled state is the session's, and the
+// read-out is the cursor's.
+TEST_F(Full_Form_Test, Start_Up_Takes_The_Sessions_Frame_With_What_Was_Typed) {
+  Session().Help_First_Shown();  // no help window over the main one
+  Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
+  form->show();
+  QApplication::processEvents();
+  QWidget* main_window = form->window();
+  QWindow* handle = main_window->windowHandle();
+  const auto click = [&](QWidget* widget) {
+    QTest::mouseClick(handle, Qt::LeftButton, {},
+                      widget->mapTo(main_window, widget->rect().center()));
+    QApplication::processEvents();
+  };
+  // Typed into the thickness field, with neither Enter nor a move of the focus.
+  click(form->Text_Thickness_Graphics);
+  QTest::keyClick(handle, Qt::Key_End);
+  QTest::keyClick(handle, Qt::Key_Backspace);
+  QTest::keyClick(handle, Qt::Key_4);
+  QApplication::processEvents();
+  ASSERT_EQ(form->Text_Thickness_Graphics->text(), QStringLiteral("4"));
+  click(form->Command_full[3]);
+  Full_Form* full = Full();
+  ASSERT_NE(full, nullptr);
+  const Frame_Values& held = Test_State(Session()).Main_Frame;
+  EXPECT_EQ(held.Thickness, QStringLiteral("4"));
+  EXPECT_EQ(full->Text_Thickness_Graphics->text(), QStringLiteral("4"));
+  EXPECT_EQ(full->Text_Period->text(), held.Period);
+  EXPECT_EQ(full->Text_Deviation_Time->text(), held.Deviation_Time);
+  EXPECT_EQ(Value(full->Check_Fine_Axes), held.Fine_Axes);
+  EXPECT_EQ(Value(full->Check_Full_Axes), held.Full_Axes);
+  // The filter step left the filter boxes as the session says, on both windows.
+  EXPECT_EQ(form->Check_Aproximation_Average->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_EQ(full->Check_Aproximation_Average->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_EQ(full->Check_Aproximation_Delete->isEnabled(), held.Aproximation_Enabled);
+  EXPECT_TRUE(full->Check_Standard_Graph->isEnabled());
+  for (int axis = 0; axis < 3; ++axis) {
+    const std::optional<QString> read_out = Session().Cursor_Read_Out(axis);
+    ASSERT_TRUE(read_out) << axis;
+    const Numeric_Field* shown[3] = {full->Text_X, full->Text_Y, full->Text_Z};
+    EXPECT_EQ(shown[axis]->text(), *read_out) << axis;
+    const Numeric_Field* main_shown[3] = {form->Text_X, form->Text_Y, form->Text_Z};
+    EXPECT_EQ(main_shown[axis]->text(), *read_out) << axis;
+  }
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join("\n").toStdString();
 }
 

@@ -38,6 +38,7 @@
 #include "support/Raw_Named_File.h"
 #include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -120,12 +121,13 @@ protected:
   Trajectory_Session session;
 
   bool Read(const QString& path) {
-    session.Counter = 0;
-    Series().swap(session.Data_X);
-    Series().swap(session.Data_Y);
-    Series().swap(session.Data_Z);
+    Test_State(session).Counter = 0;
+    Series().swap(Test_State(session).Data_X);
+    Series().swap(Test_State(session).Data_Y);
+    Series().swap(Test_State(session).Data_Z);
     platform.messages.clear();
-    return Read_As_Caller(path, session.Data_X, session.Data_Y, session.Data_Z);
+    return Read_As_Caller(path, Test_State(session).Data_X, Test_State(session).Data_Y,
+                          Test_State(session).Data_Z);
   }
 
   static QString Damaged(const QString& path, int64_t line) {
@@ -170,10 +172,10 @@ TEST_F(Hostile_File, A_64_MB_File_Without_A_Line_End_Is_Read_In_Bounded_Memory) 
     const Peak_Memory peak;
     EXPECT_EQ(Read(path), c.bad_line == 0);
     if (c.bad_line == 0) {
-      EXPECT_EQ(session.Data_X.size(), 1u);
+      EXPECT_EQ(Test_State(session).Data_X.size(), 1u);
       EXPECT_TRUE(platform.messages.empty());
     } else {
-      EXPECT_EQ(session.Data_X.size(), 0u);
+      EXPECT_EQ(Test_State(session).Data_X.size(), 0u);
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, c.bad_line));
     }
@@ -269,7 +271,7 @@ TEST_F(Hostile_File, Ten_Million_One_Character_Lines) {
       EXPECT_FALSE(Read(path));
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged(path, 1));
-      EXPECT_TRUE(session.Data_X.empty());
+      EXPECT_TRUE(Test_State(session).Data_X.empty());
       if (const auto growth = peak.Growth()) {
         // The file itself plus a margin for the allocator (more under the sanitizer).
         EXPECT_LE(*growth, size + 48 * MB);
@@ -374,13 +376,13 @@ TEST_F(Hostile_File, A_File_That_Grows_Or_Vanishes_While_Read_Gives_Whole_Sample
       stop = true;
       other.join();
 
-      const auto count = static_cast<int64_t>(session.Data_X.size());
-      ASSERT_EQ(session.Data_Z.size(), static_cast<size_t>(count));
+      const auto count = static_cast<int64_t>(Test_State(session).Data_X.size());
+      ASSERT_EQ(Test_State(session).Data_Z.size(), static_cast<size_t>(count));
       // Whatever was seen, the samples are the file's lines from the first on, none half read.
       for (int64_t i = 0; i < count; ++i) {
-        ASSERT_EQ(session.Data_X[static_cast<size_t>(i)], double(i)) << i;
-        ASSERT_EQ(session.Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
-        ASSERT_EQ(session.Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
+        ASSERT_EQ(Test_State(session).Data_X[static_cast<size_t>(i)], double(i)) << i;
+        ASSERT_EQ(Test_State(session).Data_Y[static_cast<size_t>(i)], -double(i % 1000)) << i;
+        ASSERT_EQ(Test_State(session).Data_Z[static_cast<size_t>(i)], double(i % 10)) << i;
       }
       ASSERT_EQ(platform.messages.size(), whole ? 0u : 1u);
       if (!whole) {
@@ -556,7 +558,7 @@ TEST_F(Hostile_File, A_Pipe_Swapped_In_After_The_Checks_Does_Not_Hang_The_Reader
     for (int i = 0; i < 3000 && !stop; ++i) {
       const bool read = Read(path);
       ++reads;
-      if (read && session.Data_X.size() == 1) {
+      if (read && Test_State(session).Data_X.size() == 1) {
         ++whole;
       } else if (!read && platform.messages.size() == 1 &&
                  platform.messages[0].text.startsWith(
@@ -619,11 +621,11 @@ TEST_F(Hostile_File, Ten_Million_Samples_Load_Within_A_Small_Multiple_Of_The_Ser
 
   const Peak_Memory peak;
   ASSERT_TRUE(Read(path));
-  ASSERT_EQ(session.Data_X.size(), static_cast<size_t>(Samples));
+  ASSERT_EQ(Test_State(session).Data_X.size(), static_cast<size_t>(Samples));
   for (const int64_t i : {int64_t{0}, Samples / 3, Samples / 2 + 1, Samples - 1}) {
-    EXPECT_EQ(session.Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
-    EXPECT_EQ(session.Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
-    EXPECT_EQ(session.Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
+    EXPECT_EQ(Test_State(session).Data_X[static_cast<size_t>(i)], double(i) + 0.25) << i;
+    EXPECT_EQ(Test_State(session).Data_Y[static_cast<size_t>(i)], -double(i % 100000) - 0.5) << i;
+    EXPECT_EQ(Test_State(session).Data_Z[static_cast<size_t>(i)], double(i % 977)) << i;
   }
   const size_t series = 3 * sizeof(double) * static_cast<size_t>(Samples);
   if (const auto growth = peak.Growth()) {

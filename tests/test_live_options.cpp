@@ -20,6 +20,7 @@
 #include "settings/Recent_Files.h"
 #include "support/Main_Form_Fixture.h"
 #include "support/Raw_Named_File.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Read_All(const QString& path) {
@@ -126,14 +127,14 @@ TEST(Live_Settings, A_Chosen_Format_Is_Kept_And_A_Strange_One_Says_So) {
   {
     Trajectory_Session session;
     session.Form_Load(ini);
-    EXPECT_EQ(session.Save_Format, Picture_Format::Bmp);
+    EXPECT_EQ(Test_State(session).Save_Format, Picture_Format::Bmp);
     session.Choose_Save_Format(Picture_Format::Pdf);
   }
   EXPECT_EQ(Read_All(ini).toStdString(),
             (foreign + "[Picture_Settings]\r\nFormat=pdf\r\n").toStdString());
   Trajectory_Session again;
   again.Form_Load(ini);
-  EXPECT_EQ(again.Save_Format, Picture_Format::Pdf);
+  EXPECT_EQ(Test_State(again).Save_Format, Picture_Format::Pdf);
   EXPECT_TRUE(scope.platform.messages.empty());
 
   QFile file(ini);
@@ -142,7 +143,7 @@ TEST(Live_Settings, A_Chosen_Format_Is_Kept_And_A_Strange_One_Says_So) {
   file.close();
   Trajectory_Session strange;
   strange.Form_Load(ini);
-  EXPECT_EQ(strange.Save_Format, Picture_Format::Bmp);
+  EXPECT_EQ(Test_State(strange).Save_Format, Picture_Format::Bmp);
   ASSERT_EQ(scope.platform.messages.size(), 1u);
   EXPECT_TRUE(scope.platform.messages[0].text.contains(QStringLiteral("tiff")));
 }
@@ -196,7 +197,7 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
   Main_Form& next = Start();
   next.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&next));
-  EXPECT_EQ(Session().Recent_Files, kept);
+  EXPECT_EQ(Test_State(Session()).Recent_Files, kept);
   ASSERT_TRUE(QFile::remove(paths[11]));
   QPushButton* button = next.Command_Recent_Files;
   const auto choose = [&](int entry) {
@@ -205,7 +206,7 @@ TEST_F(Recent_Files_Window, Kept_Reordered_Capped_And_Foreign_Lines_Untouched) {
     QMenu* menu = next.findChild<QMenu*>();
     ASSERT_TRUE(menu);
     QTRY_VERIFY(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), Session().Recent_Files.size());
+    ASSERT_EQ(menu->actions().size(), Test_State(Session()).Recent_Files.size());
     for (int i = 0; i <= entry; ++i) QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
     QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
     QTRY_VERIFY(!menu->isVisible());
@@ -245,7 +246,7 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const QStringList offered{pipe, QStringLiteral("/dev/zero")};
-  EXPECT_EQ(Session().Recent_Files, offered);
+  EXPECT_EQ(Test_State(Session()).Recent_Files, offered);
   QPushButton* button = window.Command_Recent_Files;
   const auto choose = [&](int entry) {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
@@ -255,7 +256,7 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     for (const QAction* action : menu->actions())
       EXPECT_NE(action->text(), look_alike) << action->text().toStdString();
-    ASSERT_EQ(menu->actions().size(), Session().Recent_Files.size());
+    ASSERT_EQ(menu->actions().size(), Test_State(Session()).Recent_Files.size());
     for (int i = 0; i <= entry; ++i) QTest::keyClick(menu->windowHandle(), Qt::Key_Down);
     QTest::keyClick(menu->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
@@ -270,7 +271,7 @@ TEST_F(Recent_Files_Window, An_Entry_Opens_Only_Its_Own_File_And_A_Pipe_Is_Named
   EXPECT_EQ(platform.messages[1].text,
             QStringLiteral("/dev/zero - устройство, а не файл траектории; убран из списка "
                            "недавних файлов."));
-  EXPECT_TRUE(Session().Recent_Files.isEmpty());
+  EXPECT_TRUE(Test_State(Session()).Recent_Files.isEmpty());
   platform.open_answers.push_back(ansi_written);
   window.Command_Load_Click();
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));

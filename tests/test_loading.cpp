@@ -27,6 +27,7 @@
 #include "desktop/Qt_Platform.h"
 #include "support/Main_Form_Fixture.h"
 #include "support/Waiting_Work.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
              Dialogs().Open.InitDir(),
              {},
              {},
-             Session().Data_X};
+             Test_State(Session()).Data_X};
     for (const Canvas* plot : form->Picture_2d) s.plots.push_back(plot->Picture().copy());
     for (QWidget* w : Trajectory_Commands()) s.enabled.push_back(w->isEnabled());
     return s;
@@ -160,8 +161,8 @@ protected:
     }
     EXPECT_TRUE(form->Command_Load->isEnabled());
     EXPECT_TRUE(form->Command_Help->isEnabled());
-    EXPECT_EQ(Session().Last_Index, 0);
-    EXPECT_EQ(Session().Count_Max, 0);
+    EXPECT_EQ(Test_State(Session()).Last_Index, 0);
+    EXPECT_EQ(Test_State(Session()).Count_Max, 0);
   }
 };
 
@@ -176,7 +177,7 @@ TEST_F(Loading, A_Cancelled_Choice_Leaves_The_Trajectory_And_Every_Command_Works
   platform.open_answers.push_back(std::nullopt);
   form->Command_Load_Click();
   Expect_Same(before, Now());
-  EXPECT_EQ(Session().Count_Max, 50);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 50);
   EXPECT_TRUE(platform.messages.empty());
 
   const QStringList errors = Run_Every_Command();
@@ -207,7 +208,7 @@ TEST_F(Loading, A_Failed_Load_Leaves_A_Window_That_Matches_The_State) {
       Start();
       const QString good = Write_File("good.csv", Samples(40));
       Load(good);
-      ASSERT_EQ(Session().Count_Max, 40);
+      ASSERT_EQ(Test_State(Session()).Count_Max, 40);
       form->Check_Full_Axes->setChecked(true);
       platform.messages.clear();
 
@@ -244,7 +245,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   Start();
   const QString first = Write_File("first.csv", Samples(60));
   Load(first);
-  ASSERT_EQ(Session().Count_Max, 60);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 60);
   const Screen before = Now();
   // Some megabytes: many pieces, so that the read is stopped with most of it still to do.
   const QString large = Write_File("large.csv", Samples(400'000));
@@ -258,7 +259,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   EXPECT_EQ(platform.wait_texts, QStringList{QStringLiteral("Загрузка файла \"") + large + "\""});
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   Expect_Same(before, Now());
-  EXPECT_EQ(Session().Count_Max, 60);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 60);
 
   form->Open_Trajectory(large);
   EXPECT_EQ(platform.cancelled_at.size(), 2u);
@@ -269,7 +270,7 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   form->Check_Standard_Graph->setChecked(true);
   EXPECT_EQ(platform.cancelled_at.size(), 3u);
   EXPECT_FALSE(form->Check_Standard_Graph->isChecked());
-  EXPECT_TRUE(Session().Standard_X.empty());
+  EXPECT_TRUE(Test_State(Session()).Standard_X.empty());
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 
   platform.cancel_waits = false;
@@ -280,8 +281,8 @@ TEST_F(Loading, A_Read_Cancelled_Midway_Leaves_The_Program_As_A_Cancelled_Choice
   platform.messages.clear();
   Load(large);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
-  EXPECT_EQ(Session().Count_Max, 400'000);
-  EXPECT_EQ(Session().Data_Z[399'999], 199'999.5);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 400'000);
+  EXPECT_EQ(Test_State(Session()).Data_Z[399'999], 199'999.5);
 }
 
 // The reader's own flag and report, without a window.

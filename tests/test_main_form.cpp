@@ -11,6 +11,7 @@
 #include "platform/File_System.h"
 #include "platform/Platform.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
@@ -50,17 +51,17 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   Main_Form& f = Start();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
   EXPECT_EQ(f.windowTitle(), Title);
-  EXPECT_TRUE(Session().Scales_Chosen);
-  EXPECT_EQ(Session().Division_Pixels, 30);
-  EXPECT_EQ(Session().Margin_Percent, 2);
-  EXPECT_EQ(Session().Aproximation_Base, 20000);
+  EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
+  EXPECT_EQ(Test_State(Session()).Division_Pixels, 30);
+  EXPECT_EQ(Test_State(Session()).Margin_Percent, 2);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Base, 20000);
   for (int i = 1; i <= 12; ++i) {
     const bool time_list = i == 7 || i == 9 || i == 11;
     EXPECT_EQ(f.Combo_Scale[i]->count(), 31) << i;
     EXPECT_EQ(f.Combo_Scale[i]->currentText(),
               time_list ? QStringLiteral("1") : QStringLiteral("10"))
         << i;
-    EXPECT_DOUBLE_EQ(Session().Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
+    EXPECT_DOUBLE_EQ(Test_State(Session()).Scale_Factor[i], time_list ? 30.0 : 3.0) << i;
     EXPECT_FALSE(f.Combo_Scale[i]->isEnabled());
   }
   EXPECT_EQ(f.Combo_Scale[7]->itemText(0), QStringLiteral("0,1"));
@@ -86,16 +87,16 @@ TEST_F(Main_Form_Start, Designed_State_After_Start_Up) {
   EXPECT_EQ(Dialogs().Open.Filter(),
             QStringLiteral("Текстовые файлы .CSV (Comma-Separated Values)|*.csv"));
   EXPECT_EQ(Dialogs().Standard.Filter(), Dialogs().Open.Filter());
-  EXPECT_EQ(Session().Settings_File, folder.filePath("Settings.ini"));
+  EXPECT_EQ(Test_State(Session()).Settings_File, folder.filePath("Settings.ini"));
 }
 
 TEST_F(Main_Form_Start, Help_Text_Is_Indented_And_Joined_With_Crlf) {
   Start();
-  const QStringList lines = Session().Help_Text.split(QStringLiteral("\r\n"));
+  const QStringList lines = Test_State(Session()).Help_Text.split(QStringLiteral("\r\n"));
   ASSERT_GT(lines.size(), 5);
   for (const QString& line : lines)
     EXPECT_TRUE(line.startsWith(QStringLiteral("     "))) << line.toStdString();
-  EXPECT_FALSE(Session().Help_Text.endsWith(QStringLiteral("\r\n")));
+  EXPECT_FALSE(Test_State(Session()).Help_Text.endsWith(QStringLiteral("\r\n")));
 }
 
 TEST_F(Main_Form_Start, Help_Opens_Once_At_The_First_Activation_With_The_Main_Window_Disabled) {
@@ -136,7 +137,7 @@ TEST_F(Main_Form_Without_Help, A_Missing_Help_File_Is_Reported_And_Start_Up_Goes
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Form_Load №53, 'File not found', строка ")));
-  EXPECT_TRUE(Session().Help_Text.isEmpty());
+  EXPECT_TRUE(Test_State(Session()).Help_Text.isEmpty());
   EXPECT_EQ(f.windowTitle(), Title);
   EXPECT_EQ(f.Combo_Scale[1]->currentText(), "10");
 }
@@ -152,9 +153,9 @@ TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title)
   EXPECT_EQ(platform.open_requests[0].title, QStringLiteral("Открыть файл .CSV"));
   EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_EQ(f.Text_Count_Max->text(), "3");
-  EXPECT_EQ(Session().Last_Index, 2);
-  EXPECT_EQ(Session().Count_Max, 3);
-  EXPECT_DOUBLE_EQ(Session().Time_Max, 2);
+  EXPECT_EQ(Test_State(Session()).Last_Index, 2);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 3);
+  EXPECT_DOUBLE_EQ(Test_State(Session()).Time_Max, 2);
   EXPECT_EQ(Dialogs().Open.InitDir(), QDir::cleanPath(folder.path()));
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
   EXPECT_TRUE(f.Command_3d->isEnabled());
@@ -165,7 +166,7 @@ TEST_F(Main_Form_Load, A_Good_File_Enables_The_Window_And_Names_It_In_The_Title)
     EXPECT_TRUE(f.Combo_Scale[k + 1]->isEnabled());
     EXPECT_TRUE(f.Combo_Scale[k + 7]->isEnabled());
   }
-  EXPECT_TRUE(Session().Scales_Chosen);
+  EXPECT_TRUE(Test_State(Session()).Scales_Chosen);
 }
 
 TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
@@ -179,8 +180,8 @@ TEST_F(Main_Form_Load, A_Damaged_File_Names_Its_Line_And_Enables_Nothing) {
           QStringLiteral("\" поврежден в строке 2: неверно указанные данные или данные "
                          "отсутствуют. Для анализа файла желательно использовать Notepad++."));
   EXPECT_EQ(platform.messages[0].title, Title);
-  EXPECT_EQ(Session().Last_Index, 0);
-  EXPECT_EQ(Session().Count_Max, 0);
+  EXPECT_EQ(Test_State(Session()).Last_Index, 0);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 0);
   EXPECT_FALSE(f.Frame_Settings->isEnabled());
   EXPECT_EQ(f.windowTitle(), Title);
 }
@@ -192,8 +193,8 @@ TEST_F(Main_Form_Load, A_Cancelled_Dialog_Keeps_The_Loaded_Trajectory) {
   Load(path);
   platform.open_answers.push_back(std::nullopt);
   f.Command_Load_Click();
-  EXPECT_EQ(Session().Data_X, (Series{1, 4}));
-  EXPECT_EQ(Session().Last_Index, 1);
+  EXPECT_EQ(Test_State(Session()).Data_X, (Series{1, 4}));
+  EXPECT_EQ(Test_State(Session()).Last_Index, 1);
   EXPECT_EQ(Dialogs().Open.FileName(), path);
   EXPECT_EQ(f.windowTitle(), Title + QStringLiteral(" - ") + path);
   EXPECT_TRUE(f.Frame_Settings->isEnabled());
@@ -230,7 +231,8 @@ TEST_F(Main_Form_Load, Refresh_Rescales_Only_After_The_Period_Or_Shift_Changed) 
   f.Text_Period->setText("500");
   f.Command_Refresh_Click();
   EXPECT_EQ(f.Text_Period->Tag(), "500");
-  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(), static_cast<int>(Session().Limits.Width_Index[0]));
+  EXPECT_EQ(f.Combo_Scale[1]->currentIndex(),
+            static_cast<int>(Test_State(Session()).Limits.Width_Index[0]));
   EXPECT_NE(f.Combo_Scale[1]->currentIndex(), 20);
 }
 
@@ -240,7 +242,7 @@ TEST_F(Main_Form_Load, Settings_Survive_A_Restart) {
   f.Text_Period->setText("250");
   f.Check_Full_Axes->setChecked(true);
   f.Form_Unload();
-  ASSERT_TRUE(File_System::File_Exists(Session().Settings_File));
+  ASSERT_TRUE(File_System::File_Exists(Test_State(Session()).Settings_File));
   form.reset();
 
   Main_Form& again = Start();

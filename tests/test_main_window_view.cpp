@@ -9,6 +9,7 @@
 #include "desktop/Client_Area.h"
 #include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Main_Window_View : public Main_Form_Fixture {
@@ -30,8 +31,8 @@ protected:
   }
   void Expect_Lists_And_Frame_As_The_Session_Holds() {
     for (int i = 1; i <= 12; ++i)
-      EXPECT_EQ(form->Combo_Scale[i]->currentIndex(), Session().Scale_Position[i]) << i;
-    const Frame_Values& held = Session().Main_Frame;
+      EXPECT_EQ(form->Combo_Scale[i]->currentIndex(), Test_State(Session()).Scale_Position[i]) << i;
+    const Frame_Values& held = Test_State(Session()).Main_Frame;
     EXPECT_EQ(form->Text_Period->text(), held.Period);
     EXPECT_EQ(form->Text_Period->Tag(), held.Period_Tag);
     EXPECT_EQ(form->Text_Deviation_Time->text(), held.Deviation_Time);
@@ -59,17 +60,17 @@ TEST_F(Main_Window_View, A_Key_On_A_List_And_A_Click_On_Refresh_Show_What_The_Se
   });
 
   // The next entry of a list, picked with the keyboard: the session's choice, drawn once.
-  const int stood = Session().Scale_Position[1];
+  const int stood = Test_State(Session()).Scale_Position[1];
   Bring_Into_View(form->Combo_Scale[1]);
   form->Combo_Scale[1]->setFocus();
   Key(Qt::Key_Down);
-  EXPECT_EQ(Session().Scale_Position[1], stood + 1);
+  EXPECT_EQ(Test_State(Session()).Scale_Position[1], stood + 1);
   EXPECT_EQ(redraws, 1);
   Expect_Lists_And_Frame_As_The_Session_Holds();
 
   // A refresh of an unchanged frame keeps the list picked ...
   Click(form->Command_Refresh);
-  EXPECT_EQ(Session().Scale_Position[1], stood + 1);
+  EXPECT_EQ(Test_State(Session()).Scale_Position[1], stood + 1);
   EXPECT_EQ(redraws, 2);
 
   // ... a new period typed and refreshed is accepted and scaled anew, the window showing it.
@@ -78,9 +79,10 @@ TEST_F(Main_Window_View, A_Key_On_A_List_And_A_Click_On_Refresh_Show_What_The_Se
   Key(Qt::Key_A, Qt::ControlModifier);
   for (Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_0}) Key(key);
   Click(form->Command_Refresh);
-  EXPECT_EQ(Session().Main_Frame.Period, QStringLiteral("500"));
-  EXPECT_EQ(Session().Main_Frame.Period_Tag, QStringLiteral("500"));
-  EXPECT_EQ(Session().Scale_Position[1], static_cast<int>(Session().Limits.Width_Index[0]));
+  EXPECT_EQ(Test_State(Session()).Main_Frame.Period, QStringLiteral("500"));
+  EXPECT_EQ(Test_State(Session()).Main_Frame.Period_Tag, QStringLiteral("500"));
+  EXPECT_EQ(Test_State(Session()).Scale_Position[1],
+            static_cast<int>(Test_State(Session()).Limits.Width_Index[0]));
   Expect_Lists_And_Frame_As_The_Session_Holds();
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }

@@ -29,6 +29,7 @@
 #include "session/View_3D_Values.h"
 #include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 constexpr int Samples = 60;
@@ -69,9 +70,9 @@ protected:
   void SetUp() override {
     Large_Screen_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     Load(Write_File(QStringLiteral("marks.csv"), Trajectory()));
-    ASSERT_EQ(Session().Count_Max, Samples);
+    ASSERT_EQ(Test_State(Session()).Count_Max, Samples);
     Show_Large(form.get());
     Activate(form.get());
     panel = form->Marks_Controls;
@@ -95,8 +96,9 @@ protected:
     const Trajectory_Session& s = Session();
     const size_t i = size_t(sample - 1);
     return s
-        .Overview_Position(k, {s.Data_X[i], s.Data_Y[i], s.Data_Z[i]}, int64_t(i),
-                           form->Picture_2d[size_t(k)]->Scale_Height())
+        .Overview_Position(
+            k, {Test_State(s).Data_X[i], Test_State(s).Data_Y[i], Test_State(s).Data_Z[i]},
+            int64_t(i), form->Picture_2d[size_t(k)]->Scale_Height())
         .x;
   }
   Full_Form& Open_Full(int k) {
@@ -202,7 +204,8 @@ TEST_F(Marks_Window, Shift_Ctrl_Click_Sets_And_Moves_The_Markers_And_A_Drag_Upda
   // In the full-screen and 3D windows too.
   Full_Form& full = Open_Full(0);
   Activate(&full);
-  const Pick_Point f = Session().Full_Window_Map().At(Session().Data_X[20], Session().Data_Y[20]);
+  const Pick_Point f = Session().Full_Window_Map().At(Test_State(Session()).Data_X[20],
+                                                      Test_State(Session()).Data_Y[20]);
   Click(full.Picture_2d_Full, QPointF(f.x, f.y), both);
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 21);
   Form_3D& view = Open_3D();
@@ -241,7 +244,8 @@ TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_
                        p ? QPoint(int(std::lround(p->x)), int(std::lround(p->y))) : QPoint());
   };
   const Qt::KeyboardModifiers both = Qt::ShiftModifier | Qt::ControlModifier;
-  const int32_t offset_x = Session().Offset_X, offset_y = Session().Offset_Y;
+  const int32_t offset_x = Test_State(Session()).Offset_X,
+                offset_y = Test_State(Session()).Offset_Y;
   const auto drag = [&](Qt::KeyboardModifiers modifiers, int from, std::vector<int> through,
                         int to) {
     QTest::mousePress(window, Qt::LeftButton, modifiers, at(from));
@@ -285,8 +289,8 @@ TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_
     EXPECT_EQ(Session().Mark_Sample(Mark::A), step.a);
     EXPECT_EQ(Session().Mark_Sample(Mark::B), step.b);
     // The plot did not pan, and the cursor stayed.
-    EXPECT_EQ(Session().Offset_X, offset_x);
-    EXPECT_EQ(Session().Offset_Y, offset_y);
+    EXPECT_EQ(Test_State(Session()).Offset_X, offset_x);
+    EXPECT_EQ(Test_State(Session()).Offset_Y, offset_y);
     EXPECT_EQ(Session().Cursor_Sample(), 30);
   }
   // Released, a move moves nothing; a plain drag still pans the plot and moves no marker.
@@ -294,7 +298,7 @@ TEST_F(Marks_Window, A_Shift_Ctrl_Drag_Moves_A_Marker_In_The_Full_Screen_Window_
   QApplication::processEvents();
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
   drag(Qt::NoModifier, 30, {35}, 40);
-  EXPECT_NE(Session().Offset_X, offset_x);
+  EXPECT_NE(Test_State(Session()).Offset_X, offset_x);
   EXPECT_EQ(Session().Mark_Sample(Mark::A), 5);
   EXPECT_EQ(Session().Mark_Sample(Mark::B), 33);
   // A Shift+Ctrl+click still sets the nearer marker without a drag.

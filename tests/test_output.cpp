@@ -24,6 +24,7 @@
 #include "platform/Run_Error.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ TEST_F(Output, A_Failed_Save_Reports_Its_Error_Leaves_Nothing_And_The_Others_Go_
     SCOPED_TRACE(c.what);
     // The saves name their files after the trajectory the session holds.
     Dialogs().Open.Set_FileName(c.trajectory);
-    Session().File_Name = c.trajectory;
+    Test_State(Session()).File_Name = c.trajectory;
     const QStringList before = c.folder.isEmpty() ? QStringList{} : Entries(c.folder);
     platform.messages.clear();
     form->Command_Save_Pictures_Click();
@@ -613,7 +614,7 @@ TEST_F(Output, The_Help_Window_Prints_The_Help_Text) {
   const QString pdf = out.filePath(QStringLiteral("help.pdf"));
   platform.printer_answers.push_back(Print_To(pdf));
   form->Help_Window()->Command_Print_Help->click();
-  const size_t pages = (Session().Help_Text.size() + 5799) / 5800;
+  const size_t pages = (Test_State(Session()).Help_Text.size() + 5799) / 5800;
   ASSERT_GE(pages, 1u);
   EXPECT_EQ(platform.printed_pages.size(), pages);
   EXPECT_EQ(Read_Pdf(pdf).pages, static_cast<int>(pages));
@@ -681,7 +682,7 @@ TEST_F(Output, The_Full_Screen_And_3D_Pictures_Go_To_A_Landscape_Preview) {
   const Case cases[] = {{Print_Modes::Full_Screen, "Расширенный график файла "},
                         {Print_Modes::View_3D, "3D-график файла "}};
   Temp_Folder_Scope temp;
-  Session().Full_Picture_Index = 0;
+  Test_State(Session()).Full_Picture_Index = 0;
   Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();
@@ -747,7 +748,7 @@ TEST_F(Output, A_Preview_Heading_Names_The_Axes_The_Picture_Shows) {
     ASSERT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
     for (int k = 0; k < 6; ++k) {
       SCOPED_TRACE(k);
-      Session().Full_Picture_Index = int16_t(k);
+      Test_State(Session()).Full_Picture_Index = int16_t(k);
       Full_Form full(form->Full_Links());
       full.Form_Load();
       platform.previews.clear();
@@ -785,8 +786,8 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
   // A full-screen window the user has open is closed first, so every plot is saved.
   form->Command_full_Click(4);
   form->Command_Save_Full_Pictures_Click();
-  EXPECT_FALSE(Session().Saving_Full_Pictures);
-  EXPECT_FALSE(Session().Full_Form_Open);
+  EXPECT_FALSE(Test_State(Session()).Saving_Full_Pictures);
+  EXPECT_FALSE(Test_State(Session()).Full_Form_Open);
   ASSERT_FALSE(platform.messages.empty());
   EXPECT_EQ(platform.messages.back().text, Full_Saved);
   EXPECT_EQ(platform.messages.size(), 1u) << platform.Message_Texts().join("\n").toStdString();
@@ -807,7 +808,7 @@ TEST_F(Output, Save_Full_Pictures_Writes_Six_Full_Screen_Files_Without_Showing_A
 }
 
 TEST_F(Output, The_Full_Screen_And_3D_Save_Buttons_Write_Their_Pictures) {
-  Session().Full_Picture_Index = 5;
+  Test_State(Session()).Full_Picture_Index = 5;
   Full_Form full(form->Full_Links());
   full.Form_Load();
   form->Open_Form_3D();

@@ -9,6 +9,7 @@
 #include "platform/Colors.h"
 #include "support/Locale_Scope.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -26,27 +27,27 @@ protected:
     // Every plot: origin 8 pixels in from the left and from the bottom, one pixel per metre and
     // ten pixels per sample step.
     for (int k = 0; k < 6; ++k) {
-      Session().Origin_Left[k] = Origin;
-      Session().Origin_Top[k] = Origin;
+      Test_State(Session()).Origin_Left[k] = Origin;
+      Test_State(Session()).Origin_Top[k] = Origin;
     }
     for (int i = 1; i <= 12; ++i)
-      Session().Scale_Factor[i] = (i == 7 || i == 9 || i == 11) ? Step : 1;
-    Session().Limits.Max_Radius = 0;
+      Test_State(Session()).Scale_Factor[i] = (i == 7 || i == 9 || i == 11) ? Step : 1;
+    Test_State(Session()).Limits.Max_Radius = 0;
   }
 
   void Load_Series(const Series& x, const Series& y, const Series& z) {
-    Session().Data_X = x;
-    Session().Data_Y = y;
-    Session().Data_Z = z;
-    Session().Last_Index = x.empty() ? 0 : static_cast<int32_t>(x.size()) - 1;
-    Session().Count_Max = static_cast<int32_t>(x.size());
-    Session().Time_Max = Session().Last_Index;
+    Test_State(Session()).Data_X = x;
+    Test_State(Session()).Data_Y = y;
+    Test_State(Session()).Data_Z = z;
+    Test_State(Session()).Last_Index = x.empty() ? 0 : static_cast<int32_t>(x.size()) - 1;
+    Test_State(Session()).Count_Max = static_cast<int32_t>(x.size());
+    Test_State(Session()).Time_Max = Test_State(Session()).Last_Index;
   }
   void Load_Reference(const Series& x) {
-    Session().Standard_X = x;
-    Session().Standard_Y = x;
-    Session().Standard_Z = x;
-    Session().Standard_Last_Index = static_cast<int32_t>(x.size()) - 1;
+    Test_State(Session()).Standard_X = x;
+    Test_State(Session()).Standard_Y = x;
+    Test_State(Session()).Standard_Z = x;
+    Test_State(Session()).Standard_Last_Index = static_cast<int32_t>(x.size()) - 1;
     const QSignalBlocker quiet(form->Check_Standard_Graph);  // no reference dialog
     form->Check_Standard_Graph->setChecked(true);
   }
@@ -84,7 +85,7 @@ TEST_F(Overview_Test, Only_A_Leading_Run_Of_Segments_Is_Red) {
     form->Text_Deviation_Time->setText(c.shift);
     form->Text_Color_Values_Begin->setText(c.begin);
     form->Text_Color_Values_End->setText(c.end);
-    Session().Deviation_Points = c.deviation_points;
+    Test_State(Session()).Deviation_Points = c.deviation_points;
     form->Refresh_2D(7);
     ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
     for (int s = c.deviation_points; s < 19; ++s)
@@ -92,23 +93,24 @@ TEST_F(Overview_Test, Only_A_Leading_Run_Of_Segments_Is_Red) {
           << "segment " << s << ", begin " << c.begin;
     // Nothing beyond the last sample.
     EXPECT_EQ(Time_Segment_Color(19 - c.deviation_points, 100), 0);
-    EXPECT_FALSE(Session().Drawing);
+    EXPECT_FALSE(Test_State(Session()).Drawing);
   }
 }
 
 TEST_F(Overview_Test, Excluding_Filter_Draws_Every_Kth_Sample_And_Drops_The_Tail) {
   // K = Int(10 / 3) = 3 with a base of 3 samples: segments 0-3, 3-6, 6-9; sample 10 is left out.
-  Session().Aproximation_Base = 3;
+  Test_State(Session()).Aproximation_Base = 3;
   Series x;
   for (int i = 0; i <= 10; ++i) x.push_back(i % 2 == 0 ? 100 : 130);
   Load_Series(x, x, x);
   form->Check_Aproximation_Delete->setChecked(true);
   form->Refresh_2D(4);
   ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
-  EXPECT_EQ(Session().Aproximation_Coefficient, 3);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 3);
   const auto lit_in_column = [&](int column) {
     for (int y = 300 - Origin - 140; y <= 300 - Origin - 90; ++y)
-      if (Color_At(3, column, y) != 0 && Color_At(3, column, y) != Session().Color_Grid[0])
+      if (Color_At(3, column, y) != 0 &&
+          Color_At(3, column, y) != Test_State(Session()).Color_Grid[0])
         return true;
     return false;
   };
@@ -145,14 +147,14 @@ TEST_F(Overview_Test, Reference_Drawing_Follows_Both_Lengths) {
 
 TEST_F(Overview_Test, Averaging_Filter_Draws_Block_Means_And_Marks_Them) {
   // K = Int(6 / 2) = 3: points 0, mean(3, 6, 9) = 6 at sample 3, mean(12, 15, 18) = 15 at 6.
-  Session().Aproximation_Base = 2;
+  Test_State(Session()).Aproximation_Base = 2;
   const Series x{0, 3, 6, 9, 12, 15, 18};
   Load_Series(x, x, x);
   form->Check_Aproximation_Average->setChecked(true);
   form->Text_View_Value->setText(QStringLiteral("4"));
   form->Refresh_2D(7);
   ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
-  EXPECT_EQ(Session().Aproximation_Coefficient, 3);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 3);
   EXPECT_NE(Color_At(3, Origin + 3 * Step, 300 - Origin - 6), 0);
   EXPECT_EQ(Color_At(3, Origin + 3 * Step, 300 - Origin - 9), 0);
   EXPECT_NE(Color_At(3, Origin + 6 * Step, 300 - Origin - 15), 0);
@@ -160,20 +162,20 @@ TEST_F(Overview_Test, Averaging_Filter_Draws_Block_Means_And_Marks_Them) {
   // The marker of sample 3 sits on the block mean; the loaded values stay and are shown.
   EXPECT_FLOAT_EQ(form->Shape[3]->Left(), Origin + 3 * Step - 4);
   EXPECT_FLOAT_EQ(form->Shape[3]->Top(), 300 - 6 - Origin - 4);
-  EXPECT_EQ(Session().Data_X, x);
+  EXPECT_EQ(Test_State(Session()).Data_X, x);
   EXPECT_EQ(form->Text_X->text(), QStringLiteral("X: 9"));
 }
 
 TEST_F(Overview_Test, Markers_And_Coordinate_Boxes_Show_The_Chosen_Sample) {
   Load_Series({0, 12.5, 1}, {0, -3, 1}, {0, 0.25, 1});
-  Session().Origin_Left = {8, 20, 30, 40, 50, 60, 0};
-  Session().Origin_Top = {9, 19, 29, 39, 49, 59, 0};
+  Test_State(Session()).Origin_Left = {8, 20, 30, 40, 50, 60, 0};
+  Test_State(Session()).Origin_Top = {9, 19, 29, 39, 49, 59, 0};
   form->Refresh_2D(7);
   ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
   // Sample 0 lies at the origin: each marker's corner 4 pixels left of and above it.
   for (int k = 0; k < 6; ++k) {
-    EXPECT_FLOAT_EQ(form->Shape[k]->Left(), Session().Origin_Left[k] - 4) << k;
-    EXPECT_FLOAT_EQ(form->Shape[k]->Top(), 300 - Session().Origin_Top[k] - 4) << k;
+    EXPECT_FLOAT_EQ(form->Shape[k]->Left(), Test_State(Session()).Origin_Left[k] - 4) << k;
+    EXPECT_FLOAT_EQ(form->Shape[k]->Top(), 300 - Test_State(Session()).Origin_Top[k] - 4) << k;
   }
   const struct {
     QLocale::Language language;
@@ -200,7 +202,7 @@ TEST_F(Overview_Test, One_Plot_Is_Redrawn_Alone_And_Every_Marker_Moves) {
   Load_Series(Constant(5, 100), Constant(5, 100), Constant(5, 100));
   form->Refresh_2D(7);
   for (int k = 0; k < 6; ++k) form->Picture_2d[k]->Picture().setPixel(200, 150, qRgb(255, 0, 255));
-  Session().Origin_Left.fill(30);
+  Test_State(Session()).Origin_Left.fill(30);
   form->Refresh_2D(3);
   ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
   for (int k = 0; k < 6; ++k) {
@@ -227,7 +229,7 @@ TEST_F(Overview_Test, No_Segment_For_One_Sample_Or_A_Shift_At_The_End) {
   } cases[] = {{1, 0}, {6, 5}};
   for (const auto& c : cases) {
     Load_Series(Constant(c.samples, 100), Constant(c.samples, 100), Constant(c.samples, 100));
-    Session().Deviation_Points = c.deviation_points;
+    Test_State(Session()).Deviation_Points = c.deviation_points;
     form->Text_View_Value->setText(QString::number(c.samples));
     form->Refresh_2D(7);
     ASSERT_TRUE(platform.messages.empty()) << Messages()[0].toStdString();
@@ -273,13 +275,13 @@ TEST_F(Overview_Test, Failures_Are_Reported_Once_And_Keep_What_Was_Drawn) {
     platform.messages.clear();
     Load_Series(c.x, Constant(static_cast<int>(c.x.size()), 50),
                 Constant(static_cast<int>(c.x.size()), 50));
-    Session().Count_Max = c.count_max;
+    Test_State(Session()).Count_Max = c.count_max;
     form->Text_View_Value->setText(c.view);
     form->Refresh_2D(7);
     ASSERT_EQ(platform.messages.size(), 1u) << c.x.size();
     EXPECT_TRUE(platform.messages[0].text.startsWith(c.message))
         << platform.messages[0].text.toStdString();
-    EXPECT_TRUE(Session().Drawing) << "left set until a redraw completes";
+    EXPECT_TRUE(Test_State(Session()).Drawing) << "left set until a redraw completes";
     for (int s = 0; s < c.segments_drawn; ++s) EXPECT_NE(Time_Segment_Color(s, 100), 0) << s;
   }
 }

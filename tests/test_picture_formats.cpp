@@ -22,6 +22,7 @@
 #include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Bytes_Of(const QString& path) {
@@ -132,7 +133,7 @@ protected:
   void Save(const QString& trajectory, Picture_Format format) {
     Trajectory_Session session;
     session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
-    session.Save_Format = format;
+    Test_State(session).Save_Format = format;
     ASSERT_TRUE(session.Open_Trajectory(trajectory));
     session.Command_Save_Pictures_Click();
     session.Command_Save_Full_Pictures_Click();
@@ -194,9 +195,9 @@ TEST_F(Picture_Formats, Parallel_Writes_Encode_Each_Format_As_Alone) {
   const QString trajectory = Write_Helix(QDir(folder.path()), QStringLiteral("run.csv"), 3000);
   for (Picture_Format format : {Picture_Format::Bmp, Picture_Format::Png, Picture_Format::Svg}) {
     Trajectory_Session session;
-    session.Write_Pictures_Together = true;
+    Test_State(session).Write_Pictures_Together = true;
     session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
-    session.Save_Format = format;
+    Test_State(session).Save_Format = format;
     ASSERT_TRUE(session.Open_Trajectory(trajectory));
     session.Command_Save_Pictures_Click();
     session.Command_Save_Full_Pictures_Click();
@@ -227,7 +228,7 @@ TEST_F(Picture_Formats, A_Vector_Save_Asks_Before_Replacing_And_A_No_Keeps_The_F
     for (int k = 0; k < 6; ++k) platform.answers.push_back(Message_Answer::No);
     Trajectory_Session session;
     session.Form_Load(folder.filePath(QStringLiteral("Settings.ini")));
-    session.Save_Format = format;
+    Test_State(session).Save_Format = format;
     ASSERT_TRUE(session.Open_Trajectory(trajectory));
     session.Command_Save_Pictures_Click();
     int questions = 0;
@@ -302,7 +303,7 @@ TEST_F(Picture_Formats_Window, Each_Windows_Save_Writes_The_Chosen_Format) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   Load(trajectory);
-  ASSERT_GT(Session().Last_Index, 0);
+  ASSERT_GT(Test_State(Session()).Last_Index, 0);
   const auto save_all = [&](QWidget& target) {
     platform.messages.clear();
     QTest::keyClick(target.windowHandle(), Qt::Key_S, Qt::ControlModifier);
@@ -313,7 +314,7 @@ TEST_F(Picture_Formats_Window, Each_Windows_Save_Writes_The_Chosen_Format) {
   window.Combo_Picture_Format->setFocus();
   QTest::keyClick(window.windowHandle(), Qt::Key_Down);
   QTest::keyClick(window.windowHandle(), Qt::Key_Down);
-  ASSERT_EQ(Session().Save_Format, Picture_Format::Svg);
+  ASSERT_EQ(Test_State(Session()).Save_Format, Picture_Format::Svg);
   save_all(window);
   const QStringList bmps = Picture_Names(trajectory, false, Picture_Format::Bmp);
   const QStringList svgs = Picture_Names(trajectory, false, Picture_Format::Svg);
@@ -362,9 +363,9 @@ TEST_F(Picture_Formats_Window, Each_Windows_Save_Writes_The_Chosen_Format) {
     window.Close_Form_3D();
   };
   save_3d(Qt::Key_Down, 1);
-  ASSERT_EQ(Session().Save_Format, Picture_Format::Pdf);
+  ASSERT_EQ(Test_State(Session()).Save_Format, Picture_Format::Pdf);
   save_3d(Qt::Key_Up, 3);
-  ASSERT_EQ(Session().Save_Format, Picture_Format::Bmp);
+  ASSERT_EQ(Test_State(Session()).Save_Format, Picture_Format::Bmp);
   const auto view_file = [&](Picture_Format format) {
     return Picture_File_Name(trajectory, QStringLiteral("helix.csv"), view_tag,
                              QStringLiteral(" (3D)"), format);

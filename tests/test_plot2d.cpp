@@ -27,6 +27,7 @@
 #include "plot2d/Public_Functions.h"
 #include "support/Locale_Scope.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -290,15 +291,15 @@ public:
 class Plot_Test : public ::testing::Test {
 protected:
   void SetUp() override {
-    Session().Division_Pixels = 30;
-    Session().Margin_Percent = 2;
-    Session().Aproximation_Base = 20000;
-    Session().Aproximation_Coefficient = 1;
-    Session().Color_Graph = White;
-    Session().Color_Grid = {Grid, Axis};
-    Session().Color_Segment = Rgb(255, 0, 0);
-    Session().Color_Axes = Marks;
-    Session().Color_Standard = Rgb(255, 255, 0);
+    Test_State(Session()).Division_Pixels = 30;
+    Test_State(Session()).Margin_Percent = 2;
+    Test_State(Session()).Aproximation_Base = 20000;
+    Test_State(Session()).Aproximation_Coefficient = 1;
+    Test_State(Session()).Color_Graph = White;
+    Test_State(Session()).Color_Grid = {Grid, Axis};
+    Test_State(Session()).Color_Segment = Rgb(255, 0, 0);
+    Test_State(Session()).Color_Axes = Marks;
+    Test_State(Session()).Color_Standard = Rgb(255, 255, 0);
     Make_Canvas(canvas, 400, 300);
     canvas.Set_Tag(QStringLiteral("Y от X"));
     canvas.Set_Canvas_Font(QFont(QStringLiteral("Liberation Serif"), 10));
@@ -306,9 +307,9 @@ protected:
   Trajectory_Session& Session() { return form.Session(); }
 
   void Prepare(int origin_left, int origin_top, double max_radius) {
-    Session().Origin_Left[0] = origin_left;
-    Session().Origin_Top[0] = origin_top;
-    Session().Limits.Max_Radius = max_radius;
+    Test_State(Session()).Origin_Left[0] = origin_left;
+    Test_State(Session()).Origin_Top[0] = origin_top;
+    Test_State(Session()).Limits.Max_Radius = max_radius;
     Prepare_Picture(canvas, form);
   }
   // Lengths of the runs of the given colours through (x, y), along a row or a column.
@@ -356,8 +357,8 @@ protected:
 TEST_F(Plot_Test, Sparse_Grid_Every_150_Pixels_From_The_Origin) {
   Prepare(100, 8, 500);  // R = 480
   EXPECT_TRUE(scope.platform.messages.empty());
-  EXPECT_EQ(Session().Picture_Width, 400);
-  EXPECT_EQ(Session().Picture_Height, 300);
+  EXPECT_EQ(Test_State(Session()).Picture_Width, 400);
+  EXPECT_EQ(Test_State(Session()).Picture_Height, 300);
   // Row 150 lies away from every horizontal line; the columns with grid colour there:
   std::vector<int> columns;
   for (int x = 0; x < 400; ++x)
@@ -477,9 +478,9 @@ TEST_F(Plot_Test, Colour_And_View_Indices_From_The_Fields) {
     form.Text_Period->setText(c.period);
     form.Text_View_Value->setText(c.view);
     Prepare(8, 8, 0);
-    EXPECT_EQ(Session().Color_Begin_Index, c.begin_index) << c.end << " " << c.period;
-    EXPECT_EQ(Session().Color_End_Index, c.end_index) << c.end << " " << c.period;
-    EXPECT_EQ(Session().View_Index, c.view_index) << c.view;
+    EXPECT_EQ(Test_State(Session()).Color_Begin_Index, c.begin_index) << c.end << " " << c.period;
+    EXPECT_EQ(Test_State(Session()).Color_End_Index, c.end_index) << c.end << " " << c.period;
+    EXPECT_EQ(Test_State(Session()).View_Index, c.view_index) << c.view;
   }
   EXPECT_TRUE(scope.platform.messages.empty());
 }
@@ -525,7 +526,7 @@ TEST_F(Plot_Test, Caption_Names_The_Plot_And_The_Coefficient_In_Use) {
       {3, false, false, {}},
   };
   for (const auto& c : cases) {
-    Session().Aproximation_Coefficient = c.coefficient;
+    Test_State(Session()).Aproximation_Coefficient = c.coefficient;
     form.Check_Aproximation_Average->setChecked(c.average);
     form.Check_Aproximation_Delete->setChecked(c.remove);
     // Axes out of the caption's way: vertical axis off the canvas, horizontal one low.
@@ -603,8 +604,8 @@ protected:
   // The segment routine reads only the frame it is given, whatever the state says.
   void SetUp() override {
     Plot_Test::SetUp();
-    Session().Picture_Width = 10;
-    Session().Picture_Height = 10;
+    Test_State(Session()).Picture_Width = 10;
+    Test_State(Session()).Picture_Height = 10;
   }
   const Liner_Frame frame{400, 300, {}};
   bool Drawn(const Canvas& c, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color) {
@@ -695,17 +696,17 @@ TEST_F(Aproximation_Test, Coefficient_And_Boxes_From_The_Series_Lengths) {
       {3 * B, 0, Delete, 3, true, Delete},
   };
   for (const auto& c : cases) {
-    Session().Last_Index = c.last;
-    Session().Standard_Last_Index = c.standard_last;
+    Test_State(Session()).Last_Index = c.last;
+    Test_State(Session()).Standard_Last_Index = c.standard_last;
     // The boxes as a frame's values, disabled beforehand: the step enables or clears them.
     Frame_Values frame;
     frame.Aproximation_Enabled = false;
     frame.Aproximation_Average = c.checked == Average;
     frame.Aproximation_Delete = c.checked == Delete;
-    Session().Aproximation_Coefficient = 0;
+    Test_State(Session()).Aproximation_Coefficient = 0;
     Session().Aproximation_Step_For_Frame(frame);
     const auto where = ::testing::Message() << c.last << " " << c.standard_last;
-    EXPECT_EQ(Session().Aproximation_Coefficient, c.coefficient) << where;
+    EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, c.coefficient) << where;
     EXPECT_EQ(frame.Aproximation_Enabled, c.enabled) << where;
     EXPECT_EQ(frame.Aproximation_Average, c.checked_after == Average) << where;
     EXPECT_EQ(frame.Aproximation_Delete, c.checked_after == Delete) << where;
@@ -717,16 +718,16 @@ TEST_F(Aproximation_Test, The_3D_Picture_Gets_Its_Own_Caption) {
   // 80001 samples at the origin, drawn at no scale: the axes and the path fall on the centre,
   // away from the caption at the top.
   const int n = 4 * 20000 + 1;
-  Session().Data_X = Series(n, 0.0);
-  Session().Data_Y = Series(n, 0.0);
-  Session().Data_Z = Series(n, 0.0);
-  Session().Last_Index = n - 1;
+  Test_State(Session()).Data_X = Series(n, 0.0);
+  Test_State(Session()).Data_Y = Series(n, 0.0);
+  Test_State(Session()).Data_Z = Series(n, 0.0);
+  Test_State(Session()).Last_Index = n - 1;
   Frame_Values boxes;
   boxes.Aproximation_Delete = 1;
   View_3D_Drawing how;
   how.boxes = &boxes;
   ASSERT_TRUE(Session().Draw_3D(canvas, how));
-  EXPECT_EQ(Session().Aproximation_Coefficient, 4);
+  EXPECT_EQ(Test_State(Session()).Aproximation_Coefficient, 4);
   Canvas expected(0);
   Make_Canvas(expected, 400, 300);
   expected.Set_Canvas_Font(canvas.Canvas_Font());
@@ -934,8 +935,8 @@ TEST(Aproximation_Step_Test, Errors_Keep_Their_Procedure_And_Number) {
 }  // namespace
 
 TEST_F(Plot_Test, Only_The_Full_Screen_Canvas_Follows_The_Pan) {
-  Session().Offset_X = 60;
-  Session().Offset_Y = -30;
+  Test_State(Session()).Offset_X = 60;
+  Test_State(Session()).Offset_Y = -30;
   Prepare(100, 100, 10);  // R = 0: only the axes and the lines through the origin
   // The grid line through the origin covers the middle of the 3-pixel axis line.
   EXPECT_EQ(Color_At(canvas, 101, 60), Axis) << "the overview keeps its own axis column";
@@ -944,8 +945,8 @@ TEST_F(Plot_Test, Only_The_Full_Screen_Canvas_Follows_The_Pan) {
   Canvas full{6};
   Make_Canvas(full, 400, 300);
   full.Set_Tag(QStringLiteral("Y от X"));
-  Session().Origin_Left[6] = 100;
-  Session().Origin_Top[6] = 100;
+  Test_State(Session()).Origin_Left[6] = 100;
+  Test_State(Session()).Origin_Top[6] = 100;
   Prepare_Picture(full, form);
   EXPECT_EQ(Color_At(full, 41, 60), Axis) << "the full-screen axis moves with the pan";
   EXPECT_EQ(Color_At(full, 300, 231), Axis);  // row 300 - 100 + 30

@@ -21,6 +21,7 @@
 #include "platform/Regional_Numbers.h"
 #include "support/Reader_Caller.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -89,11 +90,12 @@ protected:
 
   // Reads as both callers do: Counter 0, empty series holding no memory.
   bool Read(const QString& path) {
-    session.Counter = 0;
-    Series().swap(session.Data_X);
-    Series().swap(session.Data_Y);
-    Series().swap(session.Data_Z);
-    return Read_As_Caller(path, session.Data_X, session.Data_Y, session.Data_Z);
+    Test_State(session).Counter = 0;
+    Series().swap(Test_State(session).Data_X);
+    Series().swap(Test_State(session).Data_Y);
+    Series().swap(Test_State(session).Data_Z);
+    return Read_As_Caller(path, Test_State(session).Data_X, Test_State(session).Data_Y,
+                          Test_State(session).Data_Z);
   }
 
   QTemporaryDir dir;
@@ -187,8 +189,9 @@ TEST_P(Reader_Test, File_Format_And_Damaged_Lines) {
     const QString path = Write(QStringLiteral("run.csv"), text);
 
     EXPECT_EQ(Read(path), c.bad_line == 0);
-    EXPECT_EQ(session.Data_X.size(), c.samples.size());
-    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, c.samples));
+    EXPECT_EQ(Test_State(session).Data_X.size(), c.samples.size());
+    EXPECT_TRUE(Series_Hold(Test_State(session).Data_X, Test_State(session).Data_Y,
+                            Test_State(session).Data_Z, c.samples));
     if (c.bad_line == 0) {
       EXPECT_TRUE(platform.messages.empty());
     } else {
@@ -219,11 +222,11 @@ TEST_P(Reader_Test, Loading_The_Same_File_Twice_Gives_The_Same_Series) {
   const QString path = Write(QStringLiteral("thousand.csv"), In_Format(text));
   for (int load = 0; load < 2; ++load) {
     ASSERT_TRUE(Read(path));
-    EXPECT_EQ(session.Data_X.size(), 1000u);
-    EXPECT_EQ(Last_Index_Of(session.Data_X), 999);
-    EXPECT_EQ(Last_Index_Of(session.Data_Z), 999);
-    EXPECT_EQ(session.Data_X[999], 999.25);
-    EXPECT_EQ(session.Data_Y[999], -999.0);
+    EXPECT_EQ(Test_State(session).Data_X.size(), 1000u);
+    EXPECT_EQ(Last_Index_Of(Test_State(session).Data_X), 999);
+    EXPECT_EQ(Last_Index_Of(Test_State(session).Data_Z), 999);
+    EXPECT_EQ(Test_State(session).Data_X[999], 999.25);
+    EXPECT_EQ(Test_State(session).Data_Y[999], -999.0);
   }
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -263,10 +266,10 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
 
     // As the callers report it, the caller's series and the shared counter untouched.
     platform.messages.clear();
-    session.Data_X = {7.0};
-    session.Data_Y = {8.0};
-    session.Data_Z = {9.0};
-    session.Counter = 1;
+    Test_State(session).Data_X = {7.0};
+    Test_State(session).Data_Y = {8.0};
+    Test_State(session).Data_Z = {9.0};
+    Test_State(session).Counter = 1;
     Series x{1}, y{2}, z{3};
     EXPECT_FALSE(Read_As_Caller(c.path, x, y, z));
     ASSERT_EQ(platform.messages.size(), 1u);
@@ -274,9 +277,10 @@ TEST_P(Reader_Test, Files_That_Cannot_Be_Read_Follow_The_Error_Convention) {
         QStringLiteral("Ошибка функции Read_Data №") + QString::number(c.number) +
         QStringLiteral(", '") + QString::fromUtf8(c.description) + QStringLiteral("', строка ")))
         << platform.messages[0].text.toStdString();
-    EXPECT_EQ(session.Counter, 1);
+    EXPECT_EQ(Test_State(session).Counter, 1);
     EXPECT_TRUE(x.empty());
-    EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, {{7, 8, 9}}));
+    EXPECT_TRUE(Series_Hold(Test_State(session).Data_X, Test_State(session).Data_Y,
+                            Test_State(session).Data_Z, {{7, 8, 9}}));
   }
 }
 
@@ -288,7 +292,7 @@ TEST_P(Reader_Test, A_File_Without_Read_Permission_Is_Refused) {
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
       QStringLiteral("Ошибка функции Read_Data №70, 'Permission denied', строка ")));
-  EXPECT_TRUE(session.Data_X.empty());
+  EXPECT_TRUE(Test_State(session).Data_X.empty());
 }
 
 TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
@@ -299,8 +303,8 @@ TEST_P(Reader_Test, A_Huge_Line_Without_Separators_Is_One_Bad_Line) {
   EXPECT_FALSE(Read(path));
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, 1));
-  EXPECT_EQ(session.Data_X.size(), 0u);
-  EXPECT_TRUE(session.Data_X.empty());
+  EXPECT_EQ(Test_State(session).Data_X.size(), 0u);
+  EXPECT_TRUE(Test_State(session).Data_X.empty());
 }
 
 // Lines of exactly representable values, so expected samples need no parser.
@@ -346,9 +350,9 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
     const int good = c.reported == 0 ? Lines : static_cast<int>(c.reported - 1);
 
     EXPECT_EQ(Read(path), c.reported == 0);
-    EXPECT_EQ(session.Data_X.size(), static_cast<size_t>(good));
-    EXPECT_TRUE(
-        Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, Generated_Samples(good)));
+    EXPECT_EQ(Test_State(session).Data_X.size(), static_cast<size_t>(good));
+    EXPECT_TRUE(Series_Hold(Test_State(session).Data_X, Test_State(session).Data_Y,
+                            Test_State(session).Data_Z, Generated_Samples(good)));
     if (c.reported != 0) {
       ASSERT_EQ(platform.messages.size(), 1u);
       EXPECT_EQ(platform.messages[0].text, Damaged_Message(path, c.reported));
@@ -356,7 +360,7 @@ TEST_P(Reader_Test, Large_File_Read_In_Parallel_Reports_The_First_Bad_Line) {
       EXPECT_TRUE(platform.messages.empty());
       // Room is made for about the lines there are (these grow longer towards the end), not
       // for twice as many.
-      EXPECT_LE(session.Data_X.capacity(), size_t{Lines} * 3 / 2);
+      EXPECT_LE(Test_State(session).Data_X.capacity(), size_t{Lines} * 3 / 2);
     }
 
     for (int pieces : {2, 3, 8, 16}) {
@@ -398,19 +402,20 @@ TEST_P(Reader_Test, Every_Bad_Line_Position_Against_Every_Cut) {
 // index 0, whatever the program held before, and the damaged line is counted from the file's start.
 TEST_P(Reader_Test, Each_Read_Gives_The_Files_Own_Samples_And_Touches_No_Shared_State) {
   const QString path = Write(QStringLiteral("run.csv"), In_Format("1#5;2;3\r\n4;5;6\r\n"));
-  session.Data_X = {-1};
-  session.Data_Y = {-2};
-  session.Data_Z = {-3};
-  session.Counter = 1;
+  Test_State(session).Data_X = {-1};
+  Test_State(session).Data_Y = {-2};
+  Test_State(session).Data_Z = {-3};
+  Test_State(session).Counter = 1;
   const Read_Result whole = Read_Trajectory(path);
   EXPECT_EQ(whole.status, Read_Status::Whole);
   EXPECT_FALSE(whole.error.has_value());
   EXPECT_TRUE(Series_Hold(whole.X, whole.Y, whole.Z, {{1.5, 2, 3}, {4, 5, 6}}));
-  EXPECT_EQ(session.Counter, 1);
-  EXPECT_TRUE(Series_Hold(session.Data_X, session.Data_Y, session.Data_Z, {{-1, -2, -3}}));
+  EXPECT_EQ(Test_State(session).Counter, 1);
+  EXPECT_TRUE(Series_Hold(Test_State(session).Data_X, Test_State(session).Data_Y,
+                          Test_State(session).Data_Z, {{-1, -2, -3}}));
 
   const QString damaged = Write(QStringLiteral("damaged.csv"), "1;2;3\r\n1;2\r\n");
-  session.Counter = 3;
+  Test_State(session).Counter = 3;
   const Read_Result read = Read_Trajectory(damaged);
   EXPECT_EQ(read.status, Read_Status::Damaged);
   EXPECT_EQ(read.bad_line, 2);
@@ -418,7 +423,7 @@ TEST_P(Reader_Test, Each_Read_Gives_The_Files_Own_Samples_And_Touches_No_Shared_
   EXPECT_TRUE(Series_Hold(read.X, read.Y, read.Z, {{1, 2, 3}}));
   // Exactly the samples kept, no room for the lines after them.
   EXPECT_EQ(read.X.capacity(), 1u);
-  EXPECT_EQ(session.Counter, 3);
+  EXPECT_EQ(Test_State(session).Counter, 3);
   EXPECT_TRUE(platform.messages.empty());
 }
 

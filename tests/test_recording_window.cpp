@@ -26,6 +26,7 @@
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Recording_Window : public Main_Form_Fixture {
@@ -161,8 +162,8 @@ TEST_F(Recording_Window, The_Chooser_Asks_For_A_Header_In_Doubt_And_Its_Choice_I
   EXPECT_EQ(choosers_seen, 2);
   EXPECT_EQ(shown_lines, QString::fromLatin1(doubtful).trimmed());
   EXPECT_EQ(window.Text_Count_Max->text(), QStringLiteral("3"));
-  EXPECT_EQ(Session().Data_X[1], 6);
-  EXPECT_EQ(Session().Data_Z[1], 4);
+  EXPECT_EQ(Test_State(Session()).Data_X[1], 6);
+  EXPECT_EQ(Test_State(Session()).Data_Z[1], 4);
   EXPECT_EQ(Session().Recording().Flight.T.size(), 3u);
   EXPECT_TRUE(QFile::exists(Column_Choices::Default_Path()));
 
@@ -170,7 +171,7 @@ TEST_F(Recording_Window, The_Chooser_Asks_For_A_Header_In_Doubt_And_Its_Choice_I
   Load(Write_File(QStringLiteral("again.csv"), doubtful));
   QTest::qWait(50);
   EXPECT_EQ(choosers_seen, 2);
-  EXPECT_EQ(Session().Data_X[1], 6);
+  EXPECT_EQ(Test_State(Session()).Data_X[1], 6);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join('\n').toStdString();
 }
 

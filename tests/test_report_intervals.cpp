@@ -18,6 +18,7 @@
 #include "runs/Command_Line.h"
 #include "support/Locale_Scope.h"
 #include "support/Program_Run.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -650,7 +651,8 @@ TEST_F(Report_Stretch, A_Sessions_Flights_Are_Reported_On_Their_Own_Clocks) {
       if (reference_on) {
         EXPECT_TRUE(day.Open_Reference(Reference)) << said.toStdString();
       }
-      day.Main_Frame.Period = day.Main_Frame.Period_Tag = QStringLiteral("250");
+      Test_State(day).Main_Frame.Period = Test_State(day).Main_Frame.Period_Tag =
+          QStringLiteral("250");
       EXPECT_TRUE(day.Add_Flight(second_file, shift_s, period_ms)) << said.toStdString();
       if (!shown) {
         EXPECT_TRUE(day.Show_Flight(0, false));

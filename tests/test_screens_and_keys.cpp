@@ -29,6 +29,7 @@
 #include "desktop/Twips.h"
 #include "support/Main_Form_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ protected:
   void SetUp() override {
     Main_Form_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;  // no help window over the main one
+    Test_State(Session()).Help_Shown = true;  // no help window over the main one
   }
   void TearDown() override {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -185,7 +186,7 @@ protected:
   }
   void Load_Helix() {
     Load(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
-    ASSERT_GT(Session().Last_Index, 0);
+    ASSERT_GT(Test_State(Session()).Last_Index, 0);
   }
   // The main window as the program shows it.
   void Show_Main() {
@@ -252,7 +253,7 @@ TEST_F(Desktop_Window_Test, Main_Window_Scrolls_On_A_Laptop_Screen_And_Not_On_A_
   form.reset();
   Screen({1366, 768});
   Start();
-  Session().Help_Shown = true;
+  Test_State(Session()).Help_Shown = true;
   Show_Main();
   QScrollArea* scroll = form->Client()->Scroll_Area();
   ASSERT_NE(scroll, nullptr);
@@ -281,7 +282,7 @@ TEST_F(Desktop_Window_Test, Playback_Controls_Are_Reached_By_The_Scroll_Bars_On_
   form.reset();
   Screen({1366, 768});
   Start();
-  Session().Help_Shown = true;
+  Test_State(Session()).Help_Shown = true;
   Load_Helix();
   Show_Main();
   QScrollArea* scroll = form->Client()->Scroll_Area();
@@ -379,7 +380,7 @@ TEST_F(Desktop_Window_Test, Main_Window_Shortcuts_Do_What_Their_Buttons_Do) {
   platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_EQ(platform.open_requests.size(), 1u);
-  ASSERT_GT(Session().Last_Index, 0);
+  ASSERT_GT(Test_State(Session()).Last_Index, 0);
 
   // F5: "Обновить" draws the plots again.
   form->Picture_2d[0]->Cls();
@@ -452,7 +453,7 @@ TEST_F(Desktop_Window_Test, Shortcuts_Work_With_The_Russian_Layout_Alone) {
   platform.open_answers.push_back(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"));
   Russian_Key(window, Cyrillic_SHCHA, 32, 0x6dd);
   ASSERT_EQ(platform.open_requests.size(), 1u);
-  ASSERT_GT(Session().Last_Index, 0);
+  ASSERT_GT(Test_State(Session()).Last_Index, 0);
 
   const QString copy = folder.filePath(QStringLiteral("helix.csv"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), copy));
@@ -552,7 +553,7 @@ TEST_F(Desktop_Window_Test, Full_Screen_And_3D_Shortcuts_Do_What_Their_Buttons_D
   const QString copy = folder.filePath(QStringLiteral("helix.csv"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(TRAJELO_EXAMPLES "/helix.csv"), copy));
   Load(copy);
-  ASSERT_GT(Session().Last_Index, 0);
+  ASSERT_GT(Test_State(Session()).Last_Index, 0);
 
   struct View {
     const char* name;
@@ -679,12 +680,13 @@ TEST_F(Desktop_Window_Test, Full_Screen_Arrows_Pan_One_Division_Unless_A_Field_H
       {Qt::Key_Right, 1, 0}, {Qt::Key_Left, -1, 0}, {Qt::Key_Down, 0, 1}, {Qt::Key_Up, 0, -1}};
   for (const Case& c : cases) {
     const int x = full.Scroll_X->value(), y = full.Scroll_Y->value();
-    const int32_t offset_x = Session().Offset_X, offset_y = Session().Offset_Y;
+    const int32_t offset_x = Test_State(Session()).Offset_X,
+                  offset_y = Test_State(Session()).Offset_Y;
     QTest::keyClick(full.Picture_2d_Full, c.key);
     EXPECT_EQ(full.Scroll_X->value(), x + c.dx) << c.key;
     EXPECT_EQ(full.Scroll_Y->value(), y + c.dy) << c.key;
-    EXPECT_EQ(Session().Offset_X, offset_x + 30 * c.dx) << c.key;
-    EXPECT_EQ(Session().Offset_Y, offset_y + 30 * c.dy) << c.key;
+    EXPECT_EQ(Test_State(Session()).Offset_X, offset_x + 30 * c.dx) << c.key;
+    EXPECT_EQ(Test_State(Session()).Offset_Y, offset_y + 30 * c.dy) << c.key;
   }
   // From a button too; in a text field the arrows are the field's.
   full.Command_Find->setFocus();
@@ -732,8 +734,9 @@ TEST_F(Desktop_Window_Test, Full_Screen_Readout_Shows_The_Values_Under_The_Point
     full.Combo_Scale[1]->setCurrentIndex(full.Combo_Scale[1]->findText(k == 0 ? "10" : "2"));
     full.Combo_Scale[2]->setCurrentIndex(full.Combo_Scale[2]->findText("5"));
     full.Text_Deviation_Time->setText(QStringLiteral("4"));
-    const int column = Session().Origin_Left[6] - Session().Offset_X;
-    const int row = full.Picture_2d_Full->height() - Session().Origin_Top[6] - Session().Offset_Y;
+    const int column = Test_State(Session()).Origin_Left[6] - Test_State(Session()).Offset_X;
+    const int row = full.Picture_2d_Full->height() - Test_State(Session()).Origin_Top[6] -
+                    Test_State(Session()).Offset_Y;
     const QPointF at(column + 30, row - 60);
     QMouseEvent move(QEvent::MouseMove, at, full.Picture_2d_Full->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);

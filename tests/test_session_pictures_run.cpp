@@ -12,6 +12,7 @@
 #include "runs/Batch_Pictures.h"
 #include "runs/Command_Line.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Track(int count, double phase) {
@@ -66,8 +67,8 @@ TEST_F(Session_Pictures_Run, Draws_What_The_Opened_Session_Saves_And_Nothing_Fro
     day.Form_Load(settings);
     ASSERT_TRUE(day.Open_Trajectory(trajectory));
     ASSERT_TRUE(day.Add_Flight(Write(QStringLiteral("work/two.csv"), Track(900, 1)), 1, 500));
-    day.Main_Frame.Set_Full_Axes(1);
-    day.Choose_Scale(1, day.Scale_Position[1] + 1, false);
+    Test_State(day).Main_Frame.Set_Full_Axes(1);
+    day.Choose_Scale(1, Test_State(day).Scale_Position[1] + 1, false);
     day.Add_Event(30, QStringLiteral("Разворот"));
     day.Set_Mark(Mark::A, 100);
     ASSERT_TRUE(day.Use_Format_Named(QStringLiteral("png")));

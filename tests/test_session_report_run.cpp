@@ -9,6 +9,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Trajectory_Session.h"
 #include "support/Program_Run.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 const QString Example = QStringLiteral(TRAJELO_EXAMPLES "/helix.csv");
@@ -43,7 +44,7 @@ protected:
       day.Form_Load(settings);
       ASSERT_TRUE(day.Open_Trajectory(trajectory)) << said.toStdString();
       ASSERT_TRUE(day.Open_Reference(reference)) << said.toStdString();
-      day.Main_Frame.Period = day.Main_Frame.Period_Tag = period;
+      Test_State(day).Main_Frame.Period = Test_State(day).Main_Frame.Period_Tag = period;
       if (with_events) {
         day.Add_Event(40, QStringLiteral("Разгон"));
         day.Add_Event(300.5, QStringLiteral("Поворот; влево"));

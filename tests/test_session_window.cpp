@@ -16,6 +16,7 @@
 #include "session/Trajectory_Session.h"
 #include "settings/Session_File.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Track(int count, int step) {
@@ -43,7 +44,7 @@ protected:
   void Open_Window() {
     form.reset();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     form->show();
     form->resize(1600, 1200);
     QApplication::processEvents();
@@ -72,7 +73,7 @@ protected:
 
 TEST_F(Session_Window, The_Work_Saved_Moved_And_Opened_In_A_New_Window_Is_As_It_Was) {
   Load(Write_File(QStringLiteral("work/run.csv"), Track(80, 3)));
-  ASSERT_EQ(Session().Count_Max, 80);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 80);
   ASSERT_TRUE(
       Session().Add_Flight(Write_File(QStringLiteral("work/two.csv"), Track(60, 4)), 0, 1000));
   ASSERT_TRUE(Session().Open_Reference(Write_File(QStringLiteral("work/ref.csv"), Track(70, 2))));
@@ -108,12 +109,12 @@ TEST_F(Session_Window, The_Work_Saved_Moved_And_Opened_In_A_New_Window_Is_As_It_
 
   EXPECT_EQ(platform.open_requests.size(), choosers) << "no chooser opens";
   EXPECT_EQ(platform.messages.size(), messages);
-  EXPECT_EQ(Session().File_Name, moved + QStringLiteral("run.csv"));
+  EXPECT_EQ(Test_State(Session()).File_Name, moved + QStringLiteral("run.csv"));
   EXPECT_EQ(form->windowTitle(), QString(title).replace(folder.filePath("work/"), moved));
-  EXPECT_EQ(Session().Count_Max, 80);
+  EXPECT_EQ(Test_State(Session()).Count_Max, 80);
   ASSERT_EQ(Session().Flights().Size(), 1u);
   EXPECT_EQ(Session().Flights().Entries[0].Path, moved + QStringLiteral("two.csv"));
-  EXPECT_TRUE(Session().Reference_Loaded);
+  EXPECT_TRUE(Test_State(Session()).Reference_Loaded);
   EXPECT_TRUE(form->Check_Standard_Graph->isChecked());
   EXPECT_EQ(form->Check_Shape_Visible->isChecked(), shape);
   EXPECT_EQ(form->Combo_Scale[1]->currentIndex(), scale_1);
@@ -130,7 +131,7 @@ TEST_F(Session_Window, The_Work_Saved_Moved_And_Opened_In_A_New_Window_Is_As_It_
 
 TEST_F(Session_Window, A_Damaged_Session_Is_Said_Once_And_The_Window_Stays_As_It_Was) {
   Load(Write_File(QStringLiteral("shown.csv"), Track(40, 5)));
-  ASSERT_EQ(Session().Count_Max, 40);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 40);
   const QString title = form->windowTitle();
   const size_t messages = platform.messages.size();
   Answer_Open(
@@ -140,6 +141,6 @@ TEST_F(Session_Window, A_Damaged_Session_Is_Said_Once_And_The_Window_Stays_As_It
   EXPECT_TRUE(platform.messages.back().text.contains(QStringLiteral("bad.session")))
       << platform.messages.back().text.toStdString();
   EXPECT_EQ(form->windowTitle(), title);
-  EXPECT_EQ(Session().Count_Max, 40);
-  EXPECT_EQ(Session().File_Name, folder.filePath(QStringLiteral("shown.csv")));
+  EXPECT_EQ(Test_State(Session()).Count_Max, 40);
+  EXPECT_EQ(Test_State(Session()).File_Name, folder.filePath(QStringLiteral("shown.csv")));
 }

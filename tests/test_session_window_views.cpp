@@ -24,6 +24,7 @@
 #include "session/View_3D_Values.h"
 #include "support/Large_Screen_Fixture.h"
 #include "view3d/Form_3D.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ protected:
     Close_Others();
     form.reset();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     Show_Large(form.get());
     Activate(form.get());
   }
@@ -153,7 +154,7 @@ protected:
 TEST_P(Session_Window_Views, A_Panned_Plot_And_A_Turned_View_Come_Back_Byte_For_Byte) {
   const Views_Case& c = GetParam();
   Load(Write_File(QStringLiteral("work/run.csv"), Track(900)));
-  ASSERT_EQ(Session().Count_Max, 900);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 900);
 
   // The full-screen plot: a finer list entry across, a drag and arrow keys pan it.
   Full_Form& full = Open_Full(c.plot);
@@ -251,7 +252,7 @@ class Session_Window_Values : public Session_Window_Views {};
 
 TEST_F(Session_Window_Values, Playback_Skipping_And_The_Windows_Places_Come_Back) {
   Load(Write_File(QStringLiteral("work/run.csv"), Track(300)));
-  ASSERT_EQ(Session().Count_Max, 300);
+  ASSERT_EQ(Test_State(Session()).Count_Max, 300);
   Click(form->Check_Skip_Bad_Lines);
   ASSERT_TRUE(form->Check_Skip_Bad_Lines->isChecked());
   Speed_Box* speed = form->Playback_Controls->Spin_Speed;
@@ -260,7 +261,7 @@ TEST_F(Session_Window_Values, Playback_Skipping_And_The_Windows_Places_Come_Back
   QTest::keyClick(form->windowHandle(), Qt::Key_Up);
   QTest::keyClick(form->windowHandle(), Qt::Key_Return);
   QApplication::processEvents();
-  const double chosen = Session().Playback.Speed;
+  const double chosen = Test_State(Session()).Playback.Speed;
   ASSERT_NE(chosen, 1.0);
   // Somewhere other than where a new window starts.
   form->resize(1500, 1150);
@@ -278,7 +279,7 @@ TEST_F(Session_Window_Values, Playback_Skipping_And_The_Windows_Places_Come_Back
   Click(form->Command_Open_Session);
   EXPECT_TRUE(form->Check_Skip_Bad_Lines->isChecked());
   EXPECT_TRUE(Session().Skipping_Bad_Lines());
-  EXPECT_EQ(Session().Playback.Speed, chosen);
+  EXPECT_EQ(Test_State(Session()).Playback.Speed, chosen);
   EXPECT_EQ(form->Playback_Controls->Spin_Speed->value(), chosen);
   // Where it was: its frame's corner and its inside's size.
   EXPECT_EQ(form->pos(), saved_place.topLeft());
@@ -335,10 +336,10 @@ TEST_F(Session_Window_Values, Absurd_Views_And_Places_Are_Kept_Within_The_Contro
   EXPECT_EQ(full->Scroll_X->value(), full->Scroll_X->maximum());
   EXPECT_EQ(full->Scroll_Y->value(), full->Scroll_Y->minimum());
   // A pan the bars do not give is the bars' own.
-  const int d = Session().Division_Pixels;
-  EXPECT_EQ(Session().Offset_X,
+  const int d = Test_State(Session()).Division_Pixels;
+  EXPECT_EQ(Test_State(Session()).Offset_X,
             Full_View::Offset_For_Value(full->Scroll_X->value(), full->Scroll_X->maximum(), d));
-  EXPECT_EQ(Session().Offset_Y,
+  EXPECT_EQ(Test_State(Session()).Offset_Y,
             Full_View::Offset_For_Value(full->Scroll_Y->value(), full->Scroll_Y->maximum(), d));
   Form_3D* view = The_Form_3D();
   ASSERT_NE(view, nullptr);

@@ -36,6 +36,7 @@
 #include "support/Fifo_Watchdog.h"
 #include "support/Main_Form_Fixture.h"
 #include "support/Scripted_Platform.h"
+#include "support/Session_Test_Access.h"
 
 extern char** environ;
 
@@ -561,7 +562,7 @@ protected:
   void SetUp() override {
     Settings_File_Test::SetUp();
     form = std::make_unique<Main_Form>();
-    Session().Settings_File = path;
+    Test_State(Session()).Settings_File = path;
   }
   Trajectory_Session& Session() { return form->Session(); }
   Program_Dialogs& Dialogs() { return form->Dialogs(); }
@@ -588,7 +589,7 @@ protected:
 };
 
 TEST_F(Settings_Form_Test, Without_A_File_The_Controls_Keep_Their_Designed_Values) {
-  Settings(0, *form, Session().Settings_File, Dialogs().Open);
+  Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_EQ(Boxes(), designed_boxes);
   EXPECT_EQ(Fields(), designed_fields);
   EXPECT_EQ(form->Text_Period->Tag(), "1000");
@@ -600,7 +601,7 @@ TEST_F(Settings_Form_Test, Without_A_File_The_Controls_Keep_Their_Designed_Value
 
 TEST_F(Settings_Form_Test, First_Run_Writes_The_File_Byte_For_Byte_With_Lf) {
   Dialogs().Open.Set_InitDir("C:\\data");
-  Settings(1, *form, Session().Settings_File, Dialogs().Open);
+  Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_EQ(Bytes_Of(path), Fixture("example.ini"));
   EXPECT_TRUE(Messages().isEmpty());
 }
@@ -619,11 +620,11 @@ TEST_F(Settings_Form_Test, Every_Key_Survives_A_Round_Trip) {
       form->Text_Color_Values_End, form->Text_Deviation_Time};
   for (int i = 0; i < fields.size(); ++i) field_widgets[i]->setText(fields[i]);
   const std::vector<int> saved = Boxes();
-  Settings(1, *form, Session().Settings_File, Dialogs().Open);
+  Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
 
   form = std::make_unique<Main_Form>();
-  Session().Settings_File = path;
-  Settings(0, *form, Session().Settings_File, Dialogs().Open);
+  Test_State(Session()).Settings_File = path;
+  Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_EQ(Boxes(), saved);
   EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 1, 1}));
   EXPECT_EQ(Fields(), fields);
@@ -638,7 +639,7 @@ TEST_F(Settings_Form_Test,
   const QByteArray original = Fixture("windows_crlf.ini");
   ASSERT_FALSE(original.isEmpty());
   Put(path, original);
-  Settings(0, *form, Session().Settings_File, Dialogs().Open);
+  Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_TRUE(Messages().isEmpty()) << Messages().join("\n").toStdString();
   EXPECT_EQ(Dialogs().Open.InitDir(), QStringLiteral("C:\\Users\\Привет\\data"));
   EXPECT_EQ(Boxes(), (std::vector<int>{1, 0, 0, 1, 0, 1}));
@@ -646,13 +647,13 @@ TEST_F(Settings_Form_Test,
   EXPECT_EQ(form->Text_Period->Tag(), "250");
   EXPECT_EQ(form->Text_Deviation_Time->Tag(), "1,5");
 
-  Settings(1, *form, Session().Settings_File, Dialogs().Open);
+  Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_EQ(Bytes_Of(path), original);
 
   Set_Value(form->Check_Shape_Visible, 1);
   form->Text_Period->setText("300");
   Dialogs().Open.Set_InitDir(QStringLiteral("D:\\Папка"));
-  Settings(1, *form, Session().Settings_File, Dialogs().Open);
+  Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   QByteArray expected = original;
   expected.replace("InitDir=C:\\Users\\" + Cp1251("Привет") + "\\data\r\n",
                    "InitDir=D:\\" + Cp1251("Папка") + "\r\n");
@@ -670,12 +671,12 @@ TEST_F(Settings_Form_Test, The_Grid_Pair_Ends_Up_As_The_File_Has_It) {
   } cases[] = {{"1", "0", 1, 0}, {"0", "1", 0, 1}, {"0", "0", 0, 0}, {"1", "1", 0, 1}};
   for (const auto& c : cases) {
     form = std::make_unique<Main_Form>();
-    Session().Settings_File = path;
+    Test_State(Session()).Settings_File = path;
     QByteArray text = Fixture("example.ini");
     text.replace("Check_Full_Axes=0", QByteArray("Check_Full_Axes=") + c.full);
     text.replace("Check_Fine_Axes=1", QByteArray("Check_Fine_Axes=") + c.fine);
     Put(path, text);
-    Settings(0, *form, Session().Settings_File, Dialogs().Open);
+    Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
     EXPECT_EQ(Value(form->Check_Full_Axes), c.expected_full) << c.full << c.fine;
     EXPECT_EQ(Value(form->Check_Fine_Axes), c.expected_fine) << c.full << c.fine;
   }
@@ -686,7 +687,7 @@ TEST_F(Settings_Form_Test, A_Restored_Period_Counts_As_Accepted) {
   QByteArray text = Fixture("example.ini");
   text.replace("Text_Period=1000", "Text_Period=500");
   Put(path, text);
-  Settings(0, *form, Session().Settings_File, Dialogs().Open);
+  Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   EXPECT_EQ(form->Text_Period->text(), "500");
   EXPECT_EQ(form->Text_Period->Tag(), "500");
   EXPECT_TRUE(Messages().isEmpty());
@@ -711,14 +712,14 @@ TEST_F(Settings_Form_Test, A_Bad_Check_Box_Value_Is_Reported_Once_And_The_Rest_I
   for (const auto& c : cases) {
     platform.messages.clear();
     form = std::make_unique<Main_Form>();
-    Session().Settings_File = path;
+    Test_State(Session()).Settings_File = path;
     Set_Value(form->Check_Shape_Visible, 1);  // what the box shows before the file is read
     QByteArray text = original;
     ASSERT_TRUE(text.contains(line));
     text.replace(line, c.replacement);
     Put(path, text);
 
-    Settings(0, *form, Session().Settings_File, Dialogs().Open);
+    Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
 
     if (c.message) {
       ASSERT_EQ(Messages().size(), 1) << c.what;
@@ -741,7 +742,7 @@ TEST_F(Settings_Form_Test, Several_Bad_Check_Box_Values_Give_One_Message) {
   text.replace("Check_Full_Axes = 1\r\n", "Check_Full_Axes = yes\r\n");
   text.replace("Check_Aproximation_Average=1\r\n", "Check_Aproximation_Average=x\r\n");
   Put(path, text);
-  Settings(0, *form, Session().Settings_File, Dialogs().Open);
+  Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Settings №13, ")));
   // The two bad boxes keep their designed values; the good ones are read.
@@ -797,7 +798,7 @@ TEST_F(Settings_Form_Test, Field_Values_From_The_File_Are_Corrected_As_Typed_One
     const std::string what = std::string(c.key) + "=" + (c.value ? c.value : "(no line)");
     platform.messages.clear();
     form = std::make_unique<Main_Form>();
-    Session().Settings_File = path;
+    Test_State(Session()).Settings_File = path;
     QByteArray text = example;
     const int at = text.indexOf(QByteArray(c.key) + "=");
     ASSERT_GE(at, 0) << what;
@@ -805,7 +806,7 @@ TEST_F(Settings_Form_Test, Field_Values_From_The_File_Are_Corrected_As_Typed_One
     text.replace(at, end - at, c.value ? QByteArray(c.key) + "=" + c.value + "\n" : QByteArray());
     Put(path, text);
 
-    Settings(0, *form, Session().Settings_File, Dialogs().Open);
+    Settings(0, *form, Test_State(Session()).Settings_File, Dialogs().Open);
     Numeric_Field* field = form->findChild<Numeric_Field*>(QString::fromLatin1(c.key));
     ASSERT_NE(field, nullptr) << what;
     EXPECT_EQ(field->text(), QString::fromUtf8(c.expected)) << what;
@@ -829,7 +830,7 @@ TEST_F(Settings_Form_Test, Field_Values_From_The_File_Are_Corrected_As_Typed_One
       }
     }
 
-    Settings(1, *form, Session().Settings_File, Dialogs().Open);
+    Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
     EXPECT_EQ(Read_Ini(path, QStringLiteral("Graph_Settings"), QString::fromLatin1(c.key)),
               QString::fromUtf8(c.expected))
         << what;
@@ -871,7 +872,7 @@ TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
   Put(path, text);
   form->Text_Period->setText("42");
   for (const int mode : {2, -1, 100}) {
-    Settings(mode, *form, Session().Settings_File, Dialogs().Open);
+    Settings(mode, *form, Test_State(Session()).Settings_File, Dialogs().Open);
     EXPECT_EQ(form->Text_Period->text(), "42") << mode;
     EXPECT_EQ(Bytes_Of(path), text) << mode;
   }
@@ -881,7 +882,7 @@ TEST_F(Settings_Form_Test, Other_Modes_Do_Nothing) {
 TEST_F(Settings_Form_Test, Saving_Through_A_Link_Is_Refused_With_One_Message) {
   const QString target = dir.filePath("elsewhere.ini");
   ASSERT_TRUE(QFile::link(target, path));
-  Settings(1, *form, Session().Settings_File, Dialogs().Open);
+  Settings(1, *form, Test_State(Session()).Settings_File, Dialogs().Open);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].startsWith(QStringLiteral("Ошибка функции Write_Ini №75, ")));
   EXPECT_FALSE(QFileInfo::exists(target));

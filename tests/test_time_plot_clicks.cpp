@@ -8,6 +8,7 @@
 #include "compute/Sample_Picking.h"
 #include "session/Recording_State.h"
 #include "support/Large_Screen_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ protected:
   void SetUp() override {
     Large_Screen_Fixture::SetUp();
     Start();
-    Session().Help_Shown = true;
+    Test_State(Session()).Help_Shown = true;
     Load(Write_File(QStringLiteral("uneven.csv"), Uneven));
-    ASSERT_EQ(Session().Count_Max, 9);
+    ASSERT_EQ(Test_State(Session()).Count_Max, 9);
     ASSERT_TRUE(Session().Recording().Flight.Timed());
     Show_Large(form.get());
     Activate(form.get());

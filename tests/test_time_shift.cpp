@@ -6,6 +6,7 @@
 #include "frame/Plot_Drawing.h"
 #include "dialogs/CommonDialog.h"
 #include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 QByteArray Samples(int count) {
@@ -35,7 +36,8 @@ TEST_F(Time_Shift_Test, Shift_Becomes_Samples_Rounded_Half_To_Even) {
     form->Text_Deviation_Time->setText(c.shift);
     form->Text_Period->setText(c.period);
     EXPECT_TRUE(Deviation_Points_Calculation(*form));
-    EXPECT_EQ(Session().Deviation_Points, c.expected) << c.shift << " s at " << c.period << " ms";
+    EXPECT_EQ(Test_State(Session()).Deviation_Points, c.expected)
+        << c.shift << " s at " << c.period << " ms";
   }
   EXPECT_TRUE(platform.messages.empty());
 }
@@ -55,7 +57,7 @@ TEST_F(Time_Shift_Test, Worked_Example_Of_The_Limits_Message) {
                                "при данном Временном сдвиге (1500): 1500."));
   // Set back to 0 for the next computation, as a first refusal does.
   EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
-  EXPECT_EQ(Session().Deviation_Points, 1500);
+  EXPECT_EQ(Test_State(Session()).Deviation_Points, 1500);
 }
 
 TEST_F(Time_Shift_Test, A_New_File_Shorter_Than_The_Shift_Resets_It_Once) {
@@ -68,7 +70,7 @@ TEST_F(Time_Shift_Test, A_New_File_Shorter_Than_The_Shift_Resets_It_Once) {
   EXPECT_EQ(platform.messages[0].text, Shift_Reset_Message());
   EXPECT_TRUE(platform.messages[0].text.endsWith(QStringLiteral("Временной сдвиг приравнен 0.")));
   EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
-  EXPECT_EQ(Session().Deviation_Points, 0);
+  EXPECT_EQ(Test_State(Session()).Deviation_Points, 0);
   // A later refusal for the same file shows the limits instead.
   platform.messages.clear();
   form->Text_Deviation_Time->setText("50");
@@ -83,23 +85,23 @@ TEST_F(Time_Shift_Test, One_Sample_Files_And_Empty_Fields_Are_Never_Refused) {
   form->Text_Deviation_Time->setText("100");
   EXPECT_TRUE(Deviation_Points_Calculation(*form));
   form->Text_Deviation_Time->setText("");
-  Session().Deviation_Points = 42;
+  Test_State(Session()).Deviation_Points = 42;
   EXPECT_TRUE(Deviation_Points_Calculation(*form));
-  EXPECT_EQ(Session().Deviation_Points, 42);
+  EXPECT_EQ(Test_State(Session()).Deviation_Points, 42);
   EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(Time_Shift_Test, A_Zero_Period_Or_A_Huge_Shift_Is_Reported_Not_Divided_By) {
   Load(Write_File("a.csv", Samples(10)));
   platform.messages.clear();
-  Session().Deviation_Points = 3;
+  Test_State(Session()).Deviation_Points = 3;
   const char* const periods[] = {"0", "1000"};
   const char* const shifts[] = {"1", "1e30"};
   for (int i = 0; i < 2; ++i) {
     form->Text_Period->setText(periods[i]);
     form->Text_Deviation_Time->setText(shifts[i]);
     EXPECT_TRUE(Deviation_Points_Calculation(*form));
-    EXPECT_EQ(Session().Deviation_Points, 3);
+    EXPECT_EQ(Test_State(Session()).Deviation_Points, 3);
   }
   ASSERT_EQ(platform.messages.size(), 2u);
   EXPECT_TRUE(platform.messages[0].text.startsWith(
@@ -192,18 +194,18 @@ TEST_F(Time_Shift_Test, A_Refused_Shift_Entered_Again_Is_Set_Back_To_0_Like_The_
         << platform.Message_Texts().join("\n").toStdString();
     EXPECT_EQ(form->Text_Deviation_Time->text(), "0");
     EXPECT_EQ(form->Text_Deviation_Time->Tag(), "0");
-    EXPECT_EQ(Session().Deviation_Points, 0);
+    EXPECT_EQ(Test_State(Session()).Deviation_Points, 0);
     EXPECT_EQ(form->Text_View_Value->text(), "1");
-    EXPECT_EQ(Session().View_Index, 0);
+    EXPECT_EQ(Test_State(Session()).View_Index, 0);
     EXPECT_EQ(form->Text_X->text(), QStringLiteral("X: 0"));
     // Drawn from the first sample: the ranges are those of the whole trajectory.
-    EXPECT_DOUBLE_EQ(Session().Limits.Max_X, 6);
+    EXPECT_DOUBLE_EQ(Test_State(Session()).Limits.Max_X, 6);
   }
   // A shift within the samples is still taken.
   platform.messages.clear();
   form->Text_Deviation_Time->setText(QStringLiteral("500"));
   QTest::keyClick(form->Text_Deviation_Time, Qt::Key_Return);
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
-  EXPECT_EQ(Session().Deviation_Points, 500);
+  EXPECT_EQ(Test_State(Session()).Deviation_Points, 500);
   EXPECT_EQ(form->Text_View_Value->text(), "501");
 }

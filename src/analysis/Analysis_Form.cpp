@@ -161,7 +161,7 @@ bool Analysis_Form::Command_Recompute_Click() {
     if (!analysis) return;
     analysis_ = std::move(analysis);
     trajectory_ = choice.Trajectory;
-    reference_ = choice.Reference && !links_.Session->Standard_X.empty();
+    reference_ = choice.Reference && !links_.Session->State().Standard_X.empty();
     Show_Analysis();
     Show_Flights_Table(choice);
     shown = true;
@@ -192,10 +192,12 @@ void Analysis_Form::Show_Analysis() {
   // The digits the coordinates carry, the reference's too when it was measured against.
   const Trajectory_Session& session = *links_.Session;
   int decimals = 0;
-  for (const Series* series : {&session.Data_X, &session.Data_Y, &session.Data_Z})
+  for (const Series* series :
+       {&session.State().Data_X, &session.State().Data_Y, &session.State().Data_Z})
     decimals = std::max(decimals, Carried_Decimals(*series));
   if (reference_)
-    for (const Series* series : {&session.Standard_X, &session.Standard_Y, &session.Standard_Z})
+    for (const Series* series :
+         {&session.State().Standard_X, &session.State().Standard_Y, &session.State().Standard_Z})
       decimals = std::max(decimals, Carried_Decimals(*series));
   const std::vector<Analysis_Table_Row> rows =
       Analysis_Table_Rows(analysis_->Figures, reference_, Shown_Precision{decimals, s.Step_S});
@@ -215,7 +217,7 @@ void Analysis_Form::Show_Analysis() {
   precision_ = Shown_Precision{decimals, s.Step_S};
 
   // The cursor's rows, as many as the analysis has quantities, all in sight without scrolling.
-  Show_Cursor(session.View_Index + 1);
+  Show_Cursor(session.State().View_Index + 1);
   int height =
       Table_Cursor->horizontalHeader()->sizeHint().height() + 2 * Table_Cursor->frameWidth();
   for (int r = 0; r < Table_Cursor->rowCount(); ++r) height += Table_Cursor->rowHeight(r);
@@ -237,7 +239,8 @@ void Analysis_Form::Show_Cursor(int32_t sample) {
 void Analysis_Form::Fill_Cursor_Table(int64_t index) {
   const Trajectory_Session& session = *links_.Session;
   const std::vector<Analysis_Table_Row> rows = Analysis_Cursor_Rows(
-      *analysis_, {session.Data_X, session.Data_Y, session.Data_Z}, index, reference_, precision_);
+      *analysis_, {session.State().Data_X, session.State().Data_Y, session.State().Data_Z}, index,
+      reference_, precision_);
   Table_Cursor->setRowCount(int(rows.size()));
   for (size_t r = 0; r < rows.size(); ++r) {
     const QString cells[3] = {session.Shown_Axes(rows[r].Caption), rows[r].Shown_Value,

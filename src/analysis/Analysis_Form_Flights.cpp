@@ -24,7 +24,7 @@ QTableWidget* Analysis_Form::Build_Flights_Table() {
 void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   Trajectory_Session& session = *links_.Session;
   const Flight_Set& flights = session.Flights();
-  QStringList names{QFileInfo(session.File_Name).fileName()};
+  QStringList names{QFileInfo(session.State().File_Name).fileName()};
   for (const Flight_Entry& entry : flights.Entries)
     if (entry.Shown) names << QFileInfo(entry.Path).fileName();
   flights_analyses_.clear();

@@ -249,9 +249,9 @@ void Interval_Tables::Show_Intervals() {
     // The segments only when the events, the samples, the period or the reference changed: ten
     // thousand of them are worth no work at each redraw.
     Segments_Key key{session.Events_Version(),
-                     session.Data_X.data(),
-                     session.Last_Index,
-                     session.Deviation_Points,
+                     session.State().Data_X.data(),
+                     session.State().Last_Index,
+                     session.State().Deviation_Points,
                      period,
                      choice.Reference,
                      {},

@@ -111,7 +111,7 @@ void Flight_List_Form::Show_Flights() {
 
   // Flight 1, the trajectory: on the main window's fields, in a colour of its own.
   grid->addWidget(new QLabel(QStringLiteral("1"), rows_), 1, 0);
-  const QString trajectory = QFileInfo(session_.File_Name).fileName();
+  const QString trajectory = QFileInfo(session_.State().File_Name).fileName();
   grid->addWidget(
       new QLabel(trajectory.isEmpty() ? QStringLiteral("(не загружен)") : trajectory, rows_), 1, 1);
   grid->addWidget(Color_List(QStringLiteral("1"), session_.Trajectory_Color(),

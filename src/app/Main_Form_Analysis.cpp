@@ -32,7 +32,7 @@ void Main_Form::Command_Analysis_Click() {
       Analysis_Choice choice;
       choice.Trajectory = Dialogs().Open.FileName();
       choice.Period_Text = Text_Period->text();
-      choice.Reference = Value(Check_Standard_Graph) == 1 && Session().Reference_Loaded;
+      choice.Reference = Value(Check_Standard_Graph) == 1 && State().Reference_Loaded;
       return choice;
     };
     auto* window = new Analysis_Form(std::move(links));

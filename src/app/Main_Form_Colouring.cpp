@@ -47,14 +47,14 @@ void Main_Form::Build_Colouring_Controls(QWidget* area) {
 
   for (size_t k = 0; k < Picture_2d.size(); ++k) {
     Canvas* picture = Picture_2d[k];
-    picture->Set_Overlay(
-        [this] { return Session().Trail_Seconds > 0 && !Session().Data_X.empty(); },
-        [this, picture, k](QImage& frame) {
-          Session().Draw_Overview_Trail(frame, static_cast<int>(k), picture->Scale_Width(),
-                                        picture->Scale_Height(),
-                                        Trajectory_Session::Playback_Period_Ms(Text_Period->text()),
-                                        Text_Thickness_Graphics->text());
-        });
+    picture->Set_Overlay([this] { return State().Trail_Seconds > 0 && !State().Data_X.empty(); },
+                         [this, picture, k](QImage& frame) {
+                           Session().Draw_Overview_Trail(
+                               frame, static_cast<int>(k), picture->Scale_Width(),
+                               picture->Scale_Height(),
+                               Trajectory_Session::Playback_Period_Ms(Text_Period->text()),
+                               Text_Thickness_Graphics->text());
+                         });
   }
   trail_ = std::make_unique<Trail_Follower>(
       Session(), std::vector<Canvas*>(Picture_2d.begin(), Picture_2d.end()));
@@ -62,8 +62,8 @@ void Main_Form::Build_Colouring_Controls(QWidget* area) {
 
 void Main_Form::Show_Colouring_Settings() {
   const QSignalBlocker quiet(Combo_Colour_By);  // what the file holds is no choice
-  Combo_Colour_By->setCurrentIndex(static_cast<int>(Session().Colour_By));
-  const QString trail = Real_To_Text(Session().Trail_Seconds);
+  Combo_Colour_By->setCurrentIndex(static_cast<int>(State().Colour_By));
+  const QString trail = Real_To_Text(State().Trail_Seconds);
   Text_Trail_Seconds->setText(trail);
   Text_Trail_Seconds->Set_Tag(trail);
 }
@@ -73,9 +73,9 @@ void Main_Form::Combo_Colour_By_Click() {
     const int index = Combo_Colour_By->currentIndex();
     if (index < 0 || index >= static_cast<int>(std::size(All_Colour_Quantities))) return;
     const Colour_Quantity quantity = All_Colour_Quantities[index];
-    if (quantity == Session().Colour_By) return;
+    if (quantity == State().Colour_By) return;
     Session().Choose_Colour_By(quantity);
-    if (!Session().Data_X.empty()) {
+    if (!State().Data_X.empty()) {
       Refresh_2D(7);
       Redraw_Other_Windows();
     }

@@ -54,9 +54,9 @@ void Main_Form::Command_Help_Click() {
     setEnabled(false);
     if (!help_window_)
       help_window_ = new Help_form(
-          this, [this] { return Session().Help_Text; },
+          this, [this] { return State().Help_Text; },
           [this] {
-            Print_To_Paper(Dialogs().Print, Output_Sources_Now(), Session().Help_Text,
+            Print_To_Paper(Dialogs().Print, Output_Sources_Now(), State().Help_Text,
                            Print_Modes::Text);
           });
     help_window_->Show_Over(this);
@@ -92,7 +92,7 @@ void Main_Form::Timer_Shape_Timer() {
                                                                     : Rgb(255, 0, 0));
     };
     for (int k = 0; k < 6; ++k) blink(Shape[k], visible);
-    if (Session().Full_Form_Open) Blink_Full_Form_Shape();
+    if (State().Full_Form_Open) Blink_Full_Form_Shape();
     if (Form_3D* view = The_Form_3D()) view->Blink_Shape(visible);
   });
 }

@@ -47,7 +47,7 @@ void Main_Form::Build_Cursor_Controls() {
   new Cursor_Keys(*Playback, this);
   changes_listener_ = Session().Subscribe_Changes([this](Changes what) {
     Show_Changes(what);
-    if (Has(what, Change::Cursor)) Show_Cursor(Session().Main_View().shown_sample);
+    if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });
   Show_Overview_On_Canvases();
 }
@@ -64,7 +64,8 @@ void Main_Form::Show_Cursor(int32_t sample) {
     }
     const Trajectory_Session& s = Session();
     const int64_t view = sample - 1;
-    const double values[3] = {At(s.Data_X, view), At(s.Data_Y, view), At(s.Data_Z, view)};
+    const double values[3] = {At(s.State().Data_X, view), At(s.State().Data_Y, view),
+                              At(s.State().Data_Z, view)};
     for (int k = 0; k < 6; ++k) {
       const Pick_Point p = s.Overview_Position(k, {values[0], values[1], values[2]}, view,
                                                Picture_2d[static_cast<size_t>(k)]->Scale_Height());

@@ -17,7 +17,7 @@ void Main_Form::Enter_Action(Numeric_Field* field) {
 void Main_Form::Timer_Color_Timer() {
   Guarded(QStringLiteral("Timer_Color_Timer"), [&] {
     // The full-screen window whitens its own fields while it is open.
-    if (!(Session().Full_Form_Open && Whiten_Full_Form_Fields())) {
+    if (!(State().Full_Form_Open && Whiten_Full_Form_Fields())) {
       for (Numeric_Field* field : findChildren<Numeric_Field*>())
         field->Set_Back_Color(Rgb(255, 255, 255));
     }

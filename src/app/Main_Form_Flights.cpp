@@ -67,7 +67,7 @@ void Main_Form::Command_Add_Flight_Click() {
     if (loading_) return;
     Open_File_Request request;
     request.filter_pairs = {Csv_Filter_Name, QStringLiteral("*.csv")};
-    request.initial_folder = Session().Init_Dir;
+    request.initial_folder = State().Init_Dir;
     request.title = Add_Title;
     const std::optional<QString> chosen = The_Platform().Choose_Open_File(request);
     if (!chosen || chosen->trimmed().isEmpty()) return;
@@ -79,9 +79,9 @@ void Main_Form::Add_Flight_Files(const QStringList& files) {
   Guarded(QStringLiteral("Command_Add_Flight_Click"), [&] {
     QStringList rest = files;
     // Nothing loaded yet: the first file is the trajectory, flight 1.
-    if (!rest.isEmpty() && Session().Count_Max == 0) {
+    if (!rest.isEmpty() && State().Count_Max == 0) {
       Open_Trajectory(rest.takeFirst());
-      if (Session().Count_Max == 0) return;
+      if (State().Count_Max == 0) return;
     }
     const std::optional<double> shift = Text_To_Real_Opt(Text_Deviation_Time->text());
     const std::optional<double> period = Text_To_Real_Opt(Text_Period->text());
@@ -115,7 +115,7 @@ void Main_Form::Command_Flight_List_Click() {
 
 void Main_Form::Flights_Changed() {
   Guarded(QStringLiteral("Auto_Scale"), [&] {
-    if (Session().Count_Max == 0) return;
+    if (State().Count_Max == 0) return;
     bool was_started = false;
     Auto_Scale(was_started);
     Redraw_Other_Windows();

@@ -21,7 +21,7 @@ Full_Form* The_Full_Form() { return Loaded_Full_Form(); }
 
 void Main_Form::Open_Full_Form() {
   if (Full_Form* open = Loaded_Full_Form()) {
-    if (open->Loaded_Index() == Session().Full_Picture_Index) {
+    if (open->Loaded_Index() == State().Full_Picture_Index) {
       // Shown again: it keeps its scales, pan and fields.
       Show_Maximised(open);
       open->raise();
@@ -34,6 +34,8 @@ void Main_Form::Open_Full_Form() {
   auto* window = new Full_Form(Full_Links());
   window->setAttribute(Qt::WA_DeleteOnClose);
   full_form = window;
+  // The new window starts from the frame as shown here, typed texts too.
+  Take_Frame();
   window->Form_Load();
   Show_Maximised(window);
   // The arrows pan the picture from the start: the first control in the tab order is a scale list
@@ -82,6 +84,6 @@ void Main_Form::Full_Form_Follows(const QString& notice) {
 }
 
 void Main_Form::Redraw_Other_Windows() {
-  if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(Session().Full_Picture_Index);
+  if (Full_Form* open = Loaded_Full_Form()) open->Refresh_2D_Full(State().Full_Picture_Index);
   if (Form_3D* view = The_Form_3D()) view->Command_Refresh_Click();
 }

@@ -46,13 +46,13 @@ void Main_Form::Form_Load() {
     Session().Use_Settings_File(Settings_File_Override.isEmpty()
                                     ? Find_Settings_File(Program_Folder())
                                     : Settings_File_Override);
-    Settings(0, *this, Session().Settings_File, Dialogs().Open);
+    Settings(0, *this, State().Settings_File, Dialogs().Open);
     Session().Read_Save_Format();
     Show_Colouring_Settings();
     Session().Read_Recent_Files_List();
     {
       const QSignalBlocker quiet(Combo_Picture_Format);  // what the file holds is no choice
-      Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
+      Combo_Picture_Format->setCurrentIndex(static_cast<int>(State().Save_Format));
     }
 
     // A missing help file leaves the help empty; the program itself must still start.
@@ -66,13 +66,13 @@ void Main_Form::Form_Load() {
       QComboBox* combo = Combo_Scale[i];
       const QSignalBlocker quiet(combo);  // filling the list is not a choice
       combo->clear();
-      combo->addItems(Session().Scale_Entries[i]);
+      combo->addItems(State().Scale_Entries[i]);
       combo->setCurrentIndex(-1);
     }
     Session().Choose_Designed_Scales();
 
     Session().Take_Program_Title(Title);
-    setWindowTitle(Session().Program_Title);
+    setWindowTitle(State().Program_Title);
     Dialogs().Open.Set_Filter(Csv_Filter);
     Dialogs().Standard.Set_Filter(Csv_Filter);
   });
@@ -80,14 +80,14 @@ void Main_Form::Form_Load() {
 
 void Main_Form::Form_Activate() {
   Guarded(QStringLiteral("Form_Activate"), [&] {
-    if (!File_System::File_Exists(Session().Settings_File) && Session().Help_First_Shown())
+    if (!File_System::File_Exists(State().Settings_File) && Session().Help_First_Shown())
       Command_Help_Click();
   });
 }
 
 void Main_Form::Form_Unload() {
   Guarded(QStringLiteral("Form_Unload"), [&] {
-    Settings(1, *this, Session().Settings_File, Dialogs().Open);
+    Settings(1, *this, State().Settings_File, Dialogs().Open);
     Session().Save_Recent_Files();
     if (help_window_) help_window_->close();
     if (flight_list_) flight_list_->close();
@@ -148,7 +148,7 @@ void Main_Form::Load_Chosen_File(const QString& file, const QString& file_loaded
       Dialogs().Open.Set_FileName(file_loaded_so_far);
       return;
     }
-    Dialogs().Open.Set_InitDir(Session().Init_Dir);
+    Dialogs().Open.Set_InitDir(State().Init_Dir);
     // Whatever stops the load from here on leaves a window that shows what the state holds.
     const bool shown = read == Read::Whole &&
                        Guarded(QStringLiteral("Command_Load_Click"), [&] { Show_Loaded(file); });
@@ -167,7 +167,7 @@ void Main_Form::Show_Loaded(const QString& file) {
 
   Set_Value(Check_Standard_Graph, 0);
   Text_Deviation_Time->setEnabled(true);
-  setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + file);
+  setWindowTitle(State().Program_Title + QStringLiteral(" - ") + file);
 
   bool was_started = false;
   Auto_Scale(was_started);
@@ -202,7 +202,7 @@ void Main_Form::Show_Nothing_Loaded() {
       picture->Cls();
       picture->Refresh();
     }
-    setWindowTitle(Session().Program_Title);
+    setWindowTitle(State().Program_Title);
   });
 }
 

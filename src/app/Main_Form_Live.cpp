@@ -53,21 +53,20 @@ void Main_Form::Combo_Picture_Format_Click() {
     const int index = Combo_Picture_Format->currentIndex();
     if (index < 0 || index > 3) return;
     const auto format = static_cast<Picture_Format>(index);
-    if (format != Session().Save_Format) Session().Choose_Save_Format(format);
+    if (format != State().Save_Format) Session().Choose_Save_Format(format);
   });
 }
 
 void Main_Form::Command_Recent_Files_Click() {
   Guarded(QStringLiteral("Command_Recent_Files_Click"), [&] {
     recent_menu_->clear();
-    for (const QString& path : Session().Recent_Files) {
+    for (const QString& path : State().Recent_Files) {
       QAction* entry = recent_menu_->addAction(path);
       // An entry is a file name, not a caption: no "&" becomes a shortcut.
       entry->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
       connect(entry, &QAction::triggered, this, [this, path] { Recent_File_Click(path); });
     }
-    if (Session().Recent_Files.isEmpty())
-      recent_menu_->addAction(No_Recent_Files)->setEnabled(false);
+    if (State().Recent_Files.isEmpty()) recent_menu_->addAction(No_Recent_Files)->setEnabled(false);
     recent_menu_->popup(
         Command_Recent_Files->mapToGlobal(QPoint(0, Command_Recent_Files->height())));
   });
@@ -87,7 +86,7 @@ void Main_Form::Open_From_Command_Line(const QString& file, bool follow) {
   if (follow && !path.isEmpty() && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
     Follow_File(true);
     awaited_file_ = path;
-    setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + path + Awaited_Notice);
+    setWindowTitle(State().Program_Title + QStringLiteral(" - ") + path + Awaited_Notice);
     file_watch_->Watch(path);
     return;
   }
@@ -102,7 +101,7 @@ void Main_Form::Check_Follow_File_Click() {
     if (!awaited_file_.isEmpty()) {
       // No longer waited for: the window shows nothing loaded, as before.
       awaited_file_.clear();
-      setWindowTitle(Session().Program_Title);
+      setWindowTitle(State().Program_Title);
     }
     // Checked with nothing shown: the next load is followed. Checked again later: what was
     // added meanwhile is read now.
@@ -146,9 +145,8 @@ void Main_Form::Follow_File_Changed() {
     if (!Session().Following()) return;
     const Trajectory_Session::Follow_Step step = Session().Follow_Read();
     if (step.Kind != Trajectory_Session::Follow_Step::Step_Kind::Nothing &&
-        !Session().Data_X.empty()) {
-      setWindowTitle(Session().Program_Title + QStringLiteral(" - ") + followed_file_ +
-                     step.Notice);
+        !State().Data_X.empty()) {
+      setWindowTitle(State().Program_Title + QStringLiteral(" - ") + followed_file_ + step.Notice);
       if (step.Rescale) {
         bool was_started = false;
         Auto_Scale(was_started);

@@ -29,7 +29,7 @@ void Main_Form::Build_Marks_Controls() {
   };
   Marks_Controls = new Marks_Panel(
       Session(), period,
-      [this] { return Value(Check_Standard_Graph) == 1 && Session().Reference_Loaded; },
+      [this] { return Value(Check_Standard_Graph) == 1 && Session().State().Reference_Loaded; },
       client_->Holder());
   Marks_Controls->setObjectName(QStringLiteral("Marks_Controls"));
   // Below the playback controls, right of the plots: free space of a large screen, scrolled to
@@ -45,8 +45,8 @@ void Main_Form::Build_Marks_Controls() {
     picture->Add_Overlay(
         [this] {
           const Trajectory_Session& s = Session();
-          return !s.Data_X.empty() && (s.Mark_Sample(Mark::A) != 0 || s.Mark_Sample(Mark::B) != 0 ||
-                                       !s.Events().empty());
+          return !s.State().Data_X.empty() && (s.Mark_Sample(Mark::A) != 0 ||
+                                               s.Mark_Sample(Mark::B) != 0 || !s.Events().empty());
         },
         [this, k](QImage& frame) { Draw_Overview_Marks(int(k), frame); });
     const int plot = int(k);
@@ -76,7 +76,7 @@ void Main_Form::Build_Marks_Controls() {
   Session().Subscribe_Changes([this](Changes what) {
     if (!Has(what, Change::Marks)) return;
     // The events are in the pictures (and so in their files and on paper): drawn again.
-    if (Session().Events_Version() != events_drawn_ && !Session().Data_X.empty() &&
+    if (Session().Events_Version() != events_drawn_ && !Session().State().Data_X.empty() &&
         Combo_Scale[1]->isEnabled()) {
       events_drawn_ = Session().Events_Version();
       Refresh_2D(7);
@@ -88,14 +88,16 @@ void Main_Form::Build_Marks_Controls() {
 
 void Main_Form::Draw_Overview_Marks(int k, QImage& frame) const {
   const Trajectory_Session& s = Session();
-  if (s.Data_X.empty() || !s.Trajectory_Shown()) return;  // A and B are flight 1's samples
+  if (s.State().Data_X.empty() || !s.Trajectory_Shown()) return;  // A and B are flight 1's samples
   const bool time_plot = Trajectory_Session::Overview_Time_Plot(k);
   const int height = Picture_2d[static_cast<size_t>(k)]->Scale_Height();
   const auto draw = [&](int32_t sample, const QColor& colour, const QString& label) {
     const size_t i = size_t(sample - 1);
-    if (sample <= 0 || i >= s.Data_X.size() || i >= s.Data_Y.size() || i >= s.Data_Z.size()) return;
-    const Pick_Point p =
-        s.Overview_Position(k, {s.Data_X[i], s.Data_Y[i], s.Data_Z[i]}, int64_t(i), height);
+    if (sample <= 0 || i >= s.State().Data_X.size() || i >= s.State().Data_Y.size() ||
+        i >= s.State().Data_Z.size())
+      return;
+    const Pick_Point p = s.Overview_Position(
+        k, {s.State().Data_X[i], s.State().Data_Y[i], s.State().Data_Z[i]}, int64_t(i), height);
     if (time_plot)
       Draw_Time_Mark(frame, p.x, colour, label, 0, false);
     else

@@ -12,8 +12,8 @@ Output_Sources Main_Form::Output_Sources_Now() const {
   sources.Picture_Print = Picture_Print;
   sources.Trajectory = Trajectory_Name{Dialogs().Open.FileName(), Dialogs().Open.FileTitle()};
   for (int k = 0; k < 6; ++k) sources.Overview[k] = Picture_2d[k];
-  sources.Division_Pixels = Session().Division_Pixels;
-  sources.Format = Session().Save_Format;
+  sources.Division_Pixels = Session().State().Division_Pixels;
+  sources.Format = Session().State().Save_Format;
   const Trajectory_Session* session = &Session();
   sources.Caption_Of = [session](const QString& tag) { return session->Shown_Caption(tag); };
   return sources;

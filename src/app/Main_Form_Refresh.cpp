@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 
 #include "app/Main_Form.h"
+#include "session/Main_View_Values.h"
+#include "session/Overview_Target.h"
 #include "session/Trajectory_Session.h"
 #include "platform/Regional_Numbers.h"
 #include "frame/Playback_Bar.h"

@@ -35,14 +35,14 @@ void Main_Form::Build_Session_Controls(QWidget* area) {
           [this] { Command_Open_Session_Click(); });
   Choose_Session_Save_Path = [this]() -> std::optional<QString> {
     QString path =
-        QFileDialog::getSaveFileName(this, Save_Caption, Session().Init_Dir, Session_Filter);
+        QFileDialog::getSaveFileName(this, Save_Caption, State().Init_Dir, Session_Filter);
     if (path.isEmpty()) return std::nullopt;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + Session_Suffix;
     return path;
   };
   Choose_Session_Open_Path = [this]() -> std::optional<QString> {
     const QString path =
-        QFileDialog::getOpenFileName(this, Open_Caption, Session().Init_Dir, Session_Filter);
+        QFileDialog::getOpenFileName(this, Open_Caption, State().Init_Dir, Session_Filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
   };
@@ -74,14 +74,14 @@ bool Main_Form::Open_Session(const QString& path) {
     const auto load = [this](const QString& file) {
       // A trajectory that does not read is refused and the work on show stays.
       Open_Trajectory(file, Failed_Load::Keeps_Shown);
-      return Session().Count_Max > 0 && Session().File_Name == file;
+      return State().Count_Max > 0 && State().File_Name == file;
     };
     opened = Session().Open_Session(File_System::Absolute_Path(path), load);
     if (!opened) return;
     // The controls the session's listeners do not show: the format and the colouring.
     {
       const QSignalBlocker quiet(Combo_Picture_Format);
-      Combo_Picture_Format->setCurrentIndex(static_cast<int>(Session().Save_Format));
+      Combo_Picture_Format->setCurrentIndex(static_cast<int>(State().Save_Format));
     }
     Show_Colouring_Settings();
     {
@@ -90,7 +90,7 @@ bool Main_Form::Open_Session(const QString& path) {
     }
     if (Playback_Controls) {
       const QSignalBlocker quiet(Playback_Controls->Spin_Speed);
-      Playback_Controls->Spin_Speed->setValue(Session().Playback.Speed);
+      Playback_Controls->Spin_Speed->setValue(Session().State().Playback.Speed);
     }
     if (const auto place = Session().Kept_Window_Place(Placed_Window::Main))
       Put_In_Place(this, *place);

@@ -192,7 +192,7 @@ QString Marks_Panel::Interval_Text() {
 
 void Marks_Panel::Show_Marks() {
   Guarded(QStringLiteral("Show_Marks"), [&] {
-    const bool loaded = !session_.Data_X.empty();
+    const bool loaded = !session_.State().Data_X.empty();
     for (QPushButton* b : {Command_Mark_A, Command_Mark_B, Command_Clear_Marks,
                            Command_Copy_Interval, Command_Add_Event})
       b->setEnabled(loaded);

@@ -33,7 +33,7 @@ std::optional<QString> Mark_Keys::Ask_Event_Label(QWidget* window, const QString
 
 void Mark_Keys::Add_Event_At_Cursor(Trajectory_Session& session, double period_ms,
                                     QWidget* window) {
-  if (session.Data_X.empty()) return;
+  if (session.State().Data_X.empty()) return;
   const std::optional<QString> label = Ask_Event_Label(window);
   if (!label) return;
   Guarded(QStringLiteral("Add_Event"),

@@ -43,7 +43,7 @@ Playback_Bar::Playback_Bar(Trajectory_Session& session, Playback_Driver& driver,
   grid->addWidget(Command_Step, 0, 3);
 
   Spin_Speed = new Speed_Box(this);
-  Spin_Speed->setValue(session.Playback.Speed);
+  Spin_Speed->setValue(session.State().Playback.Speed);
   Spin_Speed->setToolTip(QStringLiteral("×1 - реальное время"));
   grid->addWidget(new QLabel(Speed_Label_Text, this), 1, 0, 1, 2);
   grid->addWidget(Spin_Speed, 1, 2, 1, 2);
@@ -100,7 +100,7 @@ bool Playback_Bar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Playback_Bar::Show_State() {
-  const bool playing = driver_.Playing(), backwards = session_.Playback.Backwards;
+  const bool playing = driver_.Playing(), backwards = session_.State().Playback.Backwards;
   Command_Play->setText(playing && !backwards ? Pause_Text : Play_Text);
   Command_Play_Back->setText(playing && backwards ? Pause_Text : Play_Back_Text);
 }

@@ -10,7 +10,7 @@ Playback_Driver::Playback_Driver(Trajectory_Session& session, std::function<doub
   connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-bool Playback_Driver::Playing() const { return session_.Playback.Playing; }
+bool Playback_Driver::Playing() const { return session_.State().Playback.Playing; }
 
 void Playback_Driver::Play(bool on) {
   const bool was = Playing();
@@ -25,7 +25,7 @@ void Playback_Driver::Play(bool on) {
 }
 
 void Playback_Driver::Toggle_Direction(bool backwards) {
-  if (Playing() && session_.Playback.Backwards == backwards) {
+  if (Playing() && session_.State().Playback.Backwards == backwards) {
     Play(false);
     return;
   }
@@ -36,7 +36,7 @@ void Playback_Driver::Toggle_Direction(bool backwards) {
 
 void Playback_Driver::Step(int direction) {
   Play(false);
-  session_.Move_Cursor(session_.View_Index + 1 + (direction < 0 ? -1 : 1));
+  session_.Move_Cursor(session_.State().View_Index + 1 + (direction < 0 ? -1 : 1));
 }
 
 void Playback_Driver::Go_To_Time(double seconds) {

@@ -12,7 +12,8 @@ void Prepare_Picture(Canvas& Picture, Plot_Form& Owner_Form) {
   Trajectory_Session& session = Owner_Form.Session();
   Marker_Shape* marker = nullptr;
   const int i = Picture.Index();
-  if (i >= 0 && i < static_cast<int>(session.Origin_Left.size())) marker = Owner_Form.Shape_For(i);
+  if (i >= 0 && i < static_cast<int>(session.State().Origin_Left.size()))
+    marker = Owner_Form.Shape_For(i);
 
   const std::optional<int> marker_size =
       session.Prepare(Picture, Owner_Form.Frame_Values_Now(), marker != nullptr);

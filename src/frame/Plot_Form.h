@@ -10,6 +10,7 @@
 class Marker_Shape;
 struct Frame_Values;
 struct Program_Dialogs;
+struct Session_State;
 struct Trajectory_Session;
 
 // Where a window puts the controls of its settings frame: left, top and width in twips, inside the
@@ -36,6 +37,8 @@ public:
   // owns both and hands them to each window it opens.
   Trajectory_Session& Session() const { return *session_; }
   Program_Dialogs& Dialogs() const { return *dialogs_; }
+  // The session's state as plain values, read only.
+  const Session_State& State() const;
   // The settings frame's controls as plain values, and shown from them: each control takes its
   // value with its signals blocked, so that no handler runs (the values already are what the
   // handlers would make them); a control the window lacks is passed over.

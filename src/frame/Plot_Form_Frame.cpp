@@ -23,7 +23,7 @@ Frame_Field Field_Of(const Plot_Form& form, const Numeric_Field* field) {
 bool In_Limits(Plot_Form& form, Numeric_Field* field) {
   const std::optional<Field_Limits> limits =
       Limits_Of(Field_Of(form, field), form.Frame_Values_Now(), form.Session());
-  return limits && Numeric(field, limits->low, limits->high, form.Session().Drawing);
+  return limits && Numeric(field, limits->low, limits->high, form.State().Drawing);
 }
 
 void Lost_Focus(Plot_Form& form, const char* name, Numeric_Field* field) {
@@ -198,3 +198,5 @@ void Plot_Form::Show_Frame(const Frame_Values& frame) {
   };
   Each_Frame_Control(*this, frame, text, tag, check);
 }
+
+const Session_State& Plot_Form::State() const { return session_->State(); }

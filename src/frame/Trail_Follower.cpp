@@ -10,7 +10,7 @@
 Trail_Follower::Trail_Follower(Trajectory_Session& session, std::vector<Canvas*> canvases)
     : session_(session), canvases_(std::move(canvases)) {
   listener_ = session_.Subscribe_Changes([this](Changes what) {
-    if (Has(what, Change::Cursor) && session_.Trail_Seconds > 0) Show_Again();
+    if (Has(what, Change::Cursor) && session_.State().Trail_Seconds > 0) Show_Again();
   });
 }
 

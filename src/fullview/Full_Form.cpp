@@ -38,7 +38,7 @@ Full_Form::Full_Form(const Full_Form_Links& links) : main_(links.Main_Frame), li
   Connect_Handlers();
   cursor_listener_ = Session().Subscribe_Changes([this](Changes what) {
     if (unloaded_) return;  // a followed file's count, the lists and bars, the cursor as kept
-    if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(Session().Count_Max));
+    if (Has(what, Change::Counts)) Text_Count_Max->setText(QString::number(State().Count_Max));
     if (Has(what, Change::Lists)) Show_View(Session().Full_Window_View());
     if (Has(what, Change::Cursor)) Show_Cursor(Session().Cursor_Sample());
   });

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frame/Plot_Form.h"
-#include "session/Trajectory_Session.h"
+#include "session/Full_View_Values.h"
 #include "desktop/Canvas.h"
 #include "desktop/Marker_Shape.h"
 

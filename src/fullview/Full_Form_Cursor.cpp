@@ -34,9 +34,9 @@ void Full_Form::Show_Cursor(int32_t sample) {
         Raise(Error_Number::Subscript_Out_Of_Range);
       return Real_To_Text(series[static_cast<size_t>(view)]);
     };
-    Text_X->setText(Session().Read_Out_Head(0) + coordinate(Session().Data_X));
-    Text_Y->setText(Session().Read_Out_Head(1) + coordinate(Session().Data_Y));
-    Text_Z->setText(Session().Read_Out_Head(2) + coordinate(Session().Data_Z));
+    Text_X->setText(Session().Read_Out_Head(0) + coordinate(State().Data_X));
+    Text_Y->setText(Session().Read_Out_Head(1) + coordinate(State().Data_Y));
+    Text_Z->setText(Session().Read_Out_Head(2) + coordinate(State().Data_Z));
   });
 }
 

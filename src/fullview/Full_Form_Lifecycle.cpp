@@ -16,25 +16,25 @@ const QString Title_Head = QStringLiteral("Полный экран - ");
 
 void Full_Form::Form_Load() {
   Guarded(QStringLiteral("Form_Load"), [&] {
-    Plot_Form& main_form = Main();
-    const int k = Session().Full_Picture_Index;
+    static_cast<void>(Main());  // raises once the main window is gone
+    const int k = State().Full_Picture_Index;
     if (k < 0 || k > 5) Raise(Error_Number::Subscript_Out_Of_Range);
     loaded_index_ = k;
 
-    // The settings come over by control name, in this frame's order.
+    // The settings come from the main window's frame as the session holds it, and the read-out
+    // from the cursor, by control name in this frame's order.
+    const Frame_Values& frame = State().Main_Frame;
+    const QStringList read_outs{QStringLiteral("Text_X"), QStringLiteral("Text_Y"),
+                                QStringLiteral("Text_Z")};
     for (QObject* child : Frame_Settings->children()) {
-      auto* control = qobject_cast<QWidget*>(child);
-      if (!control || control->objectName().isEmpty()) continue;
-      QWidget* namesake = main_form.findChild<QWidget*>(control->objectName());
-      if (!namesake) continue;
-      if (auto* text = qobject_cast<QLineEdit*>(control)) {
-        if (auto* source = qobject_cast<QLineEdit*>(namesake)) text->setText(source->text());
-      } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
-        if (auto* source = qobject_cast<QCheckBox*>(namesake)) {
-          Set_Value(box, Value(source));
-          // The namesake's own enabled state, whatever its frame's.
-          box->setEnabled(!source->testAttribute(Qt::WA_ForceDisabled));
-        }
+      const QString name = child->objectName();
+      if (auto* text = qobject_cast<QLineEdit*>(child)) {
+        if (const QString* value = Frame_Text_Named(frame, name)) text->setText(*value);
+        if (auto read_out = Session().Cursor_Read_Out(int(read_outs.indexOf(name))))
+          text->setText(*read_out);
+      } else if (auto* box = qobject_cast<QCheckBox*>(child)) {
+        if (const int16_t* value = Frame_Box_Named(frame, name)) Set_Value(box, *value);
+        box->setEnabled(!Is_Filter_Box_Name(name) || frame.Aproximation_Enabled);
       }
     }
 
@@ -60,7 +60,7 @@ void Full_Form::Form_Load() {
     // As the main window's choice of scales does: a list's choice draws from now on.
     Session().Full_View_Shown();
     Refresh_2D_Full(static_cast<int16_t>(k));
-    if (Session().Saving_Full_Pictures) Save_Full_Picture();
+    if (State().Saving_Full_Pictures) Save_Full_Picture();
     Text_Deviation_Time_LostFocus();
     if (links_.Count_Max) Text_Count_Max->setText(links_.Count_Max->text());
   });

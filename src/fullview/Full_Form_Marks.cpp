@@ -50,7 +50,7 @@ void Full_Form::Build_Mark_Overlay() {
   Picture_2d_Full->Add_Overlay(
       [this] {
         const Trajectory_Session& s = Session();
-        return Session().Full_Window_Drawn() && !s.Data_X.empty() &&
+        return Session().Full_Window_Drawn() && !s.State().Data_X.empty() &&
                (s.Mark_Sample(Mark::A) != 0 || s.Mark_Sample(Mark::B) != 0);
       },
       [this](QImage& frame) {
@@ -61,7 +61,7 @@ void Full_Form::Build_Mark_Overlay() {
           const Pick_Point p = *at;
           const QColor colour = which == Mark::A ? Mark_A_Colour() : Mark_B_Colour();
           const QString label = which == Mark::A ? QStringLiteral("A") : QStringLiteral("B");
-          if (s.Full_Picture_Index >= 3)
+          if (s.State().Full_Picture_Index >= 3)
             Draw_Time_Mark(frame, p.x, colour, label, 0, false);
           else
             Draw_Sample_Mark(frame, p.x, p.y, colour, label);

@@ -28,7 +28,7 @@ void Full_Form::Command_Print_Picture_Click() {
 void Full_Form::Save_Full_Picture() {
   // A vector file is drawn from the record of a drawing made for it.
   Session().Recording_Pictures({Picture_2d_Full}, [&] {
-    if (Is_Vector(Session().Save_Format)) Refresh_2D_Full(Session().Full_Picture_Index);
+    if (Is_Vector(State().Save_Format)) Refresh_2D_Full(State().Full_Picture_Index);
     Save_Picture(*Picture_2d_Full, Sources_Of(links_.Output), Full_Suffix, false);
   });
 }

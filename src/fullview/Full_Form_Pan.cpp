@@ -40,7 +40,7 @@ void Full_Form::Combo_Scale_Click(int Index, bool redraw) {
   Guarded(QStringLiteral("Combo_Scale_Click"), [&] {
     Session().Full_Window_Scale_Picked(Index, Combo_Scale[Index]->currentIndex(),
                                        Text_Period->text());
-    if (redraw && Session().Scales_Chosen) Refresh_2D_Full(Session().Full_Picture_Index);
+    if (redraw && State().Scales_Chosen) Refresh_2D_Full(State().Full_Picture_Index);
   });
 }
 
@@ -50,11 +50,11 @@ void Full_Form::Scroll_X_Change(bool redraw) {
     user_scroll_ = false;
     // The pan follows the bar in whole divisions, drawn or not.
     Session().Full_Window_Bar(1, Scroll_X->value());
-    if (!redraw || !Session().Scales_Chosen) return;
+    if (!redraw || !State().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
-      Refresh_2D_Full(Session().Full_Picture_Index);
+      Refresh_2D_Full(State().Full_Picture_Index);
   });
 }
 
@@ -64,11 +64,11 @@ void Full_Form::Scroll_Y_Change(bool redraw) {
     user_scroll_ = false;
     // The pan follows the bar in whole divisions, drawn or not.
     Session().Full_Window_Bar(2, Scroll_Y->value());
-    if (!redraw || !Session().Scales_Chosen) return;
+    if (!redraw || !State().Scales_Chosen) return;
     if (by_user)
       Redraw_After_User_Scroll();
     else
-      Refresh_2D_Full(Session().Full_Picture_Index);
+      Refresh_2D_Full(State().Full_Picture_Index);
   });
 }
 
@@ -79,7 +79,7 @@ void Full_Form::Redraw_After_User_Scroll() {
   redraw_pending_ = true;
   QTimer::singleShot(0, this, [this] {
     redraw_pending_ = false;
-    if (!unloaded_) Refresh_2D_Full(Session().Full_Picture_Index);
+    if (!unloaded_) Refresh_2D_Full(State().Full_Picture_Index);
   });
 }
 
@@ -91,7 +91,7 @@ void Full_Form::Picture_2d_Full_MouseDown(int, int, int, float X, float Y) {
 void Full_Form::Picture_2d_Full_MouseUp(int, int, int, float X, float Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
     Session().Full_Window_Drag(X, Y);
-    Refresh_2D_Full(Session().Full_Picture_Index);
+    Refresh_2D_Full(State().Full_Picture_Index);
   });
 }
 

@@ -49,12 +49,12 @@ void Full_Form::Picture_2d_Full_MouseWheel(int Delta, bool Across) {
 
 void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
   // The read-out never raises a message: what it cannot read it leaves empty.
-  const int k = Session().Full_Picture_Index;
+  const int k = State().Full_Picture_Index;
   Full_View::Pointer_Frame frame;
-  frame.origin_left = Session().Origin_Left[6];
-  frame.origin_top = Session().Origin_Top[6];
-  frame.offset_x = Session().Offset_X;
-  frame.offset_y = Session().Offset_Y;
+  frame.origin_left = State().Origin_Left[6];
+  frame.origin_top = State().Origin_Top[6];
+  frame.offset_x = State().Offset_X;
+  frame.offset_y = State().Offset_Y;
   frame.picture_height = Picture_2d_Full->Scale_Height();
   frame.scale_across = Full_Scale_Factor[1];
   frame.scale_up = Full_Scale_Factor[2];

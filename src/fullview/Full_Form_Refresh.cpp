@@ -2,6 +2,7 @@
 // reference, the marker and the shown sample's coordinates, all shifted by the pan.
 #include <QCheckBox>
 
+#include "session/Full_Target.h"
 #include "session/Trajectory_Session.h"
 #include "frame/Plot_Form.h"
 #include "fullview/Full_Form.h"

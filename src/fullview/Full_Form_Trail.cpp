@@ -8,7 +8,7 @@
 void Full_Form::Build_Trail() {
   Picture_2d_Full->Set_Overlay(
       // Never without the main window, whose fields it takes: a paint must not fail.
-      [this] { return main_ && Session().Trail_Seconds > 0 && !Session().Data_X.empty(); },
+      [this] { return main_ && State().Trail_Seconds > 0 && !State().Data_X.empty(); },
       [this](QImage& frame) {
         const Plot_Form& main = Main();
         Session().Draw_Full_Window_Trail(frame, Frame_Values_Now(), Full_Scale_Factor[1],

@@ -93,7 +93,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // that fails part way leaves no picture of its own, so the folder never holds a mix of new
   // pictures and old ones of the same names that no list tells apart.
   Trajectory_Session session;
-  session.Write_Pictures_Together = true;
+  session.Set_Write_Pictures_Together(true);
   session.Hold_Pictures_Until_Placed();
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
                                                : File_System::Absolute_Path(request.settings));
@@ -104,7 +104,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     session.Use_Format_Named(opened->Picture_Format());
   if (!request.colour_by.isEmpty()) session.Use_Colour_By_Named(request.colour_by);
   // The colouring waits for the reference, which each load drops: drawn once both are there.
-  const Colour_Quantity colour_by = session.Colour_By;
+  const Colour_Quantity colour_by = session.State().Colour_By;
   // Read before any trajectory: a bad file is said before the long work, and no picture made.
   if (!request.events.isEmpty() && !session.Load_Events(File_System::Absolute_Path(request.events)))
     return Exit_Failed;
@@ -115,7 +115,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // All names first: without --overwrite, one existing picture means none is written.
   QStringList all_names;
   for (const Batch_Job& job : jobs)
-    all_names << Picture_Names(job.trajectory, job.full, session.Save_Format);
+    all_names << Picture_Names(job.trajectory, job.full, session.State().Save_Format);
   if (!request.overwrite) {
     for (const QString& name : all_names) {
       if (File_Taken(name)) {
@@ -136,7 +136,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
 
   for (const Batch_Job& job : jobs) {
     // A file that could not be read, or drawing that reported an error: no pictures from it.
-    session.Colour_By = Colour_Quantity::None;
+    session.Use_Colour_By(Colour_Quantity::None);
     session.Skip_Bad_Lines(request.skip_bad_lines);
     session.Use_Columns_For(File_System::Absolute_Path(job.trajectory), request.columns);
     if (opened) {
@@ -155,7 +155,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
          platform.Failures() > 0))
       return Exit_Failed;
     if (colour_by != Colour_Quantity::None) {
-      session.Colour_By = colour_by;
+      session.Use_Colour_By(colour_by);
       session.Refresh_2D(7);
       if (platform.Failures() > 0) return Exit_Failed;
     }

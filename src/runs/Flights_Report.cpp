@@ -67,7 +67,7 @@ std::optional<QString> Flights_Report(Trajectory_Session& session, const Command
                                       const std::vector<Flight_Event>* events,
                                       const QStringList& flight_names) {
   const int failures_before = platform.Failures();
-  const double shift = Text_To_Real_Opt(session.Main_Frame.Deviation_Time).value_or(0);
+  const double shift = Text_To_Real_Opt(session.State().Main_Frame.Deviation_Time).value_or(0);
   for (const QString& path : request.flights)
     if (!session.Add_Flight(File_System::Absolute_Path(path), shift, period_ms) ||
         platform.Failures() > failures_before) {
@@ -80,7 +80,7 @@ std::optional<QString> Flights_Report(Trajectory_Session& session, const Command
   const bool stretch = request.report_from || request.report_to;
   const bool segmented = events && !events->empty();
   std::optional<std::vector<Flight_Analysis>> analyses = session.Analyse_All_Flights(
-      period_ms, session.Main_Frame.Standard_Graph == 1, {}, stretch || segmented);
+      period_ms, session.State().Main_Frame.Standard_Graph == 1, {}, stretch || segmented);
   if (!analyses || platform.Failures() > failures_before) return std::nullopt;
   std::vector<std::optional<Time_Alignment>> offsets;
   if (request.align) {

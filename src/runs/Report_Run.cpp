@@ -168,7 +168,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   Trajectory_Session session;
   // The figures need no picture: nothing is scaled or drawn, so coordinates no picture can take
   // still give their figures.
-  session.Draws_Pictures = false;
+  session.Set_Draws_Pictures(false);
   session.Form_Load(settings);
   // What start-up reported has been said; the figures are made as a normal start would.
   platform.Clear_Failures();
@@ -176,8 +176,8 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     // The figures take the period as written. The field reads back only a decimal point, so
     // under a decimal comma a fraction there would be cut: it holds the nearest whole number,
     // which is what the time shift takes of a fraction in every locale.
-    session.Main_Frame.Period = Real_To_Text(std::nearbyint(request.period));
-    session.Main_Frame.Period_Tag = session.Main_Frame.Period;
+    const QString period = Real_To_Text(std::nearbyint(request.period));
+    session.Use_Period(period);
   }
 
   // The events before the long work: a bad file is said at once.
@@ -212,7 +212,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   QStringList session_flights;
   if (opened && std::any_of(session.Flights().Entries.begin(), session.Flights().Entries.end(),
                             [](const Flight_Entry& entry) { return entry.Shown; })) {
-    session_flights << session.File_Name;
+    session_flights << session.State().File_Name;
     for (const Flight_Entry& entry : session.Flights().Entries)
       if (entry.Shown) session_flights << entry.Path;
   }
@@ -228,7 +228,7 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
     // Each flight on the trajectory's clock, against the reference.
     const std::optional<double> period = request.period > 0
                                              ? std::optional<double>(request.period)
-                                             : Text_To_Real_Opt(session.Main_Frame.Period);
+                                             : Text_To_Real_Opt(session.State().Main_Frame.Period);
     if (!period || !(*period > 0)) {
       errors << QStringLiteral("Период измерений в настройках не является положительным числом.")
              << Qt::endl;
@@ -243,10 +243,10 @@ int Run_Report(const Command_Line& request, QTextStream& out, QTextStream& error
   const bool stretch = request.report_from || request.report_to;
   const bool keep_samples = !samples.isEmpty() || stretch || segments;
   const std::optional<Flight_Analysis> analysis =
-      request.period > 0
-          ? session.Analyse_Trajectory(request.period, session.Main_Frame.Standard_Graph == 1,
-                                       session.File_Name, keep_samples)
-          : session.Analyse_Trajectory(keep_samples);
+      request.period > 0 ? session.Analyse_Trajectory(
+                               request.period, session.State().Main_Frame.Standard_Graph == 1,
+                               session.State().File_Name, keep_samples)
+                         : session.Analyse_Trajectory(keep_samples);
   if (!analysis || platform.Failures() > 0) return Exit_Failed;
   // Every block is made before anything is written: a bad time or events file writes nothing.
   QString text;

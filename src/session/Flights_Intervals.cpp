@@ -25,12 +25,13 @@ Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
                                      std::vector<Flight_Analysis> analyses, double period_ms,
                                      int threads) {
   // The tracks in Analyse_All_Flights's order: the trajectory, then the shown flights.
-  std::vector<Flight_Track> tracks{Flight_Track{session.Data_X, session.Data_Y, session.Data_Z}};
+  std::vector<Flight_Track> tracks{
+      Flight_Track{session.State().Data_X, session.State().Data_Y, session.State().Data_Z}};
   std::vector<double> offsets{0};
   const Flight_Set& set = session.Flights();
   // The trajectory's first sample drawn is the moment every flight's own first drawn sample
   // stands at.
-  const double trajectory_start = double(session.Deviation_Points) * period_ms / 1000.0;
+  const double trajectory_start = double(session.State().Deviation_Points) * period_ms / 1000.0;
   for (size_t i = 0; i < set.Size(); ++i) {
     if (!set.Entries[i].Shown) continue;
     const Flight_Series& s = *set.Samples[i];
@@ -77,7 +78,7 @@ std::vector<std::vector<Event_Segment>> Flights_Intervals::Segments(
 }
 
 std::vector<QString> Flights_Intervals::Names(const Trajectory_Session& session) {
-  std::vector<QString> names{QFileInfo(session.File_Name).fileName()};
+  std::vector<QString> names{QFileInfo(session.State().File_Name).fileName()};
   for (const Flight_Entry& entry : session.Flights().Entries)
     if (entry.Shown) names.push_back(QFileInfo(entry.Path).fileName());
   return names;

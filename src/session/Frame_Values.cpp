@@ -59,7 +59,7 @@ std::optional<Field_Limits> Limits_Of(Frame_Field field, const Frame_Values& fra
     case Frame_Field::Period: return Field_Limits{1.0, std::nullopt};
     case Frame_Field::Thickness: return Field_Limits{1.0, 10.0};
     case Frame_Field::View_Value:
-      return Field_Limits{session.Deviation_Points + 1.0, static_cast<double>(session.Count_Max)};
+      return Field_Limits{session.State().Deviation_Points + 1.0, double(session.Cursor_Last())};
     case Frame_Field::Color_Begin:
     case Frame_Field::Color_End: break;
   }
@@ -70,7 +70,7 @@ std::optional<Field_Limits> Limits_Of(Frame_Field field, const Frame_Values& fra
       Limit_From([&] { return Text_To_Real(frame.Deviation_Time) + extra; });
   if (!low) return std::nullopt;
   const std::optional<double> high = Limit_From(
-      [&] { return std::trunc(Text_To_Real(frame.Period) * session.Last_Index / 1000.0); });
+      [&] { return std::trunc(Text_To_Real(frame.Period) * session.State().Last_Index / 1000.0); });
   if (!high) return std::nullopt;
   return Field_Limits{low, high};
 }
@@ -83,7 +83,7 @@ bool Force_Field(Frame_Values& frame, Frame_Field field, const Trajectory_Sessio
     if (!limits) return;
     const Forced_Number forced = Forced_Into_Limits(frame.Text(field), limits->low, limits->high);
     frame.Text(field) = forced.text;
-    result = !forced.corrected || session.Drawing;
+    result = !forced.corrected || session.State().Drawing;
   });
   return result;
 }
@@ -95,4 +95,33 @@ void Force_Fields(Frame_Values& frame, const Trajectory_Session& session) {
   Force_Field(frame, Frame_Field::Thickness, session, "Thickness_Graphics_LostFocus");
   Force_Field(frame, Frame_Field::Period, session, "Text_Period_LostFocus");
   Force_Field(frame, Frame_Field::Deviation_Time, session, "Text_Deviation_Time_LostFocus");
+}
+
+const QString* Frame_Text_Named(const Frame_Values& frame, const QString& control) {
+  const std::pair<const char*, const QString*> texts[] = {
+      {"Text_Deviation_Time", &frame.Deviation_Time},  {"Text_Period", &frame.Period},
+      {"Text_Thickness_Graphics", &frame.Thickness},   {"Text_View_Value", &frame.View_Value},
+      {"Text_Color_Values_Begin", &frame.Color_Begin}, {"Text_Color_Values_End", &frame.Color_End}};
+  for (const auto& [name, text] : texts)
+    if (control == QLatin1String(name)) return text;
+  return nullptr;
+}
+
+const int16_t* Frame_Box_Named(const Frame_Values& frame, const QString& control) {
+  const std::pair<const char*, const int16_t*> boxes[] = {
+      {"Check_Full_Axes", &frame.Full_Axes},
+      {"Check_Fine_Axes", &frame.Fine_Axes},
+      {"Check_Aproximation_Delete", &frame.Aproximation_Delete},
+      {"Check_Aproximation_Average", &frame.Aproximation_Average},
+      {"Check_Standard_Graph", &frame.Standard_Graph},
+      {"Check_Shape_Visible", &frame.Shape_Visible},
+      {"Check_Thickness_Graphics_Axes", &frame.Thickness_Axes}};
+  for (const auto& [name, value] : boxes)
+    if (control == QLatin1String(name)) return value;
+  return nullptr;
+}
+
+bool Is_Filter_Box_Name(const QString& control) {
+  return control == QLatin1String("Check_Aproximation_Delete") ||
+         control == QLatin1String("Check_Aproximation_Average");
 }

@@ -55,3 +55,10 @@ bool Force_Field(Frame_Values& frame, Frame_Field field, const Trajectory_Sessio
                  const char* name);
 // What a redraw runs first: every field forced into its limits, in the drawing's order.
 void Force_Fields(Frame_Values& frame, const Trajectory_Session& session);
+
+// A frame's value by the name of the control that shows it ("Text_Period", "Check_Full_Axes"):
+// a field's text as typed, a box's value; none for a name the frame keeps no value under.
+const QString* Frame_Text_Named(const Frame_Values& frame, const QString& control);
+const int16_t* Frame_Box_Named(const Frame_Values& frame, const QString& control);
+// Whether the box of that name is one of the two filter boxes, which the filter step disables.
+bool Is_Filter_Box_Name(const QString& control);

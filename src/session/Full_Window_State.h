@@ -8,6 +8,8 @@
 #include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
 #include "plot2d/Public_Functions.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
 #include "session/Trajectory_Session.h"
 
 struct Trajectory_Session::Full_Window_State {

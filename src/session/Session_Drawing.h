@@ -10,4 +10,4 @@
 #include "plot2d/Projection_Pictures.h"
 #include "plot2d/Public_Functions.h"
 #include "reader/Appended_Lines.h"
-#include "session/Trajectory_Session.h"
+#include "session/Session_Views.h"

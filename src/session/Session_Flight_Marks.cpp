@@ -32,14 +32,14 @@ struct Flights_Key {
 
 Flights_Key Key_Of(const Trajectory_Session& s, double period_ms, bool with_reference) {
   Flights_Key key;
-  key.data = s.Data_X.data();
-  key.last = s.Last_Index;
-  key.first = s.Deviation_Points;
+  key.data = s.State().Data_X.data();
+  key.last = s.State().Last_Index;
+  key.first = s.State().Deviation_Points;
   key.period = period_ms;
   key.with_reference = with_reference;
   if (with_reference) {
-    key.reference = s.Standard_X.data();
-    key.reference_last = s.Standard_Last_Index;
+    key.reference = s.State().Standard_X.data();
+    key.reference_last = s.State().Standard_Last_Index;
   }
   key.compared = s.Compared_Analysis_Index();
   const Flight_Set& set = s.Flights();

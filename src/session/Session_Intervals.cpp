@@ -43,10 +43,13 @@ Session_Intervals::Session_Intervals(const Trajectory_Session& session,
 const Interval_Index* Session_Intervals::Index() {
   if (!index_) {
     Guarded(QStringLiteral("Interval_Index"), [&] {
-      const int64_t reference =
-          session_.Standard_X.empty() ? 0 : int64_t(session_.Standard_Last_Index) + 1;
-      index_.emplace(analysis_, Flight_Track{session_.Data_X, session_.Data_Y, session_.Data_Z},
-                     reference, Usable_Processors());
+      const int64_t reference = session_.State().Standard_X.empty()
+                                    ? 0
+                                    : int64_t(session_.State().Standard_Last_Index) + 1;
+      index_.emplace(
+          analysis_,
+          Flight_Track{session_.State().Data_X, session_.State().Data_Y, session_.State().Data_Z},
+          reference, Usable_Processors());
     });
   }
   return index_ ? &*index_ : nullptr;

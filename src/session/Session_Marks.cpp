@@ -30,7 +30,7 @@ struct Interval_Marks::Cache {
   std::unique_ptr<Flight_Analysis> analysis;
   std::optional<Interval_Index> index;
 
-  bool Same(const Trajectory_Session& s, double period_ms, bool reference_used) const {
+  bool Same(const Session_State& s, double period_ms, bool reference_used) const {
     return data == s.Data_X.data() && last == s.Last_Index && first == s.Deviation_Points &&
            period == period_ms && with_reference == reference_used &&
            (!reference_used ||

@@ -14,12 +14,12 @@ namespace {
 
 Plot_Pixel_Map Pixel_Map_Of(const Trajectory_Session& s, int k, int picture_height) {
   Plot_Pixel_Map map;
-  map.Scale_Across = s.Scale_Factor[static_cast<size_t>(2 * k + 1)];
-  map.Scale_Up = s.Scale_Factor[static_cast<size_t>(2 * k + 2)];
-  map.Origin_Left = s.Origin_Left[static_cast<size_t>(k)];
-  map.Origin_Top = s.Origin_Top[static_cast<size_t>(k)];
+  map.Scale_Across = s.State().Scale_Factor[static_cast<size_t>(2 * k + 1)];
+  map.Scale_Up = s.State().Scale_Factor[static_cast<size_t>(2 * k + 2)];
+  map.Origin_Left = s.State().Origin_Left[static_cast<size_t>(k)];
+  map.Origin_Top = s.State().Origin_Top[static_cast<size_t>(k)];
   map.Picture_Height = picture_height;
-  map.Drawn = !s.Data_X.empty();
+  map.Drawn = !s.State().Data_X.empty();
   return map;
 }
 

@@ -29,6 +29,8 @@
 #include "session/Frame_Values.h"
 #include "session/Interval_Marks.h"
 #include "session/Kept_Window_Views.h"
+#include "session/Overview_Target.h"
+#include "session/Session_State.h"
 
 // What the operations take and give, declared only: a file that calls one includes the header of
 // what it uses, so that a change to the drawing, the reader, the picture files or the analysis
@@ -60,6 +62,10 @@ struct Time_Gap;
 struct Sample_Times;
 struct View_3D_Drawing;
 struct View_3D_Values;
+struct Scroll_State;
+struct Full_View_Values;
+struct Main_View_Values;
+struct Full_Target;
 enum class View_3D_Angle;
 class QImage;
 struct Offset;
@@ -93,33 +99,6 @@ inline bool Is_Time_List(int i) { return i == 7 || i == 9 || i == 11; }
 QStringList Picture_Names(const QString& trajectory, bool full,
                           Picture_Format format = Picture_Format::Bmp);
 
-// A scroll bar as plain values, with what a change of its value sets going.
-struct Scroll_State {
-  int minimum = 0, maximum = 32766, value = 16383;
-  // Both true when the value changed.
-  bool Set_Maximum(int new_maximum);
-  bool Set_Value(int new_value);
-};
-
-// The full-screen window's two scale lists (1 across, 2 up), their scale factors and its scroll
-// bars, as plain values.
-struct Full_View_Values {
-  std::array<QStringList, 3> entries;
-  std::array<int, 3> position{-1, -1, -1};  // -1: nothing chosen
-  std::array<double, 3> scale{};            // Full_Scale_Factor 1 and 2
-  Scroll_State scroll_x, scroll_y;
-};
-
-// What the main window shows of the session: its frame, its twelve lists' choices, the shown
-// sample, the loaded count, and whether the last overview redraw went through.
-struct Main_View_Values {
-  Frame_Values frame;
-  std::array<int, 13> scale_position{};  // lists 1 to 12; -1: nothing chosen
-  int32_t shown_sample = 0;
-  int32_t count_max = 0;
-  bool drawn = false;
-};
-
 // What an operation of the session changed, for the windows that show it.
 enum class Change : unsigned {
   Pictures = 1 << 0,  // the pictures drawn from the state
@@ -138,98 +117,14 @@ constexpr Changes operator|(Change a, Change b) {
 }
 constexpr bool Has(Changes what, Change one) { return (what & static_cast<Changes>(one)) != 0; }
 
-// What the overview's redraw draws on and shows beside its pictures: for a run the session's
-// own pictures and Main_Frame; for the main window its canvases, its frame's values (the fields
-// forced and the filter boxes stepped there, for the window to show) and its markers and read-out.
-struct Overview_Target {
-  std::array<Raster*, 6> pictures{};
-  Frame_Values* frame = nullptr;
-  std::function<void(int k, int side)> size_marker;                // once the preparation found it
-  std::function<void(int k, float left, float top)> place_marker;  // each plot in turn
-  std::function<void(int axis, double value)> show_sample;         // X, Y, Z in turn
-};
+// The state is private: a window or a run reads it through State() and the plain values below,
+// and changes it only through the operations.
+struct Trajectory_Session : private Session_State {
+  friend struct Session_Test_Access;  // tests/support: fixtures that set a state up by hand
 
-// What the full-screen redraw draws on and shows beside its picture: for the picture save the
-// session's own, for the full-screen window its canvas, frame values, scales, series kept for
-// the pointer, layers, marker and read-out.
-struct Full_Target {
-  Raster* picture = nullptr;
-  Frame_Values* frame = nullptr;
-  double scale_across = 0, scale_up = 0;
-  QString main_thickness;  // the trajectory is drawn with the main window's thickness
-  QString main_period;     // and coloured by what the main window's period gives
-  Plot_Series* series_h = nullptr;
-  Plot_Series* series_v = nullptr;
-  std::vector<std::unique_ptr<Raster_Layer>>* layers = nullptr;
-  std::function<void(int side)> size_marker;
-  std::function<void(float left, float top, const Full_Picture_Description& d)> place_marker;
-  std::function<void(int axis, double value)> show_sample;  // X, Y, Z in turn
-};
-
-struct Trajectory_Session {
-  // Flags.
-  bool Saving_Full_Pictures = false;
-  bool Full_Form_Open = false;
-  bool Help_Shown = false;
-  bool Drawing = false;
-  // Down from a clear of the state, and while the automatic choice of scales sets the lists (left
-  // down should it fail), until the scales are chosen or drawn at again (a refresh, the
-  // full-screen or 3D window's load, its pan by dragging or fitting): meanwhile a list's choice
-  // takes its scale factor and draws nothing. The windows set their lists and bars with their
-  // signals blocked, so nothing else keeps a handler from drawing.
-  bool Scales_Chosen = false;
-
-  // Texts and fixed parameters.
-  QString Program_Title;
-  int16_t Margin_Percent = 0;
-  int16_t Division_Pixels = 0;
-  int32_t Aproximation_Base = 0;
-  QString Settings_File;
-  QString Help_Text;
-  QString Text_Line;
-
-  // Loaded series and their sizes.
-  Series Data_X, Data_Y, Data_Z;
-  Series Standard_X, Standard_Y, Standard_Z;
-  int32_t Last_Index = 0;
-  int32_t Count_Max = 0;
-  int32_t Standard_Last_Index = 0;
-  double Time_Max = 0;
-  int32_t Deviation_Points = 0;
-
-  // Scales and origins; index 0 of Scale_Factor is unused, index 6 of the origins is full-screen.
-  std::array<double, 13> Scale_Factor{};
-  std::array<int32_t, 7> Origin_Left{};
-  std::array<int32_t, 7> Origin_Top{};
-  int32_t Picture_Height = 0;
-  int32_t Picture_Width = 0;
-  int32_t Offset_X = 0;
-  int32_t Offset_Y = 0;
-  int16_t Full_Picture_Index = 0;
-
-  Limits_Record Limits;
-
-  // Drawing parameters taken from the controls at each refresh.
-  int32_t Color_Begin_Index = 0;
-  int32_t Color_End_Index = 0;
-  int32_t View_Index = 0;
-  int16_t Aproximation_Coefficient = 0;
-  int16_t Average_Checked = 0;
-  int16_t Standard_Checked = 0;
-  int16_t Mouse_Down_X = 0;
-  int16_t Mouse_Down_Y = 0;
-
-  // Colours, set once at start-up.
-  int32_t Color_Graph = 0;
-  std::array<int32_t, 2> Color_Grid{};
-  int32_t Color_Segment = 0;
-  int32_t Color_Axes = 0;
-  int32_t Color_Standard = 0;
-
-  // Shared counters. Read_Data stores each new sample at index Counter.
-  int32_t Counter = 0;
-  int32_t Counter_2 = 0;
-  int32_t Scale_Steps = 0;
+public:
+  // The state as plain values, read only.
+  const Session_State& State() const { return *this; }
 
   // ---- Descriptions: what the drawing routines take, gathered from the state and a frame.
   Picture_Description Picture_Description_For(const Frame_Values& frame, bool has_marker) const;
@@ -267,19 +162,14 @@ struct Trajectory_Session {
 
   // ---- The run without windows: the main window's controls as plain values, its pictures, and
   // the handlers that change them.
-  Frame_Values Main_Frame;
-  std::array<QStringList, 13> Scale_Entries;  // lists 1 to 12
-  std::array<int, 13> Scale_Position{};       // -1: nothing chosen
-  // The trajectory as the open chooser keeps it: its path, the path a refused shift was last
-  // reset for, the folder of the last load.
-  QString File_Name, File_Tag, Init_Dir;
-  bool Loaded = false;
-  // Cleared by a run that wants figures only (the report): a load and a reference then take the
-  // time shift, which the figures start from, and neither choose scales nor draw.
-  bool Draws_Pictures = true;
-  // Set: a save writes its six files at once, on several threads, once all six are composed (a
-  // run without windows, where no question comes between them).
-  bool Write_Pictures_Together = false;
+  // A run's own choices (session/Session_Run_Options.cpp): whether a load draws (Draws_Pictures),
+  // whether a save writes its files together (Write_Pictures_Together), what the path is coloured
+  // by for this run alone (Settings.ini untouched, the colouring made afresh when next drawn), and
+  // the period as typed and accepted at once.
+  void Set_Draws_Pictures(bool draws);
+  void Set_Write_Pictures_Together(bool together);
+  void Use_Colour_By(Colour_Quantity quantity);
+  void Use_Period(const QString& period_text);
   // A run of several saves: from now on the files written together are kept whole but not yet in
   // place, until Put_Held_Pictures_In_Place puts them all there; should the session go first, they
   // are let go and every target stays as it was.
@@ -287,9 +177,6 @@ struct Trajectory_Session {
   // In order, each reported under "Save_Picture" should it fail (the rest are let go then); the
   // paths put in place.
   QStringList Put_Held_Pictures_In_Place();
-  // 0-5 the overview plots, 6 the full-screen plot; the picture saves compose on Print_Picture.
-  std::vector<Raster> Pictures;
-  Raster Print_Picture{-1};
 
   Trajectory_Session();
   // Form_Load: the settings frame from Settings.ini (none: the designed values), the scale lists,
@@ -508,7 +395,6 @@ struct Trajectory_Session {
   void Play_Cursor(bool on);
   void Set_Playback_Backwards(bool backwards);
   void Set_Playback_Speed(double factor);
-  Cursor_Playback Playback;
 
   // ---- The flight's analysis (Session_Analysis.cpp). The samples taken run from the time shift
   // (Deviation_Points) to Last_Index; the reference, when asked for, to Standard_Last_Index.
@@ -526,8 +412,6 @@ struct Trajectory_Session {
   std::optional<Flight_Analysis> Analyse_Trajectory(bool keep_samples = true);
 
   // ---- The reference (session/Session_Reference.cpp), as "Отображать эталонный график" has it.
-  // Set while a reference is loaded (the box's "Loaded" tag); a load, or dropping it, clears it.
-  bool Reference_Loaded = false;
   // The box cleared: drops a loaded reference, the time axes back to the trajectory's length.
   // False when none was loaded: nothing changed, there is nothing to scale again.
   bool Drop_Reference();
@@ -549,11 +433,6 @@ struct Trajectory_Session {
   bool Save_Analysis_Samples(const Flight_Analysis& analysis, const QString& path);
 
   // ---- Picture formats (session/Session_Formats.cpp).
-  // The kind of file every save writes; Settings.ini keeps it.
-  Picture_Format Save_Format = Picture_Format::Bmp;
-  // Set while vector pictures are drawn: every description asks for one thread, so that the
-  // pictures record the whole of their drawing.
-  bool Drawing_Serially = false;
   // Runs draw_and_save with the pictures keeping a record of what is drawn on them and every
   // drawing on one thread when the saves write a vector format (draw_and_save draws them again,
   // for the record); otherwise it runs alone. The records are dropped afterwards.
@@ -588,8 +467,6 @@ struct Trajectory_Session {
   // Pauses: what is added meanwhile is read when the following starts again.
   void Stop_Following() { following_ = false; }
   bool Following() const;
-  // Time_Max as the scales were last chosen for it (Fit_Scales).
-  double Fitted_Time_Max = 0;
   // Looks at the followed file once: new complete lines join the series (counts, Last_Index,
   // Count_Max, Time_Max follow); a file that shrank or was replaced is read again from the start,
   // once; one that is gone, or a damaged new line, stops the following with one message, keeping
@@ -597,7 +474,6 @@ struct Trajectory_Session {
   Follow_Step Follow_Read();
 
   // ---- Recent files (session/Session_Recent.cpp), newest first, as Settings.ini keeps them.
-  QStringList Recent_Files;
   void Read_Recent_Files_List();
   // After a load of path: first in the list, which Settings.ini keeps at once (once there is
   // one: a first start writes it when the window closes, through Save_Recent_Files).
@@ -608,10 +484,6 @@ struct Trajectory_Session {
   bool Recent_File_Present(const QString& path);
 
   // ---- Colour by a quantity, and the trail (session/Session_Colouring.cpp).
-  // What the path's segments are coloured by ("Цвет по"), and the trail's length in seconds
-  // ("След, с"; 0 is off); Settings.ini keeps both.
-  Colour_Quantity Colour_By{};
-  double Trail_Seconds = 0;
   // A choice in the window: used from now on, kept in Settings.ini, the colouring made afresh at
   // the next drawing.
   void Choose_Colour_By(Colour_Quantity quantity);
@@ -819,6 +691,9 @@ struct Trajectory_Session {
   // The read-out's head of axis 0-2: "X: ", "Y: ", "Z: "; "E: ", "N: ", "U: " for a trajectory in
   // East, North, Up metres (such columns, or a geographic recording).
   QString Read_Out_Head(int axis) const;
+  // The read-out of axis 0-2 at the cursor, as a window shows it beside its plots (head and the
+  // sample's coordinate; session/Session_Read_Out.cpp); none while the cursor stands on no sample.
+  std::optional<QString> Cursor_Read_Out(int axis) const;
   // Whether the trajectory's axes are East, North, Up (such columns, or a geographic recording).
   bool East_North_Up() const;
   // Axis 0-2's name as shown: "X", "Y", "Z", or "E", "N", "U".

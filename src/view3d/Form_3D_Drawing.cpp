@@ -46,8 +46,8 @@ void Form_3D::PX3D_GV(double G, double V) {
     how.G = G;
     how.V = V;
     // A reference that is shown must be there to be drawn.
-    const int64_t last = Session().Last_Index, s_last = Session().Standard_Last_Index;
-    const bool standard = Session().Standard_Checked == 1;
+    const int64_t last = State().Last_Index, s_last = State().Standard_Last_Index;
+    const bool standard = State().Standard_Checked == 1;
     if (last < 0 || (standard && s_last < 0)) Raise(Error_Number::Subscript_Out_Of_Range);
     Draw_3D(std::move(how));
   });
@@ -63,7 +63,7 @@ void Form_3D::PX3D_IZO(int16_t Nos, double Ang_X, double Ang_Y, double Ang_Z) {
     how.Ang_Z = Ang_Z;
     // The isometry draws the reference's axes from its length, shown or not: it must be there
     // (a trajectory without one has a length of 0, so this holds).
-    const int64_t last = Session().Last_Index, s_last = Session().Standard_Last_Index;
+    const int64_t last = State().Last_Index, s_last = State().Standard_Last_Index;
     if (last < 0 || s_last < 0) Raise(Error_Number::Subscript_Out_Of_Range);
     Draw_3D(std::move(how));
   });
@@ -83,7 +83,7 @@ void Form_3D::Draw_3D(View_3D_Drawing how) {
   const bool drawn = Session().Draw_3D(*Picture_3D, how);
   Show_Filter_Boxes(boxes, enabled);
   if (drawn) {
-    Show_Cursor(Session().View_Index + 1);
+    Show_Cursor(State().View_Index + 1);
     Picture_3D->Refresh();
   }
 }

@@ -165,7 +165,7 @@ void Form_3D::Scroll_XYZ_Change() {
 // checked as typed text is.
 void Form_3D::Numeric_3D(Numeric_Field* field, Limit low, Limit high) {
   // A correction flashes the field; this window ends its own flash.
-  if (!Numeric(field, low, high, Session().Drawing) && !Timer_Color->isActive())
+  if (!Numeric(field, low, high, Session().State().Drawing) && !Timer_Color->isActive())
     Timer_Color->start();
 }
 

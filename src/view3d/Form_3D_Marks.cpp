@@ -49,7 +49,7 @@ void Form_3D::Build_Mark_Overlay() {
   Picture_3D->Add_Overlay(
       [this] {
         const Trajectory_Session& s = Session();
-        return s.View_3D_Drawn() && !s.Data_X.empty() &&
+        return s.View_3D_Drawn() && !s.State().Data_X.empty() &&
                (s.Mark_Sample(Mark::A) != 0 || s.Mark_Sample(Mark::B) != 0);
       },
       [this](QImage& frame) {

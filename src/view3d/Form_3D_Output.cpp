@@ -11,7 +11,7 @@ void Form_3D::Command_Save_Picture_Click() {
     // A vector file is drawn from the record of a drawing made for it.
     Session().Recording_Pictures({Picture_3D}, [&] {
       // A picture not drawn while the window was minimised is drawn before it is saved.
-      if (Is_Vector(Session().Save_Format) || redraw_when_shown_) Refresh_Now();
+      if (Is_Vector(State().Save_Format) || redraw_when_shown_) Refresh_Now();
       Save_Picture(*Picture_3D, Sources_Of(output_), QStringLiteral("3D"), false);
     });
     Msg_Box(Pictures_Saved_Message);

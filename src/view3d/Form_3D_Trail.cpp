@@ -7,7 +7,7 @@ void Form_3D::Build_Trail() {
   Picture_3D->Set_Overlay(
       // Never without the main window, whose fields it takes: a paint must not fail.
       [this] {
-        return owner_ && Session().Trail_Seconds > 0 && !Session().Data_X.empty() &&
+        return owner_ && State().Trail_Seconds > 0 && !State().Data_X.empty() &&
                Session().View_3D_Drawn();
       },
       [this](QImage& frame) {

@@ -13,6 +13,7 @@
 #include "session/Frame_Values.h"
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -63,16 +64,16 @@ protected:
 };
 
 TEST_F(Session_3D, The_Load_Fits_The_Scale_To_The_Picture_Or_Keeps_100_Without_A_Radius) {
-  session.Scales_Chosen = false;
-  ASSERT_GT(session.Limits.Max_Radius, 0);
+  Test_State(session).Scales_Chosen = false;
+  ASSERT_GT(Test_State(session).Limits.Max_Radius, 0);
   ASSERT_TRUE(session.Load_3D(9000));
   EXPECT_EQ(V().Rotation_Axis, 1);
   EXPECT_EQ(V().Scale_Percent,
-            Text_To_Real(Real_To_Text(9000 / 2 / session.Limits.Max_Radius * 100)));
-  EXPECT_TRUE(session.Scales_Chosen);
+            Text_To_Real(Real_To_Text(9000 / 2 / Test_State(session).Limits.Max_Radius * 100)));
+  EXPECT_TRUE(Test_State(session).Scales_Chosen);
   EXPECT_EQ(told, 1);
 
-  session.Limits.Max_Radius = 0;
+  Test_State(session).Limits.Max_Radius = 0;
   EXPECT_FALSE(session.Load_3D(9000));
   EXPECT_EQ(V().Scale_Percent, 100);
   EXPECT_EQ(told, 2);
@@ -172,7 +173,7 @@ TEST_F(Session_3D, Typed_Values_Tell_Nothing_And_Each_Isometric_Axis_Keeps_Its_A
 TEST_F(Session_3D, Activation_Takes_The_Reference_Colours_And_Shifts_And_Resets_Shown_Angles) {
   session.Set_3D_Angle(View_3D_Angle::G, 10);
   session.Activate_3D(1, 50, 20);
-  EXPECT_EQ(session.Standard_Checked, 1);
+  EXPECT_EQ(Test_State(session).Standard_Checked, 1);
   EXPECT_EQ(V().Axis_Colors, (std::array<int32_t, 3>{255, 65280, 0xFF0000}));
   EXPECT_EQ(V().Shift_Left, 50);
   EXPECT_EQ(V().Shift_Top, 20);
@@ -183,7 +184,7 @@ TEST_F(Session_3D, Activation_Takes_The_Reference_Colours_And_Shifts_And_Resets_
   session.Choose_3D_Projection(true);
   session.Activate_3D(0, 0, 0);
   EXPECT_EQ(V().G, 10);
-  EXPECT_EQ(session.Standard_Checked, 0);
+  EXPECT_EQ(Test_State(session).Standard_Checked, 0);
 }
 
 TEST_F(Session_3D, A_Drawing_Leaves_Where_Each_Sample_Lies_For_The_Marker_And_The_Pick) {
@@ -196,11 +197,11 @@ TEST_F(Session_3D, A_Drawing_Leaves_Where_Each_Sample_Lies_For_The_Marker_And_Th
   EXPECT_EQ(session.View_3D_Sample_At(200, 150), -1);
   ASSERT_TRUE(Draw(picture));
   ASSERT_TRUE(session.View_3D_Drawn());
-  EXPECT_EQ(session.Picture_Width, 400);
-  EXPECT_EQ(session.Picture_Height, 300);
-  EXPECT_FALSE(session.View_3D_Position(session.Last_Index + 1).has_value());
+  EXPECT_EQ(Test_State(session).Picture_Width, 400);
+  EXPECT_EQ(Test_State(session).Picture_Height, 300);
+  EXPECT_FALSE(session.View_3D_Position(Test_State(session).Last_Index + 1).has_value());
   std::vector<Pick_Point> unshifted;
-  for (int64_t i = 0; i <= session.Last_Index; ++i) {
+  for (int64_t i = 0; i <= Test_State(session).Last_Index; ++i) {
     const std::optional<Pick_Point> p = session.View_3D_Position(i);
     ASSERT_TRUE(p.has_value()) << i;
     unshifted.push_back(*p);
@@ -217,7 +218,7 @@ TEST_F(Session_3D, A_Drawing_Leaves_Where_Each_Sample_Lies_For_The_Marker_And_Th
   session.Move_3D_Shift(false, 100);
   ASSERT_TRUE(Draw(picture));
   EXPECT_NE(picture.Picture(), before);
-  for (int64_t i = 0; i <= session.Last_Index; ++i) {
+  for (int64_t i = 0; i <= Test_State(session).Last_Index; ++i) {
     EXPECT_DOUBLE_EQ(session.View_3D_Position(i)->x, unshifted[static_cast<size_t>(i)].x + 100);
     EXPECT_DOUBLE_EQ(session.View_3D_Position(i)->y, unshifted[static_cast<size_t>(i)].y - 100);
   }

@@ -7,6 +7,7 @@
 
 #include "platform/Console_Platform.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Changes : public ::testing::Test {
@@ -110,34 +111,34 @@ TEST_F(Session_Changes, Listeners_May_Come_And_Go_While_They_Are_Told) {
 // still takes its scale factor, and says nothing of a missing trajectory.
 TEST_F(Session_Changes, A_Choice_Draws_Only_Once_The_Scales_Are_Chosen) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 30)));
-  EXPECT_TRUE(session.Scales_Chosen);
+  EXPECT_TRUE(Test_State(session).Scales_Chosen);
   std::vector<Changes> told;
   session.Subscribe_Changes([&](Changes what) { told.push_back(what); });
 
-  const int list = 1, at = session.Scale_Position[list];
+  const int list = 1, at = Test_State(session).Scale_Position[list];
   const int other = at == 2 ? 3 : 2;
   session.Choose_Scale(list, other);
   EXPECT_TRUE(Any(told, Change::Lists));
   EXPECT_TRUE(Any(told, Change::Pictures));
-  const double factor = session.Scale_Factor[list];
+  const double factor = Test_State(session).Scale_Factor[list];
 
   told.clear();
   session.Choose_Scale(list, other);  // no change: nothing runs
   EXPECT_TRUE(told.empty());
 
   session.Clear_Variables_Of_State(QString());
-  EXPECT_FALSE(session.Scales_Chosen);
+  EXPECT_FALSE(Test_State(session).Scales_Chosen);
   told.clear();
   session.Choose_Scale(list, at);
   EXPECT_TRUE(Any(told, Change::Lists));
   EXPECT_FALSE(Any(told, Change::Pictures));
-  EXPECT_NE(session.Scale_Factor[list], factor);
+  EXPECT_NE(Test_State(session).Scale_Factor[list], factor);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 
   // Without redraw the choice never draws, scales chosen or not.
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("again.csv"), 30)));
   told.clear();
-  session.Choose_Scale(list, session.Scale_Position[list] == 2 ? 3 : 2, false);
+  session.Choose_Scale(list, Test_State(session).Scale_Position[list] == 2 ? 3 : 2, false);
   EXPECT_TRUE(Any(told, Change::Lists));
   EXPECT_FALSE(Any(told, Change::Pictures));
 }

@@ -15,6 +15,7 @@
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
 #include "settings/Session_File.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(Session_File_Options, The_Columns_Skipping_And_Playback_Come_Back_For_The
   ASSERT_TRUE(day->Open_Trajectory(run)) << said.toStdString();
   day->Use_Columns_For(ref, QStringLiteral("1,3,2,4"));
   ASSERT_TRUE(day->Open_Reference(ref)) << said.toStdString();
-  ASSERT_EQ(day->Data_Y[5], 995);
+  ASSERT_EQ(Test_State(*day).Data_Y[5], 995);
   day->Set_Playback_Speed(4);
   day->Set_Playback_Backwards(true);
   const Session_Values saved = day->Session_Values_Now();
@@ -82,21 +83,21 @@ TEST_F(Session_File_Options, The_Columns_Skipping_And_Playback_Come_Back_For_The
   auto next = Fresh();
   ASSERT_TRUE(next->Open_Session(Session_Path())) << said.toStdString();
   EXPECT_TRUE(next->Skipping_Bad_Lines());
-  EXPECT_EQ(next->Data_Y, day->Data_Y);
-  EXPECT_EQ(next->Data_Z, day->Data_Z);
-  EXPECT_EQ(next->Standard_X, day->Standard_X);
-  EXPECT_EQ(next->Standard_Y, day->Standard_Y);
-  EXPECT_EQ(next->Playback.Speed, 4);
-  EXPECT_TRUE(next->Playback.Backwards);
+  EXPECT_EQ(Test_State(*next).Data_Y, Test_State(*day).Data_Y);
+  EXPECT_EQ(Test_State(*next).Data_Z, Test_State(*day).Data_Z);
+  EXPECT_EQ(Test_State(*next).Standard_X, Test_State(*day).Standard_X);
+  EXPECT_EQ(Test_State(*next).Standard_Y, Test_State(*day).Standard_Y);
+  EXPECT_EQ(Test_State(*next).Playback.Speed, 4);
+  EXPECT_TRUE(Test_State(*next).Playback.Backwards);
   EXPECT_EQ(next->Session_Values_Now(), saved);
 
   // Loaded again, the session's file is read as the session says; another session's choice
   // (here none) replaces it.
   ASSERT_TRUE(next->Open_Trajectory(run));
-  EXPECT_EQ(next->Data_Y[5], 995);
+  EXPECT_EQ(Test_State(*next).Data_Y[5], 995);
   next->Use_Session_Columns({});
   ASSERT_TRUE(next->Open_Trajectory(run));
-  EXPECT_EQ(next->Data_Y[5], 10);
+  EXPECT_EQ(Test_State(*next).Data_Y[5], 10);
 }
 
 TEST_F(Session_File_Options, An_Older_File_And_A_Failed_Open_Leave_How_Files_Are_Read) {
@@ -122,7 +123,7 @@ TEST_F(Session_File_Options, An_Older_File_And_A_Failed_Open_Leave_How_Files_Are
   next->Set_Playback_Speed(7);
   ASSERT_TRUE(next->Open_Session(older)) << said.toStdString();
   EXPECT_TRUE(next->Skipping_Bad_Lines());
-  EXPECT_EQ(next->Playback.Speed, 7);
+  EXPECT_EQ(Test_State(*next).Playback.Speed, 7);
 
   // A trajectory that does not load: skipping stays as it was before the open.
   auto other = Fresh();

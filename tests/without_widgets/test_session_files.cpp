@@ -14,6 +14,7 @@
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
 #include "settings/Session_File.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 // The [Flight_k] sections of a session file, without the windows' sections (which have their
@@ -72,11 +73,12 @@ protected:
     ASSERT_TRUE(s.Show_Flight(1, false));
     ASSERT_TRUE(
         s.Open_Reference(Write(Work(QStringLiteral("ref.csv")), Trajectory_Bytes(1800, 0.2))));
-    s.Main_Frame.Thickness = QStringLiteral("2");
-    s.Main_Frame.Set_Full_Axes(1);
-    s.Main_Frame.Shape_Visible = 1;
-    s.Choose_Scale(1, s.Scale_Position[1] + 1, false);
-    s.Choose_Scale(8, s.Scale_Position[8] > 0 ? s.Scale_Position[8] - 1 : 1, false);
+    Test_State(s).Main_Frame.Thickness = QStringLiteral("2");
+    Test_State(s).Main_Frame.Set_Full_Axes(1);
+    Test_State(s).Main_Frame.Shape_Visible = 1;
+    s.Choose_Scale(1, Test_State(s).Scale_Position[1] + 1, false);
+    s.Choose_Scale(8, Test_State(s).Scale_Position[8] > 0 ? Test_State(s).Scale_Position[8] - 1 : 1,
+                   false);
     s.Refresh_2D(7);
     s.Choose_Full_Picture(3);
     s.Choose_3D_Projection(false);
@@ -90,7 +92,7 @@ protected:
     s.Add_Event(12, QStringLiteral("Разворот; второй"));
     ASSERT_TRUE(s.Use_Format_Named(QStringLiteral("png")));
     ASSERT_TRUE(s.Use_Colour_By_Named(QStringLiteral("speed")));
-    s.Trail_Seconds = 2.5;
+    Test_State(s).Trail_Seconds = 2.5;
     ASSERT_TRUE(s.Save_Session(Work(QStringLiteral("day.session")))) << said.toStdString();
     said.clear();
   }
@@ -126,14 +128,14 @@ TEST_F(Session_Files, A_Reopened_Session_Holds_Every_Value_And_Draws_The_Same_Pi
   ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("day.session")))) << said.toStdString();
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
   EXPECT_EQ(next->Session_Values_Now(), saved);
-  EXPECT_EQ(next->Main_Frame, day->Main_Frame);
+  EXPECT_EQ(Test_State(*next).Main_Frame, Test_State(*day).Main_Frame);
   EXPECT_EQ(next->Flights().Entries.size(), 2u);
   EXPECT_EQ(next->Mark_Sample(Mark::A), 300);
   EXPECT_EQ(next->Mark_Sample(Mark::B), 1200);
   EXPECT_EQ(next->Cursor_Sample(), 700);
-  EXPECT_EQ(next->Save_Format, Picture_Format::Png);
-  EXPECT_EQ(next->Colour_By, Colour_Quantity::Speed);
-  EXPECT_DOUBLE_EQ(next->Trail_Seconds, 2.5);
+  EXPECT_EQ(Test_State(*next).Save_Format, Picture_Format::Png);
+  EXPECT_EQ(Test_State(*next).Colour_By, Colour_Quantity::Speed);
+  EXPECT_DOUBLE_EQ(Test_State(*next).Trail_Seconds, 2.5);
   EXPECT_DOUBLE_EQ(next->View_3D().V, 62.5);
   const std::vector<QImage> again = Pictures_Of(*next);
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(again[size_t(k)] == pictures[size_t(k)]) << "plot " << k;
@@ -156,7 +158,7 @@ TEST_F(Session_Files, The_Trajectory_s_Colour_Is_Kept_Once_Chosen) {
   EXPECT_EQ(next->Trajectory_Color(), 0x00ff00);
   EXPECT_TRUE(Pictures_Of(*next) == Pictures_Of(*day));
   ASSERT_TRUE(next->Open_Session(Work(QStringLiteral("plain.session")))) << said.toStdString();
-  EXPECT_EQ(next->Trajectory_Color(), next->Color_Graph);
+  EXPECT_EQ(next->Trajectory_Color(), Test_State(*next).Color_Graph);
   EXPECT_FALSE(next->Flights().Trajectory_Color);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
@@ -220,7 +222,7 @@ TEST_F(Session_Files, A_Missing_Flight_Is_Named_And_The_Rest_Opened) {
   ASSERT_EQ(next->Flights().Size(), 1u);
   EXPECT_EQ(next->Flights().Entries[0].Path, Work(QStringLiteral("third.csv")));
   EXPECT_FALSE(next->Flights().Entries[0].Shown);
-  EXPECT_TRUE(next->Reference_Loaded);
+  EXPECT_TRUE(Test_State(*next).Reference_Loaded);
   EXPECT_EQ(next->Mark_Sample(Mark::B), 1200);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Console_Platform.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 using Real = long double;
@@ -148,7 +149,8 @@ protected:
     ASSERT_TRUE(folder.isValid());
     Set_Platform(&platform);
     session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
-    session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("1000");
+    Test_State(session).Main_Frame.Period = Test_State(session).Main_Frame.Period_Tag =
+        QStringLiteral("1000");
     // The trajectory and its reference: 200 samples a second; the flight: 500 samples half a
     // second apart, from 5 s on (its sample 10 stands at the trajectory's first).
     ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 200, [](int i) {
@@ -172,8 +174,10 @@ protected:
       for (size_t i = 0; i < n; ++i) points.push_back({x[i], y[i], z[i]});
       return points;
     };
-    reference = read(session.Standard_X, session.Standard_Y, session.Standard_Z, 200);
-    trajectory.p = read(session.Data_X, session.Data_Y, session.Data_Z, 200);
+    reference = read(Test_State(session).Standard_X, Test_State(session).Standard_Y,
+                     Test_State(session).Standard_Z, 200);
+    trajectory.p = read(Test_State(session).Data_X, Test_State(session).Data_Y,
+                        Test_State(session).Data_Z, 200);
     trajectory.reference_index = [](int64_t i) { return std::optional<Real>(Real(i)); };
     const Flight_Series& s = *session.Flights().Samples[0];
     flight.p = read(s.X, s.Y, s.Z, 500);
@@ -296,7 +300,8 @@ TEST_F(Session_Flight_Intervals, A_Reference_Read_Again_Gives_Its_Own_Deviations
   }))) << said.toStdString();
   reference.clear();
   for (size_t i = 0; i < 200; ++i)
-    reference.push_back({session.Standard_X[i], session.Standard_Y[i], session.Standard_Z[i]});
+    reference.push_back({Test_State(session).Standard_X[i], Test_State(session).Standard_Y[i],
+                         Test_State(session).Standard_Z[i]});
   const std::optional<Interval_Figures> after = session.Marked_Figures(1000, true);
   const auto flights_after = session.Marked_Flights_Figures(1000, true);
   ASSERT_TRUE(after && flights_after);

@@ -17,6 +17,7 @@
 #include "platform/Flight_Palette.h"
 #include "plot2d/Projection_Pictures.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Flights : public ::testing::Test {
@@ -56,7 +57,8 @@ protected:
   std::vector<QImage> Overview() {
     session.Refresh_2D(7);
     std::vector<QImage> images;
-    for (int k = 0; k < 6; ++k) images.push_back(session.Pictures[size_t(k)].Picture().copy());
+    for (int k = 0; k < 6; ++k)
+      images.push_back(Test_State(session).Pictures[size_t(k)].Picture().copy());
     return images;
   }
   static int Count_Color(const QImage& image, int32_t color) {
@@ -78,8 +80,8 @@ protected:
 
 TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
-  session.Main_Frame.Period = QStringLiteral("250");
-  session.Main_Frame.Deviation_Time = QStringLiteral("2");
+  Test_State(session).Main_Frame.Period = QStringLiteral("250");
+  Test_State(session).Main_Frame.Deviation_Time = QStringLiteral("2");
   const QString two = Write(QStringLiteral("two.csv"), Spiral(40, 12));
   ASSERT_TRUE(session.Add_Flight(two)) << said.toStdString();
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(30, 8)), 0.5, 100));
@@ -96,7 +98,7 @@ TEST_F(Session_Flights, Adding_Keeps_The_File_Its_Clock_And_The_Next_Colour) {
   EXPECT_TRUE(flights.Entries[0].Shown);
   EXPECT_EQ(flight_changes, 2);
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-  EXPECT_EQ(session.Data_X.size(), 50u) << "the trajectory stays as loaded";
+  EXPECT_EQ(Test_State(session).Data_X.size(), 50u) << "the trajectory stays as loaded";
 
   // A colour given back is the next one handed out again.
   ASSERT_TRUE(session.Remove_Flight(0));
@@ -175,12 +177,12 @@ TEST_F(Session_Flights, Pictures_Without_A_Shown_Flight_Are_Unchanged) {
 // plot carries the legend naming both.
 TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(80, 10))));
-  const double alone_max_x = session.Limits.Max_X;
+  const double alone_max_x = Test_State(session).Limits.Max_X;
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(80, 30))));
   bool was_started = false;
   session.Auto_Scale(was_started);
-  EXPECT_GT(session.Limits.Max_X, 2.5 * alone_max_x);
-  EXPECT_GE(session.Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
+  EXPECT_GT(Test_State(session).Limits.Max_X, 2.5 * alone_max_x);
+  EXPECT_GE(Test_State(session).Limits.Max_Z, 30 * 79 * 0.1 - 1e-9);
   const int32_t cyan = Flight_Palette[1];
   const std::vector<QImage> both = Overview();
   for (int k = 0; k < 6; ++k) {
@@ -190,8 +192,9 @@ TEST_F(Session_Flights, Two_Flights_Shown_Are_Scaled_Coloured_And_Named) {
     const QImage corner = image.copy(image.width() / 2, 0, image.width() / 2, 60);
     EXPECT_GE(Count_Color(corner, cyan), 16) << "the second flight's square";
     EXPECT_GE(Count_Color(image, cyan), Count_Color(corner, cyan) + 20) << "its path";
-    EXPECT_GT(
-        Count_Color(image.copy(0, 60, image.width(), image.height() - 60), session.Color_Graph), 20)
+    EXPECT_GT(Count_Color(image.copy(0, 60, image.width(), image.height() - 60),
+                          Test_State(session).Color_Graph),
+              20)
         << "the trajectory's path stays white";
   }
   // Recoloured: the second flight's pixels all change colour.
@@ -213,7 +216,7 @@ TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
   const int32_t cyan = Flight_Palette[1];
   const auto full = [&] {
     session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
-    return session.Pictures[6].Picture().copy();
+    return Test_State(session).Pictures[6].Picture().copy();
   };
   const auto projections = [&] {
     std::vector<QImage> images;
@@ -256,16 +259,18 @@ TEST_F(Session_Flights, Full_Screen_And_3D_Draw_The_Shown_Flights) {
 TEST_F(Session_Flights, The_Figures_Of_A_Flight_On_The_Trajectory_Clock_Are_The_Trajectory_s) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(300, 10))));
   ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(280, 10.5))));
-  session.Main_Frame.Deviation_Time = session.Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
-  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("250");
+  Test_State(session).Main_Frame.Deviation_Time =
+      Test_State(session).Main_Frame.Deviation_Time_Tag = QStringLiteral("7");
+  Test_State(session).Main_Frame.Period = Test_State(session).Main_Frame.Period_Tag =
+      QStringLiteral("250");
   bool was_started = false;
   session.Auto_Scale(was_started);
-  ASSERT_EQ(session.Deviation_Points, 28);
+  ASSERT_EQ(Test_State(session).Deviation_Points, 28);
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(300, 10)), 7, 250));
   for (const bool reference : {false, true}) {
     SCOPED_TRACE(reference);
     const std::optional<Flight_Analysis> alone =
-        session.Analyse_Trajectory(250, reference, session.File_Name, false);
+        session.Analyse_Trajectory(250, reference, Test_State(session).File_Name, false);
     const auto all = session.Analyse_All_Flights(250, reference);
     ASSERT_TRUE(alone && all) << said.toStdString();
     ASSERT_EQ(all->size(), 2u);
@@ -314,7 +319,8 @@ TEST_F(Session_Flights, Alignment_Sets_The_Shift_Found_And_Says_Which_Flights_Ha
     if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
     return file;
   };
-  session.Main_Frame.Period = session.Main_Frame.Period_Tag = QStringLiteral("500");
+  Test_State(session).Main_Frame.Period = Test_State(session).Main_Frame.Period_Tag =
+      QStringLiteral("500");
   ASSERT_TRUE(
       session.Open_Trajectory(Write(QStringLiteral("one.csv"), record(4000, 0.5, 0, 0, false))));
   // 1 % of the extent, about 80 m.
@@ -351,12 +357,13 @@ TEST_F(Session_Flights, The_Flight_Near_The_Pointer_Is_Named) {
   const Flight_Series& two = *session.Flights().Samples[0];
   EXPECT_EQ(session.Flight_Name_Near(0, two.X[5] + 1, two.Y[5] - 1, 1, 1, 6, 1000),
             QStringLiteral("two.csv"));
-  EXPECT_EQ(session.Flight_Name_Near(0, session.Data_X[3], session.Data_Y[3], 1, 1, 6, 1000),
+  EXPECT_EQ(session.Flight_Name_Near(0, Test_State(session).Data_X[3],
+                                     Test_State(session).Data_Y[3], 1, 1, 6, 1000),
             QStringLiteral("one.csv"));
   EXPECT_EQ(session.Flight_Name_Near(0, 500, 500, 1, 1, 6, 1000), QString()) << "none that near";
   // Z against time: the flight's sample 30 stands at step 60 of the trajectory's.
   EXPECT_EQ(session.Flight_Name_Near(5, 60, two.Z[30], 1, 1, 3, 1000), QStringLiteral("two.csv"));
-  EXPECT_EQ(session.Flight_Name_Near(5, 30, session.Data_Z[30], 1, 1, 3, 1000),
+  EXPECT_EQ(session.Flight_Name_Near(5, 30, Test_State(session).Data_Z[30], 1, 1, 3, 1000),
             QStringLiteral("one.csv"));
   ASSERT_TRUE(session.Show_Flight(0, false));
   EXPECT_EQ(session.Flight_Name_Near(0, two.X[5], two.Y[5], 1, 1, 6, 1000), QString());
@@ -418,7 +425,7 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
     const auto pictures = [&] {
       std::vector<QImage> images = Overview();
       session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
-      images.push_back(session.Pictures[6].Picture().copy());
+      images.push_back(Test_State(session).Pictures[6].Picture().copy());
       for (const bool izo : {false, true}) {
         Raster picture(7);
         picture.Set_Back_Color(Rgb(0, 0, 0));
@@ -435,7 +442,7 @@ TEST_F(Session_Flights, The_Trajectory_Recoloured_And_Back_Draws_As_Before) {
       }
       return images;
     };
-    const int32_t white = session.Color_Graph;
+    const int32_t white = Test_State(session).Color_Graph;
     const std::vector<QImage> before = pictures();
     EXPECT_FALSE(session.Color_Trajectory(white)) << "already its colour";
     const int changes = flight_changes;
@@ -477,7 +484,7 @@ protected:
   std::vector<QImage> Pictures() {
     std::vector<QImage> images = Overview();
     session.Command_Save_Full_Pictures_Click();  // the last drawn is "Z от T"
-    images.push_back(session.Pictures[6].Picture().copy());
+    images.push_back(Test_State(session).Pictures[6].Picture().copy());
     for (const bool izo : {false, true}) {
       Raster picture(7);
       picture.Set_Back_Color(Rgb(0, 0, 0));
@@ -523,7 +530,7 @@ TEST_F(Trajectory_Hidden, Its_Pixels_Leave_Every_Picture_And_Come_Back_Exactly) 
     ASSERT_TRUE(session.Color_Trajectory(orange) || session.Trajectory_Color() == orange);
     if (c.reference) {
       ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(100, 14))));
-      session.Main_Frame.Standard_Graph = 1;
+      Test_State(session).Main_Frame.Standard_Graph = 1;
     }
     if (c.flight) {
       ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(70, 9))));
@@ -544,10 +551,10 @@ TEST_F(Trajectory_Hidden, Its_Pixels_Leave_Every_Picture_And_Come_Back_Exactly) 
       EXPECT_EQ(Count_Color(hidden[k], orange), 0) << "none of flight 1's segments";
       if (c.reference) {
         // The larger, it keeps the scales; no longer drawn over, it keeps at least its pixels.
-        EXPECT_GT(Count_Color(hidden[k], session.Color_Standard), 20);
+        EXPECT_GT(Count_Color(hidden[k], Test_State(session).Color_Standard), 20);
         if (!c.flight) {
-          EXPECT_GE(Count_Color(hidden[k], session.Color_Standard),
-                    Count_Color(before[k], session.Color_Standard));
+          EXPECT_GE(Count_Color(hidden[k], Test_State(session).Color_Standard),
+                    Count_Color(before[k], Test_State(session).Color_Standard));
         }
       }
       if (c.flight) {
@@ -558,7 +565,7 @@ TEST_F(Trajectory_Hidden, Its_Pixels_Leave_Every_Picture_And_Come_Back_Exactly) 
     Scale_Again();
     EXPECT_TRUE(Pictures() == before) << "shown again, byte for byte";
     session.Drop_Reference();
-    session.Main_Frame.Standard_Graph = 0;
+    Test_State(session).Main_Frame.Standard_Graph = 0;
   }
   EXPECT_TRUE(said.isEmpty()) << said.toStdString();
 }
@@ -577,7 +584,7 @@ TEST_F(Trajectory_Hidden, The_Scales_Are_Those_Of_What_Is_Shown) {
   ASSERT_TRUE(session.Open_Trajectory(one));
   const int32_t orange = Flight_Palette[3];
   ASSERT_TRUE(session.Color_Trajectory(orange));
-  const Limits_Record own = session.Limits;
+  const Limits_Record own = Test_State(session).Limits;
   ASSERT_TRUE(session.Add_Flight(two, 0, 1000));
   ASSERT_TRUE(session.Show_Trajectory(false));
   Scale_Again();
@@ -585,32 +592,32 @@ TEST_F(Trajectory_Hidden, The_Scales_Are_Those_Of_What_Is_Shown) {
 
   ASSERT_TRUE(alone.Open_Trajectory(two));
   ASSERT_TRUE(alone.Color_Trajectory(cyan));
-  alone.Color_Segment = cyan;  // a flight has no marked range of its own
+  Test_State(alone).Color_Segment = cyan;  // a flight has no marked range of its own
   alone.Refresh_2D(7);
-  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
-  EXPECT_FALSE(Same_Ranges(session.Limits, own)) << "a smaller path, finer scales";
+  EXPECT_TRUE(Same_Ranges(Test_State(session).Limits, Test_State(alone).Limits));
+  EXPECT_FALSE(Same_Ranges(Test_State(session).Limits, own)) << "a smaller path, finer scales";
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_TRUE(flight_only[size_t(k)] == alone.Pictures[size_t(k)].Picture());
+    EXPECT_TRUE(flight_only[size_t(k)] == Test_State(alone).Pictures[size_t(k)].Picture());
   }
 
   // The reference alone: the ranges of the same file as a trajectory.
   const QString reference = Write(QStringLiteral("ref.csv"), Spiral(75, 17));
   ASSERT_TRUE(session.Show_Flight(0, false));
   ASSERT_TRUE(session.Open_Reference(reference));
-  session.Main_Frame.Standard_Graph = 1;
+  Test_State(session).Main_Frame.Standard_Graph = 1;
   Scale_Again();
   ASSERT_TRUE(alone.Open_Trajectory(reference));
-  EXPECT_TRUE(Same_Ranges(session.Limits, alone.Limits));
+  EXPECT_TRUE(Same_Ranges(Test_State(session).Limits, Test_State(alone).Limits));
 
   // Nothing shown: flight 1's scales, empty plots (no path in any colour drawn).
-  session.Main_Frame.Standard_Graph = 0;
+  Test_State(session).Main_Frame.Standard_Graph = 0;
   Scale_Again();
-  EXPECT_TRUE(Same_Ranges(session.Limits, own));
+  EXPECT_TRUE(Same_Ranges(Test_State(session).Limits, own));
   const std::vector<QImage> empty = Overview();
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
-    for (const int32_t color : {orange, session.Color_Standard, cyan})
+    for (const int32_t color : {orange, Test_State(session).Color_Standard, cyan})
       EXPECT_EQ(Count_Color(empty[size_t(k)], color), 0);
   }
   // Another trajectory loaded is shown, and drawn.
@@ -628,8 +635,8 @@ TEST_F(Session_Flights, Colours_Stay_Apart) {
                 blue = Flight_Palette[4], pink = Flight_Palette[5], violet = Flight_Palette[6];
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(50, 10))));
   ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), Spiral(50, 11))));
-  session.Color_Graph = cyan;        // the settings draw flight 1 in cyan
-  session.Color_Standard = magenta;  // and the reference in magenta
+  Test_State(session).Color_Graph = cyan;        // the settings draw flight 1 in cyan
+  Test_State(session).Color_Standard = magenta;  // and the reference in magenta
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(40, 12))));
   EXPECT_EQ(session.Flights().Entries[0].Color, orange) << "past flight 1's and the reference's";
   ASSERT_TRUE(session.Remove_Flight(0));
@@ -705,9 +712,9 @@ TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
   EXPECT_EQ(later.Track.T[0], 10);
   EXPECT_GT(later.Y[0], 100) << "a thousandth of a degree north of the trajectory's start";
   for (size_t j = 0; j < later.X.size(); ++j) {
-    EXPECT_NEAR(later.X[j], session.Data_X[j + 10], 1e-6) << j;
-    EXPECT_NEAR(later.Y[j], session.Data_Y[j + 10], 1e-6) << j;
-    EXPECT_NEAR(later.Z[j], session.Data_Z[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.X[j], Test_State(session).Data_X[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Y[j], Test_State(session).Data_Y[j + 10], 1e-6) << j;
+    EXPECT_NEAR(later.Z[j], Test_State(session).Data_Z[j + 10], 1e-6) << j;
   }
 
   const QByteArray backwards =
@@ -757,20 +764,26 @@ TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
 // are shown.
 TEST_F(Session_Flights, The_Sample_Under_The_Pointer_Names_Its_Flight) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Spiral(60, 10))));
-  const int height = session.Pictures[0].Scale_Height();
+  const int height = Test_State(session).Pictures[0].Scale_Height();
   const auto under = [&](double x, double y) {
     return session.Flight_Sample_Under_Pointer(0, x, y, height, 1000, 6);
   };
-  const Pick_Point inner = session.Overview_Position(
-      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  const Pick_Point inner =
+      session.Overview_Position(0,
+                                {Test_State(session).Data_X[40], Test_State(session).Data_Y[40],
+                                 Test_State(session).Data_Z[40]},
+                                40, height);
   EXPECT_FALSE(under(inner.x, inner.y)) << "flight 1 alone: nothing more to say";
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Spiral(60, 30)), 0, 1000));
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("three.csv"), Spiral(60, 60)), 0, 1000));
   ASSERT_TRUE(session.Show_Flight(1, false));
   bool was_started = false;
   session.Auto_Scale(was_started);
-  const Pick_Point trajectory_at = session.Overview_Position(
-      0, {session.Data_X[40], session.Data_Y[40], session.Data_Z[40]}, 40, height);
+  const Pick_Point trajectory_at =
+      session.Overview_Position(0,
+                                {Test_State(session).Data_X[40], Test_State(session).Data_Y[40],
+                                 Test_State(session).Data_Z[40]},
+                                40, height);
   const Pick_Point two_at = session.Flight_Overview_Position(0, 0, 59, 1000, height);
   const Pick_Point three_at = session.Flight_Overview_Position(1, 0, 59, 1000, height);
   const Flight_Series& two = *session.Flights().Samples[0];

@@ -12,7 +12,10 @@
 #include "plot2d/Full_View_Math.h"
 #include "plot2d/Plot_Pixel_Map.h"
 #include "plot2d/Plot_Series.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Full_Window : public ::testing::Test {
@@ -42,22 +45,22 @@ protected:
   void Open_On(int k) {
     session.Choose_Full_Picture(k);
     session.Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(),
-                            session.Pictures[static_cast<size_t>(k)].Scale_Width(),
-                            session.Pictures[static_cast<size_t>(k)].Scale_Height());
-    session.Start_Full_Window_Lists(session.Main_Frame.Period);
+                            Test_State(session).Pictures[static_cast<size_t>(k)].Scale_Width(),
+                            Test_State(session).Pictures[static_cast<size_t>(k)].Scale_Height());
+    session.Start_Full_Window_Lists(Test_State(session).Main_Frame.Period);
     session.Full_View_Shown();
   }
   bool Draw() {
-    Frame_Values frame = session.Main_Frame;
+    Frame_Values frame = Test_State(session).Main_Frame;
     Full_Target target;
     target.picture = &picture;
     target.frame = &frame;
     target.scale_across = session.Full_Window_View().scale[1];
     target.scale_up = session.Full_Window_View().scale[2];
-    target.main_thickness = session.Main_Frame.Thickness;
-    target.main_period = session.Main_Frame.Period;
+    target.main_thickness = Test_State(session).Main_Frame.Thickness;
+    target.main_period = Test_State(session).Main_Frame.Period;
     target.place_marker = [this](float, float, const Full_Picture_Description&) { ++placed; };
-    return session.Refresh_2D_Full_Window(session.Full_Picture_Index, target);
+    return session.Refresh_2D_Full_Window(Test_State(session).Full_Picture_Index, target);
   }
   QTemporaryDir folder;
   QString said;
@@ -72,7 +75,7 @@ TEST_F(Session_Full_Window,
        The_Lists_Start_As_On_A_Fresh_View_And_Each_Step_Is_Told_Even_When_It_Fails) {
   session.Choose_Full_Picture(0);
   Full_View_Values fresh;
-  session.Start_Full_Lists(fresh, session.Main_Frame.Period);
+  session.Start_Full_Lists(fresh, Test_State(session).Main_Frame.Period);
   Open_On(0);
   EXPECT_EQ(lists_told, 1);
   const Full_View_Values& kept = session.Full_Window_View();
@@ -86,16 +89,17 @@ TEST_F(Session_Full_Window,
   // Another entry: its factor taken and kept between operations.
   const int finer = kept.position[1] + 1;
   ASSERT_LT(finer, kept.entries[1].size());
-  session.Full_Window_Scale_Picked(1, finer, session.Main_Frame.Period);
+  session.Full_Window_Scale_Picked(1, finer, Test_State(session).Main_Frame.Period);
   EXPECT_EQ(lists_told, 2);
   EXPECT_EQ(session.Full_Window_View().position[1], finer);
-  EXPECT_DOUBLE_EQ(
-      session.Full_Window_View().scale[1],
-      session.Division_Pixels / Text_To_Real(session.Full_Window_View().entries[1][finer]));
+  EXPECT_DOUBLE_EQ(session.Full_Window_View().scale[1],
+                   Test_State(session).Division_Pixels /
+                       Text_To_Real(session.Full_Window_View().entries[1][finer]));
 
   // Nothing chosen raises, and the window still hears to show the lists as far as they got.
   const double scale = session.Full_Window_View().scale[2];
-  EXPECT_THROW(session.Full_Window_Scale_Picked(2, -1, session.Main_Frame.Period), Run_Error);
+  EXPECT_THROW(session.Full_Window_Scale_Picked(2, -1, Test_State(session).Main_Frame.Period),
+               Run_Error);
   EXPECT_EQ(lists_told, 3);
   EXPECT_DOUBLE_EQ(session.Full_Window_View().scale[2], scale);
 
@@ -103,12 +107,13 @@ TEST_F(Session_Full_Window,
   const int maximum = session.Full_Window_View().scroll_x.maximum;
   session.Full_Window_Bar(1, 3);
   EXPECT_EQ(session.Full_Window_View().scroll_x.value, 3);
-  EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(3, maximum, session.Division_Pixels));
+  EXPECT_EQ(Test_State(session).Offset_X,
+            Full_View::Offset_For_Value(3, maximum, Test_State(session).Division_Pixels));
   EXPECT_EQ(lists_told, 3);
 
   // A drag back by two divisions moves the kept bar and is told.
   session.Full_Mouse_Down(0, 0);
-  session.Full_Window_Drag(2.0 * session.Division_Pixels, 0);
+  session.Full_Window_Drag(2.0 * Test_State(session).Division_Pixels, 0);
   EXPECT_EQ(session.Full_Window_View().scroll_x.value, std::max(0, 3 - 2));
   EXPECT_EQ(lists_told, 4);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/Console_Platform.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Load : public ::testing::Test {
@@ -41,15 +42,16 @@ using Read = Trajectory_Session::Load_Read;
 // A shift past the end of a file not refused before is set back to 0 once; the same file
 // refused again keeps the shift and is told its limits.
 TEST_F(Session_Load, A_Shift_Past_The_End_Is_Reset_Once_For_Each_New_File) {
-  session.Main_Frame.Deviation_Time = session.Main_Frame.Deviation_Time_Tag = QStringLiteral("100");
+  Test_State(session).Main_Frame.Deviation_Time =
+      Test_State(session).Main_Frame.Deviation_Time_Tag = QStringLiteral("100");
   const QString run = Write(QStringLiteral("run.csv"), Samples(10));
   ASSERT_TRUE(session.Open_Trajectory(run));
   EXPECT_EQ(said.count(QStringLiteral("Временной сдвиг приравнен 0.")), 1) << said.toStdString();
-  EXPECT_EQ(session.Main_Frame.Deviation_Time, QStringLiteral("0"));
-  EXPECT_EQ(session.File_Tag, run);
+  EXPECT_EQ(Test_State(session).Main_Frame.Deviation_Time, QStringLiteral("0"));
+  EXPECT_EQ(Test_State(session).File_Tag, run);
 
   said.clear();
-  session.Main_Frame.Deviation_Time = QStringLiteral("100");
+  Test_State(session).Main_Frame.Deviation_Time = QStringLiteral("100");
   ASSERT_TRUE(session.Open_Trajectory(run));
   EXPECT_FALSE(said.contains(QStringLiteral("приравнен"))) << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("Максимальное значение Временного сдвига")))
@@ -88,26 +90,27 @@ TEST_F(Session_Load, Each_Outcome_Leaves_What_It_Says) {
     said.clear();
     int cleared = 0;
     size_t samples_when_cleared = 99;
-    const Read outcome = session.Read_For_Load(c.file, session.File_Name, c.keep_shown, [&] {
-      ++cleared;
-      samples_when_cleared = session.Data_X.size();
-    });
+    const Read outcome =
+        session.Read_For_Load(c.file, Test_State(session).File_Name, c.keep_shown, [&] {
+          ++cleared;
+          samples_when_cleared = Test_State(session).Data_X.size();
+        });
     EXPECT_EQ(outcome, c.outcome);
     if (c.message_start.isEmpty())
       EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     else
       EXPECT_TRUE(said.startsWith(c.message_start)) << said.toStdString();
-    EXPECT_EQ(session.Data_X.size(), c.samples_after);
+    EXPECT_EQ(Test_State(session).Data_X.size(), c.samples_after);
     const bool taken = outcome == Read::Whole || outcome == Read::Incomplete;
     EXPECT_EQ(cleared, taken ? 1 : 0);
     if (taken) {
       EXPECT_EQ(samples_when_cleared, 0u) << "the callback runs on the cleared state";
-      EXPECT_EQ(session.File_Name, c.file);
-      EXPECT_EQ(session.File_Tag, shown);
-      EXPECT_FALSE(session.Loaded);
+      EXPECT_EQ(Test_State(session).File_Name, c.file);
+      EXPECT_EQ(Test_State(session).File_Tag, shown);
+      EXPECT_FALSE(Test_State(session).Loaded);
     } else {
-      EXPECT_EQ(session.File_Name, shown) << "a refused file leaves the one shown";
-      EXPECT_TRUE(session.Loaded);
+      EXPECT_EQ(Test_State(session).File_Name, shown) << "a refused file leaves the one shown";
+      EXPECT_TRUE(Test_State(session).Loaded);
     }
   }
 }
@@ -116,8 +119,8 @@ TEST_F(Session_Load, A_Damaged_File_Loads_Nothing_To_Show) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), Samples(10))));
   EXPECT_FALSE(session.Open_Trajectory(Write(QStringLiteral("bad.csv"), Samples(3) + "x\r\n")));
   EXPECT_EQ(said.count(QStringLiteral("поврежден в строке 4:")), 1) << said.toStdString();
-  EXPECT_EQ(session.Data_X.size(), 3u) << "the good samples are kept";
-  EXPECT_EQ(session.Last_Index, 0) << "but never announced";
-  EXPECT_EQ(session.Count_Max, 0);
+  EXPECT_EQ(Test_State(session).Data_X.size(), 3u) << "the good samples are kept";
+  EXPECT_EQ(Test_State(session).Last_Index, 0) << "but never announced";
+  EXPECT_EQ(Test_State(session).Count_Max, 0);
 }
 }  // namespace

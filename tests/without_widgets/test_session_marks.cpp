@@ -14,6 +14,7 @@
 #include "platform/Run_Error.h"
 #include "output/Picture_Files.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 constexpr int Samples = 3000;
@@ -71,7 +72,7 @@ void Expect_Plain_Figures(const Trajectory_Session& s, const Interval_Figures& f
                           int64_t b) {
   ASSERT_EQ(f.A, a);
   ASSERT_EQ(f.B, b);
-  const Series* axes[3] = {&s.Data_X, &s.Data_Y, &s.Data_Z};
+  const Series* axes[3] = {&Test_State(s).Data_X, &Test_State(s).Data_Y, &Test_State(s).Data_Z};
   const Interval_Quantity keys[3] = {Interval_Quantity::X, Interval_Quantity::Y,
                                      Interval_Quantity::Z};
   long double path = 0;
@@ -107,7 +108,8 @@ void Expect_Plain_Figures(const Trajectory_Session& s, const Interval_Figures& f
     straight += delta * delta;
   }
   ASSERT_TRUE(f.Delta_X && f.Straight_Distance && f.Path_Length && f.Duration);
-  Expect_Near(*f.Delta_X, (long double)s.Data_X[size_t(b)] - s.Data_X[size_t(a)], "dx");
+  Expect_Near(*f.Delta_X,
+              (long double)Test_State(s).Data_X[size_t(b)] - Test_State(s).Data_X[size_t(a)], "dx");
   Expect_Near(*f.Straight_Distance, std::sqrt(straight), "straight");
   Expect_Near(*f.Path_Length, path, "path");
   Expect_Near(*f.Duration, (b - a) * (long double)Period_Ms / 1000, "duration");
@@ -296,7 +298,7 @@ TEST_F(Session_Marks, Segments_Between_Events_Have_The_Figures_Of_Their_Samples)
 TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothing_Changes) {
   const auto pictures = [&] {
     std::vector<QImage> images;
-    for (const Raster& r : session.Pictures) images.push_back(r.Picture());
+    for (const Raster& r : Test_State(session).Pictures) images.push_back(r.Picture());
     images.resize(6);
     return images;
   };
@@ -308,7 +310,7 @@ TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothin
   session.Refresh_2D(7);
   EXPECT_EQ(pictures(), plain);
 
-  const double period = Text_To_Real(session.Main_Frame.Period);
+  const double period = Text_To_Real(Test_State(session).Main_Frame.Period);
   session.Add_Event(period * 500 / 1000, QStringLiteral("поворот"));
   session.Add_Event(period * 2500 / 1000, QStringLiteral("конец"));
   session.Refresh_2D(7);
@@ -317,8 +319,9 @@ TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothin
   // On a time plot, a line of the events' colour down the event's column.
   for (int k = 3; k < 6; ++k) {
     const QImage& image = with_events[size_t(k)];
-    const double x = double(500 - session.Deviation_Points) * session.Scale_Factor[2 * k + 1] +
-                     session.Origin_Left[k];
+    const double x = double(500 - Test_State(session).Deviation_Points) *
+                         Test_State(session).Scale_Factor[2 * k + 1] +
+                     Test_State(session).Origin_Left[k];
     const int column = int(std::lround(x));
     ASSERT_GE(column, 0);
     ASSERT_LT(column, image.width());
@@ -336,7 +339,7 @@ TEST_F(Session_Marks, Events_Are_Drawn_Into_The_Pictures_And_Without_Them_Nothin
 }
 
 TEST_F(Session_Marks, Events_Are_In_The_Saved_Full_Screen_Pictures_And_None_Leave_Them_As_Before) {
-  const QString trajectory = session.File_Name;
+  const QString trajectory = Test_State(session).File_Name;
   const auto saved = [&] {
     session.Command_Save_Full_Pictures_Click();
     std::vector<QByteArray> files;
@@ -353,7 +356,7 @@ TEST_F(Session_Marks, Events_Are_In_The_Saved_Full_Screen_Pictures_And_None_Leav
   ASSERT_EQ(plain.size(), 6u);
   session.Set_Mark(Mark::A, 10);  // the screen's alone
   EXPECT_EQ(saved(), plain);
-  const double period = Text_To_Real(session.Main_Frame.Period);
+  const double period = Text_To_Real(Test_State(session).Main_Frame.Period);
   session.Add_Event(period * 700 / 1000, QStringLiteral("поворот"));
   const std::vector<QByteArray> with_event = saved();
   for (size_t k = 0; k < 6; ++k) EXPECT_NE(with_event[k], plain[k]) << k;

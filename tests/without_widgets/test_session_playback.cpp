@@ -7,6 +7,7 @@
 
 #include "platform/Console_Platform.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Playback : public ::testing::Test {
@@ -50,7 +51,7 @@ TEST_F(Session_Playback, A_Start_At_The_End_It_Runs_Towards_Begins_At_The_Other_
     session.Set_Playback_Backwards(c.backwards);
     session.Set_Playback_Speed(4);
     session.Play_Cursor(true);
-    EXPECT_TRUE(session.Playback.Playing);
+    EXPECT_TRUE(Test_State(session).Playback.Playing);
     EXPECT_EQ(session.Cursor_Sample(), c.start);
     // Told only when the start moved the cursor.
     EXPECT_EQ(told, c.start == c.from ? std::vector<int32_t>{} : std::vector<int32_t>{c.start});
@@ -67,12 +68,12 @@ TEST_F(Session_Playback, The_Speed_Is_Held_Within_Its_Range_And_A_Stop_Stops_The
   } speeds[] = {{1000, Cursor_Playback::Fastest}, {0.001, Cursor_Playback::Slowest}, {2.5, 2.5}};
   for (const auto& s : speeds) {
     session.Set_Playback_Speed(s.asked);
-    EXPECT_EQ(session.Playback.Speed, s.kept) << s.asked;
+    EXPECT_EQ(Test_State(session).Playback.Speed, s.kept) << s.asked;
   }
   session.Move_Cursor(3);
   session.Play_Cursor(true);
   session.Play_Cursor(false);
-  EXPECT_FALSE(session.Playback.Playing);
+  EXPECT_FALSE(Test_State(session).Playback.Playing);
   EXPECT_FALSE(session.Playback_Frame(1000, 1000));
   EXPECT_EQ(session.Cursor_Sample(), 3);
 }

@@ -11,6 +11,7 @@
 #include "reader/Trajectory_Reader.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Recordings : public ::testing::Test {
@@ -108,13 +109,13 @@ TEST_F(Session_Recordings, Each_Layout_Loads_Its_Columns_Times_And_Values) {
       ASSERT_TRUE(session.Open_Trajectory(Write(QString::fromLatin1(c.name), c.text)))
           << said.toStdString();
       EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-      ASSERT_EQ(session.Count_Max, static_cast<int32_t>(c.x.size()));
+      ASSERT_EQ(Test_State(session).Count_Max, static_cast<int32_t>(c.x.size()));
       ASSERT_TRUE(Flight().Layout);
       EXPECT_EQ(Flight().Layout->Kind, c.kind);
       for (size_t i = 0; i < c.x.size(); ++i) {
-        EXPECT_DOUBLE_EQ(session.Data_X[i], c.x[i]) << i;
-        EXPECT_DOUBLE_EQ(session.Data_Y[i], c.y[i]) << i;
-        EXPECT_DOUBLE_EQ(session.Data_Z[i], c.z[i]) << i;
+        EXPECT_DOUBLE_EQ(Test_State(session).Data_X[i], c.x[i]) << i;
+        EXPECT_DOUBLE_EQ(Test_State(session).Data_Y[i], c.y[i]) << i;
+        EXPECT_DOUBLE_EQ(Test_State(session).Data_Z[i], c.z[i]) << i;
       }
       ASSERT_EQ(Flight().T.size(), c.t.size());
       for (size_t i = 0; i < c.t.size(); ++i) EXPECT_NEAR(Flight().T[i], c.t[i], 1e-12) << i;
@@ -133,11 +134,11 @@ TEST_F(Session_Recordings, A_Geographic_Recording_Becomes_Metres_About_Its_First
   EXPECT_EQ(Flight().Origin->Longitude, 37.6);
   EXPECT_EQ(Flight().Origin->Altitude, 150);
   EXPECT_EQ(Flight().Layout->Kind, Position_Kind::Geographic);
-  EXPECT_NEAR(session.Data_X[0], 0, 1e-9);
-  EXPECT_NEAR(session.Data_Z[1], 10, 1e-6) << "straight up";
-  EXPECT_NEAR(session.Data_X[2], 0, 1e-6);
+  EXPECT_NEAR(Test_State(session).Data_X[0], 0, 1e-9);
+  EXPECT_NEAR(Test_State(session).Data_Z[1], 10, 1e-6) << "straight up";
+  EXPECT_NEAR(Test_State(session).Data_X[2], 0, 1e-6);
   // A thousandth of a degree of latitude is about 111 m north there.
-  EXPECT_NEAR(session.Data_Y[2], 111.3, 0.5);
+  EXPECT_NEAR(Test_State(session).Data_Y[2], 111.3, 0.5);
   EXPECT_EQ(session.Read_Out_Head(0), QStringLiteral("E: "));
   EXPECT_EQ(session.Read_Out_Head(2), QStringLiteral("U: "));
 
@@ -182,7 +183,7 @@ TEST_F(Session_Recordings, Gaps_Are_Kept_And_A_Time_Out_Of_Order_Is_Said_With_It
     const QString path = Write(QString::fromLatin1(f.name), f.text);
     EXPECT_FALSE(session.Open_Trajectory(path));
     EXPECT_EQ(said, QStringLiteral("Время в файле \"") + path + f.message + QLatin1Char('\n'));
-    EXPECT_EQ(session.Count_Max, 0) << "nothing drawn as a scribble";
+    EXPECT_EQ(Test_State(session).Count_Max, 0) << "nothing drawn as a scribble";
   }
 }
 
@@ -191,7 +192,7 @@ TEST_F(Session_Recordings, Bad_Lines_Stop_The_Load_Or_Are_Skipped_And_Said_Once)
   const QString path = Write(QStringLiteral("bad.csv"), text);
   EXPECT_FALSE(session.Open_Trajectory(path));
   EXPECT_EQ(said, Bad_Line_Message(path, 3) + QLatin1Char('\n'));
-  EXPECT_EQ(session.Count_Max, 0);
+  EXPECT_EQ(Test_State(session).Count_Max, 0);
 
   said.clear();
   platform.Clear_Failures();
@@ -200,9 +201,9 @@ TEST_F(Session_Recordings, Bad_Lines_Stop_The_Load_Or_Are_Skipped_And_Said_Once)
   EXPECT_EQ(said, QStringLiteral("В файле \"") + path +
                       QStringLiteral("\" пропущены поврежденные строки: 2 (строки 3, 5).\n"));
   EXPECT_EQ(platform.Failures(), 0) << "a notice, not a failure";
-  EXPECT_EQ(session.Count_Max, 3);
-  EXPECT_EQ(session.Data_X[1], 4);
-  EXPECT_EQ(session.Data_X[2], 9);
+  EXPECT_EQ(Test_State(session).Count_Max, 3);
+  EXPECT_EQ(Test_State(session).Data_X[1], 4);
+  EXPECT_EQ(Test_State(session).Data_X[2], 9);
   ASSERT_EQ(Flight().T.size(), 3u);
   EXPECT_EQ(Flight().T[2], 2);
   EXPECT_EQ(Flight().Skipped.size(), 2u);
@@ -214,9 +215,9 @@ TEST_F(Session_Recordings, A_Choice_Of_Columns_Holds_For_Its_File_Only) {
   const QString other = Write(QStringLiteral("other.csv"), text);
   session.Use_Columns_For(chosen, QStringLiteral("a,d,c,b"));
   ASSERT_TRUE(session.Open_Trajectory(chosen)) << said.toStdString();
-  EXPECT_EQ(session.Data_X[1], 6);
-  EXPECT_EQ(session.Data_Y[1], 5);
-  EXPECT_EQ(session.Data_Z[1], 4);
+  EXPECT_EQ(Test_State(session).Data_X[1], 6);
+  EXPECT_EQ(Test_State(session).Data_Y[1], 5);
+  EXPECT_EQ(Test_State(session).Data_Z[1], 4);
   ASSERT_EQ(Flight().T.size(), 3u);
   EXPECT_EQ(Flight().T[2], 1);
 
@@ -225,7 +226,7 @@ TEST_F(Session_Recordings, A_Choice_Of_Columns_Holds_For_Its_File_Only) {
   said.clear();
   ASSERT_TRUE(session.Open_Trajectory(other)) << said.toStdString();
   EXPECT_FALSE(Flight().Layout->Certain);
-  EXPECT_EQ(session.Data_X[1], 0.5);
+  EXPECT_EQ(Test_State(session).Data_X[1], 0.5);
 
   // A choice that does not fit its file stops the load with a message.
   said.clear();
@@ -259,8 +260,8 @@ TEST_F(Session_Recordings, A_Plain_File_Reads_As_Always) {
   const QByteArray bad = "1;2;3\r\n4;5\r\n7;8;9\r\n";
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("good.csv"), good)));
   EXPECT_TRUE(said.isEmpty());
-  EXPECT_EQ(session.Data_X[0], 1.5);
-  EXPECT_EQ(session.Data_Z[1], 6.25);
+  EXPECT_EQ(Test_State(session).Data_X[0], 1.5);
+  EXPECT_EQ(Test_State(session).Data_Z[1], 6.25);
   EXPECT_FALSE(Flight().Layout);
   EXPECT_TRUE(Flight().T.empty());
 
@@ -268,13 +269,13 @@ TEST_F(Session_Recordings, A_Plain_File_Reads_As_Always) {
   const Read_Result plain = Read_Trajectory(path);
   EXPECT_FALSE(session.Open_Trajectory(path));
   EXPECT_EQ(said, plain.message + QLatin1Char('\n'));
-  EXPECT_EQ(session.Data_X.size(), plain.X.size());
+  EXPECT_EQ(Test_State(session).Data_X.size(), plain.X.size());
 
   said.clear();
   session.Skip_Bad_Lines(true);
   ASSERT_TRUE(session.Open_Trajectory(path));
-  EXPECT_EQ(session.Count_Max, 2);
-  EXPECT_EQ(session.Data_X[1], 7);
+  EXPECT_EQ(Test_State(session).Count_Max, 2);
+  EXPECT_EQ(Test_State(session).Data_X[1], 7);
   EXPECT_TRUE(said.contains(QStringLiteral("пропущены поврежденные строки: 1 (строка 2)")))
       << said.toStdString();
 }
@@ -299,10 +300,10 @@ TEST_F(Session_Recordings, A_Header_In_Doubt_Is_Asked_Once_And_The_Choice_Kept_F
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("shown.csv"), "1;1;1\n2;2;2\n")));
   answer.reset();
   const QString first = Write(QStringLiteral("first.csv"), doubtful);
-  EXPECT_EQ(session.Read_For_Load(first, session.File_Name, false),
+  EXPECT_EQ(session.Read_For_Load(first, Test_State(session).File_Name, false),
             Trajectory_Session::Load_Read::Cancelled);
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(session.Count_Max, 2);
+  EXPECT_EQ(Test_State(session).Count_Max, 2);
   EXPECT_FALSE(QFile::exists(choices)) << "nothing chosen, nothing kept";
   EXPECT_EQ(asked[0].File, first);
   EXPECT_EQ(asked[0].Names, (QStringList{"a", "b", "c", "d"}));
@@ -314,7 +315,7 @@ TEST_F(Session_Recordings, A_Header_In_Doubt_Is_Asked_Once_And_The_Choice_Kept_F
   answer = QStringLiteral("1,4,3,2");
   ASSERT_TRUE(session.Open_Trajectory(first)) << said.toStdString();
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_EQ(session.Data_X[1], 6);
+  EXPECT_EQ(Test_State(session).Data_X[1], 6);
   EXPECT_EQ(Flight().T[2], 1);
   ASSERT_TRUE(QFile::exists(choices));
 
@@ -322,8 +323,8 @@ TEST_F(Session_Recordings, A_Header_In_Doubt_Is_Asked_Once_And_The_Choice_Kept_F
   ASSERT_TRUE(session.Open_Trajectory(
       Write(QStringLiteral("second.csv"), "a;b;c;d\n0,0;10;20;30\n0,5;40;50;60\n")));
   EXPECT_EQ(asked.size(), 2u);
-  EXPECT_EQ(session.Data_X[1], 60);
-  EXPECT_EQ(session.Data_Z[1], 40);
+  EXPECT_EQ(Test_State(session).Data_X[1], 60);
+  EXPECT_EQ(Test_State(session).Data_Z[1], 40);
 
   // A header told for certain and a plain file are never asked about.
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("sure.csv"), "t,x,y,z\n0.0,1,2,3\n")));
@@ -348,6 +349,6 @@ TEST_F(Session_Recordings, A_Header_In_Doubt_Is_Asked_Once_And_The_Choice_Kept_F
   answer = QStringLiteral("3,2,1");
   ASSERT_TRUE(session.Open_Trajectory(other));
   EXPECT_EQ(asked.size(), 5u);
-  EXPECT_EQ(session.Data_X[0], 3);
+  EXPECT_EQ(Test_State(session).Data_X[0], 3);
 }
 }  // namespace

@@ -20,6 +20,9 @@
 #include "session/Recording_State.h"
 #include "session/View_3D_Values.h"
 #include "session/Trajectory_Session.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -73,16 +76,18 @@ protected:
   // gives seconds a division, a length list metres a division.
   double Seconds_Per_Division(int k) const {
     const auto list = static_cast<size_t>(2 * k + 1);
-    return Text_To_Real(session.Scale_Entries[list][session.Scale_Position[list]]);
+    return Text_To_Real(
+        Test_State(session).Scale_Entries[list][Test_State(session).Scale_Position[list]]);
   }
   double Column_At(int k, double seconds_from_first) const {
-    return session.Origin_Left[static_cast<size_t>(k)] +
-           seconds_from_first * session.Division_Pixels / Seconds_Per_Division(k);
+    return Test_State(session).Origin_Left[static_cast<size_t>(k)] +
+           seconds_from_first * Test_State(session).Division_Pixels / Seconds_Per_Division(k);
   }
   double Row_Of(int k, double value) const {
-    return session.Picture_Height -
-           std::nearbyint(value) * session.Scale_Factor[static_cast<size_t>(2 * k + 2)] -
-           session.Origin_Top[static_cast<size_t>(k)];
+    return Test_State(session).Picture_Height -
+           std::nearbyint(value) *
+               Test_State(session).Scale_Factor[static_cast<size_t>(2 * k + 2)] -
+           Test_State(session).Origin_Top[static_cast<size_t>(k)];
   }
   // The 3D view from the front at the given scale, on a picture of 400 x 300.
   QImage Draw_3D(double scale) {
@@ -100,13 +105,13 @@ protected:
     return picture.Picture().copy();
   }
   bool Trajectory_At(int k, double x, double y) const {
-    const QImage& picture = session.Pictures[static_cast<size_t>(k)].Picture();
+    const QImage& picture = Test_State(session).Pictures[static_cast<size_t>(k)].Picture();
     const QPoint at(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));
     if (!picture.rect().contains(at)) return false;
     // The marked range's colour or the trajectory's.
     const QRgb pixel = picture.pixel(at) & 0xFFFFFF;
     return pixel == (To_QRgb(session.Trajectory_Color()) & 0xFFFFFF) ||
-           pixel == (To_QRgb(session.Color_Segment) & 0xFFFFFF);
+           pixel == (To_QRgb(Test_State(session).Color_Segment) & 0xFFFFFF);
   }
 
   const bool format_set = [] {
@@ -135,7 +140,9 @@ TEST_P(Session_Time_Plots, Samples_Lie_At_Their_Own_Times_And_No_Line_Crosses_Th
   const double t0 = Uneven.front().t;
   // The automatic scale fits the real extent: the last time lies inside the picture.
   for (int k = 3; k < 6; ++k)
-    EXPECT_LT(Column_At(k, Uneven.back().t - t0), session.Pictures[size_t(k)].Scale_Width()) << k;
+    EXPECT_LT(Column_At(k, Uneven.back().t - t0),
+              Test_State(session).Pictures[size_t(k)].Scale_Width())
+        << k;
 
   for (int k = 3; k < 6; ++k) {  // X, Y, Z against time
     SCOPED_TRACE(k);
@@ -146,9 +153,10 @@ TEST_P(Session_Time_Plots, Samples_Lie_At_Their_Own_Times_And_No_Line_Crosses_Th
       EXPECT_TRUE(Trajectory_At(k, column, Row_Of(k, Value_Of(Uneven[i], quantity))));
       // The marker's place and a click's pick agree with the drawing.
       const std::array<double, 3> position{Uneven[i].x, Uneven[i].y, Uneven[i].z};
-      EXPECT_NEAR(session.Overview_Position(k, position, int64_t(i), session.Picture_Height).x,
-                  column, 1e-9);
-      EXPECT_EQ(session.Overview_Sample_At(k, column + 0.4, 10, session.Picture_Height),
+      EXPECT_NEAR(
+          session.Overview_Position(k, position, int64_t(i), Test_State(session).Picture_Height).x,
+          column, 1e-9);
+      EXPECT_EQ(session.Overview_Sample_At(k, column + 0.4, 10, Test_State(session).Picture_Height),
                 int64_t(i));
     }
     // Nothing of the trajectory between the two samples around the gap.
@@ -158,7 +166,8 @@ TEST_P(Session_Time_Plots, Samples_Lie_At_Their_Own_Times_And_No_Line_Crosses_Th
     int drawn = 0;
     for (int x = from; x <= to; ++x)
       // Below the caption, above the frame's bottom line.
-      for (int y = 24; y < session.Picture_Height - 1; ++y) drawn += Trajectory_At(k, x, y);
+      for (int y = 24; y < Test_State(session).Picture_Height - 1; ++y)
+        drawn += Trajectory_At(k, x, y);
     EXPECT_EQ(drawn, 0);
   }
 
@@ -169,7 +178,8 @@ TEST_P(Session_Time_Plots, Samples_Lie_At_Their_Own_Times_And_No_Line_Crosses_Th
     const auto point = [&](size_t i) {
       const Sample& s = Uneven[i];
       const auto h = std::nearbyint(Value_Of(s, across_of[k]));
-      return QPointF(h * session.Scale_Factor[size_t(2 * k + 1)] + session.Origin_Left[size_t(k)],
+      return QPointF(h * Test_State(session).Scale_Factor[size_t(2 * k + 1)] +
+                         Test_State(session).Origin_Left[size_t(k)],
                      Row_Of(k, Value_Of(s, up_of[k])));
     };
     const auto drawn_between = [&](size_t a, size_t b, double f) {
@@ -197,12 +207,13 @@ TEST_P(Session_Time_Plots, Times_At_The_Period_Draw_The_Plain_Pictures) {
   ASSERT_FALSE(session.Recording().Flight.Timed());
   platform.quiet_texts = {Full_Pictures_Saved_Message};
   std::vector<QImage> plain;
-  for (size_t k = 0; k < 6; ++k) plain.push_back(session.Pictures[k].Picture().copy());
+  for (size_t k = 0; k < 6; ++k) plain.push_back(Test_State(session).Pictures[k].Picture().copy());
   session.Command_Save_Full_Pictures_Click();
   const QString timed = Write(QStringLiteral("timed.csv"), Timed_Lines(even));
   ASSERT_TRUE(session.Open_Trajectory(timed));
   ASSERT_TRUE(session.Recording().Flight.Timed());
-  for (size_t k = 0; k < 6; ++k) EXPECT_EQ(session.Pictures[k].Picture(), plain[k]) << k;
+  for (size_t k = 0; k < 6; ++k)
+    EXPECT_EQ(Test_State(session).Pictures[k].Picture(), plain[k]) << k;
   session.Command_Save_Full_Pictures_Click();
   const QStringList plain_full = Picture_Names(folder.filePath(QStringLiteral("plain.csv")), true);
   const QStringList timed_full = Picture_Names(timed, true);
@@ -219,9 +230,10 @@ TEST_P(Session_Time_Plots, The_Trail_Takes_The_Seconds_Of_The_File_And_Breaks_At
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven))));
   const int k = 3, cursor = 8;
   session.Move_Cursor(cursor + 1);  // sample numbers start at 1
-  ASSERT_EQ(session.View_Index, cursor);
+  ASSERT_EQ(Test_State(session).View_Index, cursor);
   const double t0 = Uneven.front().t;
-  const int width = session.Pictures[k].Scale_Width(), height = session.Pictures[k].Scale_Height();
+  const int width = Test_State(session).Pictures[k].Scale_Width(),
+            height = Test_State(session).Pictures[k].Scale_Height();
   // The trail's pixels in the columns around sample i's.
   const auto trail_near = [&](const QImage& frame, size_t i) {
     const int column = int(std::nearbyint(Column_At(k, Uneven[i].t - t0)));
@@ -265,7 +277,7 @@ TEST_P(Session_Time_Plots, A_Further_Plain_Flight_Keeps_Its_Own_Period_Beside_A_
   session.Refresh_2D(7);
   const QRgb colour = To_QRgb(session.Flights().Entries[0].Color) & 0xFFFFFF;
   const int k = 3;
-  const QImage& picture = session.Pictures[k].Picture();
+  const QImage& picture = Test_State(session).Pictures[k].Picture();
   for (size_t i = 0; i < flight.size(); ++i) {
     const QPoint at(int(std::nearbyint(Column_At(k, double(i)))),
                     int(std::nearbyint(Row_Of(k, flight[i].x))));
@@ -280,23 +292,23 @@ TEST_P(Session_Time_Plots, The_Full_Screen_Window_Places_And_Picks_Samples_At_Th
   const int k = 4;  // Y against time
   session.Choose_Full_Picture(k);
   session.Start_Full_View(k, picture.Scale_Width(), picture.Scale_Height(),
-                          session.Pictures[size_t(k)].Scale_Width(),
-                          session.Pictures[size_t(k)].Scale_Height());
-  session.Start_Full_Window_Lists(session.Main_Frame.Period);
+                          Test_State(session).Pictures[size_t(k)].Scale_Width(),
+                          Test_State(session).Pictures[size_t(k)].Scale_Height());
+  session.Start_Full_Window_Lists(Test_State(session).Main_Frame.Period);
   session.Full_View_Shown();
-  Frame_Values frame = session.Main_Frame;
+  Frame_Values frame = Test_State(session).Main_Frame;
   Full_Target target;
   target.picture = &picture;
   target.frame = &frame;
   target.scale_across = session.Full_Window_View().scale[1];
   target.scale_up = session.Full_Window_View().scale[2];
-  target.main_thickness = session.Main_Frame.Thickness;
-  target.main_period = session.Main_Frame.Period;
-  ASSERT_TRUE(session.Refresh_2D_Full_Window(session.Full_Picture_Index, target));
+  target.main_thickness = Test_State(session).Main_Frame.Thickness;
+  target.main_period = Test_State(session).Main_Frame.Period;
+  ASSERT_TRUE(session.Refresh_2D_Full_Window(Test_State(session).Full_Picture_Index, target));
   // Pixels a second along the time axis, from the window's own list.
   const QStringList& entries = session.Full_Window_View().entries[1];
-  const double per_second =
-      session.Division_Pixels / Text_To_Real(entries[session.Full_Window_View().position[1]]);
+  const double per_second = Test_State(session).Division_Pixels /
+                            Text_To_Real(entries[session.Full_Window_View().position[1]]);
   const double x0 = session.Full_Window_Position(1)->x;
   for (size_t i = 0; i < Uneven.size(); ++i) {
     SCOPED_TRACE(i);
@@ -319,7 +331,7 @@ std::vector<bool> Columns_With(const QImage& picture, QRgb colour) {
 
 TEST_P(Session_Time_Plots, Full_Screen_Time_Plots_Leave_The_Gap_Open_At_Its_Real_Length) {
   // A colour of its own, so that the white axis numbers are not taken for the line.
-  session.Color_Graph = session.Color_Segment = Rgb(255, 0, 255);
+  Test_State(session).Color_Graph = Test_State(session).Color_Segment = Rgb(255, 0, 255);
   platform.quiet_texts = {Full_Pictures_Saved_Message};
   const QString path = Write(QStringLiteral("uneven.csv"), Timed_Lines(Uneven));
   ASSERT_TRUE(session.Open_Trajectory(path)) << said.toStdString();
@@ -389,7 +401,8 @@ std::vector<Sample> Long_Recording() {
 
 std::vector<QImage> Overview_Of(const Trajectory_Session& session) {
   std::vector<QImage> pictures;
-  for (size_t k = 0; k < 6; ++k) pictures.push_back(session.Pictures[k].Picture().copy());
+  for (size_t k = 0; k < 6; ++k)
+    pictures.push_back(Test_State(session).Pictures[k].Picture().copy());
   return pictures;
 }
 
@@ -404,13 +417,16 @@ TEST_P(Session_Time_Plots, Drawn_On_Threads_A_Long_Timed_Recording_Is_Drawn_As_O
   for (int k = 3; k < 6; ++k) {
     const std::array<double, 3> none{};
     const int from =
-        int(session.Overview_Position(k, none, Long_Gap, session.Picture_Height).x) + 2;
+        int(session.Overview_Position(k, none, Long_Gap, Test_State(session).Picture_Height).x) + 2;
     const int to =
-        int(session.Overview_Position(k, none, Long_Gap + 1, session.Picture_Height).x) - 1;
+        int(session.Overview_Position(k, none, Long_Gap + 1, Test_State(session).Picture_Height)
+                .x) -
+        1;
     ASSERT_LT(from, to) << k;
     int drawn = 0;
     for (int x = from; x <= to; ++x)
-      for (int y = 24; y < session.Picture_Height - 1; ++y) drawn += Trajectory_At(k, x, y);
+      for (int y = 24; y < Test_State(session).Picture_Height - 1; ++y)
+        drawn += Trajectory_At(k, x, y);
     EXPECT_EQ(drawn, 0) << k;
   }
 
@@ -425,7 +441,7 @@ TEST_P(Session_Time_Plots, Drawn_On_Threads_A_Long_Timed_Recording_Is_Drawn_As_O
 
   const QImage shared_3d = Draw_3D(100);
 
-  session.Drawing_Serially = true;
+  Test_State(session).Drawing_Serially = true;
   EXPECT_EQ(Draw_3D(100), shared_3d);
   session.Refresh_2D(7);
   const std::vector<QImage> serial = Overview_Of(session);

@@ -14,6 +14,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(Session_Timed_Analysis, Motion_And_Deviation_Follow_The_Real_Times_And_St
     EXPECT_EQ(session.Period_Note(), QStringLiteral("Период берется из файла и не используется"));
     for (const int32_t first : {0, 5, 20, 23}) {
       SCOPED_TRACE(first);
-      session.Deviation_Points = first;
+      Test_State(session).Deviation_Points = first;
       const std::optional<Flight_Analysis> got =
           session.Analyse_Trajectory(1000, true, QStringLiteral("flight.csv"), true);
       ASSERT_TRUE(got) << said.toStdString();
@@ -255,13 +256,15 @@ TEST_F(Session_Timed_Analysis, A_File_Without_Times_Is_Analysed_As_Before) {
   ASSERT_TRUE(session.Open_Reference(Write(QStringLiteral("ref.csv"), reference)));
   ASSERT_FALSE(session.Recording().Flight.Timed());
   EXPECT_TRUE(session.Period_Note().isEmpty());
-  session.Deviation_Points = 3;
+  Test_State(session).Deviation_Points = 3;
   const std::optional<Flight_Analysis> got =
       session.Analyse_Trajectory(40, true, QStringLiteral("plain.csv"), true);
   ASSERT_TRUE(got);
   Flight_Input input;
-  input.Trajectory = {session.Data_X, session.Data_Y, session.Data_Z};
-  input.Reference = Flight_Track{session.Standard_X, session.Standard_Y, session.Standard_Z};
+  input.Trajectory = {Test_State(session).Data_X, Test_State(session).Data_Y,
+                      Test_State(session).Data_Z};
+  input.Reference = Flight_Track{Test_State(session).Standard_X, Test_State(session).Standard_Y,
+                                 Test_State(session).Standard_Z};
   input.First = 3;
   input.Period_Ms = 40;
   const Flight_Analysis want = Analyse_Flight(input);

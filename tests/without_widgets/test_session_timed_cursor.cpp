@@ -16,6 +16,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ protected:
   }
   // The time shift typed, as a refresh takes it.
   void Shift(const QString& seconds) {
-    session.Main_Frame.Deviation_Time = seconds;
+    Test_State(session).Main_Frame.Deviation_Time = seconds;
     if (!session.Calculate_Deviation_Points()) session.Calculate_Deviation_Points();
   }
   const Track track = Uneven_Track();
@@ -157,11 +158,11 @@ TEST_P(Session_Timed_Cursor, The_Trail_Holds_The_Last_Seconds_Of_The_Files_Time)
     SCOPED_TRACE(testing::Message() << c.cursor << ", " << c.seconds << " s");
     Shift(QString::number(c.shift));
     session.Move_Cursor(c.cursor);
-    session.Trail_Seconds = c.seconds;
+    Test_State(session).Trail_Seconds = c.seconds;
     const Trail_Span span = session.Trail_Now(1000);
     const int64_t cursor = c.cursor - 1;
     int64_t first = cursor;
-    while (first > session.Deviation_Points &&
+    while (first > Test_State(session).Deviation_Points &&
            track.t[size_t(cursor)] - track.t[size_t(first - 1)] <= c.seconds)
       --first;
     EXPECT_EQ(span.First, first);
@@ -185,7 +186,7 @@ TEST_P(Session_Timed_Cursor, Playback_Runs_In_The_Files_Time_Through_Uneven_Samp
     session.Set_Playback_Backwards(c.backwards);
     session.Set_Playback_Speed(c.speed);
     session.Play_Cursor(true);
-    ASSERT_TRUE(session.Playback.Playing);
+    ASSERT_TRUE(Test_State(session).Playback.Playing);
     const double start = track.t[size_t(c.from - 1)];
     double elapsed = 0;
     int frames = 0;
@@ -214,14 +215,14 @@ TEST_P(Session_Timed_Cursor, The_Time_Shift_Takes_The_First_Sample_At_Or_After_I
   for (const int shift : {0, 1, 2, 3, 4, 5}) {
     Shift(QString::number(shift));
     const int64_t want = First_From_By_Scan(track.t, track.t[0] + shift);
-    EXPECT_EQ(session.Deviation_Points, want) << shift;
+    EXPECT_EQ(Test_State(session).Deviation_Points, want) << shift;
     EXPECT_EQ(session.Cursor_First(), want + 1);
     EXPECT_TRUE(said.isEmpty()) << said.toStdString();
   }
   // Past the last time: refused, and the shift goes back to 0 with today's message.
   Shift(QStringLiteral("8"));
-  EXPECT_EQ(session.Deviation_Points, 0);
-  EXPECT_EQ(session.Main_Frame.Deviation_Time, QStringLiteral("0"));
+  EXPECT_EQ(Test_State(session).Deviation_Points, 0);
+  EXPECT_EQ(Test_State(session).Main_Frame.Deviation_Time, QStringLiteral("0"));
   EXPECT_TRUE(said.contains(Shift_Refused_Head())) << said.toStdString();
   // The shift counts from the first sample: the analysis starts there.
   Shift(QStringLiteral("2"));
@@ -357,9 +358,9 @@ TEST_P(Session_Timed_Cursor, A_File_Without_Times_Keeps_The_Periods_Arithmetic) 
   session.Replace_Events({{1.5, QString()}, {3.0, QString()}});
   EXPECT_EQ(session.Event_Sample(0, 250), 7);
   EXPECT_EQ(session.Event_Sample(1, 250), 13);
-  session.Main_Frame.Period = QStringLiteral("250");
+  Test_State(session).Main_Frame.Period = QStringLiteral("250");
   Shift(QStringLiteral("2"));
-  EXPECT_EQ(session.Deviation_Points, 8);
+  EXPECT_EQ(Test_State(session).Deviation_Points, 8);
   session.Move_Cursor(9);
   session.Set_Playback_Speed(1);
   session.Set_Playback_Backwards(false);

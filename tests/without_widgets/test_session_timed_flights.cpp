@@ -15,6 +15,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 
@@ -212,11 +213,12 @@ TEST_P(Session_Timed_Flights, A_Geographic_Flight_Is_In_The_Trajectorys_Frame) {
   const Flight_Series& flight = *session.Flights().Samples[0];
   ASSERT_EQ(flight.X.size(), 8u);
   for (size_t j = 0; j < flight.X.size(); ++j) {
-    EXPECT_NEAR(flight.X[j], session.Data_X[j + 4], 1e-6) << j;
-    EXPECT_NEAR(flight.Y[j], session.Data_Y[j + 4], 1e-6) << j;
-    EXPECT_NEAR(flight.Z[j], session.Data_Z[j + 4], 1e-6) << j;
+    EXPECT_NEAR(flight.X[j], Test_State(session).Data_X[j + 4], 1e-6) << j;
+    EXPECT_NEAR(flight.Y[j], Test_State(session).Data_Y[j + 4], 1e-6) << j;
+    EXPECT_NEAR(flight.Z[j], Test_State(session).Data_Z[j + 4], 1e-6) << j;
   }
-  EXPECT_GT(std::fabs(session.Data_X[4]), 100.0) << "the fifth sample lies away from the origin";
+  EXPECT_GT(std::fabs(Test_State(session).Data_X[4]), 100.0)
+      << "the fifth sample lies away from the origin";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Session_Timed_Flights,

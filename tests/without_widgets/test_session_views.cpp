@@ -11,7 +11,11 @@
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
 #include "plot2d/Full_View_Math.h"
+#include "session/Full_Target.h"
+#include "session/Full_View_Values.h"
+#include "session/Main_View_Values.h"
 #include "session/Trajectory_Session.h"
+#include "support/Session_Test_Access.h"
 
 namespace {
 class Session_Views : public ::testing::Test {
@@ -40,11 +44,11 @@ protected:
   void Show_On_Window_Pictures() {
     shown.clear();
     // Blank, as the session's own are before a load.
-    for (size_t k = 0; k < 6; ++k) shown.push_back(session.Pictures[k]);
+    for (size_t k = 0; k < 6; ++k) shown.push_back(Test_State(session).Pictures[k]);
     Overview_Target target;
     for (size_t k = 0; k < 6; ++k) target.pictures[k] = &shown[k];
     target.place_marker = [this](int, float, float) { ++markers_placed; };
-    session.Show_Overview_On(target, &session.Print_Picture);
+    session.Show_Overview_On(target, &Test_State(session).Print_Picture);
   }
   QTemporaryDir folder;
   QString said;
@@ -70,13 +74,13 @@ TEST_F(Session_Views, A_Shown_Overview_Is_Drawn_And_Saved_On_The_Windows_Picture
   }
   // ... and on a window's: the window's pictures get it, the session's own stay blank.
   Show_On_Window_Pictures();
-  const QImage blank = session.Pictures[0].Picture();
+  const QImage blank = Test_State(session).Pictures[0].Picture();
   ASSERT_TRUE(session.Open_Trajectory(path));
   EXPECT_TRUE(session.Overview_Drawn());
   EXPECT_EQ(markers_placed, 6);  // the load draws once
   for (size_t k = 0; k < 6; ++k) {
-    EXPECT_EQ(shown[k].Picture(), other.Pictures[k].Picture()) << k;
-    EXPECT_EQ(session.Pictures[k].Picture(), blank) << k;
+    EXPECT_EQ(shown[k].Picture(), Test_State(other).Pictures[k].Picture()) << k;
+    EXPECT_EQ(Test_State(session).Pictures[k].Picture(), blank) << k;
   }
   session.Command_Save_Pictures_Click();
   const QStringList names = Picture_Names(path, false);
@@ -91,14 +95,14 @@ TEST_F(Session_Views, A_Shown_Overview_Is_Drawn_And_Saved_On_The_Windows_Picture
   markers_placed = 0;
   session.Refresh_2D(7);
   EXPECT_EQ(markers_placed, 0);
-  EXPECT_EQ(session.Pictures[0].Picture(), other.Pictures[0].Picture());
+  EXPECT_EQ(Test_State(session).Pictures[0].Picture(), Test_State(other).Pictures[0].Picture());
 }
 
 TEST_F(Session_Views, A_List_Picked_Takes_Its_Scale_And_Draws_Even_Where_It_Stood) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 50)));
   std::vector<Changes> told;
   session.Subscribe_Changes([&](Changes what) { told.push_back(what); });
-  const int stood = session.Scale_Position[3];
+  const int stood = Test_State(session).Scale_Position[3];
   ASSERT_GE(stood, 0);
   struct Case {
     const char* what;
@@ -117,7 +121,7 @@ TEST_F(Session_Views, A_List_Picked_Takes_Its_Scale_And_Draws_Even_Where_It_Stoo
     SCOPED_TRACE(c.what);
     told.clear();
     session.Scale_Picked(3, c.position, c.redraw);
-    EXPECT_EQ(session.Scale_Position[3], c.expected_position);
+    EXPECT_EQ(Test_State(session).Scale_Position[3], c.expected_position);
     bool lists = false, pictures = false;
     for (Changes what : told) {
       lists = lists || Has(what, Change::Lists);
@@ -126,9 +130,10 @@ TEST_F(Session_Views, A_List_Picked_Takes_Its_Scale_And_Draws_Even_Where_It_Stoo
     EXPECT_EQ(lists, c.lists_told);
     EXPECT_EQ(pictures, c.drawn);
     if (c.expected_position >= 0) {
-      EXPECT_DOUBLE_EQ(session.Scale_Factor[3],
-                       session.Scale_Factor_For(3, session.Scale_Entries[3][c.expected_position],
-                                                session.Main_Frame.Period));
+      EXPECT_DOUBLE_EQ(
+          Test_State(session).Scale_Factor[3],
+          session.Scale_Factor_For(3, Test_State(session).Scale_Entries[3][c.expected_position],
+                                   Test_State(session).Main_Frame.Period));
     }
   }
   // A list with no entry has no scale: said under the list's handler, nothing drawn.
@@ -139,39 +144,39 @@ TEST_F(Session_Views, The_Frame_Taken_Keeps_The_Accepted_Texts_Until_A_Refresh_A
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 50)));
   // A hand-picked list survives a refresh of an unchanged frame ...
   session.Scale_Picked(1, 20, false);
-  Frame_Values shown = session.Main_Frame;
+  Frame_Values shown = Test_State(session).Main_Frame;
   shown.Deviation_Time_Tag = shown.Period_Tag = QStringLiteral("what the window's tags say");
   session.Take_Main_Frame(shown);
-  EXPECT_EQ(session.Main_Frame.Period_Tag, QStringLiteral("1000"));
+  EXPECT_EQ(Test_State(session).Main_Frame.Period_Tag, QStringLiteral("1000"));
   session.Command_Refresh_Click();
-  EXPECT_EQ(session.Scale_Position[1], 20);
+  EXPECT_EQ(Test_State(session).Scale_Position[1], 20);
 
   // ... a changed period is accepted, told, and everything scaled anew.
   std::vector<QString> tags_told;
   session.Subscribe_Changes([&](Changes what) {
-    if (Has(what, Change::Fields)) tags_told.push_back(session.Main_Frame.Period_Tag);
+    if (Has(what, Change::Fields)) tags_told.push_back(Test_State(session).Main_Frame.Period_Tag);
   });
   shown.Period = QStringLiteral("500");
   session.Take_Main_Frame(shown);
   session.Command_Refresh_Click();
-  EXPECT_EQ(session.Main_Frame.Period_Tag, QStringLiteral("500"));
+  EXPECT_EQ(Test_State(session).Main_Frame.Period_Tag, QStringLiteral("500"));
   ASSERT_FALSE(tags_told.empty());
   EXPECT_EQ(tags_told.front(), QStringLiteral("500"));
-  EXPECT_EQ(session.Scale_Position[1], session.Limits.Width_Index[0]);
-  EXPECT_NE(session.Scale_Position[1], 20);
+  EXPECT_EQ(Test_State(session).Scale_Position[1], Test_State(session).Limits.Width_Index[0]);
+  EXPECT_NE(Test_State(session).Scale_Position[1], 20);
   EXPECT_TRUE(Said().isEmpty()) << Said().toStdString();
 }
 
 TEST_F(Session_Views, A_Reset_Shift_Is_Told_Before_Its_Message_Once_For_Each_File) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("a.csv"), 100)));
-  Frame_Values shown = session.Main_Frame;
+  Frame_Values shown = Test_State(session).Main_Frame;
   shown.Deviation_Time = QStringLiteral("50");
   session.Take_Main_Frame(shown);
   session.Accept_Shift();
   QString shift_when_told, said_when_told = QStringLiteral("never told");
   session.Subscribe_Changes([&](Changes what) {
     if (!Has(what, Change::Fields) || shift_when_told == QStringLiteral("0")) return;
-    shift_when_told = session.Main_Frame.Deviation_Time;
+    shift_when_told = Test_State(session).Main_Frame.Deviation_Time;
     said_when_told = Said();
   });
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("b.csv"), 20)));
@@ -180,11 +185,11 @@ TEST_F(Session_Views, A_Reset_Shift_Is_Told_Before_Its_Message_Once_For_Each_Fil
   EXPECT_TRUE(Said().contains(QStringLiteral("Временной сдвиг приравнен 0.")));
   // The same file refused again gets the limits instead; the shift goes back to 0 either way.
   said.clear();
-  shown = session.Main_Frame;
+  shown = Test_State(session).Main_Frame;
   shown.Deviation_Time = QStringLiteral("50");
   session.Take_Main_Frame(shown);
   EXPECT_FALSE(session.Calculate_Deviation_Points());
-  EXPECT_EQ(session.Main_Frame.Deviation_Time, QStringLiteral("0"));
+  EXPECT_EQ(Test_State(session).Main_Frame.Deviation_Time, QStringLiteral("0"));
   EXPECT_TRUE(Said().contains(QStringLiteral("Максимальное значение"))) << Said().toStdString();
 }
 
@@ -194,8 +199,9 @@ TEST_F(Session_Views, The_Designed_Scales_Are_Chosen_And_Told) {
   session.Scale_Picked(4, 9, false);
   told.clear();
   session.Choose_Designed_Scales();
-  for (int i = 1; i <= 12; ++i) EXPECT_EQ(session.Scale_Position[static_cast<size_t>(i)], 5) << i;
-  EXPECT_TRUE(session.Scales_Chosen);
+  for (int i = 1; i <= 12; ++i)
+    EXPECT_EQ(Test_State(session).Scale_Position[static_cast<size_t>(i)], 5) << i;
+  EXPECT_TRUE(Test_State(session).Scales_Chosen);
   ASSERT_FALSE(told.empty());
   for (Changes what : told) EXPECT_TRUE(Has(what, Change::Lists));
 }
@@ -205,33 +211,35 @@ TEST_F(Session_Views, The_Full_View_Starts_Unpanned_Pans_By_Whole_Divisions_And_
   session.Pan_Full_X(90);
   session.Pan_Full_Y(-30);
   session.Start_Full_View(2, Full_Width, Full_Height, Overview_Width, Overview_Height);
-  EXPECT_EQ(session.Offset_X, 0);
-  EXPECT_EQ(session.Offset_Y, 0);
-  EXPECT_EQ(session.Origin_Left[6],
-            Full_View::Scaled_Origin(Full_Width, session.Origin_Left[2], Overview_Width));
-  EXPECT_EQ(session.Origin_Top[6],
-            Full_View::Scaled_Origin(Full_Height, session.Origin_Top[2], Overview_Height));
+  EXPECT_EQ(Test_State(session).Offset_X, 0);
+  EXPECT_EQ(Test_State(session).Offset_Y, 0);
+  EXPECT_EQ(
+      Test_State(session).Origin_Left[6],
+      Full_View::Scaled_Origin(Full_Width, Test_State(session).Origin_Left[2], Overview_Width));
+  EXPECT_EQ(
+      Test_State(session).Origin_Top[6],
+      Full_View::Scaled_Origin(Full_Height, Test_State(session).Origin_Top[2], Overview_Height));
   session.Full_View_Shown();
-  EXPECT_TRUE(session.Full_Form_Open);
+  EXPECT_TRUE(Test_State(session).Full_Form_Open);
 
   // A drag of two and a half divisions right and one up moves by whole divisions.
-  const int d = session.Division_Pixels;
+  const int d = Test_State(session).Division_Pixels;
   session.Full_Mouse_Down(100, 200);
   const auto [dx, dy] = session.Full_Drag_To(100 + 2.5 * d, 200 - d);
   EXPECT_EQ(dx, Full_View::Drag_Divisions(100 + 2.5 * d, 100, d));
   EXPECT_EQ(dy, -1);
-  EXPECT_EQ(session.Mouse_Down_X, dx);
-  EXPECT_EQ(session.Mouse_Down_Y, dy);
+  EXPECT_EQ(Test_State(session).Mouse_Down_X, dx);
+  EXPECT_EQ(Test_State(session).Mouse_Down_Y, dy);
 
   const Full_View::Fitting_Limits limits = session.Take_Full_Limits(4);
-  EXPECT_EQ(session.Limits.Full_Max_1, limits.max_1);
-  EXPECT_EQ(session.Limits.Full_Min_2, limits.min_2);
-  EXPECT_DOUBLE_EQ(limits.max_1, session.Time_Max);
+  EXPECT_EQ(Test_State(session).Limits.Full_Max_1, limits.max_1);
+  EXPECT_EQ(Test_State(session).Limits.Full_Min_2, limits.min_2);
+  EXPECT_DOUBLE_EQ(limits.max_1, Test_State(session).Time_Max);
 
   session.Pan_Full_X(60);
   session.Full_View_Closed();
-  EXPECT_EQ(session.Offset_X, 0);
-  EXPECT_FALSE(session.Full_Form_Open);
+  EXPECT_EQ(Test_State(session).Offset_X, 0);
+  EXPECT_FALSE(Test_State(session).Full_Form_Open);
 }
 TEST_F(Session_Views, A_Followed_File_That_Grew_Is_Told_As_Counts_Once_Counted) {
   const QString path = Write(QStringLiteral("run.csv"), 30);
@@ -240,7 +248,7 @@ TEST_F(Session_Views, A_Followed_File_That_Grew_Is_Told_As_Counts_Once_Counted) 
   ASSERT_TRUE(session.Start_Following(path));
   std::vector<int32_t> counts_told;
   session.Subscribe_Changes([&](Changes what) {
-    if (Has(what, Change::Counts)) counts_told.push_back(session.Count_Max);
+    if (Has(what, Change::Counts)) counts_told.push_back(Test_State(session).Count_Max);
   });
   EXPECT_EQ(session.Follow_Read().Kind, Trajectory_Session::Follow_Step::Step_Kind::Nothing);
   EXPECT_TRUE(counts_told.empty());
@@ -270,27 +278,29 @@ TEST_F(Session_Views, The_Full_Scale_Step_Sets_The_Factors_Then_The_Bars_And_Pan
   // One list chosen: its factor only; the bars and the pan wait for the other.
   view.position[2] = ten;
   session.Full_Scale_Step(view, QStringLiteral("500"), 2);
-  EXPECT_DOUBLE_EQ(view.scale[2], session.Division_Pixels / 10.0);
+  EXPECT_DOUBLE_EQ(view.scale[2], Test_State(session).Division_Pixels / 10.0);
   EXPECT_EQ(view.scroll_y.maximum, 20);
-  EXPECT_EQ(session.Offset_Y, 7);
+  EXPECT_EQ(Test_State(session).Offset_Y, 7);
 
   // Both: the bars run over the plot's limits, their values kept in proportion, the pan follows.
   view.position[1] = 3;
   session.Full_Scale_Step(view, QStringLiteral("500"), 1);
   const double seconds = Text_To_Real(view.entries[1][3]);
-  EXPECT_DOUBLE_EQ(view.scale[1], 500 * (session.Division_Pixels / seconds) / 1000.0);
+  EXPECT_DOUBLE_EQ(view.scale[1], 500 * (Test_State(session).Division_Pixels / seconds) / 1000.0);
   const Full_View::Fitting_Limits limits =
-      Full_View::Limits_For_Plot(3, session.Limits, session.Time_Max);
+      Full_View::Limits_For_Plot(3, Test_State(session).Limits, Test_State(session).Time_Max);
   const int y_maximum = 2 * Full_View::Step_Count(limits.min_2, limits.max_2, 10);
-  const int x_maximum = 2 * Full_View::Time_Step_Count(session.Time_Max, 500, seconds);
+  const int x_maximum = 2 * Full_View::Time_Step_Count(Test_State(session).Time_Max, 500, seconds);
   EXPECT_EQ(view.scroll_y.maximum, y_maximum);
   EXPECT_EQ(view.scroll_x.maximum, x_maximum);
   EXPECT_EQ(view.scroll_x.value, Full_View::Kept_Value(15, 20, x_maximum));
   EXPECT_EQ(view.scroll_y.value, Full_View::Kept_Value(5, 20, y_maximum));
-  const int d = session.Division_Pixels;
-  EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(view.scroll_x.value, x_maximum, d));
-  EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(view.scroll_y.value, y_maximum, d));
-  EXPECT_EQ(session.Limits.Full_Max_1, limits.max_1);
+  const int d = Test_State(session).Division_Pixels;
+  EXPECT_EQ(Test_State(session).Offset_X,
+            Full_View::Offset_For_Value(view.scroll_x.value, x_maximum, d));
+  EXPECT_EQ(Test_State(session).Offset_Y,
+            Full_View::Offset_For_Value(view.scroll_y.value, y_maximum, d));
+  EXPECT_EQ(Test_State(session).Limits.Full_Max_1, limits.max_1);
 
   // A list with nothing chosen has no scale: it raises and leaves the factor.
   const double kept = view.scale[2];
@@ -305,17 +315,18 @@ TEST_F(Session_Views, The_Full_Lists_Start_One_Entry_Finer_Than_The_Main_Windows
   session.Scale_Picked(3, 7, false);
   session.Scale_Picked(4, 0, false);
   Full_View_Values view;
-  session.Start_Full_Lists(view, session.Main_Frame.Period);
-  EXPECT_EQ(view.entries[1], session.Scale_Entries[3]);
-  EXPECT_EQ(view.entries[2], session.Scale_Entries[4]);
+  session.Start_Full_Lists(view, Test_State(session).Main_Frame.Period);
+  EXPECT_EQ(view.entries[1], Test_State(session).Scale_Entries[3]);
+  EXPECT_EQ(view.entries[2], Test_State(session).Scale_Entries[4]);
   EXPECT_EQ(view.position[1], Full_View::Finer_Position(7));
   EXPECT_EQ(view.position[2], Full_View::Finer_Position(0));
   // Both lists chosen: their factors taken and the bars set over the plot's limits.
   for (size_t e = 1; e <= 2; ++e)
-    EXPECT_DOUBLE_EQ(view.scale[e],
-                     session.Division_Pixels / Text_To_Real(view.entries[e][view.position[e]]));
-  const Full_View::Fitting_Limits limits = Full_View::Limits_For_Plot(1, session.Limits, 0);
-  EXPECT_EQ(session.Limits.Full_Max_1, session.Limits.Max_X);
+    EXPECT_DOUBLE_EQ(view.scale[e], Test_State(session).Division_Pixels /
+                                        Text_To_Real(view.entries[e][view.position[e]]));
+  const Full_View::Fitting_Limits limits =
+      Full_View::Limits_For_Plot(1, Test_State(session).Limits, 0);
+  EXPECT_EQ(Test_State(session).Limits.Full_Max_1, Test_State(session).Limits.Max_X);
   EXPECT_EQ(view.scroll_y.maximum,
             2 * Full_View::Step_Count(limits.min_2, limits.max_2,
                                       Text_To_Real(view.entries[2][view.position[2]])));
@@ -325,7 +336,7 @@ TEST_F(Session_Views, The_Full_Lists_Start_One_Entry_Finer_Than_The_Main_Windows
 TEST_F(Session_Views, A_Drag_And_A_Fit_Move_The_Bars_In_Whole_Divisions_And_Pan_With_Them) {
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("run.csv"), 80)));
   session.Choose_Full_Picture(0);
-  const int d = session.Division_Pixels;
+  const int d = Test_State(session).Division_Pixels;
   struct Case {
     double dx, dy;
     int x_value, y_value;
@@ -347,9 +358,9 @@ TEST_F(Session_Views, A_Drag_And_A_Fit_Move_The_Bars_In_Whole_Divisions_And_Pan_
     session.Full_Drag(view, 600 + c.dx, 300 + c.dy);
     EXPECT_EQ(view.scroll_x.value, c.x_value);
     EXPECT_EQ(view.scroll_y.value, c.y_value);
-    EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(c.x_value, 20, d));
-    EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(c.y_value, 20, d));
-    EXPECT_TRUE(session.Scales_Chosen);
+    EXPECT_EQ(Test_State(session).Offset_X, Full_View::Offset_For_Value(c.x_value, 20, d));
+    EXPECT_EQ(Test_State(session).Offset_Y, Full_View::Offset_For_Value(c.y_value, 20, d));
+    EXPECT_TRUE(Test_State(session).Scales_Chosen);
   }
 
   // A fit on a sample beyond the plot's limits is held at them; the bars follow.
@@ -359,10 +370,10 @@ TEST_F(Session_Views, A_Drag_And_A_Fit_Move_The_Bars_In_Whole_Divisions_And_Pan_
   view.scroll_x = {0, 400, 200};
   view.scroll_y = {0, 400, 200};
   session.Full_Fit(view, std::make_pair(1e6, -1e6));
-  const int32_t right = static_cast<int32_t>(session.Limits.Full_Max_1);
+  const int32_t right = static_cast<int32_t>(Test_State(session).Limits.Full_Max_1);
   EXPECT_EQ(view.scroll_x.value, Full_View::Value_For_Offset(right, 400, d));
-  EXPECT_EQ(session.Offset_X, Full_View::Offset_For_Value(view.scroll_x.value, 400, d));
-  EXPECT_EQ(session.Offset_Y, Full_View::Offset_For_Value(view.scroll_y.value, 400, d));
+  EXPECT_EQ(Test_State(session).Offset_X, Full_View::Offset_For_Value(view.scroll_x.value, 400, d));
+  EXPECT_EQ(Test_State(session).Offset_Y, Full_View::Offset_For_Value(view.scroll_y.value, 400, d));
 }
 
 }  // namespace
