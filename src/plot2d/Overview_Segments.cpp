@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
