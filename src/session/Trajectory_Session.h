@@ -351,6 +351,10 @@ struct Trajectory_Session {
   // save them.
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
+  // A run's last drawing (last_drawing: true when it went through) and then the overview save:
+  // for a vector format the drawing keeps its record and the save writes what it drew, without
+  // drawing the pictures again (Session_Run_Saves.cpp). False, nothing saved, when it failed.
+  bool Save_Pictures_After(const std::function<bool()>& last_drawing);
   Output_Sources Output_Sources_Now();
   // The full-screen plot Index drawn on a target; false when it failed (reported under
   // "Refresh_2D_Full").
@@ -907,6 +911,8 @@ private:
   Picture_Batch* batch_ = nullptr;
   // Runs the save, its files written together when they are to be.
   void Saving_Together(const std::function<void()>& save);
+  // The six overview pictures written as they stand (their records for a vector format).
+  void Save_Overview_Files();
   bool Deviation_Points_Calculation();
   // A load that draws nothing (Draws_Pictures cleared) still forces the fields as a redraw does.
   void Force_Fields_Undrawn();
