@@ -3,8 +3,10 @@
 // through its own command after the same steps.
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <cmath>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "platform/Console_Platform.h"
@@ -36,13 +38,19 @@ struct Run_Case {
   Picture_Format saved_as;
   bool reference;
   const char* colour_by;  // empty: none
+  bool full;              // the full-screen pictures
   int drawings;           // the overview drawings of the run
 };
 void PrintTo(const Run_Case& c, std::ostream* out) { *out << c.what; }
 
-class Run_Drawings : public ::testing::TestWithParam<Run_Case> {
+class Run_Drawings : public ::testing::TestWithParam<std::tuple<Run_Case, QLocale::Language>> {
 protected:
-  void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    QLocale::setDefault(QLocale(std::get<1>(GetParam())));
+  }
+  void TearDown() override { QLocale::setDefault(before); }
+  const QLocale before;
   QString Write(const QString& name, const QByteArray& bytes) {
     QFile file(folder.filePath(name));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
@@ -51,13 +59,13 @@ protected:
   QTemporaryDir folder;
 };
 
-TEST_P(Run_Drawings, Each_Saved_Picture_Is_Drawn_Once_And_Saved_As_The_Session_Saves_It) {
-  const Run_Case& c = GetParam();
+TEST_P(Run_Drawings, Draws_Nothing_Again_For_The_Save_And_Saves_As_The_Session_Does) {
+  const Run_Case& c = std::get<0>(GetParam());
   const QString settings = folder.filePath(QStringLiteral("absent.ini"));
   const QString trajectory = Write(QStringLiteral("run.csv"), Track(2500, 0));
   const QString reference = Write(QStringLiteral("reference.csv"), Track(3100, 0.4));
   const QString colour = QString::fromLatin1(c.colour_by);
-  const QStringList names = Picture_Names(trajectory, false, c.saved_as);
+  const QStringList names = Picture_Names(trajectory, c.full, c.saved_as);
 
   // The same steps through the session's own commands, as the main window takes them.
   std::vector<QByteArray> expected;
@@ -78,7 +86,10 @@ TEST_P(Run_Drawings, Each_Saved_Picture_Is_Drawn_Once_And_Saved_As_The_Session_S
       ASSERT_TRUE(session.Use_Colour_By_Named(colour));
       session.Refresh_2D(7);
     }
-    session.Command_Save_Pictures_Click();
+    if (c.full)
+      session.Command_Save_Full_Pictures_Click();
+    else
+      session.Command_Save_Pictures_Click();
     Set_Platform(nullptr);
     ASSERT_EQ(platform.Failures(), 0) << said.toStdString();
     for (const QString& name : names) {
@@ -88,13 +99,14 @@ TEST_P(Run_Drawings, Each_Saved_Picture_Is_Drawn_Once_And_Saved_As_The_Session_S
     }
   }
 
-  QStringList arguments{QStringLiteral("trajelo"),
-                        QStringLiteral("--save-pictures"),
-                        trajectory,
-                        QStringLiteral("--format"),
-                        QString::fromLatin1(c.format),
-                        QStringLiteral("--settings"),
-                        settings};
+  QStringList arguments{
+      QStringLiteral("trajelo"),
+      c.full ? QStringLiteral("--save-full-pictures") : QStringLiteral("--save-pictures"),
+      trajectory,
+      QStringLiteral("--format"),
+      QString::fromLatin1(c.format),
+      QStringLiteral("--settings"),
+      settings};
   if (c.reference) arguments << QStringLiteral("--reference") << reference;
   if (!colour.isEmpty()) arguments << QStringLiteral("--colour-by") << colour;
   const Command_Line line = Parse_Command_Line(arguments);
@@ -117,17 +129,24 @@ TEST_P(Run_Drawings, Each_Saved_Picture_Is_Drawn_Once_And_Saved_As_The_Session_S
 // The load draws, and so do the reference and the colouring, each on what the one before drew:
 // only the last is saved, and it is not drawn again for the vector file.
 const Run_Case Run_Cases[] = {
-    {"bmp", "bmp", Picture_Format::Bmp, false, "", 1},
-    {"svg", "svg", Picture_Format::Svg, false, "", 1},
-    {"png_with_reference", "png", Picture_Format::Png, true, "", 2},
-    {"svg_with_reference", "svg", Picture_Format::Svg, true, "", 2},
-    {"svg_coloured", "svg", Picture_Format::Svg, false, "speed", 2},
-    {"svg_with_reference_coloured", "svg", Picture_Format::Svg, true, "deviation", 3},
+    {"bmp", "bmp", Picture_Format::Bmp, false, "", false, 1},
+    {"svg", "svg", Picture_Format::Svg, false, "", false, 1},
+    {"png_with_reference", "png", Picture_Format::Png, true, "", false, 2},
+    {"svg_with_reference", "svg", Picture_Format::Svg, true, "", false, 2},
+    {"svg_coloured", "svg", Picture_Format::Svg, false, "speed", false, 2},
+    {"svg_with_reference_coloured", "svg", Picture_Format::Svg, true, "deviation", false, 3},
+    // The load's overview, then each full-screen plot once, its record kept as it is drawn.
+    {"full_svg", "svg", Picture_Format::Svg, false, "", true, 7},
+    {"full_bmp_with_reference", "bmp", Picture_Format::Bmp, true, "", true, 8},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Run_Drawings, ::testing::ValuesIn(Run_Cases),
-                         [](const ::testing::TestParamInfo<Run_Case>& info) {
-                           return std::string(info.param.what);
+INSTANTIATE_TEST_SUITE_P(Both_Formats, Run_Drawings,
+                         ::testing::Combine(::testing::ValuesIn(Run_Cases),
+                                            ::testing::Values(QLocale::Russian, QLocale::English)),
+                         [](const ::testing::TestParamInfo<Run_Drawings::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).what) +
+                                  (std::get<1>(info.param) == QLocale::Russian ? "_Russian"
+                                                                               : "_English");
                          });
 }  // namespace
 
