@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Console_Platform.h"
+#include "platform/Fonts.h"
 #include "platform/Regional_Numbers.h"
 #include "runs/Batch_Pictures.h"
 #include "runs/Command_Line.h"
@@ -48,6 +49,8 @@ protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     QLocale::setDefault(QLocale(std::get<1>(GetParam())));
+    // As the run has them before it draws: the full-screen plots' captions use them.
+    Install_Font_Substitutes();
   }
   void TearDown() override { QLocale::setDefault(before); }
   const QLocale before;
