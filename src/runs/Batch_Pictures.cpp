@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,7 +38,8 @@ struct Batch_Scope {
 };
 }  // namespace
 
-int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& errors) {
+int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& errors,
+              const std::function<void(Trajectory_Session&)>& watch) {
   Console_Platform platform(errors, request.overwrite);
   platform.quiet_texts = Save_Done_Messages();
   Batch_Scope scope(platform);
@@ -93,6 +95,7 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
   // that fails part way leaves no picture of its own, so the folder never holds a mix of new
   // pictures and old ones of the same names that no list tells apart.
   Trajectory_Session session;
+  if (watch) watch(session);
   session.Set_Write_Pictures_Together(true);
   session.Hold_Pictures_Until_Placed();
   session.Form_Load(request.settings.isEmpty() ? Find_Settings_File(File_System::Program_Folder())
@@ -139,30 +142,40 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
     session.Use_Colour_By(Colour_Quantity::None);
     session.Skip_Bad_Lines(request.skip_bad_lines);
     session.Use_Columns_For(File_System::Absolute_Path(job.trajectory), request.columns);
-    if (opened) {
-      if (!session.Open_Session(
-              *opened, [&](const QString& file) { return session.Open_Trajectory(file); }) ||
-          platform.Failures() > 0)
-        return Exit_Failed;
-      // The command line's format before the session's.
-      if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
-    } else if (!session.Open_Trajectory(job.trajectory) || platform.Failures() > 0) {
-      return Exit_Failed;
-    }
+    // The steps that draw, each true when it went through; the last one draws what is saved.
+    std::vector<std::function<bool()>> steps;
+    steps.push_back([&] {
+      if (opened) {
+        if (!session.Open_Session(
+                *opened, [&](const QString& file) { return session.Open_Trajectory(file); }) ||
+            platform.Failures() > 0)
+          return false;
+        // The command line's format before the session's.
+        if (!request.format.isEmpty()) session.Use_Format_Named(request.format);
+        return true;
+      }
+      return session.Open_Trajectory(job.trajectory) && platform.Failures() == 0;
+    });
     // A load drops the reference: each trajectory is drawn with it afresh.
-    if (!request.reference.isEmpty() &&
-        (!session.Open_Reference(File_System::Absolute_Path(request.reference)) ||
-         platform.Failures() > 0))
-      return Exit_Failed;
-    if (colour_by != Colour_Quantity::None) {
-      session.Use_Colour_By(colour_by);
-      session.Refresh_2D(7);
-      if (platform.Failures() > 0) return Exit_Failed;
-    }
-    if (job.full)
+    if (!request.reference.isEmpty())
+      steps.push_back([&] {
+        return session.Open_Reference(File_System::Absolute_Path(request.reference)) &&
+               platform.Failures() == 0;
+      });
+    if (colour_by != Colour_Quantity::None)
+      steps.push_back([&] {
+        session.Use_Colour_By(colour_by);
+        session.Refresh_2D(7);
+        return platform.Failures() == 0;
+      });
+    for (size_t k = 0; k + 1 < steps.size(); ++k)
+      if (!steps[k]()) return Exit_Failed;
+    if (job.full) {
+      if (!steps.back()()) return Exit_Failed;
       session.Command_Save_Full_Pictures_Click();
-    else
-      session.Command_Save_Pictures_Click();
+    } else if (!session.Save_Pictures_After(steps.back())) {
+      return Exit_Failed;
+    }
     if (platform.Failures() > 0) return Exit_Failed;
   }
   // Should one of them not go in place after all (the folder changed meanwhile), those that did

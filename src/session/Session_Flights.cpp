@@ -89,6 +89,9 @@ bool Trajectory_Session::Add_Flight(const QString& path, double shift_s, double 
 
 bool Trajectory_Session::Same_Frame_As_Trajectory(Loaded_Recording& flight,
                                                   const QString& name) const {
+  // No trajectory yet (a run adds its flights before the load draws them all): the flight keeps
+  // its own origin until the trajectory comes (Frame_Flights_About_Trajectory).
+  if (Data_X.empty()) return true;
   const std::optional<Geodetic_Point>& origin = Recording().Flight.Origin;
   if (flight.Origin.has_value() != origin.has_value()) {
     Msg_Box((origin ? Cartesian_Flight_Refused : Geographic_Flight_Refused).arg(name));
@@ -101,6 +104,32 @@ bool Trajectory_Session::Same_Frame_As_Trajectory(Loaded_Recording& flight,
   Move_Local_Origin(r.X, r.Y, r.Z, *flight.Origin, *origin, std::max(1, Usable_Processors()));
   flight.Origin = origin;
   return true;
+}
+
+void Trajectory_Session::Frame_Flights_About_Trajectory() {
+  const std::optional<Geodetic_Point>& origin = Recording().Flight.Origin;
+  bool removed = false;
+  for (size_t i = flights_.Size(); i-- > 0;) {
+    const Flight_Series& samples = *flights_.Samples[i];
+    const std::optional<Geodetic_Point>& own = samples.Track.Origin;
+    if (own.has_value() != origin.has_value()) {
+      const QString name = QFileInfo(flights_.Entries[i].Path).fileName();
+      Msg_Box((origin ? Cartesian_Flight_Refused : Geographic_Flight_Refused).arg(name));
+      flights_.Remove(i);
+      removed = true;
+      continue;
+    }
+    if (!own || (own->Latitude == origin->Latitude && own->Longitude == origin->Longitude &&
+                 own->Altitude == origin->Altitude))
+      continue;
+    // The samples are shared with copies of the set: the moved ones are a series of their own.
+    auto moved = std::make_shared<Flight_Series>(samples);
+    Move_Local_Origin(moved->X, moved->Y, moved->Z, *own, *origin,
+                      std::max(1, Usable_Processors()));
+    moved->Track.Origin = origin;
+    flights_.Samples[i] = std::move(moved);
+  }
+  if (removed) Tell_Changes(Change::Flights);
 }
 
 bool Trajectory_Session::Add_Flight(const QString& path) {

@@ -44,6 +44,7 @@ Trajectory_Session::Load_Read Trajectory_Session::Read_For_Load(
     Data_Y = std::move(read.Y);
     Data_Z = std::move(read.Z);
     Keep_Recording(loaded, false);
+    Frame_Flights_About_Trajectory();
     // Where the file ended as it was read, before the drawing lets time pass.
     Note_Loaded(file);
     outcome = read.status == Read_Status::Whole ? Load_Read::Whole : Load_Read::Incomplete;

@@ -53,13 +53,16 @@ void Trajectory_Session::Command_Save_Pictures_Click() {
     for (int k = 0; k < 6; ++k) pictures.push_back(&Overview_Picture(k));
     Recording_Pictures(pictures, [&] {
       if (Is_Vector(Save_Format)) Refresh_2D(7);
-      Saving_Together([&] {
-        for (size_t k = 0; k < 6; ++k)
-          Save_Picture(Overview_Picture(static_cast<int>(k)), Output_Sources_Now(), QString(),
-                       false);
-      });
+      Save_Overview_Files();
     });
     Msg_Box(Pictures_Saved_Message);
+  });
+}
+
+void Trajectory_Session::Save_Overview_Files() {
+  Saving_Together([&] {
+    for (size_t k = 0; k < 6; ++k)
+      Save_Picture(Overview_Picture(static_cast<int>(k)), Output_Sources_Now(), QString(), false);
   });
 }
 

@@ -244,6 +244,10 @@ public:
   // save them.
   void Command_Save_Pictures_Click();
   void Command_Save_Full_Pictures_Click();
+  // A run's last drawing (last_drawing: true when it went through) and then the overview save:
+  // for a vector format the drawing keeps its record and the save writes what it drew, without
+  // drawing the pictures again (Session_Run_Saves.cpp). False, nothing saved, when it failed.
+  bool Save_Pictures_After(const std::function<bool()>& last_drawing);
   Output_Sources Output_Sources_Now();
   // The full-screen plot Index drawn on a target; false when it failed (reported under
   // "Refresh_2D_Full").
@@ -815,6 +819,9 @@ private:
   // A flight read beside the trajectory: both geographic (the flight then about the trajectory's
   // origin) or neither; otherwise said, and false.
   bool Same_Frame_As_Trajectory(struct Loaded_Recording& flight, const QString& name) const;
+  // A trajectory loaded: the geographic flights' East, North and Up moved about its origin; a
+  // flight in the other kind of coordinates than it is named and taken away.
+  void Frame_Flights_About_Trajectory();
   // The reference's colour asked for a flight while it is loaded: said, and true.
   bool Reference_Color_Refused(int32_t color) const;
   void Set_Trajectory_Color(int32_t color);
@@ -881,6 +888,8 @@ private:
   Picture_Batch* batch_ = nullptr;
   // Runs the save, its files written together when they are to be.
   void Saving_Together(const std::function<void()>& save);
+  // The six overview pictures written as they stand (their records for a vector format).
+  void Save_Overview_Files();
   bool Deviation_Points_Calculation();
   // A load that draws nothing (Draws_Pictures cleared) still forces the fields as a redraw does.
   void Force_Fields_Undrawn();

@@ -689,15 +689,20 @@ TEST_F(Session_Flights, Colours_Stay_Apart) {
 // samples; a geographic flight counts its East, North and Up from the trajectory's origin, so the
 // later half of the trajectory's own file lies on the trajectory's samples; a flight in the other
 // kind of coordinates, or whose time goes backwards, is refused with a word.
+namespace {
+// Samples from to to - 1 of one geographic recording, a second apart, with a decimal comma.
+QByteArray Geographic_Samples(int from, int to) {
+  QByteArray file = "time_s;lat;lon;alt\n";
+  for (int i = from; i < to; ++i)
+    file += QByteArray::number(i) + ";" + QByteArray::number(55.75 + i * 1e-4, 'f', 7) + ";" +
+            QByteArray::number(37.6 + 2e-4 * std::sin(i * 0.2), 'f', 7) + ";" +
+            QByteArray::number(150.0 + i, 'f', 2) + "\n";
+  return file.replace('.', ',');
+}
+}  // namespace
+
 TEST_F(Session_Flights, A_Flight_Is_Read_As_The_Trajectory_Is) {
-  const auto geographic = [](int from, int to) {
-    QByteArray file = "time_s;lat;lon;alt\n";
-    for (int i = from; i < to; ++i)
-      file += QByteArray::number(i) + ";" + QByteArray::number(55.75 + i * 1e-4, 'f', 7) + ";" +
-              QByteArray::number(37.6 + 2e-4 * std::sin(i * 0.2), 'f', 7) + ";" +
-              QByteArray::number(150.0 + i, 'f', 2) + "\n";
-    return file.replace('.', ',');
-  };
+  const auto geographic = Geographic_Samples;
   ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("geo.csv"), geographic(0, 40))))
       << said.toStdString();
   ASSERT_TRUE(session.Recording().Flight.Origin.has_value());
@@ -822,4 +827,36 @@ TEST_F(Session_Flights, The_Sample_Under_The_Pointer_Names_Its_Flight) {
                                                  Real_To_Text(two.X[59]) + QStringLiteral("\nY: ") +
                                                  Real_To_Text(two.Y[59]) + QStringLiteral("\nZ: ") +
                                                  Real_To_Text(two.Z[59]));
+}
+
+// A run adds its flights before it loads the trajectory (so that the load draws them all): a
+// geographic flight is then put about the trajectory's origin when the trajectory comes, exactly
+// as one added after it; a flight in the other kind of coordinates is named and taken away then.
+TEST_F(Session_Flights, Flights_Added_Before_The_Trajectory_Are_Framed_When_It_Comes) {
+  const QString trajectory = Write(QStringLiteral("geo.csv"), Geographic_Samples(0, 40));
+  const QString later = Write(QStringLiteral("later.csv"), Geographic_Samples(10, 40));
+  const QString plain = Write(QStringLiteral("plain.csv"), Spiral(30, 10));
+
+  ASSERT_TRUE(session.Open_Trajectory(trajectory));
+  ASSERT_TRUE(session.Add_Flight(later, 0, 1000)) << said.toStdString();
+  const Flight_Series after = *session.Flights().Samples[0];
+
+  Trajectory_Session before;
+  before.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
+  ASSERT_TRUE(before.Add_Flight(later, 0, 1000)) << said.toStdString();
+  ASSERT_TRUE(before.Add_Flight(plain, 0, 1000)) << said.toStdString();
+  said.clear();
+  ASSERT_TRUE(before.Open_Trajectory(trajectory));
+  EXPECT_TRUE(said.contains(
+      QStringLiteral("Траектория записана в географических координатах, а полет «plain.csv»")))
+      << said.toStdString();
+  ASSERT_EQ(before.Flights().Size(), 1u);
+  const Flight_Series& framed = *before.Flights().Samples[0];
+  ASSERT_TRUE(framed.Track.Origin.has_value());
+  EXPECT_EQ(framed.Track.Origin->Latitude, before.Recording().Flight.Origin->Latitude);
+  EXPECT_EQ(framed.X, after.X);
+  EXPECT_EQ(framed.Y, after.Y);
+  EXPECT_EQ(framed.Z, after.Z);
+  for (size_t j = 0; j < framed.X.size(); ++j)
+    EXPECT_NEAR(framed.Y[j], Test_State(before).Data_Y[j + 10], 1e-6) << j;
 }
