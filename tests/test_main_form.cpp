@@ -1,6 +1,7 @@
 // The main window's start-up, shut-down, loading and refresh, driven through its handlers.
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -114,6 +115,33 @@ TEST_F(Main_Form_Start, Help_Opens_Once_At_The_First_Activation_With_The_Main_Wi
   EXPECT_TRUE(f.isEnabled());
   f.Form_Activate();
   EXPECT_FALSE(f.Help_Window()->isVisible());
+}
+
+// The main window stays disabled under the help: were the help a free window, one click on the
+// main window would have the window manager raise that over it, and the user would face a dead
+// window with the help out of reach. So the help is kept above the main window, at the first
+// start and from F1 alike.
+TEST_F(Main_Form_Start, Help_Is_Kept_Above_The_Main_Window) {
+  Main_Form& f = Start();
+  f.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  f.Form_Activate();
+  ASSERT_NE(f.Help_Window(), nullptr);
+  ASSERT_NE(f.windowHandle(), nullptr);
+  ASSERT_NE(f.Help_Window()->windowHandle(), nullptr);
+  EXPECT_EQ(f.Help_Window()->windowHandle()->transientParent(), f.windowHandle());
+
+  // Closed, the help hands the keys back to the main window.
+  QTest::keyClick(f.Help_Window()->windowHandle(), Qt::Key_Escape);
+  ASSERT_TRUE(f.isEnabled());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  QTest::keyClick(f.windowHandle(), Qt::Key_F1);
+  ASSERT_TRUE(f.Help_Window()->isVisible());
+  EXPECT_FALSE(f.isEnabled());
+  EXPECT_EQ(f.Help_Window()->windowHandle()->transientParent(), f.windowHandle());
+  QTest::keyClick(f.Help_Window()->windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(f.Help_Window()->isVisible());
+  EXPECT_TRUE(f.isEnabled());
 }
 
 TEST_F(Main_Form_Start, No_Help_At_Activation_Once_Settings_Exist) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include "desktop/Twips.h"
 #include "desktop/Command_Keys.h"
@@ -54,6 +55,11 @@ void Help_form::Show_Over(QWidget* owner) {
   if (owner) {
     const QRect area = owner->frameGeometry();
     move(area.center() - QPoint(width() / 2, height() / 2));
+    // Kept above the window it was asked from: otherwise a click on that (disabled) window
+    // raises it over the help, which the user then cannot reach.
+    winId();
+    if (QWidget* top = owner->window(); top->windowHandle())
+      windowHandle()->setTransientParent(top->windowHandle());
   }
   show();
   raise();
