@@ -16,7 +16,16 @@
 
 namespace {
 const QString Title = QStringLiteral("Trajelo v.1.2 FINAL, 2013 г.");
-}
+
+// Tells when the window it watches has become the active one.
+struct Activation_Seen : QObject {
+  bool seen = false;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) seen = true;
+    return false;
+  }
+};
+}  // namespace
 
 using Main_Form_Start = Main_Form_Fixture;
 
@@ -131,6 +140,13 @@ TEST_F(Main_Form_Start, Help_Is_Kept_Above_The_Main_Window) {
   ASSERT_NE(f.Help_Window()->windowHandle(), nullptr);
   EXPECT_EQ(f.Help_Window()->windowHandle()->transientParent(), f.windowHandle());
 
+  // The main window brought forward (a click on it), the keys go on to the help.
+  Activation_Seen main_activated;
+  f.installEventFilter(&main_activated);
+  f.windowHandle()->requestActivate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return main_activated.seen; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f.Help_Window(); }));
+  f.removeEventFilter(&main_activated);
   // Closed, the help hands the keys back to the main window.
   QTest::keyClick(f.Help_Window()->windowHandle(), Qt::Key_Escape);
   ASSERT_TRUE(f.isEnabled());

@@ -350,6 +350,10 @@ bool Main_Form::eventFilter(QObject* watched, QEvent* event) {
 
 bool Main_Form::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) Form_Activate();
+  // The window disabled under the help hears no keys: the help takes them, Escape closing it.
+  if (event->type() == QEvent::WindowActivate && !isEnabled() && help_window_ &&
+      help_window_->isVisible() && !QApplication::activeModalWidget())
+    help_window_->activateWindow();
   return Plot_Form::event(event);
 }
 
