@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 
 #include "frame/Plot_Form.h"
@@ -24,11 +25,15 @@ Mark_Keys::Mark_Keys(Trajectory_Session& session, std::function<double()> period
 Mark_Keys::~Mark_Keys() { qApp->removeEventFilter(this); }
 
 std::optional<QString> Mark_Keys::Ask_Event_Label(QWidget* window, const QString& label) {
-  bool accepted = false;
-  const QString text = QInputDialog::getText(window, Event_Label_Title, Event_Label_Prompt,
-                                             QLineEdit::Normal, label, &accepted);
-  if (!accepted) return std::nullopt;
-  return text.trimmed();
+  QInputDialog dialog(window);
+  dialog.setWindowTitle(Event_Label_Title);
+  dialog.setLabelText(Event_Label_Prompt);
+  dialog.setTextValue(label);
+  // Wide enough for its title, which a window manager cuts short on a narrow window, and a label
+  // of a few words.
+  if (auto* edit = dialog.findChild<QLineEdit*>()) edit->setMinimumWidth(320);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue().trimmed();
 }
 
 void Mark_Keys::Add_Event_At_Cursor(Trajectory_Session& session, double period_ms,
