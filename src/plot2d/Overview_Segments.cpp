@@ -924,8 +924,8 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
   // When every sample exists and the plots read each coordinate, the ranges need not be measured
   // first: each stripe of a part is proved as it is drawn. A stripe that fails the proof means the
   // drawing fails somewhere; the pictures are put back and drawn again as below, stopping there.
-  if (!averaging_ && Every_Coordinate_Read(marked) && first_ranges.fits && second_ranges.fits &&
-      drawing.Draw(pictures, marked, nullptr, true))
+  if (!d_.Lines_Unseen && !averaging_ && Every_Coordinate_Read(marked) && first_ranges.fits &&
+      second_ranges.fits && drawing.Draw(pictures, marked, nullptr, true))
     return;
 
   Measure(first, first_means, first_ranges);
@@ -956,6 +956,7 @@ void Overview_Segments::Draw(const std::array<Raster*, 6>& pictures,
       proven = proven && fits(first, first_ranges, plot) && fits(second, second_ranges, plot);
   std::optional<Stop> stop;
   if (!proven) stop = Stop_Finder(d_, marked, averaging_).Find(first, second);
+  if (d_.Lines_Unseen && !stop) return;
   drawing.Draw(pictures, marked, stop ? &*stop : nullptr, false);
   Report_Stop(stop, first, second, d_);
 }

@@ -36,6 +36,9 @@ struct Overview_Description {
   std::optional<Sample_Times> Flight_Times, Reference_Times;
   // The trajectory's own segments are left out; the reference beside it is drawn as always.
   bool Trajectory_Hidden = false;
+  // Set: a drawing nobody sees (a later one replaces it) proves its segments but does not draw
+  // them; one that would fail is drawn as always, so it fails at the same sample.
+  bool Lines_Unseen = false;
 };
 
 // What each plot shows across and up: 0 X, 1 Y, 2 Z, 3 time.

@@ -168,10 +168,18 @@ int Run_Batch(const Command_Line& request, QTextStream& written, QTextStream& er
         session.Refresh_2D(7);
         return platform.Failures() == 0;
       });
+    // A drawing the next step replaces, or an overview a full-screen run never saves, is laid out
+    // and its lines proved but not drawn: it fails where it failed, and draws nothing in vain.
+    const auto unseen = [&](const std::function<bool()>& step) {
+      session.Set_Overview_Lines_Unseen(true);
+      const bool through = step();
+      session.Set_Overview_Lines_Unseen(false);
+      return through;
+    };
     for (size_t k = 0; k + 1 < steps.size(); ++k)
-      if (!steps[k]()) return Exit_Failed;
+      if (!unseen(steps[k])) return Exit_Failed;
     if (job.full) {
-      if (!steps.back()()) return Exit_Failed;
+      if (!unseen(steps.back())) return Exit_Failed;
       session.Command_Save_Full_Pictures_Click();
     } else if (!session.Save_Pictures_After(steps.back())) {
       return Exit_Failed;

@@ -121,6 +121,7 @@ Overview_Description Trajectory_Session::Overview_Description_Now() const {
   d.Flight_Times = Time_Plot_Times(false);
   if (d.Flight_Times) d.Reference_Times = Time_Plot_Times(true);
   Leave_Out_Hidden_Trajectory(d, Trajectory_Shown());
+  d.Lines_Unseen = Overview_Lines_Unseen;
   return d;
 }
 

@@ -448,6 +448,10 @@ bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target
   });
   // Also what a failure left half drawn; the fields it forced and the boxes it stepped.
   overview_drawn_ = drawn;
+  if (Overview_Lines_Unseen) {
+    if (!(frame == before)) Tell_Changes(Change::Fields);
+    return drawn;
+  }
   Tell_Changes(frame == before ? static_cast<Changes>(Change::Pictures)
                                : Change::Fields | Change::Pictures);
   return drawn;

@@ -3,6 +3,8 @@
 
 void Trajectory_Session::Set_Draws_Pictures(bool draws) { Draws_Pictures = draws; }
 
+void Trajectory_Session::Set_Overview_Lines_Unseen(bool unseen) { Overview_Lines_Unseen = unseen; }
+
 void Trajectory_Session::Set_Write_Pictures_Together(bool together) {
   Write_Pictures_Together = together;
 }

@@ -93,6 +93,9 @@ struct Session_State {
   // Cleared by a run that wants figures only (the report): a load and a reference then take the
   // time shift, which the figures start from, and neither choose scales nor draw.
   bool Draws_Pictures = true;
+  // Set by a run while it draws an overview that a later drawing replaces: its lines are proved,
+  // not drawn, and nobody is told of new pictures.
+  bool Overview_Lines_Unseen = false;
   // Set: a save writes its six files at once, on several threads, once all six are composed (a
   // run without windows, where no question comes between them).
   bool Write_Pictures_Together = false;

@@ -167,6 +167,9 @@ public:
   // by for this run alone (Settings.ini untouched, the colouring made afresh when next drawn), and
   // the period as typed and accepted at once.
   void Set_Draws_Pictures(bool draws);
+  // While set, the overview's redraws lay out their pictures and prove their lines without
+  // drawing them, and tell no Pictures change: for a run's drawing that a later one replaces.
+  void Set_Overview_Lines_Unseen(bool unseen);
   void Set_Write_Pictures_Together(bool together);
   void Use_Colour_By(Colour_Quantity quantity);
   void Use_Period(const QString& period_text);
