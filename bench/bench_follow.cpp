@@ -270,7 +270,58 @@ void BM_Coloured_Growth(benchmark::State& state, Colour_Quantity quantity, int64
   if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
 }
 
+// A recording with a time column (uneven, with a gap every 100 000 samples) as a header file.
+QByteArray Timed_Line(int64_t i) {
+  const double t = 1234.5 + 0.01 * double(i) + 0.002 * double(i % 3) + 5.0 * double(i / 100'000);
+  return QByteArray::number(t, 'f', 4) + ';' + QByteArray::number(0.25 * double(i % 1000), 'f', 3) +
+         ';' + QByteArray::number(-0.5 * double(i % 777), 'f', 3) + ";100.5\n";
+}
+
+// One look of the follow of a timed recording that grew by ten lines: read, times checked,
+// gaps brought up to date.
+void BM_Timed_Follow_Look(benchmark::State& state, int64_t lines) {
+  const QString path = folder + QStringLiteral("/timed_follow.csv");
+  {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return state.SkipWithError("file");
+    QByteArray bytes = "time;x;y;z\n";
+    for (int64_t i = 0; i < lines; ++i) {
+      bytes += Timed_Line(i);
+      if (bytes.size() > (1 << 22)) file.write(bytes), bytes.clear();
+    }
+    file.write(bytes);
+  }
+  quiet.messages = 0;
+  Trajectory_Session session;
+  session.Form_Load(folder + QStringLiteral("/none.ini"));
+  if (!session.Open_Trajectory(path)) return state.SkipWithError("not loaded");
+  if (!session.Start_Following(path)) return state.SkipWithError("not following");
+  int64_t next = lines;
+  // The first look starts the kept gaps; it is not what a look costs while following.
+  {
+    QByteArray ten;
+    for (int k = 0; k < 10; ++k) ten += Timed_Line(next++);
+    Append_To(path, ten);
+    if (session.Follow_Read().Kind != Trajectory_Session::Follow_Step::Step_Kind::Grew)
+      return state.SkipWithError("not grown");
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    QByteArray ten;
+    for (int k = 0; k < 10; ++k) ten += Timed_Line(next++);
+    Append_To(path, ten);
+    state.ResumeTiming();
+    if (session.Follow_Read().Kind != Trajectory_Session::Follow_Step::Step_Kind::Grew)
+      return state.SkipWithError("not grown");
+  }
+  if (quiet.messages) state.SkipWithError(quiet.last_message.toStdString().c_str());
+}
+
 void Register_Benchmarks() {
+  benchmark::RegisterBenchmark("Timed_Follow_Look/10_lines/of_5M", BM_Timed_Follow_Look,
+                               int64_t{5'000'000})
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(30);
   benchmark::RegisterBenchmark("Read_Appended/10k_lines/of_10M", BM_Read_Appended)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(20);

@@ -196,6 +196,46 @@ TEST_P(Follow_Recording, A_Time_Going_Back_Or_A_Damaged_Line_Stops_At_Its_Line) 
   }
 }
 
+TEST_P(Follow_Recording, Gaps_Kept_While_Growing_Equal_A_Fresh_Loads_As_The_Median_Moves) {
+  // Intervals of 1 s with one of 4 s (a gap while the median is 1 s), then ten times faster
+  // with one of 0.45 s: once the median falls to 0.1 s both are gaps; an unfinished last line
+  // in between.
+  std::vector<double> t{50.25};
+  for (int i = 1; i < 400; ++i)
+    t.push_back(t.back() + (i < 60 ? (i == 20 ? 4.0 : 1.0) : (i == 300 ? 0.45 : 0.1)) +
+                0.001 * (i % 7));
+  const auto line = [&](int i) {
+    return Number(t[size_t(i)]) + ';' + Number(0.5 * i) + ';' + Number(-0.25 * i) + ';' +
+           Number(10 + 0.1 * i) + '\n';
+  };
+  const auto lines = [&](int from, int to) {
+    QByteArray bytes;
+    for (int i = from; i < to; ++i) bytes += line(i);
+    return bytes;
+  };
+  Write("time;x;y;z\n" + lines(0, 30));
+  Load_And_Follow(session);
+  ASSERT_EQ(session.Recording().Flight.Gaps.size(), 1u);
+  size_t gaps_seen = 1;
+  for (const auto& [from, to] : std::vector<std::pair<int, int>>{
+           {30, 61}, {61, 90}, {90, 140}, {140, 141}, {141, 250}, {250, 320}, {320, 400}}) {
+    SCOPED_TRACE(to);
+    const QByteArray added = lines(from, to);
+    // The last line in two writes where it is long enough to split.
+    Append(added.left(added.size() - 4));
+    session.Follow_Read();
+    Append(added.right(4));
+    EXPECT_EQ(session.Follow_Read().Kind, Kind::Grew);
+    ASSERT_EQ(Test_State(session).Data_X.size(), size_t(to));
+    Expect_As_Loaded_Whole();
+    gaps_seen = std::max(gaps_seen, session.Recording().Flight.Gaps.size());
+  }
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+  // The 1 s intervals became gaps as the median fell, the 0.45 s one too.
+  EXPECT_GT(session.Recording().Flight.Gaps.size(), 50u);
+  EXPECT_EQ(gaps_seen, session.Recording().Flight.Gaps.size());
+}
+
 TEST_P(Follow_Recording, A_Rewritten_Recording_Is_Read_Again_With_Its_Times) {
   const Layout_Case c = Layouts()[2];
   Write(c.header + Lines(c, 0, 30));

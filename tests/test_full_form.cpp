@@ -7,11 +7,15 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <variant>
 #include <vector>
 
 #include "dialogs/CommonDialog.h"
 #include "fullview/Full_Form.h"
+#include "plot2d/Full_Picture.h"
 #include "plot2d/Full_View_Math.h"
+#include "platform/Drawing_Record.h"
 #include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
 #include "platform/Run_Error.h"
@@ -117,6 +121,63 @@ TEST(Full_View_Math, Fitting_Clamps_The_View_Into_The_Range_And_Puts_It_At_The_O
   EXPECT_EQ(at_sample.x, 30);
   EXPECT_EQ(at_sample.y, 10);  // -(trunc(-10))
   EXPECT_THROW(Full_View::Offsets_For({2000000000, 0}, 30, 1), Run_Error);
+}
+
+// The numbers along the time axis of a full-screen plot (X от T), by their place across: the
+// numbers on the row 15 pixels above the horizontal axis.
+std::map<double, QString> Time_Axis_Numbers(const std::optional<Sample_Times>& times) {
+  Raster picture(0);
+  picture.Set_Picture_Size(600, 400);
+  picture.Start_Recording();
+  picture.Cls();
+  Full_Picture_Description d;
+  d.Index = 3;
+  d.Division_Pixels = 30;
+  d.Origin_Left = 300, d.Origin_Top = 200;
+  d.Picture_Width = 600, d.Picture_Height = 400;
+  d.Scale_Across = 3;  // 10 steps of 100 ms, 1 s, a division
+  d.Scale_Up = 3;
+  d.Max_Radius = 40;
+  d.Period_Text = QStringLiteral("100");
+  d.Shift_Text = QStringLiteral("0");
+  d.Thickness_Text = QStringLiteral("1");
+  d.Flight_Times = times;
+  Draw_Full_Numbers(picture, d);
+  std::map<double, QString> row;
+  for (const Drawing_Record::Item& item : picture.Record()->Items())
+    if (const auto* text = std::get_if<Recorded_Text>(&item);
+        text && text->baseline.y() > 170 && text->baseline.y() < 230 &&
+        std::fabs(text->baseline.x() - 304) > 2)
+      row[text->baseline.x()] = text->text;
+  return row;
+}
+
+TEST(Full_View_Math, A_Timed_Recordings_Time_Axis_Reads_Its_Own_Clock) {
+  // Its first drawn sample at 1234.5 s of its clock: each number is that time plus the seconds
+  // from it, where a plain recording's reads the seconds alone (and leaves out its 0).
+  Sample_Times times;
+  times.Origin = 1234.5;
+  times.Steps_Per_Second = 10;
+  const std::vector<double> t{1234.5, 1234.6, 1234.75};
+  times.T = t;
+  const std::map<double, QString> plain = Time_Axis_Numbers(std::nullopt);
+  const std::map<double, QString> timed = Time_Axis_Numbers(times);
+  ASSERT_GE(plain.size(), 4u);
+  EXPECT_EQ(timed.size(), plain.size() + 1);
+  QLocale format;
+  format.setNumberOptions(QLocale::OmitGroupSeparator);
+  for (const auto& [x, text] : plain) {
+    SCOPED_TRACE(x);
+    const int seconds = text.toInt();
+    EXPECT_EQ(seconds % 5, 0);
+    ASSERT_TRUE(timed.count(x));
+    EXPECT_EQ(timed.at(x), format.toString(1234.5 + seconds, 'f', 1));
+  }
+  // At the axis's origin: the first drawn sample's own time.
+  bool origin_found = false;
+  for (const auto& [x, text] : timed)
+    origin_found |= !plain.count(x) && text == format.toString(1234.5, 'f', 1);
+  EXPECT_TRUE(origin_found);
 }
 
 TEST(Full_View_Math, Numbers_Read_With_One_Decimal_Then_Round_Half_To_Even) {

@@ -725,6 +725,42 @@ TEST_F(Desktop_Window_Test, Full_Screen_Window_Opens_With_The_Picture_Taking_The
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
 
+TEST_F(Desktop_Window_Test,
+       Full_Screen_Readout_Gives_A_Timed_Recordings_Own_Time_Under_The_Pointer) {
+  // Its clock starts at 1234.5 s, its samples unevenly apart: within the recording and beyond.
+  Load(Write_File("timed.csv",
+                  "time;x;y;z\n1234.50;0.5;0.5;0.5\n1234.61;-20.5;-10.5;-1.5\n"
+                  "1235.05;50.5;10.5;2.5\n1237.80;10.5;5.5;1.5\n1238.00;3.5;2.5;1.5\n"));
+  ASSERT_FALSE(Session().Flight_Times().empty());
+  struct Case {
+    int divisions_right;  // of 2 s, 30 pixels each
+    double time;
+  };
+  const Case cases[] = {{1, 1236.5}, {2, 1238.5}, {5, 1244.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.divisions_right);
+    Full_Form& full = Open_Full(3);
+    full.Combo_Scale[1]->setCurrentIndex(full.Combo_Scale[1]->findText("2"));
+    full.Combo_Scale[2]->setCurrentIndex(full.Combo_Scale[2]->findText("5"));
+    QApplication::processEvents();
+    const int column = Test_State(Session()).Origin_Left[6] - Test_State(Session()).Offset_X;
+    const int row = full.Picture_2d_Full->height() - Test_State(Session()).Origin_Top[6] -
+                    Test_State(Session()).Offset_Y;
+    const QPoint at(column + 30 * c.divisions_right, row - 60);
+    QWidget* window = full.window();
+    QTest::mouseMove(window->windowHandle(), full.Picture_2d_Full->mapTo(window, at));
+    QApplication::processEvents();
+    QLocale format;
+    format.setNumberOptions(QLocale::OmitGroupSeparator);
+    EXPECT_EQ(full.Label_Cursor->text(), QStringLiteral("T: ") + format.toString(c.time, 'f', 2) +
+                                             QStringLiteral(" с\nX: ") +
+                                             format.toString(10.0, 'f', 1) + QStringLiteral(" м"));
+    full.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
 TEST_F(Desktop_Window_Test, Full_Screen_Readout_Shows_The_Values_Under_The_Pointer_In_Free_Space) {
   Load(Write_File("range.csv", "0;0;0\r\n-20;-10;-1\r\n50;10;2\r\n10;5;1\r\n"));
   for (const int k : {0, 3}) {

@@ -149,6 +149,97 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"records_too_short", Real_Like, 10, 10, 0.2, Alignment_Verdict::Overlap_Too_Short}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
+// A recording with its own clock: its file's times start at start_s and step by period_s, each
+// interval stretched or shrunk by up to jitter of itself, with a gap of gap_s after sample
+// samples / 3; it records motion at (time - start_s - delay_s), with 1 % noise.
+struct Timed_Data {
+  Track_Data Track;
+  std::vector<double> T;
+};
+Timed_Data Record_Timed(const Motion& motion, int samples, double period_s, double start_s,
+                        double jitter, double gap_s, double delay_s, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> stretch(1 - jitter, 1 + jitter);
+  Timed_Data d;
+  double t = start_s;
+  for (int i = 0; i < samples; ++i) {
+    d.T.push_back(t);
+    t += period_s * stretch(random) + (i == samples / 3 ? gap_s : 0);
+  }
+  for (const double time : d.T) {
+    const Point p = motion(time - start_s - delay_s);
+    d.Track.X.push_back(p.x), d.Track.Y.push_back(p.y), d.Track.Z.push_back(p.z);
+  }
+  std::uniform_real_distribution<double> noise(-0.01 * 6000, 0.01 * 6000);
+  for (auto* c : {&d.Track.X, &d.Track.Y, &d.Track.Z})
+    for (double& v : *c) v += noise(random);
+  return d;
+}
+
+struct Timed_Offset {
+  std::string name;
+  bool flight_timed, reference_timed;
+  double flight_jitter, offset_s;
+};
+
+class Time_Alignment_Timed : public testing::TestWithParam<Timed_Offset> {};
+
+TEST_P(Time_Alignment_Timed, Is_Found_Again_Within_A_Sample_On_The_Files_Own_Times) {
+  const Timed_Offset& c = GetParam();
+  // The flight's clock starts at 1234.5 s with intervals of 100 ms +- jitter and a gap of 4 s;
+  // the reference's starts at 50 s with intervals of 250 ms +- 20 % (or is plain at 250 ms).
+  const Timed_Data flight = Record_Timed(Real_Like, 18000, 0.1, 1234.5, c.flight_jitter,
+                                         c.flight_timed ? 4.0 : 0.0, c.offset_s, 21);
+  const Timed_Data reference = Record_Timed(Real_Like, 8000, 0.25, c.reference_timed ? 50.0 : 0.0,
+                                            c.reference_timed ? 0.2 : 0.0, 0, 0, 22);
+  Alignment_Input input;
+  input.Flight = flight.Track.View();
+  input.Reference = reference.Track.View();
+  input.Flight_Period_Ms = 100;
+  input.Reference_Period_Ms = 250;
+  if (c.flight_timed) input.Flight_Times = flight.T;
+  if (c.reference_timed) input.Reference_Times = reference.T;
+  input.Threads = 3;
+  const Time_Alignment found = Align_In_Time(input);
+  ASSERT_EQ(found.Verdict, Alignment_Verdict::Found) << Alignment_Verdict_Key(found.Verdict);
+  ASSERT_TRUE(found.Offset_S.has_value());
+  // Within one sample of the flight (its median interval is about 100 ms).
+  EXPECT_NEAR(*found.Offset_S, c.offset_s, 0.1);
+  EXPECT_LE(std::fabs(*found.Offset_S - c.offset_s), 5 * found.Uncertainty_S + 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, Time_Alignment_Timed,
+    testing::Values(Timed_Offset{"uneven_flight_plain_reference", true, false, 0.4, 37.43},
+                    Timed_Offset{"uneven_flight_uneven_reference", true, true, 0.4, -12.34},
+                    Timed_Offset{"plain_flight_uneven_reference", false, true, 0.0, 5.55},
+                    Timed_Offset{"nearly_even_flight_earlier", true, true, 0.05, -101.27}),
+    [](const testing::TestParamInfo<Timed_Offset>& info) { return info.param.name; });
+
+TEST(Time_Alignment, Times_That_Do_Not_Fit_Their_Record_Are_Refused) {
+  const Timed_Data good = Record_Timed(Real_Like, 100, 0.1, 10, 0.3, 0, 0, 5);
+  std::vector<double> short_times(good.T.begin(), good.T.end() - 1), backwards = good.T;
+  std::swap(backwards[30], backwards[31]);
+  struct Case {
+    const std::vector<double>* times;
+    int number;
+  };
+  const Case cases[] = {{&short_times, Error_Number::Subscript_Out_Of_Range},
+                        {&backwards, Error_Number::Invalid_Argument}};
+  for (const Case& c : cases) {
+    Alignment_Input input;
+    input.Flight = input.Reference = good.Track.View();
+    input.Flight_Period_Ms = input.Reference_Period_Ms = 100;
+    input.Flight_Times = *c.times;
+    try {
+      Align_In_Time(input);
+      ADD_FAILURE() << "accepted, error " << int(c.number) << " expected";
+    } catch (const Run_Error& e) {
+      EXPECT_EQ(e.number(), int(c.number));
+    }
+  }
+}
+
 TEST(Time_Alignment, A_Flight_Displaced_As_A_Whole_Is_Aligned_By_Its_Shape) {
   // Flown 300 m east and 40 m lower than the reference, and 21.37 s later: the displacement is
   // taken out before the offset is read, so it does not pull it.

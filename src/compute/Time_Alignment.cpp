@@ -7,6 +7,7 @@
 
 #include "compute/Cost_Least.h"
 #include "compute/Lag_Costs.h"
+#include "compute/Recording_Times.h"
 #include "platform/Parallel.h"
 #include "platform/Run_Error.h"
 
@@ -70,6 +71,39 @@ Grid_Track Resampled(const Flight_Track& r, double step_ratio, int threads) {
       const int64_t j = std::min<int64_t>(int64_t(u), std::max<int64_t>(0, n - 2));
       const int64_t next = std::min(j + 1, n - 1);
       const double w = u - double(j);
+      g.X[size_t(m)] = std::lerp(r.X[size_t(j)], r.X[size_t(next)], w);
+      g.Y[size_t(m)] = std::lerp(r.Y[size_t(j)], r.Y[size_t(next)], w);
+      g.Z[size_t(m)] = std::lerp(r.Z[size_t(j)], r.Z[size_t(next)], w);
+    }
+  });
+  return g;
+}
+
+// The record read every step seconds from its first time, linearly between its own times.
+Grid_Track On_Even_Clock(const Flight_Track& r, std::span<const double> times, double step,
+                         int threads) {
+  const int64_t n = int64_t(r.X.size());
+  const double first = times.front();
+  const int64_t size =
+      n < 2 ? n : int64_t(std::floor((times.back() - first) / step * (1 + 1e-12))) + 1;
+  Grid_Track g;
+  g.X.resize(size_t(size)), g.Y.resize(size_t(size)), g.Z.resize(size_t(size));
+  const int tasks = int((double(size) + Block_Task - 1) / Block_Task);
+  Run_Tasks(tasks, threads, [&](int k) {
+    const int64_t begin = int64_t(k) * int64_t(Block_Task);
+    const int64_t end = std::min(size, begin + int64_t(Block_Task));
+    if (begin >= end) return;
+    // The interval holding the piece's first time, then onward.
+    int64_t j = std::clamp<int64_t>(
+        std::upper_bound(times.begin(), times.end(), first + double(begin) * step) - times.begin() -
+            1,
+        0, std::max<int64_t>(0, n - 2));
+    for (int64_t m = begin; m < end; ++m) {
+      const double t = first + double(m) * step;
+      while (j + 2 < n && times[size_t(j + 1)] <= t) ++j;
+      const int64_t next = std::min(j + 1, n - 1);
+      const double span = times[size_t(next)] - times[size_t(j)];
+      const double w = span > 0 ? std::clamp((t - times[size_t(j)]) / span, 0.0, 1.0) : 0.0;
       g.X[size_t(m)] = std::lerp(r.X[size_t(j)], r.X[size_t(next)], w);
       g.Y[size_t(m)] = std::lerp(r.Y[size_t(j)], r.Y[size_t(next)], w);
       g.Z[size_t(m)] = std::lerp(r.Z[size_t(j)], r.Z[size_t(next)], w);
@@ -148,6 +182,38 @@ const char* Alignment_Verdict_Key(Alignment_Verdict verdict) {
   return "";
 }
 
+namespace {
+// Recordings with their own times: both read on one even clock, then aligned as plain records.
+Time_Alignment Align_Timed(const Alignment_Input& in, int threads) {
+  if (in.Flight.X.size() < size_t(Min_Samples) || in.Reference.X.size() < size_t(Min_Samples))
+    return {};
+  const auto times_of = [](std::span<const double> times, size_t n, double period_ms) {
+    if (!times.empty()) return std::vector<double>(times.begin(), times.end());
+    std::vector<double> even(n);
+    for (size_t i = 0; i < n; ++i) even[i] = double(i) * period_ms / 1000;
+    return even;
+  };
+  const std::vector<double> flight_times =
+      times_of(in.Flight_Times, in.Flight.X.size(), in.Flight_Period_Ms);
+  const std::vector<double> reference_times =
+      times_of(in.Reference_Times, in.Reference.X.size(), in.Reference_Period_Ms);
+  for (const std::vector<double>* t : {&flight_times, &reference_times})
+    if (!std::isfinite(t->front()) || !std::isfinite(t->back()) || First_Time_Fault(*t))
+      Raise(Error_Number::Invalid_Argument);
+  const double step =
+      in.Flight_Times.empty() ? in.Flight_Period_Ms / 1000 : Median_Interval(in.Flight_Times);
+  if (!(step > 0) || !std::isfinite(step)) Raise(Error_Number::Invalid_Argument);
+  const Grid_Track flight = On_Even_Clock(in.Flight, flight_times, step, threads);
+  const Grid_Track reference = On_Even_Clock(in.Reference, reference_times, step, threads);
+  Alignment_Input even = in;
+  even.Flight = flight.View();
+  even.Reference = reference.View();
+  even.Flight_Times = even.Reference_Times = {};
+  even.Flight_Period_Ms = even.Reference_Period_Ms = step * 1000;
+  return Align_In_Time(even);
+}
+}  // namespace
+
 Time_Alignment Align_In_Time(const Alignment_Input& in) {
   const int threads = std::max(1, in.Threads);
   for (const double period : {in.Flight_Period_Ms, in.Reference_Period_Ms})
@@ -155,6 +221,11 @@ Time_Alignment Align_In_Time(const Alignment_Input& in) {
   if (!(in.Min_Overlap > 0 && in.Min_Overlap <= 1)) Raise(Error_Number::Invalid_Argument);
   Check(in.Flight, threads);
   Check(in.Reference, threads);
+  for (const auto& [times, track] :
+       {std::pair{in.Flight_Times, &in.Flight}, std::pair{in.Reference_Times, &in.Reference}})
+    if (!times.empty() && times.size() != track->X.size())
+      Raise(Error_Number::Subscript_Out_Of_Range);
+  if (!in.Flight_Times.empty() || !in.Reference_Times.empty()) return Align_Timed(in, threads);
   Time_Alignment result;
   if (in.Flight.X.size() < size_t(Min_Samples) || in.Reference.X.size() < size_t(Min_Samples))
     return result;

@@ -24,6 +24,7 @@
 //   left at the least and from one lag's cost to the next.
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "compute/Flight_Analysis.h"
 
@@ -39,6 +40,10 @@ const char* Alignment_Verdict_Key(Alignment_Verdict verdict);
 struct Alignment_Input {
   Flight_Track Flight, Reference;
   double Flight_Period_Ms = 0, Reference_Period_Ms = 0;
+  // A recording's own times (s, increasing, one a sample), or empty for one on its period. With
+  // either, both are read on one even clock at the flight's median interval from their first
+  // times, and the offset counts from those first times.
+  std::span<const double> Flight_Times, Reference_Times;
   // The least share of the shorter record, in time, that must be paired at the offset.
   double Min_Overlap = 0.5;
   int Threads = 1;

@@ -82,6 +82,16 @@ public:
     else
       canvas_.Print(QString::number(number));
   }
+  // A time of a recording's own clock, in the regional format.
+  void Print_Time(int32_t x, int32_t y, double seconds) {
+    canvas_.Set_Current(x, y);
+    const bool outside = x >= canvas_.Scale_Width() || y >= canvas_.Scale_Height() || x < -400 ||
+                         y < -4 * line_height_;
+    if (outside)
+      canvas_.Set_Current(0, static_cast<double>(y) + line_height_);
+    else
+      canvas_.Print(Real_To_Text(seconds));
+  }
 
 private:
   Raster& canvas_;
@@ -104,12 +114,20 @@ void Draw_Full_Numbers(Raster& picture, const Full_Picture_Description& D) {
     const bool time_axis = D.Index > 2;
     const double period = time_axis ? Text_To_Real(D.Period_Text) : 0;
     const int32_t shift = time_axis ? To_Int32(Text_To_Real(D.Shift_Text)) : 0;
+    const bool own_clock = time_axis && D.Flight_Times.has_value();
     for (int c = -1000; c <= 1000; c += 5) {
       const Full_View::Text_Place h_place =
           Full_View::Horizontal_Number_Place(c, ol, ot, ox, oy, ph, d);
       const int32_t nh = time_axis ? Full_View::Time_Number(c, s1, d, period, shift)
                                    : Full_View::Coordinate_Number(c, s1, d);
-      if (nh != 0) printer.Print(h_place.x, h_place.y, nh);
+      if (own_clock) {
+        // Counted on the file's clock; the count from the first drawn sample still says when
+        // the numbers end.
+        const double at = Full_View::Own_Time_Number(c, s1, d, period, D.Flight_Times->Origin);
+        if (at != 0) printer.Print_Time(h_place.x, h_place.y, at);
+      } else if (nh != 0) {
+        printer.Print(h_place.x, h_place.y, nh);
+      }
       const Full_View::Text_Place v_place =
           Full_View::Vertical_Number_Place(c, ol, ot, ox, oy, pw, ph, d);
       const int32_t nv = Full_View::Coordinate_Number(c, s2, d);

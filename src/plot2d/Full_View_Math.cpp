@@ -130,6 +130,11 @@ int32_t Time_Number(int c, double scale, int division_pixels, double period_ms, 
   return To_Int32(Tenths(seconds) + shift);
 }
 
+double Own_Time_Number(int c, double scale, int division_pixels, double period_ms,
+                       double origin_s) {
+  return Tenths(origin_s + period_ms * (Divided(c, scale) * division_pixels) / 1000.0);
+}
+
 Text_Place Horizontal_Number_Place(int c, int32_t origin_left, int32_t origin_top, int32_t offset_x,
                                    int32_t offset_y, int32_t picture_height, int division_pixels) {
   const int32_t x = Whole(static_cast<int64_t>(origin_left) +

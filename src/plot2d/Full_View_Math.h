@@ -62,6 +62,9 @@ int32_t Coordinate_Number(int c, double scale, int division_pixels);
 // The number at c divisions of a time axis of scale pixels per sample step: whole seconds plus
 // the shift.
 int32_t Time_Number(int c, double scale, int division_pixels, double period_ms, int32_t shift);
+// The same for a recording with a time column, whose first drawn sample is at origin_s of its
+// own clock: that time plus the seconds, to a tenth.
+double Own_Time_Number(int c, double scale, int division_pixels, double period_ms, double origin_s);
 
 // Where the numbers go: the horizontal ones 15 pixels above the horizontal axis, held at the
 // bottom (PH - 20) or the top edge; the vertical ones 4 pixels right of the vertical axis, held at

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "compute/Growing_Gaps.h"
 #include "compute/Local_Geodesy.h"
 #include "compute/Recording_Times.h"
 #include "platform/Series.h"
@@ -26,6 +28,8 @@ struct Recording_Track {
   std::optional<QString> Columns;
   // The whole second a date form's times count from (0 for times in numbers).
   int64_t Time_Origin = 0;
+  // While it is followed: its gaps kept up to date as lines arrive (none until the first look).
+  std::shared_ptr<Growing_Gaps> Growing;
 
   bool Timed() const { return !T.empty(); }
 };

@@ -59,6 +59,12 @@ QString Verdict_Text(Alignment_Verdict verdict) {
   }
   return {};
 }
+// A recording's times while it has one for each sample of track; otherwise none (on its period).
+std::span<const double> Own_Times(const Series& times, const Flight_Track& track) {
+  return times.size() > 1 && times.size() == track.X.size()
+             ? std::span<const double>(times.data(), times.size())
+             : std::span<const double>();
+}
 }  // namespace
 
 std::optional<std::vector<Flight_Analysis>> Trajectory_Session::Analyse_All_Flights(
@@ -128,16 +134,25 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
         against_reference
             ? Track_Of(Standard_X, Standard_Y, Standard_Z, int64_t(Standard_Last_Index) + 1)
             : Track_Of(Data_X, Data_Y, Data_Z, int64_t(Last_Index) + 1);
+    std::span<const double> reference_times = against_reference
+                                                  ? Own_Times(Recording().Reference.T, reference)
+                                                  : Own_Times(Recording().Flight.T, reference);
     // The reference and the trajectory share the main fields' shift, the first sample drawn.
     double reference_shift = Deviation_Points * period_ms / 1000.0;
+    if (const std::span<const double> t = Flight_Times(); t.size() > size_t(Deviation_Points))
+      reference_shift = t[size_t(Deviation_Points)] - t.front();
     double reference_period_ms = period_ms;
     // A further flight chosen to compare with: the others are aligned on its own clock.
     const size_t chosen = Compared_Analysis_Index().value_or(0) > 0 ? flights_.Compared_Flight : 0;
     if (to_trajectory && chosen > 0) {
       const Flight_Series& s = *flights_.Samples[chosen - 1];
       reference = Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size()));
+      reference_times = Own_Times(s.Track.T, reference);
       reference_period_ms = flights_.Entries[chosen - 1].Period_Ms;
-      reference_shift = flights_.First_Sample(chosen - 1) * reference_period_ms / 1000.0;
+      const int32_t first = flights_.First_Sample(chosen - 1);
+      reference_shift = reference_times.empty()
+                            ? first * reference_period_ms / 1000.0
+                            : reference_times[size_t(first)] - reference_times.front();
     }
     std::vector<std::pair<size_t, double>> found;
     QStringList refused;
@@ -150,6 +165,8 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
         input.Reference = reference;
         input.Flight_Period_Ms = flights_.Entries[i].Period_Ms;
         input.Reference_Period_Ms = reference_period_ms;
+        input.Flight_Times = Own_Times(s.Track.T, input.Flight);
+        input.Reference_Times = reference_times;
         input.Threads = Usable_Processors();
         verdicts[i] = Align_In_Time(input);
       }
@@ -166,7 +183,10 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Align_Flights_In_
       double shift = reference_shift + *verdicts[i]->Offset_S;
       // A flight found at the reference's own time is off by rounding only: it is at 0.
       if (shift < 0 && shift > -1e-9) shift = 0;
-      const double longest = flights_.Last_Index(i) * flights_.Entries[i].Period_Ms / 1000.0;
+      const Series& times = flights_.Samples[i]->Track.T;
+      const double longest = times.size() > 1 && times.size() == flights_.Samples[i]->X.size()
+                                 ? times.back() - times.front()
+                                 : flights_.Last_Index(i) * flights_.Entries[i].Period_Ms / 1000.0;
       if (!(shift >= 0) || shift > longest) {
         refused << QStringLiteral(
                        "«%1»: найденный сдвиг %2 с выходит за пределы от 0 до %3 с "
@@ -196,23 +216,29 @@ std::vector<std::optional<Time_Alignment>> Trajectory_Session::Find_Time_Offsets
     const Flight_Track reference = against_reference ? Track_Of(Standard_X, Standard_Y, Standard_Z,
                                                                 int64_t(Standard_Last_Index) + 1)
                                                      : trajectory;
+    const std::span<const double> trajectory_times = Own_Times(Recording().Flight.T, trajectory);
+    const std::span<const double> reference_times =
+        against_reference ? Own_Times(Recording().Reference.T, reference) : trajectory_times;
     std::vector<std::optional<Time_Alignment>> found(flights_.Size() + 1);
     Flights_Work work([&](const std::atomic<bool>&) {
-      const auto align = [&](const Flight_Track& flight, double flight_period_ms) {
+      const auto align = [&](const Flight_Track& flight, double flight_period_ms,
+                             std::span<const double> flight_times) {
         Alignment_Input input;
         input.Flight = flight;
         input.Reference = reference;
         input.Flight_Period_Ms = flight_period_ms;
         input.Reference_Period_Ms = period_ms;
+        input.Flight_Times = flight_times;
+        input.Reference_Times = reference_times;
         input.Threads = Usable_Processors();
         return Align_In_Time(input);
       };
-      if (against_reference) found[0] = align(trajectory, period_ms);
+      if (against_reference) found[0] = align(trajectory, period_ms, trajectory_times);
       for (size_t i = 0; i < flights_.Size(); ++i) {
         if (!flights_.Entries[i].Shown) continue;
         const Flight_Series& s = *flights_.Samples[i];
-        found[i + 1] =
-            align(Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size())), flights_.Entries[i].Period_Ms);
+        const Flight_Track flight = Track_Of(s.X, s.Y, s.Z, int64_t(s.X.size()));
+        found[i + 1] = align(flight, flights_.Entries[i].Period_Ms, Own_Times(s.Track.T, flight));
       }
     });
     The_Platform().Wait_For(work, QStringLiteral("Выравнивание полетов по времени"));

@@ -27,7 +27,12 @@ void Trajectory_Session::Follow_Recording_Grew(Append_Result& read, int64_t kept
   if (timed) {
     // The new times go on from the last one kept; one that does not ends the new samples there,
     // as a damaged line does.
-    flight.T.resize(std::min<size_t>(flight.T.size(), size_t(std::max<int64_t>(kept, 0))));
+    const size_t kept_times = std::min<size_t>(flight.T.size(), size_t(std::max<int64_t>(kept, 0)));
+    // The gaps are kept up to date line by line rather than found again over every sample.
+    if (!flight.Growing) flight.Growing = std::make_shared<Growing_Gaps>();
+    if (!flight.Growing->Covers(flight.T)) flight.Growing->Reset(flight.T);
+    flight.Growing->Truncate(flight.T, kept_times);
+    flight.T.resize(kept_times);
     double before = flight.T.empty() ? 0 : flight.T.back();
     for (size_t k = 0; k < read.T.size(); ++k) {
       const bool first_ever = flight.T.empty() && k == 0;
@@ -76,7 +81,8 @@ void Trajectory_Session::Follow_Recording_Grew(Append_Result& read, int64_t kept
   }
   if (timed) {
     flight.T.insert(flight.T.end(), read.T.begin(), read.T.end());
-    flight.Gaps = Find_Gaps(flight.T);
+    flight.Growing->Append(flight.T);
+    flight.Gaps = flight.Growing->Gaps(flight.T);
   }
 }
 

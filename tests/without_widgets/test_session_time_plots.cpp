@@ -209,20 +209,41 @@ TEST_P(Session_Time_Plots, Times_At_The_Period_Draw_The_Plain_Pictures) {
   std::vector<QImage> plain;
   for (size_t k = 0; k < 6; ++k) plain.push_back(Test_State(session).Pictures[k].Picture().copy());
   session.Command_Save_Full_Pictures_Click();
-  const QString timed = Write(QStringLiteral("timed.csv"), Timed_Lines(even));
-  ASSERT_TRUE(session.Open_Trajectory(timed));
+  const QString half = Write(QStringLiteral("half.csv"), Timed_Lines(even));
+  ASSERT_TRUE(session.Open_Trajectory(half));
   ASSERT_TRUE(session.Recording().Flight.Timed());
   for (size_t k = 0; k < 6; ++k)
     EXPECT_EQ(Test_State(session).Pictures[k].Picture(), plain[k]) << k;
+  // The full-screen time axis reads the file's own clock: from 0, its numbers are the plain ones.
+  // (Whole seconds from 0 would read as milliseconds without the unit named.)
+  for (size_t i = 0; i < even.size(); ++i) even[i].t = double(i);
+  const QString timed =
+      Write(QStringLiteral("timed.csv"), Timed_Lines(even).replace(0, 1, "t [s]"));
+  ASSERT_TRUE(session.Open_Trajectory(timed));
+  ASSERT_TRUE(session.Recording().Flight.Timed());
   session.Command_Save_Full_Pictures_Click();
   const QStringList plain_full = Picture_Names(folder.filePath(QStringLiteral("plain.csv")), true);
   const QStringList timed_full = Picture_Names(timed, true);
   ASSERT_EQ(plain_full.size(), 6);
   ASSERT_EQ(timed_full.size(), 6);
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < 3; ++k) {
     QFile a(plain_full[k]), b(timed_full[k]);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << k;
     EXPECT_EQ(a.readAll(), b.readAll()) << k;
+  }
+  // Along time the lines are the same; only the numbers may differ (tenths where the plain
+  // axis rounds to whole seconds), on their one row.
+  for (int k = 3; k < 6; ++k) {
+    const QImage a(plain_full[k]), b(timed_full[k]);
+    ASSERT_EQ(a.size(), b.size()) << k;
+    int first = a.height(), last = -1;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y)) {
+          first = std::min(first, y), last = std::max(last, y);
+          break;
+        }
+    EXPECT_LT(last - first, 24) << k;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compute/Flight_Analysis.h"
+#include "compute/Time_Alignment.h"
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
@@ -219,6 +220,44 @@ TEST_P(Session_Timed_Flights, A_Geographic_Flight_Is_In_The_Trajectorys_Frame) {
   }
   EXPECT_GT(std::fabs(Test_State(session).Data_X[4]), 100.0)
       << "the fifth sample lies away from the origin";
+}
+
+TEST_P(Session_Timed_Flights, Time_Alignment_Finds_A_Timed_Flights_Offset_On_Its_Own_Times) {
+  // The same motion recorded twice on clocks of their own, unevenly (and the flight with a gap of
+  // 4 s): the flight's events come 23.45 s after its start later than after the trajectory's.
+  const auto at = [](double s) {
+    return std::array<double, 3>{300 * std::sin(0.05 * s) + 60 * std::sin(0.31 * s + 1) + 2 * s,
+                                 200 * std::cos(0.04 * s) + 40 * std::sin(0.23 * s),
+                                 500 + 30 * std::sin(0.11 * s)};
+  };
+  const auto recording = [&](double start, double delay, size_t n, double phase, size_t gap) {
+    QByteArray text = "t;x;y;z\n";
+    double t = start;
+    for (size_t i = 0; i < n; ++i) {
+      const std::array<double, 3> p = at(t - start - delay);
+      text += QByteArray::number(t, 'f', 6) + ';' + QByteArray::number(p[0], 'f', 6) + ';' +
+              QByteArray::number(p[1], 'f', 6) + ';' + QByteArray::number(p[2], 'f', 6) + '\n';
+      t += 0.1 * (1 + 0.4 * std::sin(1.9 * double(i) + phase)) + (i == gap ? 4 : 0);
+    }
+    return text;
+  };
+  ASSERT_TRUE(session.Open_Trajectory(
+      Write(QStringLiteral("one.csv"), recording(1000.25, 0, 4000, 0, size_t(-1)))))
+      << said.toStdString();
+  ASSERT_TRUE(session.Add_Flight(
+      Write(QStringLiteral("two.csv"), recording(7.5, 23.45, 3000, 1, 700)), 0, 1000))
+      << said.toStdString();
+  ASSERT_FALSE(session.Flights().Samples[0]->Track.T.empty());
+  const auto verdicts = session.Align_Flights_In_Time(1000, true);
+  ASSERT_EQ(verdicts.size(), 1u);
+  ASSERT_TRUE(verdicts[0]);
+  ASSERT_EQ(verdicts[0]->Verdict, Alignment_Verdict::Found) << said.toStdString();
+  // Within one sample of the flight's (about 0.1 s).
+  EXPECT_NEAR(session.Flights().Entries[0].Shift_S, 23.45, 0.1) << said.toStdString();
+  const auto offsets = session.Find_Time_Offsets(1000);
+  ASSERT_EQ(offsets.size(), 2u);
+  ASSERT_TRUE(offsets[1] && offsets[1]->Offset_S);
+  EXPECT_NEAR(*offsets[1]->Offset_S, 23.45, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Session_Timed_Flights,
