@@ -515,6 +515,25 @@ TEST(Window_Places, A_Place_Comes_Back_On_A_Screen_And_No_Larger_Than_It) {
       return s.contains(fitted);
     })) << c.name;
   }
+  // With the window system's frame (8 across, 30 down): the whole frame on the screen, the inside
+  // smaller by it where the place is as large as the screen.
+  const struct {
+    Window_Place place;
+    QRect fitted;
+  } framed[] = {
+      {{100, 50, 800, 600, false}, QRect(100, 50, 800, 600)},
+      {{1650, 250, 3000, 3000, false}, QRect(1600, 200, 1358, 738)},
+      {{20, 20, 1560, 1190, false}, QRect(20, 0, 1560, 1170)},
+      {{-90000, 90000, 640, 480, false}, QRect(0, 690, 640, 480)},
+  };
+  for (const auto& c : framed) {
+    const QRect fitted = Fitted_Place(c.place, screens, QSize(8, 30));
+    EXPECT_EQ(fitted, c.fitted) << fitted.x() << " " << fitted.y() << " " << fitted.width() << " "
+                                << fitted.height();
+    const QRect whole(fitted.topLeft(), fitted.size() + QSize(8, 30));
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                            [&](const QRect& s) { return s.contains(whole); }));
+  }
   // Without screens (none told yet) the place is taken as it is.
   EXPECT_EQ(Fitted_Place({5, 6, 7, 8, false}, {}), QRect(5, 6, 7, 8));
 }
