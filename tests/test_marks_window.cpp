@@ -801,6 +801,23 @@ TEST_F(Marks_Window, Markers_Set_By_Keys_Show_On_The_Analysis_Plots_And_Never_In
       ASSERT_NE(shown.pixelColor(x, y), Mark_A_Colour()) << y;
     // The two plots shown without a reference.
     for (size_t k = 0; k < 2; ++k) EXPECT_EQ(analysis->Plots[k]->Picture(), before[k]) << k;
+    if (c.flight) {
+      // As wide as a 1366 x 768 screen lets it be: the A-B table's captions are whole, the
+      // flights' columns reached by its bar.
+      Activate(form.get());
+      Session().Move_Cursor(11);
+      Key(form.get(), Qt::Key_BracketLeft);
+      Session().Move_Cursor(41);
+      Key(form.get(), Qt::Key_BracketRight);
+      analysis->resize(1340, 700);
+      QApplication::processEvents();
+      QTableWidget* table = analysis->Intervals->Table_Interval;
+      ASSERT_GT(table->rowCount(), 10);
+      for (int r = 0; r < table->rowCount(); ++r)
+        EXPECT_GE(table->columnWidth(0),
+                  table->fontMetrics().horizontalAdvance(table->item(r, 0)->text()))
+            << table->item(r, 0)->text().toStdString();
+    }
     analysis->close();
     QApplication::processEvents();
   }
