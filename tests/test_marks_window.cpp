@@ -729,3 +729,96 @@ TEST_F(Marks_Window, Events_Are_Drawn_Into_The_Full_Screen_And_3D_Pictures_Too) 
   EXPECT_EQ(full.Picture_2d_Full->Picture(), full_before);
   EXPECT_EQ(view.Picture_3D->Picture(), view_before);
 }
+
+// Markers set by keys on the main window show as lines on the analysis window's plots, and,
+// dashed, where an overlaid flight's curve has that moment; the pictures themselves keep none.
+TEST_F(Marks_Window, Markers_Set_By_Keys_Show_On_The_Analysis_Plots_And_Never_In_Their_Pictures) {
+  struct Case {
+    bool flight;  // a further flight, shifted by 2 s, overlaid
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.flight);
+    Session().Clear_Marks();
+    if (c.flight) {
+      QByteArray line;
+      for (int i = 0; i < 40; ++i) line += QByteArray::number(i * 5) + ";0;0\n";
+      ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("line.csv"), line), 2, 500));
+    }
+    Activate(form.get());
+    Press_Button(form->Command_Analysis);
+    Analysis_Form* analysis = form->Analysis_Window();
+    ASSERT_NE(analysis, nullptr);
+    Show_Large(analysis);
+    QApplication::processEvents();
+    std::vector<QImage> before;
+    for (Analysis_Plot* plot : analysis->Plots) before.push_back(plot->Picture());
+
+    Activate(form.get());
+    Session().Move_Cursor(11);
+    Key(form.get(), Qt::Key_BracketLeft);
+    Session().Move_Cursor(41);
+    Key(form.get(), Qt::Key_BracketRight);
+    Session().Move_Cursor(30);  // the cursor's own line elsewhere
+    QApplication::processEvents();
+    ASSERT_EQ(Session().Mark_Sample(Mark::A), 11);
+    ASSERT_EQ(Session().Mark_Sample(Mark::B), 41);
+
+    for (size_t k = 0; k < 2; ++k) {
+      Analysis_Plot& plot = *analysis->Plots[k];
+      EXPECT_EQ(plot.Picture(), before[k]) << k;
+      const QImage shown = plot.grab().toImage();
+      const Time_Plot_Axes& axes = plot.Axes();
+      const auto in_colour = [&](double t, const QColor& colour) {
+        const int x = axes.Column(t);
+        int count = 0;
+        for (int y = axes.Top; y <= axes.Bottom(); ++y)
+          if (shown.pixelColor(x, y) == colour) ++count;
+        return count;
+      };
+      // 1000 ms a sample: A at 10 s, B at 40 s on the trajectory's clock.
+      EXPECT_GT(in_colour(10, Mark_A_Colour()), axes.Height / 2) << k;
+      EXPECT_GT(in_colour(40, Mark_B_Colour()), axes.Height / 2) << k;
+      // The flight's first drawn sample (its 4th, at 2 s) stands at the trajectory's first: its
+      // moment of A is at 12 s on the axis; B's, 42 s, is beyond its last sample (19.5 s).
+      const int dashed = in_colour(12, Mark_A_Colour());
+      if (c.flight) {
+        EXPECT_GT(dashed, axes.Height / 4) << k;
+        EXPECT_LT(dashed, axes.Height) << k;
+      } else {
+        EXPECT_EQ(dashed, 0) << k;
+      }
+      EXPECT_EQ(in_colour(42, Mark_B_Colour()), 0) << k;
+    }
+
+    // Cleared by the main window's button: the lines go, the pictures never changed.
+    Activate(form.get());
+    Press_Button(panel->Command_Clear_Marks);
+    QApplication::processEvents();
+    Analysis_Plot& plot = *analysis->Plots[0];
+    const QImage shown = plot.grab().toImage();
+    const int x = plot.Axes().Column(10);
+    for (int y = plot.Axes().Top; y <= plot.Axes().Bottom(); ++y)
+      ASSERT_NE(shown.pixelColor(x, y), Mark_A_Colour()) << y;
+    // The two plots shown without a reference.
+    for (size_t k = 0; k < 2; ++k) EXPECT_EQ(analysis->Plots[k]->Picture(), before[k]) << k;
+    if (c.flight) {
+      // As wide as a 1366 x 768 screen lets it be: the A-B table's captions are whole, the
+      // flights' columns reached by its bar.
+      Activate(form.get());
+      Session().Move_Cursor(11);
+      Key(form.get(), Qt::Key_BracketLeft);
+      Session().Move_Cursor(41);
+      Key(form.get(), Qt::Key_BracketRight);
+      analysis->resize(1340, 700);
+      QApplication::processEvents();
+      QTableWidget* table = analysis->Intervals->Table_Interval;
+      ASSERT_GT(table->rowCount(), 10);
+      for (int r = 0; r < table->rowCount(); ++r)
+        EXPECT_GE(table->columnWidth(0),
+                  table->fontMetrics().horizontalAdvance(table->item(r, 0)->text()))
+            << table->item(r, 0)->text().toStdString();
+    }
+    analysis->close();
+    QApplication::processEvents();
+  }
+}

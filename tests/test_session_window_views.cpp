@@ -13,6 +13,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "analysis/Analysis_Form.h"
+#include "app/Flight_List_Form.h"
 #include "desktop/Window_Places.h"
 #include "frame/Numeric_Field.h"
 #include "frame/Playback_Bar.h"
@@ -353,6 +355,138 @@ TEST_F(Session_Window_Values, Absurd_Views_And_Places_Are_Kept_Within_The_Contro
   EXPECT_TRUE(std::isfinite(Session().View_3D().Axis_Angles[0]));
 }
 
+// The analysis and flight list windows: open or shut as saved, each where it was; a shut one
+// leaves no section, so the file is as it was before either window was kept.
+TEST_F(Session_Window_Values, The_Analysis_And_Flight_List_Windows_Come_Back_Open_And_In_Place) {
+  struct Case {
+    bool analysis, list;
+  };
+  const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+  for (const Case c : cases) {
+    SCOPED_TRACE(std::to_string(c.analysis) + std::to_string(c.list));
+    Open_Window();
+    Load(Write_File(QStringLiteral("work/run.csv"), Track(300)));
+    ASSERT_EQ(Test_State(Session()).Count_Max, 300);
+    QRect analysis_place, list_place;
+    if (c.analysis) {
+      Click(form->Command_Analysis);
+      Analysis_Form* analysis = form->Analysis_Window();
+      ASSERT_NE(analysis, nullptr);
+      analysis->resize(1100, 700);
+      analysis->move(120, 90);
+      QApplication::processEvents();
+      analysis_place = QRect(analysis->pos(), analysis->size());
+    }
+    if (c.list) {
+      Click(form->Command_Flight_List);
+      Flight_List_Form* list = form->Flight_List_Window();
+      ASSERT_NE(list, nullptr);
+      ASSERT_TRUE(list->isVisible());
+      list->resize(640, 330);
+      list->move(700, 610);
+      QApplication::processEvents();
+      list_place = QRect(list->pos(), list->size());
+    }
+    const QString session = Work(QStringLiteral("windows.session"));
+    Answer_Save(session);
+    Activate(form.get());
+    Click(form->Command_Save_Session);
+    QFile file(session);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_EQ(bytes.contains("[Analysis_Window]\n"), c.analysis);
+    EXPECT_EQ(bytes.contains("[Flight_List_Window]\n"), c.list);
+
+    Open_Window();
+    const size_t messages = platform.messages.size();
+    Answer_Open(session);
+    Click(form->Command_Open_Session);
+    EXPECT_EQ(platform.messages.size(), messages);
+    Analysis_Form* analysis = form->Analysis_Window();
+    ASSERT_EQ(analysis != nullptr && analysis->isVisible(), c.analysis);
+    if (c.analysis) {
+      EXPECT_EQ(analysis->pos(), analysis_place.topLeft());
+      EXPECT_EQ(analysis->size(), analysis_place.size());
+      EXPECT_TRUE(analysis->Analysis().has_value());
+    }
+    Flight_List_Form* list = form->Flight_List_Window();
+    ASSERT_EQ(list != nullptr && list->isVisible(), c.list);
+    if (c.list) {
+      EXPECT_EQ(list->pos(), list_place.topLeft());
+      EXPECT_EQ(list->size(), list_place.size());
+    }
+    if (form->Analysis_Window()) form->Analysis_Window()->close();
+  }
+}
+
+// Places no screen has are fitted to it; a file from before these windows were kept (no such
+// sections) opens with both shut and no message.
+TEST_F(Session_Window_Values,
+       Absurd_Analysis_And_List_Places_Fit_The_Screen_And_Old_Files_Open_Shut) {
+  Load(Write_File(QStringLiteral("work/run.csv"), Track(300)));
+  Click(form->Command_Analysis);
+  Click(form->Command_Flight_List);
+  ASSERT_NE(form->Analysis_Window(), nullptr);
+  const QString session = Work(QStringLiteral("absurd_windows.session"));
+  Answer_Save(session);
+  Activate(form.get());
+  Click(form->Command_Save_Session);
+  QFile file(session);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  file.close();
+  const auto replace_place = [&saved](const QByteArray& section, const QByteArray& place) {
+    QByteArray bytes = saved;
+    const qsizetype at = bytes.indexOf("[" + section + "]\n");
+    const qsizetype key = bytes.indexOf("Window_Place=", at);
+    const qsizetype end = bytes.indexOf('\n', key);
+    if (at < 0 || key < 0 || end < 0) return QByteArray();
+    bytes.replace(key, end - key, "Window_Place=" + place);
+    return bytes;
+  };
+  const auto open = [&](const QByteArray& bytes) {
+    EXPECT_FALSE(bytes.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    if (form->Analysis_Window()) form->Analysis_Window()->close();
+    Open_Window();
+    const size_t messages = platform.messages.size();
+    Answer_Open(session);
+    Click(form->Command_Open_Session);
+    EXPECT_EQ(platform.messages.size(), messages)
+        << (platform.messages.empty() ? "" : platform.messages.back().text.toStdString());
+  };
+  const QRect screen(0, 0, 1600, 1200);
+  const auto on_screen = [&](QWidget* window) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(screen.contains(window->pos())) << window->x() << " " << window->y();
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+  };
+  open(replace_place("Analysis_Window", "-900000 900000 999999 999999 0"));
+  on_screen(form->Analysis_Window());
+  on_screen(form->Flight_List_Window());
+  open(replace_place("Flight_List_Window", "50000 -50000 3 3 1"));
+  on_screen(form->Analysis_Window());
+  on_screen(form->Flight_List_Window());
+
+  // Without both sections: as such a file opened before.
+  QByteArray old = saved;
+  for (const QByteArray section :
+       {QByteArray("Analysis_Window"), QByteArray("Flight_List_Window")}) {
+    const qsizetype at = old.indexOf("[" + section + "]\n");
+    ASSERT_GE(at, 0);
+    const qsizetype next = old.indexOf("\n[", at + 1);
+    old.remove(at, next - at + 1);
+  }
+  open(old);
+  EXPECT_EQ(form->Analysis_Window(), nullptr);
+  EXPECT_FALSE(form->Flight_List_Window() && form->Flight_List_Window()->isVisible());
+}
+
 struct Place_Case {
   const char* name;
   Window_Place place;
@@ -380,6 +514,25 @@ TEST(Window_Places, A_Place_Comes_Back_On_A_Screen_And_No_Larger_Than_It) {
     EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [&](const QRect& s) {
       return s.contains(fitted);
     })) << c.name;
+  }
+  // With the window system's frame (8 across, 30 down): the whole frame on the screen, the inside
+  // smaller by it where the place is as large as the screen.
+  const struct {
+    Window_Place place;
+    QRect fitted;
+  } framed[] = {
+      {{100, 50, 800, 600, false}, QRect(100, 50, 800, 600)},
+      {{1650, 250, 3000, 3000, false}, QRect(1600, 200, 1358, 738)},
+      {{20, 20, 1560, 1190, false}, QRect(20, 0, 1560, 1170)},
+      {{-90000, 90000, 640, 480, false}, QRect(0, 690, 640, 480)},
+  };
+  for (const auto& c : framed) {
+    const QRect fitted = Fitted_Place(c.place, screens, QSize(8, 30));
+    EXPECT_EQ(fitted, c.fitted) << fitted.x() << " " << fitted.y() << " " << fitted.width() << " "
+                                << fitted.height();
+    const QRect whole(fitted.topLeft(), fitted.size() + QSize(8, 30));
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(),
+                            [&](const QRect& s) { return s.contains(whole); }));
   }
   // Without screens (none told yet) the place is taken as it is.
   EXPECT_EQ(Fitted_Place({5, 6, 7, 8, false}, {}), QRect(5, 6, 7, 8));

@@ -48,6 +48,8 @@ Analysis_Form::Analysis_Form(Analysis_Links links) : links_(std::move(links)) {
   Build_Controls();
   cursor_listener_ = links_.Session->Subscribe_Changes([this](Changes what) {
     if (Has(what, Change::Cursor)) Show_Cursor(links_.Session->Cursor_Sample());
+    if (Has(what, Change::Marks))
+      for (Analysis_Plot* plot : Plots) plot->Refresh();
   });
 }
 
@@ -79,6 +81,7 @@ void Analysis_Form::Build_Controls() {
       if (Picks_Sample(button)) Pick_Time(k, x);
     });
     Build_Mark_Drag(k);
+    Build_Mark_Lines(k);
   }
 
   Table_Figures = new QTableWidget(0, int(Analysis_Table_Headers.size()), this);

@@ -4,6 +4,7 @@
 // given to draw and save, and reads everything else from the session and the main window. It
 // shows the shared cursor (a line on each plot, the values at it under the figures) and a
 // Ctrl+click on a plot moves it.
+#include <QImage>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QWidget>
@@ -72,6 +73,10 @@ private:
   int64_t Time_Sample_At(int k, double x) const;
   // A Shift+Ctrl drag on plot k moves the marker its press set (Analysis_Form_Marks.cpp).
   void Build_Mark_Drag(int k);
+  // Markers A and B as lines over plot k on the screen (Analysis_Form_Marks.cpp): at the
+  // trajectory's sample and, dashed, where each overlaid flight's curve has that moment.
+  void Build_Mark_Lines(int k);
+  void Draw_Marks(int k, QImage& frame) const;
   int dragged_mark_ = -1;  // 0 A, 1 B while a Shift+Ctrl drag moves it
   void Stop_Following();
 

@@ -63,8 +63,10 @@ void Fill(QTableWidget* table, const std::vector<QStringList>& rows) {
     }
 }
 
-// The headers of a table whose columns change with the flights shown.
-void Set_Headers(QTableWidget* table, const QStringList& headers) {
+// The headers of a table whose columns change with the flights shown. With several flights the
+// captions keep their whole width (the flights' columns are reached by the table's bar): squeezed
+// by the columns of two flights or more they would be cut to a few letters.
+void Set_Headers(QTableWidget* table, const QStringList& headers, bool several) {
   if (table->columnCount() == headers.size()) {
     bool same = true;
     for (int c = 0; c < table->columnCount() && same; ++c)
@@ -74,7 +76,8 @@ void Set_Headers(QTableWidget* table, const QStringList& headers) {
   table->setRowCount(0);
   table->setColumnCount(int(headers.size()));
   table->setHorizontalHeaderLabels(headers);
-  table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  table->horizontalHeader()->setSectionResizeMode(
+      0, several ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
   for (int c = 1; c < table->columnCount(); ++c)
     table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }
@@ -228,7 +231,7 @@ void Interval_Tables::Show_Intervals() {
     const int32_t a = session.Mark_Sample(Mark::A), b = session.Mark_Sample(Mark::B);
     const std::vector<QString> names = Flights_Intervals::Names(session);
     const bool several = names.size() > 1;
-    Set_Headers(Table_Interval, several ? Flights_Headers(names) : Interval_Headers);
+    Set_Headers(Table_Interval, several ? Flights_Headers(names) : Interval_Headers, several);
     if (a != 0 && b != 0 && period > 0 && several) {
       if (const auto f = session.Marked_Flights_Figures(period, choice.Reference))
         rows = Flights_Rows(*f);
@@ -265,7 +268,7 @@ void Interval_Tables::Show_Intervals() {
     if (key == segments_key_) return;
     segments_key_ = key;
     std::vector<QStringList> segments;
-    Set_Headers(Table_Segments, several ? Flights_Segment_Headers() : Segment_Headers);
+    Set_Headers(Table_Segments, several ? Flights_Segment_Headers() : Segment_Headers, several);
     if (several) {
       if (session.Events().size() >= 2 && period > 0)
         if (const auto found = session.Event_Segment_Flights_Figures(period, choice.Reference))

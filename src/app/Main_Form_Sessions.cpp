@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "analysis/Analysis_Form.h"
+#include "app/Flight_List_Form.h"
 #include "app/Main_Form.h"
 #include "desktop/Twips.h"
 #include "desktop/Window_Places.h"
@@ -57,6 +59,8 @@ void Main_Form::Command_Save_Session_Click() {
     Session().Keep_Window_Place(Placed_Window::Main, Place_Of(this));
     Session().Keep_Window_Place(Placed_Window::Full, Place_Of(The_Full_Form()));
     Session().Keep_Window_Place(Placed_Window::View_3D, Place_Of(The_Form_3D()));
+    Session().Keep_Window_Place(Placed_Window::Analysis, Place_Of(Analysis_Window()));
+    Session().Keep_Window_Place(Placed_Window::Flight_List, Place_Of(Flight_List_Window()));
     Session().Save_Session(File_System::Absolute_Path(*path));
   });
 }
@@ -108,6 +112,20 @@ bool Main_Form::Open_Session(const QString& path) {
       Open_Full_Form();
       const auto place = Session().Kept_Window_Place(Placed_Window::Full);
       if (Full_Form* full = The_Full_Form(); full && place) Put_In_Place(full, *place);
+    }
+    // The analysis and the flight list last, each afresh where it was (or shut, as it was).
+    Close_Analysis_Form();
+    if (flight_list_) flight_list_->hide();
+    if (Session().Window_Open_In_Session(Placed_Window::Analysis)) {
+      Command_Analysis_Click();
+      const auto place = Session().Kept_Window_Place(Placed_Window::Analysis);
+      if (Analysis_Form* analysis = Analysis_Window(); analysis && place)
+        Put_In_Place(analysis, *place);
+    }
+    if (Session().Window_Open_In_Session(Placed_Window::Flight_List)) {
+      Command_Flight_List_Click();
+      const auto place = Session().Kept_Window_Place(Placed_Window::Flight_List);
+      if (Flight_List_Form* list = Flight_List_Window(); list && place) Put_In_Place(list, *place);
     }
   });
   return opened;

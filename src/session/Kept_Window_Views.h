@@ -9,7 +9,7 @@
 
 #include "platform/Window_Place.h"
 
-enum class Placed_Window { Main, Full, View_3D };
+enum class Placed_Window { Main, Full, View_3D, Analysis, Flight_List };
 
 // The full-screen window on its plot: its two lists' entries chosen (as the lists show them), its
 // bars' positions and the pan in pixels.
@@ -34,6 +34,7 @@ struct Kept_Window_Views {
   std::optional<Kept_3D_View> View_3D;
   // Whether the file says the window was open.
   bool Full_Open = false, View_3D_Open = false;
+  bool Analysis_Open = false, Flight_List_Open = false;
   // As the windows told them before the last save, or as the last file opened gave them.
-  std::array<std::optional<Window_Place>, 3> Places;
+  std::array<std::optional<Window_Place>, 5> Places;
 };

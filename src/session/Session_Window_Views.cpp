@@ -99,6 +99,8 @@ void Trajectory_Session::Keep_Window_Place(Placed_Window window,
   kept_views_.Places[static_cast<size_t>(window)] = place;
   if (window == Placed_Window::Full) kept_views_.Full_Open = place.has_value();
   if (window == Placed_Window::View_3D) kept_views_.View_3D_Open = place.has_value();
+  if (window == Placed_Window::Analysis) kept_views_.Analysis_Open = place.has_value();
+  if (window == Placed_Window::Flight_List) kept_views_.Flight_List_Open = place.has_value();
 }
 
 std::optional<Window_Place> Trajectory_Session::Kept_Window_Place(Placed_Window window) const {
@@ -109,6 +111,8 @@ bool Trajectory_Session::Window_Open_In_Session(Placed_Window window) const {
   switch (window) {
     case Placed_Window::Full: return kept_views_.Full_Open;
     case Placed_Window::View_3D: return kept_views_.View_3D_Open;
+    case Placed_Window::Analysis: return kept_views_.Analysis_Open;
+    case Placed_Window::Flight_List: return kept_views_.Flight_List_Open;
     case Placed_Window::Main: return true;
   }
   return false;
@@ -184,11 +188,25 @@ void Trajectory_Session::Write_Window_Views(Session_Values& v) const {
         c.push_back({Axis_Angle_Keys[a], Exact_Text(*kept_3d->Axis_Angles[a])});
   }
   if (open_3d) Put_Place(v.Window_3D, kept_views_.Places[2]);
+
+  // The analysis and flight list windows only while open: their place and that they were.
+  const auto put_open = [this](std::vector<Session_Control>& controls, bool open, size_t at) {
+    if (!open) return;
+    controls.push_back({Shown_Key, QStringLiteral("1")});
+    Put_Place(controls, kept_views_.Places[at]);
+  };
+  put_open(v.Analysis_Window, kept_views_.Analysis_Open, 3);
+  put_open(v.Flight_List_Window, kept_views_.Flight_List_Open, 4);
 }
 
 void Trajectory_Session::Keep_Window_Views(const Session_Values& v) {
   Kept_Window_Views kept;
   kept.Places[0] = Place_Of(v.Main_Window);
+  // An older file has neither section: both windows stay shut, as they opened then.
+  kept.Analysis_Open = Flag_Of(v.Analysis_Window, Shown_Key);
+  if (kept.Analysis_Open) kept.Places[3] = Place_Of(v.Analysis_Window);
+  kept.Flight_List_Open = Flag_Of(v.Flight_List_Window, Shown_Key);
+  if (kept.Flight_List_Open) kept.Places[4] = Place_Of(v.Flight_List_Window);
 
   // A file written before these sections held anything keeps the windows as they open.
   if (Value_Of(v.Full_Window, Shown_Key)) {

@@ -32,8 +32,9 @@ const QString End = QStringLiteral("Session_End");
 const QString Reference_Section = QStringLiteral("Reference");
 const QString Scales_Section = QStringLiteral("Scales");
 const QString Events_Section = QStringLiteral("Events");
-const QString Window_Sections[3] = {QStringLiteral("Main_Window"), QStringLiteral("Full_Window"),
-                                    QStringLiteral("Window_3D")};
+const QString Window_Sections[5] = {QStringLiteral("Main_Window"), QStringLiteral("Full_Window"),
+                                    QStringLiteral("Window_3D"), QStringLiteral("Analysis_Window"),
+                                    QStringLiteral("Flight_List_Window")};
 const QString Modes[] = {QStringLiteral("GV"), QStringLiteral("IZO_X"), QStringLiteral("IZO_Y"),
                          QStringLiteral("IZO_Z")};
 
@@ -202,9 +203,11 @@ public:
       if (!v_.Scales[size_t(i)].isEmpty())
         scales.push_back({Scale_Key(i), Control_Text(v_.Scales[size_t(i)])});
     ini_.Append_Section(Scales_Section, scales);
-    const std::vector<Session_Control>* windows[3] = {&v_.Main_Window, &v_.Full_Window,
-                                                      &v_.Window_3D};
-    for (int w = 0; w < 3; ++w) {
+    const std::vector<Session_Control>* windows[5] = {&v_.Main_Window, &v_.Full_Window,
+                                                      &v_.Window_3D, &v_.Analysis_Window,
+                                                      &v_.Flight_List_Window};
+    for (int w = 0; w < 5; ++w) {
+      if (w >= 3 && windows[w]->empty()) continue;  // a shut window: the file as it always was
       if (windows[w]->size() > size_t(Session_Control_Limit))
         Unwritable(QStringLiteral("столько полей окна"));
       Entries controls;
@@ -317,8 +320,9 @@ public:
     const Key_Values scales(ini_.Entries(Scales_Section));
     for (int i = 0; i < Session_Scale_Count; ++i)
       v.Scales[size_t(i)] = Control(scales.Get(Scale_Key(i)).value_or(QString()), Scale_Key(i));
-    std::vector<Session_Control>* windows[3] = {&v.Main_Window, &v.Full_Window, &v.Window_3D};
-    for (int w = 0; w < 3; ++w) {
+    std::vector<Session_Control>* windows[5] = {&v.Main_Window, &v.Full_Window, &v.Window_3D,
+                                                &v.Analysis_Window, &v.Flight_List_Window};
+    for (int w = 0; w < 5; ++w) {
       const Entries controls = ini_.Entries(Window_Sections[w]);
       if (controls.size() > size_t(Session_Control_Limit))
         Damaged(Window_Sections[w] +

@@ -107,6 +107,8 @@ struct Session_Values {
   std::optional<QString> Reference;     // absolute
   std::optional<QString> Reference_Columns;
   std::vector<Session_Control> Main_Window, Full_Window, Window_3D;
+  // The analysis and flight list windows' places while they are open; no section while shut.
+  std::vector<Session_Control> Analysis_Window, Flight_List_Window;
   // The chosen entry of each scale list Combo_Scale1 to Combo_Scale12, as the list shows it.
   std::array<QString, Session_Scale_Count> Scales{};
   int Full_Picture = 0;                // the overview plot (0 to 5) the full-screen window shows
