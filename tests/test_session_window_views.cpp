@@ -475,7 +475,7 @@ TEST_F(Session_Window_Values,
 
   // Without both sections: as such a file opened before.
   QByteArray old = saved;
-  for (const QByteArray section :
+  for (const QByteArray& section :
        {QByteArray("Analysis_Window"), QByteArray("Flight_List_Window")}) {
     const qsizetype at = old.indexOf("[" + section + "]\n");
     ASSERT_GE(at, 0);
