@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Parallel.h"
+
 Pointer_Boxes::Samples Pointer_Boxes::Clamped(Samples s) {
   const size_t shortest =
       std::min(s.v->size(), s.h ? s.h->size() : std::numeric_limits<size_t>::max());
@@ -14,23 +16,29 @@ Pointer_Boxes::Samples Pointer_Boxes::Clamped(Samples s) {
 
 std::vector<Pointer_Boxes::Box> Pointer_Boxes::Of(const Plot_Pixel_Map& map, Samples samples) {
   const Samples s = Clamped(samples);
-  std::vector<Box> boxes;
-  if (s.first < 0 || s.first > s.last) return boxes;
+  if (s.first < 0 || s.first > s.last) return {};
   constexpr double inf = std::numeric_limits<double>::infinity();
-  boxes.reserve(static_cast<size_t>((s.last - s.first) / Block + 1));
-  for (int64_t start = s.first; start <= s.last; start += Block) {
-    // A sample off the map (not a number) never is the nearest: it widens no box.
-    Box box{inf, -inf, inf, -inf};
-    const int64_t end = std::min(s.last, start + Block - 1);
-    for (int64_t j = start; j <= end; ++j) {
-      const Pick_Point p = s.At(map, j);
-      if (p.x < box.Left) box.Left = p.x;
-      if (p.x > box.Right) box.Right = p.x;
-      if (p.y < box.Top) box.Top = p.y;
-      if (p.y > box.Bottom) box.Bottom = p.y;
+  std::vector<Box> boxes(static_cast<size_t>((s.last - s.first) / Block + 1));
+  // Each box on its own, so the processors share them in pieces of a quarter million samples.
+  constexpr size_t Piece = 2048;
+  const int pieces = static_cast<int>((boxes.size() + Piece - 1) / Piece);
+  Run_Tasks(pieces, Usable_Processors(), [&](int piece) {
+    const size_t end_box = std::min(boxes.size(), (size_t(piece) + 1) * Piece);
+    for (size_t b = size_t(piece) * Piece; b < end_box; ++b) {
+      // A sample off the map (not a number) never is the nearest: it widens no box.
+      Box box{inf, -inf, inf, -inf};
+      const int64_t start = s.first + static_cast<int64_t>(b) * Block;
+      const int64_t end = std::min(s.last, start + Block - 1);
+      for (int64_t j = start; j <= end; ++j) {
+        const Pick_Point p = s.At(map, j);
+        if (p.x < box.Left) box.Left = p.x;
+        if (p.x > box.Right) box.Right = p.x;
+        if (p.y < box.Top) box.Top = p.y;
+        if (p.y > box.Bottom) box.Bottom = p.y;
+      }
+      boxes[b] = box;
     }
-    boxes.push_back(box);
-  }
+  });
   return boxes;
 }
 
