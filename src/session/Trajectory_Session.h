@@ -611,7 +611,7 @@ public:
   int32_t Overview_Cursor_Pick(int k, double x, double y, int picture_height,
                                double period_ms) const;
   // What the X, Y and Z fields show at the cursor: flight 1's sample, or with it hidden that of the
-  // first shown flight at the cursor's time; none when no shown flight has a sample there.
+  // first shown flight with a sample at the cursor's time; none when no shown flight has one.
   std::optional<std::array<double, 3>> Cursor_Field_Values(double period_ms) const;
   // The sample of a shown flight nearest (x, y) on overview plot k within tolerance pixels (flight
   // 1 among them while with_trajectory and shown), as the plot last placed them; none else.
