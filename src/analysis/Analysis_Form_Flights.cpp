@@ -28,6 +28,8 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   for (const Flight_Entry& entry : flights.Entries)
     if (entry.Shown) names << QFileInfo(entry.Path).fileName();
   flights_analyses_.clear();
+  // Flight 1 hidden shows no column; a further flight shown beside it still has one.
+  const int first_column = session.Trajectory_Shown() ? 0 : 1;
   if (names.size() < 2) {
     Table_Flights->hide();
     return;
@@ -38,8 +40,9 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   if (!all) return;
   const bool deviations = to_trajectory || reference_;
   Table_Flights->clear();
-  Table_Flights->setColumnCount(int(names.size()) + 1);
-  Table_Flights->setHorizontalHeaderLabels(QStringList{QStringLiteral("Величина")} + names);
+  Table_Flights->setColumnCount(int(names.size()) - first_column + 1);
+  Table_Flights->setHorizontalHeaderLabels(QStringList{QStringLiteral("Величина")} +
+                                           names.mid(first_column));
   std::vector<std::vector<Analysis_Table_Row>> columns;
   for (const Flight_Analysis& analysis : *all)
     columns.push_back(Analysis_Table_Rows(analysis.Figures, deviations, precision_));
@@ -49,12 +52,12 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
     Table_Flights->setItem(
         int(r), 0,
         new QTableWidgetItem(session.Shown_Axes(head.Caption) + QStringLiteral(", ") + head.Unit));
-    for (size_t c = 0; c < columns.size(); ++c) {
+    for (size_t c = size_t(first_column); c < columns.size(); ++c) {
       const Analysis_Table_Row& row = columns[c][r];
       auto* item = new QTableWidgetItem(row.Shown_Value);
       item->setToolTip(row.Value);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      Table_Flights->setItem(int(r), int(c) + 1, item);
+      Table_Flights->setItem(int(r), int(c) - first_column + 1, item);
     }
   }
   Table_Flights->show();

@@ -71,9 +71,15 @@ void Main_Form::Show_Cursor(int32_t sample) {
                                                Picture_2d[static_cast<size_t>(k)]->Scale_Height());
       Shape[static_cast<size_t>(k)]->Move_To(To_Single(p.x - 4), To_Single(p.y - 4));
     }
-    Text_X->setText(s.Read_Out_Head(0) + Real_To_Text(values[0]));
-    Text_Y->setText(s.Read_Out_Head(1) + Real_To_Text(values[1]));
-    Text_Z->setText(s.Read_Out_Head(2) + Real_To_Text(values[2]));
+    // Flight 1 hidden: the fields show the flight whose marker the plots show.
+    const std::optional<std::array<double, 3>> shown =
+        s.Trajectory_Shown()
+            ? std::array{values[0], values[1], values[2]}
+            : s.Cursor_Field_Values(Trajectory_Session::Playback_Period_Ms(Text_Period->text()));
+    QLineEdit* const fields[3] = {Text_X, Text_Y, Text_Z};
+    for (size_t axis = 0; axis < 3; ++axis)
+      fields[axis]->setText(s.Read_Out_Head(int(axis)) +
+                            (shown ? Real_To_Text((*shown)[axis]) : QString()));
   });
 }
 
@@ -86,6 +92,16 @@ int64_t Main_Form::Overview_Sample_At(int Index, double X, double Y) const {
 void Main_Form::Pick_Overview(int Index, double X, double Y) {
   Guarded(QStringLiteral("Picture_2d_MouseDown"), [&] {
     if (!Combo_Scale[1]->isEnabled()) return;
+    if (!Session().Trajectory_Shown()) {
+      // A hidden flight 1 takes no clicks: the cursor goes to the time of the shown flight's
+      // sample clicked; its markers A and B are not set where they cannot be seen.
+      if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) return;
+      const int32_t sample = Session().Overview_Cursor_Pick(
+          Index, X, Y, Picture_2d[static_cast<size_t>(Index)]->Scale_Height(),
+          Trajectory_Session::Playback_Period_Ms(Text_Period->text()));
+      if (sample > 0) Session().Move_Cursor(sample);
+      return;
+    }
     const int64_t sample = Overview_Sample_At(Index, X, Y);
     if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });

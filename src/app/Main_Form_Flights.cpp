@@ -119,6 +119,10 @@ void Main_Form::Flights_Changed() {
     bool was_started = false;
     Auto_Scale(was_started);
     Redraw_Other_Windows();
+    // Flight 1 shown or hidden changes whose sample the X, Y and Z fields show.
+    const int64_t view = State().View_Index;
+    if (!Cursor_Needs_Redraw() && view >= 0 && size_t(view) < State().Data_X.size())
+      Show_Cursor(Session().Cursor_Sample());
   });
 }
 

@@ -52,7 +52,9 @@ void Main_Form::Build_Marks_Controls() {
     const int plot = int(k);
     connect(picture, &Canvas::Mouse_Down, this, [this, plot](int button, double x, double y) {
       dragged_mark_ = -1;
-      if (button != 1 || !Shift_Ctrl_Held() || !Combo_Scale[1]->isEnabled()) return;
+      if (button != 1 || !Shift_Ctrl_Held() || !Combo_Scale[1]->isEnabled() ||
+          !Session().Trajectory_Shown())
+        return;  // hidden, flight 1 takes no clicks
       // The press itself set or moved a marker (Pick_Overview): that one follows the pointer.
       const int64_t sample = Overview_Sample_At(plot, x, y);
       if (sample < 0) return;

@@ -22,6 +22,14 @@ std::optional<Pointed_Flight_Sample> Trajectory_Session::Flight_Sample_Under_Poi
   for (const Flight_Entry& e : flights.Entries) shown += e.Shown ? 1 : 0;
   // Alone, a flight's samples are all there is: the read-out stays as it always was.
   if (shown < 2) return std::nullopt;
+  return Nearest_Shown_Sample(k, x, y, picture_height, period_ms, tolerance, true);
+}
+
+std::optional<Pointed_Flight_Sample> Trajectory_Session::Nearest_Shown_Sample(
+    int k, double x, double y, int picture_height, double period_ms, double tolerance,
+    bool with_trajectory) const {
+  if (k < 0 || k > 5 || Data_X.empty() || !(period_ms > 0)) return std::nullopt;
+  const Flight_Set& flights = Flights();
   // The plot's map, as Overview_Position and Flight_Overview_Position place the samples: made
   // once, not for every sample.
   Plot_Pixel_Map map;
@@ -33,24 +41,38 @@ std::optional<Pointed_Flight_Sample> Trajectory_Session::Flight_Sample_Under_Poi
   const int across = Overview_Horizontal_Of[k], up = Overview_Vertical_Of[k];
   std::optional<Pointed_Flight_Sample> best;
   double nearest = tolerance * tolerance;
-  // Samples first to last of one flight; a time axis counts steps of ratio from its first.
+  // The boxes of the last drawing, while this plot is placed as it was.
+  const std::array<double, 8> plot{double(k),       map.Scale_Across,      map.Scale_Up,
+                                   map.Origin_Left, map.Origin_Top,        double(picture_height),
+                                   period_ms,       double(flights.Size())};
+  if (!pointer_index_.Made || pointer_index_.Plot != plot) {
+    pointer_index_.Forget();
+    pointer_index_.Plot = plot;
+    pointer_index_.Made = true;
+  }
+  pointer_index_.Flights.resize(flights.Size() + 1);
+  // Samples first to last of one flight; a time axis counts steps of ratio from its first. The
+  // same sample the scan of them all would find, looked for in the blocks near the pointer.
   const auto look = [&](size_t number, const Series* const data[3], int64_t first, int64_t last,
                         double ratio) {
-    const Series* h = across == 3 ? nullptr : data[across];
-    const Series& v = *data[up];
     last = std::min<int64_t>(
         last,
         static_cast<int64_t>(std::min({data[0]->size(), data[1]->size(), data[2]->size()})) - 1);
-    for (int64_t j = first; j <= last; ++j) {
-      const size_t n = static_cast<size_t>(j);
-      const Pick_Point p = map.At(h ? (*h)[n] : static_cast<double>(j - first) * ratio, v[n]);
-      const double d = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
-      if (!(d < nearest)) continue;
-      nearest = d;
-      best = Pointed_Flight_Sample{number, j, {(*data[0])[n], (*data[1])[n], (*data[2])[n]}, {}};
+    const Pointer_Boxes::Samples samples{across == 3 ? nullptr : data[across], data[up], first,
+                                         last, ratio};
+    Pointer_Index::Flight_Boxes& kept = pointer_index_.Flights[number - 1];
+    if (!kept.Made || kept.h != samples.h || kept.v != samples.v || kept.first != first ||
+        kept.last != last || kept.ratio != ratio || kept.size != data[up]->size()) {
+      kept = {true, samples.h, samples.v,        first,
+              last, ratio,     data[up]->size(), Pointer_Boxes::Of(map, samples)};
     }
+    const std::optional<int64_t> j =
+        Pointer_Boxes::Nearest(map, samples, kept.Boxes, x, y, nearest);
+    if (!j) return;
+    const size_t n = static_cast<size_t>(*j);
+    best = Pointed_Flight_Sample{number, *j, {(*data[0])[n], (*data[1])[n], (*data[2])[n]}, {}};
   };
-  if (Trajectory_Shown()) {
+  if (with_trajectory && Trajectory_Shown()) {
     const Series* const data[3] = {&Data_X, &Data_Y, &Data_Z};
     look(1, data, Deviation_Points, Last_Index, 1);
   }

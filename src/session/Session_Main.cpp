@@ -395,6 +395,7 @@ void Trajectory_Session::Refresh_2D(int16_t Count_Picture) {
 bool Trajectory_Session::Refresh_2D(int16_t Count_Picture, const Overview_Target& target) {
   Frame_Values& frame = *target.frame;
   const Frame_Values before = frame;
+  pointer_index_.Forget();  // the samples may be drawn elsewhere now
   const bool drawn = Guarded(QStringLiteral("Refresh_2D_All"), [&] {
     Drawing = true;
     Force_Fields(frame, *this);

@@ -25,6 +25,7 @@
 #include "platform/Raster.h"
 #include "platform/Series.h"
 #include "session/Cursor_Playback.h"
+#include "session/Pointer_Index.h"
 #include "session/Flight_Set.h"
 #include "session/Frame_Values.h"
 #include "session/Interval_Marks.h"
@@ -603,6 +604,24 @@ public:
   // The sample of each flight (in Flights' order) that stands at the cursor's time; -1 for a
   // flight hidden or without a sample there.
   std::vector<int32_t> Flight_Samples_At_Cursor(double period_ms) const;
+  // With flight 1 hidden (session/Session_Hidden_Trajectory.cpp) it takes no clicks and its
+  // samples are not the cursor's figures. The cursor's sample (1-based, kept within Cursor_First ..
+  // Cursor_Last) that stands at the time of sample j of flight i; 0 when there is none.
+  int32_t Cursor_At_Flight_Sample(size_t i, int64_t j, double period_ms) const;
+  // The cursor's sample a Ctrl+click at pixel (x, y) on overview plot k means: with flight 1 shown
+  // its nearest drawn sample, as ever; hidden, a time plot's time as ever and elsewhere the time of
+  // the nearest sample of a shown flight; 0 when no shown flight has one.
+  int32_t Overview_Cursor_Pick(int k, double x, double y, int picture_height,
+                               double period_ms) const;
+  // What the X, Y and Z fields show at the cursor: flight 1's sample, or with it hidden that of the
+  // first shown flight with a sample at the cursor's time; none when no shown flight has one.
+  std::optional<std::array<double, 3>> Cursor_Field_Values(double period_ms) const;
+  // The sample of a shown flight nearest (x, y) on overview plot k within tolerance pixels (flight
+  // 1 among them while with_trajectory and shown), as the plot last placed them; none else.
+  std::optional<Pointed_Flight_Sample> Nearest_Shown_Sample(int k, double x, double y,
+                                                            int picture_height, double period_ms,
+                                                            double tolerance,
+                                                            bool with_trajectory) const;
 
   // ---- The 3D window's view (session/Session_3D.cpp): its projection, angles, scale and shift
   // as plain values, what its last drawing projected, and the operations its handlers call. An
@@ -813,6 +832,8 @@ public:
   void Keep_Window_Views(const Session_Values& values);
 
 private:
+  // The read-out under the pointer's boxes of the last drawing (Session_Flights_Pointer.cpp).
+  mutable Pointer_Index pointer_index_;
   Kept_Window_Views kept_views_;
   QString reference_file_;
   Flight_Set flights_;

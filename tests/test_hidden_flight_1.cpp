@@ -1,0 +1,212 @@
+// Flight 1 hidden on the main window: a Ctrl+click takes the time of the shown flight's sample,
+// the X, Y and Z fields show that flight, and the analysis table has no column for flight 1.
+// With flight 1 shown each stays as it was.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "analysis/Analysis_Form.h"
+#include "app/Flight_List_Form.h"
+#include "compute/Sample_Picking.h"
+#include "desktop/Client_Area.h"
+#include "desktop/Maximised.h"
+#include "platform/Regional_Numbers.h"
+#include "support/Main_Form_Fixture.h"
+#include "support/Session_Test_Access.h"
+
+namespace {
+// A widening spiral rising at a steady rate: no two samples meet on any plot.
+QByteArray Spiral(int count, double size, double turn) {
+  QByteArray file;
+  for (int i = 0; i < count; ++i) {
+    const double a = i * turn;
+    file += QByteArray::number(size * std::cos(a) * (1 + i * 0.02)) + ";" +
+            QByteArray::number(size * std::sin(a) * (1 + i * 0.02)) + ";" +
+            QByteArray::number(size * i * 0.1) + "\r\n";
+  }
+  if (QLocale().decimalPoint() == QLatin1Char(',')) file.replace('.', ',');
+  return file;
+}
+
+class Hidden_Flight_1 : public Main_Form_Fixture {
+protected:
+  void SetUp() override {
+    Main_Form_Fixture::SetUp();
+    Start();
+    Test_State(Session()).Help_Shown = true;
+    Show_Maximised(form.get());
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    if (form) form->Close_Analysis_Form();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Main_Form_Fixture::TearDown();
+  }
+  void Click(QWidget* control, QPoint at, Qt::KeyboardModifiers keys = {}) {
+    QWidget* window = control->window();
+    if (auto* main = qobject_cast<Main_Form*>(window); main && main->Client()->Scroll_Area())
+      main->Client()->Scroll_Area()->ensureWidgetVisible(control);
+    QApplication::processEvents();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, keys, control->mapTo(window, at));
+    QApplication::processEvents();
+  }
+  void Ctrl_Click(int k, const Pick_Point& p) {
+    Click(form->Picture_2d[size_t(k)], QPoint(int(std::lround(p.x)), int(std::lround(p.y))),
+          Qt::ControlModifier);
+  }
+  // Flight 1 hidden or shown by its box in the flight list, as a user does.
+  void Tick_Flight_1() {
+    Click(form->Command_Flight_List, {2, 2});
+    Flight_List_Form* list = form->Flight_List_Window();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(list);
+    auto* shown = list->findChild<QCheckBox*>(QStringLiteral("Check_Flight_Shown_1"));
+    ASSERT_NE(shown, nullptr);
+    Click(shown, shown->rect().center());
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+  }
+  QString Fields() const {
+    return form->Text_X->text() + '|' + form->Text_Y->text() + '|' + form->Text_Z->text();
+  }
+  QString Fields_Of(const Series& x, const Series& y, const Series& z, size_t j) const {
+    const Trajectory_Session& s = Session();
+    return s.Read_Out_Head(0) + Real_To_Text(x[j]) + '|' + s.Read_Out_Head(1) + Real_To_Text(y[j]) +
+           '|' + s.Read_Out_Head(2) + Real_To_Text(z[j]);
+  }
+};
+
+// Flight 2 on its own period: its sample j stands at j * period / 1000 s, the trajectory's sample
+// at that time is the cursor's.
+struct Pick_Case {
+  double period_ms;
+  int k;       // a plot of two positions
+  size_t j;    // flight 2's sample clicked
+  int cursor;  // the cursor's sample expected
+};
+
+TEST_F(Hidden_Flight_1, A_Click_Takes_The_Shown_Flight_s_Time_And_The_Fields_Show_It) {
+  const Pick_Case cases[] = {
+      {1000, 0, 10, 11}, {1000, 1, 35, 36}, {1000, 2, 59, 60},
+      {500, 0, 20, 11},  {500, 2, 44, 23},  {2000, 1, 25, 51},
+  };
+  for (const Pick_Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "period " << c.period_ms << " plot " << c.k << " sample " << c.j);
+    while (Session().Flights().Size() > 0) ASSERT_TRUE(Session().Remove_Flight(0));
+    Load(Write_File(QStringLiteral("one.csv"), Spiral(80, 30, 0.2)));
+    ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("two.csv"), Spiral(60, 8, 0.3)), 0,
+                                     c.period_ms))
+        << platform.Message_Texts().join("\n").toStdString();
+    ASSERT_FALSE(Trajectory_Session::Overview_Time_Plot(c.k));
+    const Series &x = Test_State(Session()).Data_X, &y = Test_State(Session()).Data_Y,
+                 &z = Test_State(Session()).Data_Z;
+    const Flight_Series& two = *Session().Flights().Samples[0];
+
+    // Shown: the click is flight 1's, its nearest sample, and the fields show it.
+    const size_t mine = size_t(c.cursor - 1);
+    Ctrl_Click(c.k, Session().Overview_Position(c.k, {x[mine], y[mine], z[mine]}, int64_t(mine),
+                                                form->Picture_2d[size_t(c.k)]->Scale_Height()));
+    EXPECT_EQ(Session().Cursor_Sample(), c.cursor);
+    EXPECT_EQ(Fields(), Fields_Of(x, y, z, mine));
+
+    Session().Move_Cursor(1);
+    Tick_Flight_1();
+    ASSERT_FALSE(Session().Trajectory_Shown());
+    EXPECT_EQ(Fields(), Fields_Of(two.X, two.Y, two.Z, 0)) << "at once, flight 2's first sample";
+    Ctrl_Click(c.k,
+               Session().Flight_Overview_Position(0, c.k, int32_t(c.j), c.period_ms,
+                                                  form->Picture_2d[size_t(c.k)]->Scale_Height()));
+    EXPECT_EQ(Session().Cursor_Sample(), c.cursor);
+    EXPECT_EQ(Fields(), Fields_Of(two.X, two.Y, two.Z, c.j));
+
+    // Shown again: the fields are flight 1's once more.
+    Tick_Flight_1();
+    ASSERT_TRUE(Session().Trajectory_Shown());
+    EXPECT_EQ(Fields(), Fields_Of(x, y, z, size_t(Session().Cursor_Sample() - 1)));
+  }
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// Every flight hidden: a click moves nothing and the fields keep their heads alone.
+TEST_F(Hidden_Flight_1, With_Nothing_Shown_A_Click_Moves_Nothing) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(80, 30, 0.2)));
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("two.csv"), Spiral(60, 8, 0.3))));
+  ASSERT_TRUE(Session().Show_Flight(0, false));
+  Session().Move_Cursor(7);
+  Tick_Flight_1();
+  ASSERT_FALSE(Session().Trajectory_Shown());
+  const Trajectory_Session& s = Session();
+  EXPECT_EQ(Fields(), s.Read_Out_Head(0) + '|' + s.Read_Out_Head(1) + '|' + s.Read_Out_Head(2));
+  const Series &x = Test_State(s).Data_X, &y = Test_State(s).Data_Y, &z = Test_State(s).Data_Z;
+  Ctrl_Click(
+      0, s.Overview_Position(0, {x[40], y[40], z[40]}, 40, form->Picture_2d[0]->Scale_Height()));
+  EXPECT_EQ(s.Cursor_Sample(), 7) << "the hidden flight 1 took the click";
+  // Shift+Ctrl+click sets no marker on the hidden flight.
+  Click(
+      form->Picture_2d[0],
+      [&] {
+        const Pick_Point p =
+            s.Overview_Position(0, {x[40], y[40], z[40]}, 40, form->Picture_2d[0]->Scale_Height());
+        return QPoint(int(std::lround(p.x)), int(std::lround(p.y)));
+      }(),
+      Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(s.Mark_Sample(Mark::A), 0);
+  EXPECT_EQ(s.Mark_Sample(Mark::B), 0);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+
+// The analysis: flight 1 hidden leaves its column out, the others' figures unchanged.
+TEST_F(Hidden_Flight_1, The_Analysis_Has_No_Column_For_A_Hidden_Flight_1) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(300, 30, 0.05)));
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("two.csv"), Spiral(300, 20, 0.04))));
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("three.csv"), Spiral(200, 10, 0.07))));
+  // The analysis as its window computes it when asked for.
+  const auto analyse = [&] {
+    Click(form->Command_Analysis, {2, 2});
+    Analysis_Form* analysis = form->Analysis_Window();
+    return analysis ? analysis->Table_Flights : nullptr;
+  };
+  QTableWidget* table = analyse();
+  ASSERT_NE(table, nullptr);
+  const auto column = [&](int c) {
+    QStringList texts{table->horizontalHeaderItem(c)->text()};
+    for (int r = 0; r < table->rowCount(); ++r) texts << table->item(r, c)->text();
+    return texts;
+  };
+  ASSERT_EQ(table->columnCount(), 4);
+  ASSERT_GT(table->rowCount(), 3);
+  const QStringList one = column(1), two = column(2), three = column(3);
+  EXPECT_EQ(one.front(), QStringLiteral("one.csv"));
+
+  Tick_Flight_1();
+  ASSERT_FALSE(Session().Trajectory_Shown());
+  table = analyse();
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->isVisibleTo(table->window()));
+  ASSERT_EQ(table->columnCount(), 3);
+  EXPECT_EQ(column(1), two);
+  EXPECT_EQ(column(2), three);
+
+  // One further flight left beside the hidden flight 1: its column alone.
+  ASSERT_TRUE(Session().Show_Flight(1, false));
+  table = analyse();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->columnCount(), 2);
+  EXPECT_EQ(column(1), two);
+
+  ASSERT_TRUE(Session().Show_Flight(1, true));
+  Tick_Flight_1();
+  ASSERT_TRUE(Session().Trajectory_Shown());
+  table = analyse();
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->columnCount(), 4);
+  EXPECT_EQ(column(1), one);
+  EXPECT_EQ(column(2), two);
+  EXPECT_EQ(column(3), three);
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
+}  // namespace
