@@ -42,9 +42,14 @@ std::optional<Pointed_Flight_Sample> Trajectory_Session::Nearest_Shown_Sample(
   std::optional<Pointed_Flight_Sample> best;
   double nearest = tolerance * tolerance;
   // The boxes of the last drawing, while this plot is placed as it was.
-  const std::array<double, 8> plot{double(k),       map.Scale_Across,      map.Scale_Up,
-                                   map.Origin_Left, map.Origin_Top,        double(picture_height),
-                                   period_ms,       double(flights.Size())};
+  const std::array<double, 8> plot{double(k),
+                                   map.Scale_Across,
+                                   map.Scale_Up,
+                                   double(map.Origin_Left),
+                                   double(map.Origin_Top),
+                                   double(picture_height),
+                                   period_ms,
+                                   double(flights.Size())};
   if (!pointer_index_.Made || pointer_index_.Plot != plot) {
     pointer_index_.Forget();
     pointer_index_.Plot = plot;

@@ -78,7 +78,9 @@ TEST_P(Pointer_Boxes_Test, Find_What_The_Scan_Finds_At_Random_Places) {
     ASSERT_EQ(Pointer_Boxes::Nearest_By_Scan(map, samples, x, y, again), wanted);
     found += got ? 1 : 0;
   }
-  if (c.count > c.first) EXPECT_GT(found, 100) << "the places came near samples";
+  if (c.count > c.first) {
+    EXPECT_GT(found, 100) << "the places came near samples";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
