@@ -278,6 +278,24 @@ TEST_F(Session_Files, A_Colon_Name_Is_A_File_Beside_The_Session) {
   EXPECT_EQ(read.Values.Flights[0].Path, Path("work/:flight.csv"));
 }
 
+// A session written by hand with only the flights' paths: their clocks take the fields' designed
+// values (a shift of 0 s, a period of 1000 ms), never an empty text a load cannot read; a clock
+// written empty stays as written.
+TEST_F(Session_Files, A_Flight_Written_Without_Its_Clock_Takes_The_Designed_One) {
+  Touch(Path("work/one.csv"));
+  Touch(Path("work/two.csv"));
+  const QByteArray bytes =
+      "[Trajelo_Session]\nFormat=1\nDecimal=,\nFlights=2\n[Flight_1]\nPath=one.csv\n"
+      "[Flight_2]\nPath=two.csv\nShift=\nPeriod=80\n[Events]\nCount=0\n[Session_End]\n"
+      "Complete=1\n";
+  const Session_Read read = Parse_Session(bytes, Path("work/session.ini"), ',');
+  ASSERT_EQ(read.Values.Flights.size(), 2u);
+  EXPECT_EQ(read.Values.Flights[0].Shift, QStringLiteral("0"));
+  EXPECT_EQ(read.Values.Flights[0].Period, QStringLiteral("1000"));
+  EXPECT_EQ(read.Values.Flights[1].Shift, QString());
+  EXPECT_EQ(read.Values.Flights[1].Period, QStringLiteral("80"));
+}
+
 }  // namespace
 
 namespace {

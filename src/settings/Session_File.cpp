@@ -305,8 +305,9 @@ public:
         if (!Valid_Color(*color)) Damaged(Flight_Section(k) + QStringLiteral(": Color"));
         flight.Color = *color;
       }
-      flight.Shift = Control(f.Get("Shift").value_or(QString()), Flight_Section(k));
-      flight.Period = Control(f.Get("Period").value_or(QString()), Flight_Section(k));
+      // A flight written by hand without its clock takes the fields' designed values.
+      flight.Shift = Control(f.Get("Shift").value_or(QStringLiteral("0")), Flight_Section(k));
+      flight.Period = Control(f.Get("Period").value_or(QStringLiteral("1000")), Flight_Section(k));
       flight.Shown = f.Get("Shown").value_or(QStringLiteral("1")) != QStringLiteral("0");
       flight.Columns = Columns_Of(f, Flight_Section(k));
       v.Flights.push_back(flight);
