@@ -24,7 +24,13 @@ namespace {
 constexpr double Shift = 6755399441055744.0;
 inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; }
 inline int32_t Pixel_Unchecked(double value) {
+#ifdef __SSE2__
+  // The conversion in the current rounding mode, which is the default one: the same whole number
+  // in one instruction.
+  return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
   return static_cast<int32_t>((value + Shift) - Shift);
+#endif
 }
 // Segments below which a part costs more in its layer than its drawing on a thread of its own
 // saves.
@@ -537,6 +543,14 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
     return false;
   };
 
+  // Each writer alone draws on its lines. Where one colour runs long (no reference beside the
+  // line, no colouring), the many segments that join the same pixels again are left out.
+  const bool one_colour = std::ranges::all_of(
+      pieces, [](const Drawn_Piece& piece) { return !piece.coloured && piece.second->Count == 0; });
+  const auto start = [&](Segment_Writer& writer) {
+    if (one_colour) writer.Leave_Out_Repeats();
+  };
+
   if (threads == 1) {
     // One thread: the plots take turns over stripes of samples, so that each stripe is read from
     // memory once for all of them.
@@ -546,6 +560,7 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       save(n);
       writers.push_back(
           std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width, d.Picture_Height));
+      start(*writers.back());
     }
     for (int64_t from = 0; from < total; from += Stripe)
       for (int n = 0; n < count; ++n)
@@ -637,6 +652,7 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
         layer->Touch_All();
         writer.emplace(layer->Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
       }
+      start(*writer);
       if (!Draw_Part(*writer, plot, from, to, stop, checked, &failed))
         failed.store(true, std::memory_order_relaxed);
       memos[static_cast<size_t>(task)] = writer->Memo();

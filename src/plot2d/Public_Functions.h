@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "platform/Series.h"
+#include "plot2d/Repeated_Segments.h"
 
 // Everything Prepare_Picture draws from. The settings frame's fields come as typed: turning them
 // into numbers is part of the preparation and fails the way it does.
@@ -107,6 +109,10 @@ public:
     if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 && X2 == memo_.X2 &&
         Y2 == memo_.Y2)
       return;
+    if (repeats_ && repeats_->Seen(X1, Y1, X2, Y2, Color)) {
+      memo_ = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
+      return;
+    }
     if (width_ <= 1 && solid_) {
       if (record_) [[unlikely]]
         record_->Segment(X1, Y1, X2, Y2, To_QRgb(Color), 1, false);
@@ -118,6 +124,14 @@ public:
   }
 
   const Liner_Memo_Record& Memo() const { return memo_; }
+
+  // From now on a segment drawn again in the same colour as one since the colour last changed is
+  // left out (its pixels hold that colour already), for a writer that alone draws on its lines
+  // while it is in use. Not when a record is kept, which holds every segment, nor for dotted
+  // lines.
+  void Leave_Out_Repeats() {
+    if (!record_ && solid_ && !repeats_) repeats_ = std::make_unique<Repeated_Segments>();
+  }
 
 private:
   [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color) {
@@ -132,6 +146,7 @@ private:
   Drawing_Record* record_ = nullptr;  // the picture's, when it keeps one
   Scan_Lines lines_;
   Liner_Memo_Record memo_;
+  std::unique_ptr<Repeated_Segments> repeats_;
   int32_t pw_, ph_;
   int width_;
   bool solid_;
