@@ -20,18 +20,12 @@
 namespace {
 
 // Rounding in the processor's default mode (halves to even) for values already known to lie
-// within 32 bits: the same result as Round_To_Pixel, without its test.
+// within 32 bits: the same result as Round_To_Pixel, without its test. To a pixel, one
+// conversion in that mode where the processor has one (Whole_Pixel). This file's lines stay
+// where they are: the error messages name them.
 constexpr double Shift = 6755399441055744.0;
 inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; }
-inline int32_t Pixel_Unchecked(double value) {
-#ifdef __SSE2__
-  // The conversion in the current rounding mode, which is the default one: the same whole number
-  // in one instruction.
-  return _mm_cvtsd_si32(_mm_set_sd(value));
-#else
-  return static_cast<int32_t>((value + Shift) - Shift);
-#endif
-}
+inline int32_t Pixel_Unchecked(double value) { return Whole_Pixel(value); }
 // Segments below which a part costs more in its layer than its drawing on a thread of its own
 // saves.
 constexpr int64_t Part_Segments = 16384;

@@ -22,6 +22,10 @@
 #include "platform/Series.h"
 #include "plot2d/Repeated_Segments.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Everything Prepare_Picture draws from. The settings frame's fields come as typed: turning them
 // into numbers is part of the preparation and fails the way it does.
 struct Picture_Description {
@@ -194,6 +198,18 @@ inline int32_t Round_To_Pixel(double value,
   if (!(value >= -2147483648.5 && value < 2147483647.5)) Raise(Error_Number::Overflow, where);
   constexpr double Shift = 6755399441055744.0;
   return static_cast<int32_t>((value + Shift) - Shift);
+}
+
+// Round_To_Pixel for a value already known to lie within 32 bits, without the test: where the
+// processor converts in its rounding mode (the default one, halves to even) in one instruction,
+// that; otherwise the same sum.
+inline int32_t Whole_Pixel(double value) {
+#ifdef __SSE2__
+  return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+  constexpr double Shift = 6755399441055744.0;
+  return static_cast<int32_t>((value + Shift) - Shift);
+#endif
 }
 
 // The filter coefficient K from the lengths of the trajectory and the reference (last indices)
