@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/Colors.h"
 #include "platform/Raster.h"
 #include "plot2d/Public_Functions.h"
 #include "plot2d/Repeated_Segments.h"
@@ -139,6 +140,37 @@ TEST_P(Repeated_Segments_Left_Out, A_Record_Kept_Receives_Every_Segment) {
   EXPECT_EQ(all->Record()->Items().size(), some->Record()->Items().size());
   EXPECT_EQ(all->Picture(), some->Picture());
   EXPECT_TRUE(Same_Memo(a, b));
+}
+
+// A writer taking over a picture takes over its memory of the last segment drawn there, which
+// another drawing may have covered since: a first segment repeating it is left out as before,
+// and what covers it stays.
+TEST(Repeated_Segments_Left_Out_After_Another_Writer, The_Picture_Memory_Counts_As_Before) {
+  const Segment s{10, 10, 20, 14, 0x00FF00}, t{20, 14, 12, 30, 0x00FF00};
+  QImage pictures[2];
+  Liner_Memo_Record memos[2];
+  for (const bool leave_out : {false, true}) {
+    auto picture = std::make_unique<Raster>(0);
+    picture->Set_Picture_Size(Width, Height);
+    picture->Set_Back_Color(0);
+    picture->Cls();
+    {
+      Segment_Writer earlier(*picture, Width, Height);
+      earlier.Draw(s.x1, s.y1, s.x2, s.y2, s.colour);
+      picture->Memo() = earlier.Memo();
+    }
+    // Something else covers the segment: the memory does not know.
+    picture->Line(s.x1, s.y1, s.x2, s.y2, 0xFF0000);
+    Segment_Writer writer(*picture, Width, Height);
+    if (leave_out) writer.Leave_Out_Repeats();
+    for (const Segment& each : {s, s, t, t})
+      writer.Draw(each.x1, each.y1, each.x2, each.y2, each.colour);
+    pictures[leave_out] = picture->Picture();
+    memos[leave_out] = writer.Memo();
+  }
+  EXPECT_EQ(pictures[0], pictures[1]);
+  EXPECT_EQ(pictures[1].pixel(15, 12), To_QRgb(0xFF0000));  // the covering line stays
+  EXPECT_TRUE(Same_Memo(memos[0], memos[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Segments, Repeated_Segments_Left_Out, testing::ValuesIn(Cases),
