@@ -20,12 +20,12 @@
 namespace {
 
 // Rounding in the processor's default mode (halves to even) for values already known to lie
-// within 32 bits: the same result as Round_To_Pixel, without its test.
+// within 32 bits: the same result as Round_To_Pixel, without its test. To a pixel, one
+// conversion in that mode where the processor has one (Whole_Pixel). This file's lines stay
+// where they are: the error messages name them.
 constexpr double Shift = 6755399441055744.0;
 inline double Rounded_Unchecked(double value) { return (value + Shift) - Shift; }
-inline int32_t Pixel_Unchecked(double value) {
-  return static_cast<int32_t>((value + Shift) - Shift);
-}
+inline int32_t Pixel_Unchecked(double value) { return Whole_Pixel(value); }
 // Segments below which a part costs more in its layer than its drawing on a thread of its own
 // saves.
 constexpr int64_t Part_Segments = 16384;
@@ -537,6 +537,14 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
     return false;
   };
 
+  // Each writer alone draws on its lines. Where one colour runs long (no reference beside the
+  // line, no colouring), the many segments that join the same pixels again are left out.
+  const bool one_colour = std::ranges::all_of(
+      pieces, [](const Drawn_Piece& piece) { return !piece.coloured && piece.second->Count == 0; });
+  const auto start = [&](Segment_Writer& writer) {
+    if (one_colour) writer.Leave_Out_Repeats();
+  };
+
   if (threads == 1) {
     // One thread: the plots take turns over stripes of samples, so that each stripe is read from
     // memory once for all of them.
@@ -546,6 +554,7 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
       save(n);
       writers.push_back(
           std::make_unique<Segment_Writer>(*pictures[plots[n]], d.Picture_Width, d.Picture_Height));
+      start(*writers.back());
     }
     for (int64_t from = 0; from < total; from += Stripe)
       for (int n = 0; n < count; ++n)
@@ -637,6 +646,7 @@ bool Part_Drawing::Draw(const std::array<Raster*, 6>& pictures, const std::array
         layer->Touch_All();
         writer.emplace(layer->Lines(), d.Picture_Width, d.Picture_Height, picture.Draw_Width());
       }
+      start(*writer);
       if (!Draw_Part(*writer, plot, from, to, stop, checked, &failed))
         failed.store(true, std::memory_order_relaxed);
       memos[static_cast<size_t>(task)] = writer->Memo();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 #include <algorithm>
@@ -19,6 +20,11 @@
 #include "platform/Raster.h"
 #include "platform/Run_Error.h"
 #include "platform/Series.h"
+#include "plot2d/Repeated_Segments.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Everything Prepare_Picture draws from. The settings frame's fields come as typed: turning them
 // into numbers is part of the preparation and fails the way it does.
@@ -107,6 +113,10 @@ public:
     if (memo_.valid && Color == memo_.Color && X1 == memo_.X1 && Y1 == memo_.Y1 && X2 == memo_.X2 &&
         Y2 == memo_.Y2)
       return;
+    if (repeats_ && repeats_->Seen(X1, Y1, X2, Y2, Color)) {
+      memo_ = Liner_Memo_Record{X1, X2, Y1, Y2, Color, true};
+      return;
+    }
     if (width_ <= 1 && solid_) {
       if (record_) [[unlikely]]
         record_->Segment(X1, Y1, X2, Y2, To_QRgb(Color), 1, false);
@@ -118,6 +128,14 @@ public:
   }
 
   const Liner_Memo_Record& Memo() const { return memo_; }
+
+  // From now on a segment drawn again in the same colour as one since the colour last changed is
+  // left out (its pixels hold that colour already), for a writer that alone draws on its lines
+  // while it is in use. Not when a record is kept, which holds every segment, nor for dotted
+  // lines.
+  void Leave_Out_Repeats() {
+    if (!record_ && solid_ && !repeats_) repeats_ = std::make_unique<Repeated_Segments>();
+  }
 
 private:
   [[gnu::noinline]] void Draw_Other(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t Color) {
@@ -132,6 +150,7 @@ private:
   Drawing_Record* record_ = nullptr;  // the picture's, when it keeps one
   Scan_Lines lines_;
   Liner_Memo_Record memo_;
+  std::unique_ptr<Repeated_Segments> repeats_;
   int32_t pw_, ph_;
   int width_;
   bool solid_;
@@ -179,6 +198,18 @@ inline int32_t Round_To_Pixel(double value,
   if (!(value >= -2147483648.5 && value < 2147483647.5)) Raise(Error_Number::Overflow, where);
   constexpr double Shift = 6755399441055744.0;
   return static_cast<int32_t>((value + Shift) - Shift);
+}
+
+// Round_To_Pixel for a value already known to lie within 32 bits, without the test: where the
+// processor converts in its rounding mode (the default one, halves to even) in one instruction,
+// that; otherwise the same sum.
+inline int32_t Whole_Pixel(double value) {
+#ifdef __SSE2__
+  return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+  constexpr double Shift = 6755399441055744.0;
+  return static_cast<int32_t>((value + Shift) - Shift);
+#endif
 }
 
 // The filter coefficient K from the lengths of the trajectory and the reference (last indices)
