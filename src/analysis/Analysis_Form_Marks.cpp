@@ -1,21 +1,14 @@
 // Markers A and B on the analysis window's time plots: drawn over each plot on the screen only
 // (the pictures keep none), and a Shift+Ctrl drag: the marker the press set or moved follows the
 // pointer until the left button is released, the figures following it.
-#include <QGuiApplication>
 #include <cmath>
 
 #include "analysis/Analysis_Form.h"
 #include "analysis/Analysis_Plot.h"
 #include "desktop/Mark_Drawing.h"
+#include "frame/Cursor_Keys.h"
 #include "platform/Error_Guard.h"
 #include "session/Trajectory_Session.h"
-
-namespace {
-bool Shift_Ctrl_Held() {
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
-}
-}  // namespace
 
 void Analysis_Form::Build_Mark_Drag(int k) {
   Analysis_Plot* plot = Plots[size_t(k)];

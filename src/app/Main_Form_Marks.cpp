@@ -2,7 +2,6 @@
 // playback controls, their keys, a Shift+Ctrl drag that moves a marker, and their marks drawn
 // over the six plots on the screen only (the events are drawn into the pictures by the session).
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
 
@@ -14,14 +13,8 @@
 #include "platform/Error_Guard.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Mark_Drawing.h"
+#include "frame/Cursor_Keys.h"
 #include "session/Trajectory_Session.h"
-
-namespace {
-bool Shift_Ctrl_Held() {
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
-}
-}  // namespace
 
 void Main_Form::Build_Marks_Controls() {
   const auto period = [this] {

@@ -61,6 +61,11 @@ bool Picks_Sample(int button) {
   return button == 1 && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier);
 }
 
+bool Shift_Ctrl_Held() {
+  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
+}
+
 void Take_Picked_Sample(Trajectory_Session& session, int32_t sample) {
   if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
     if (const std::optional<Mark> which = session.Mark_To_Move(sample))

@@ -33,6 +33,8 @@ private:
 // Whether a press of button (1 left, 2 right, 4 middle) on a picture picks a sample: Ctrl with
 // the left button, which no other action of the windows tells from a plain click.
 bool Picks_Sample(int button);
+// Whether Shift and Ctrl are held now, as a press that starts a marker's drag has them.
+bool Shift_Ctrl_Held();
 // A picked sample taken: with Shift too (Shift+Ctrl+click) it moves a marker as the session's
 // Mark_To_Move chooses; otherwise the cursor goes there.
 struct Trajectory_Session;

@@ -1,6 +1,5 @@
 // Markers A and B over the full-screen plot, on the screen only: lines across a time plot,
 // marked samples on a projection; and a Shift+Ctrl drag that moves one.
-#include <QGuiApplication>
 
 #include "compute/Sample_Picking.h"
 #include "frame/Cursor_Keys.h"
@@ -9,13 +8,6 @@
 #include "desktop/Mark_Drawing.h"
 #include "platform/Error_Guard.h"
 #include "session/Trajectory_Session.h"
-
-namespace {
-bool Shift_Ctrl_Held() {
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
-}
-}  // namespace
 
 bool Full_Form::Start_Mark_Drag(int button, double x, double y) {
   // Another button pressed during a drag neither ends it nor pans.

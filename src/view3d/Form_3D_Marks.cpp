@@ -1,6 +1,5 @@
 // Markers A and B over the 3D picture, on the screen only: the two samples marked; and a
 // Shift+Ctrl drag that moves one.
-#include <QGuiApplication>
 
 #include "frame/Cursor_Keys.h"
 #include "frame/Marks_Repaint.h"
@@ -8,13 +7,6 @@
 #include "desktop/Mark_Drawing.h"
 #include "session/Trajectory_Session.h"
 #include "view3d/Form_3D.h"
-
-namespace {
-bool Shift_Ctrl_Held() {
-  const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-  return (held & Qt::ControlModifier) && (held & Qt::ShiftModifier);
-}
-}  // namespace
 
 bool Form_3D::Start_Mark_Drag(int button, double x, double y) {
   // Another button pressed during a drag neither ends it nor moves the picture.
