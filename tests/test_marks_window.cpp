@@ -24,6 +24,7 @@
 #include "desktop/Mark_Drawing.h"
 #include "plot2d/Overview_Segments.h"
 #include "plot2d/Plot_Pixel_Map.h"
+#include "platform/Colors.h"
 #include "platform/Regional_Numbers.h"
 #include "session/Trajectory_Session.h"
 #include "session/View_3D_Values.h"
@@ -821,4 +822,61 @@ TEST_F(Marks_Window, Markers_Set_By_Keys_Show_On_The_Analysis_Plots_And_Never_In
     analysis->close();
     QApplication::processEvents();
   }
+}
+
+// A further flight with a time column is drawn on the analysis plots along its own times, broken
+// at its gap, and its dashed A stands at the same time after its first drawn sample as the
+// trajectory's A after the trajectory's.
+TEST_F(Marks_Window, A_Timed_Flights_Curve_And_Dashed_Markers_Lie_At_Its_Own_Times) {
+  // Samples 0 .. 9 at 100.25 .. 104.75 s, a gap, samples 10 .. 29 at 110.25 .. 119.75 s.
+  QByteArray text = "t;x;y;z\n";
+  for (int k = 0; k < 30; ++k)
+    text += QByteArray::number((k < 10 ? 100.25 : 105.25) + 0.5 * k) + ';' +
+            QByteArray::number(5 * k + 0.1 * k * k) + ";0;0\n";
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("timed.csv"), text), 0, 500));
+  ASSERT_EQ(Session().Flights().Samples.front()->Track.Gaps.size(), 1u);
+  const QColor flight = To_QColor(Session().Flights().Entries.front().Color);
+  ASSERT_NE(flight, Mark_A_Colour());
+  Activate(form.get());
+  Press_Button(form->Command_Analysis);
+  Analysis_Form* analysis = form->Analysis_Window();
+  ASSERT_NE(analysis, nullptr);
+  Show_Large(analysis);
+  Activate(form.get());
+  Session().Move_Cursor(11);
+  Key(form.get(), Qt::Key_BracketLeft);  // at 10 s, 10 s after the trajectory's first sample
+  Session().Move_Cursor(41);
+  Key(form.get(), Qt::Key_BracketRight);  // at 40 s: beyond the flight's last time
+  Session().Move_Cursor(30);
+  QApplication::processEvents();
+  ASSERT_EQ(Session().Mark_Sample(Mark::A), 11);
+  for (size_t k = 0; k < 2; ++k) {
+    Analysis_Plot& plot = *analysis->Plots[k];
+    const QImage shown = plot.grab().toImage();
+    const Time_Plot_Axes& axes = plot.Axes();
+    EXPECT_DOUBLE_EQ(axes.T1, 119.75) << "the axis reaches the flight's last time";
+    const auto rows_in = [&](int x, const QColor& colour) {
+      int count = 0;
+      for (int y = axes.Top; y <= axes.Bottom(); ++y) count += shown.pixelColor(x, y) == colour;
+      return count;
+    };
+    const auto columns_in = [&](double from, double to, const QColor& colour) {
+      int count = 0;
+      for (int x = axes.Column(from); x <= axes.Column(to); ++x) count += rows_in(x, colour) > 0;
+      return count;
+    };
+    // The flight's samples at their times, on both sides of the gap; none across it, nor where
+    // its step of 0.5 s would have put them.
+    for (const double t : {101.25, 103.75, 111.75, 115.25, 118.75})
+      EXPECT_GT(rows_in(axes.Column(t), flight), 0) << k << " at " << t;
+    EXPECT_EQ(columns_in(104.75 + 0.2, 110.25 - 0.2, flight), 0) << k;
+    EXPECT_EQ(columns_in(0, 99, flight), 0) << k;
+    // A dashed A at 100.25 + 10 s; B's moment (140.25 s) is beyond the flight.
+    const int dashed = rows_in(axes.Column(110.25), Mark_A_Colour());
+    EXPECT_GT(dashed, axes.Height / 4) << k;
+    EXPECT_LT(dashed, axes.Height) << k;
+    EXPECT_EQ(columns_in(100.25, 119.75, Mark_B_Colour()), 0) << k;
+  }
+  analysis->close();
+  QApplication::processEvents();
 }

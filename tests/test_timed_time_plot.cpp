@@ -107,3 +107,95 @@ TEST(Timed_Time_Plot, A_Time_Becomes_Steps_Between_The_Samples_Around_It) {
 }
 
 }  // namespace
+
+namespace {
+
+int Columns_In(const QImage& image, const Time_Plot_Axes& axes, int from, int to, QRgb colour) {
+  int count = 0;
+  for (int x = from; x <= to; ++x)
+    for (int y = axes.Top; y <= axes.Bottom(); ++y)
+      if (image.pixel(x, y) == colour) {
+        ++count;
+        break;
+      }
+  return count;
+}
+
+// The highest row a colour reaches in a column, or -1.
+int Top_Row(const QImage& image, const Time_Plot_Axes& axes, int x, QRgb colour) {
+  for (int y = axes.Top; y <= axes.Bottom(); ++y)
+    if (image.pixel(x, y) == colour) return y;
+  return -1;
+}
+
+// A further flight with times of its own is drawn along them, as the plot's own curve is: its
+// peak where its time puts it, nothing across its gap, the axis reaching its last time; on its
+// step it lands elsewhere (that is the fault it guards against).
+TEST(Timed_Time_Plot, A_Timed_Overlay_Runs_Along_Its_Own_Times_Broken_At_Its_Gaps) {
+  constexpr QRgb Cyan = qRgb(0, 220, 255);
+  // The plot's own curve: 0 .. 40 s on a 1 s step.
+  std::vector<double> own(41, 1.0);
+  // The flight: samples 3 .. 32 of its file, uneven, from 30.5 s, a gap between 44.2 and 60.1;
+  // its peak (sample 10) at 35.3 s, where its step of 0.5 s would put it at 5 s.
+  std::vector<double> values, times;
+  std::vector<Time_Gap> gaps{{3 + 14, 44.2, 15.9}};
+  for (int k = 0; k < 30; ++k) {
+    values.push_back(k == 7 ? 8.0 : 2.0);
+    times.push_back(k <= 14 ? 30.5 + 0.7 * k + (k % 2 ? 0.3 : 0) - (k == 7 ? 0.4 : 0)
+                            : 60.1 + 0.7 * (k - 15));
+  }
+  times[14] = 44.2;
+  ASSERT_NEAR(times[7], 35.3, 1e-12);
+  Raster picture(0);
+  picture.Set_Back_Color(Rgb(0, 0, 0));
+  picture.Set_Picture_Size(600, 260);
+  Time_Plot_Description d;
+  d.Caption = QStringLiteral("v");
+  d.Values = own;
+  d.Step_S = 1;
+  d.Overlays.push_back({values, 3, 0.5, Rgb(0, 220, 255), times, gaps});
+  const Time_Plot_Axes axes = Draw_Time_Plot(picture, d);
+  EXPECT_EQ(axes.T0, 0);
+  EXPECT_NEAR(axes.T1, times.back(), 1e-12) << "the axis reaches the flight's last time";
+  const QImage& image = picture.Picture();
+
+  // Where each case's sample is, the flight's colour; its peak's top row at its own time only.
+  const struct {
+    int k;
+    bool peak;
+  } cases[] = {{0, false},  {6, false},  {7, true},  {8, false},
+               {14, false}, {15, false}, {29, false}};
+  const int peak_row = Top_Row(image, axes, axes.Column(times[7]), Cyan);
+  for (const auto& c : cases) {
+    const int x = axes.Column(times[size_t(c.k)]);
+    EXPECT_NE(Top_Row(image, axes, x, Cyan), -1) << c.k;
+    if (!c.peak) {
+      EXPECT_GT(Top_Row(image, axes, x, Cyan), peak_row + 10) << c.k;
+    }
+  }
+  EXPECT_EQ(Columns_In(image, axes, axes.Column(5) - 1, axes.Column(5) + 1, Cyan), 0)
+      << "nothing of the flight where its step would put its peak";
+  EXPECT_EQ(Columns_In(image, axes, axes.Column(44.2) + 1, axes.Column(60.1) - 1, Cyan), 0)
+      << "nothing drawn across the flight's gap";
+  EXPECT_EQ(Columns_In(image, axes, 0, axes.Column(30.5) - 1, Cyan), 0);
+
+  // Without the gap its two samples are joined: it is the gap that breaks the curve.
+  d.Overlays.front().Gaps = {};
+  const Time_Plot_Axes joined = Draw_Time_Plot(picture, d);
+  EXPECT_GT(
+      Columns_In(picture.Picture(), joined, joined.Column(44.2) + 1, joined.Column(60.1) - 1, Cyan),
+      joined.Column(60.1) - joined.Column(44.2) - 4);
+
+  // Times of another length than the values are not taken: the flight on its step, as before.
+  Raster stepped(0);
+  stepped.Set_Back_Color(Rgb(0, 0, 0));
+  stepped.Set_Picture_Size(600, 260);
+  d.Overlays.front().Times = std::span<const double>(times).first(10);
+  Draw_Time_Plot(picture, d);
+  d.Overlays.front().Times = {};
+  d.Overlays.front().Gaps = {};
+  Draw_Time_Plot(stepped, d);
+  EXPECT_TRUE(picture.Picture() == stepped.Picture());
+}
+
+}  // namespace

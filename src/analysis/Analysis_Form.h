@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "analysis/Analysis_Links.h"
@@ -18,6 +19,7 @@
 class Analysis_Plot;
 class Gap_Table;
 class Interval_Tables;
+struct Flight_Series;
 
 extern const QString Analysis_Title_Prefix;   // "Анализ траектории - "
 extern const QString Analysis_Saved_Message;  // "Файл анализа сохранен: "
@@ -84,6 +86,8 @@ private:
   std::optional<Flight_Analysis> analysis_;
   // Every flight's analysis while further flights are shown: their curves over the plots.
   std::vector<Flight_Analysis> flights_analyses_;
+  // The shown flights' samples, held while the plots draw their gaps.
+  std::vector<std::shared_ptr<const Flight_Series>> flights_samples_;
   QString trajectory_;      // the file analysed
   bool reference_ = false;  // whether the analysis measured against a reference
   Shown_Precision precision_;

@@ -65,8 +65,12 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   // The further flights' curves over the trajectory's, each in its colour.
   flights_analyses_ = std::move(*all);
   std::vector<int32_t> colors;
-  for (const Flight_Entry& entry : flights.Entries)
-    if (entry.Shown) colors.push_back(entry.Color);
+  flights_samples_.clear();
+  for (size_t i = 0; i < flights.Size(); ++i)
+    if (flights.Entries[i].Shown) {
+      colors.push_back(flights.Entries[i].Color);
+      flights_samples_.push_back(flights.Samples[i]);
+    }
   for (size_t k = 0; k < Plots.size(); ++k) {
     Time_Plot_Description d = Plots[k]->Description();
     d.Overlays.clear();
@@ -74,6 +78,11 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
       const Flight_Samples& s = flights_analyses_[f].Samples;
       const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};
       d.Overlays.push_back({arrays[k]->View(), s.First, s.Step_S, colors[f - 1]});
+      // A timed flight along its own times, as the trajectory's curve runs along its.
+      if (!s.Times.empty()) {
+        d.Overlays.back().Times = s.Times.View();
+        d.Overlays.back().Gaps = flights_samples_[f - 1]->Track.Gaps;
+      }
     }
     Plots[k]->Set_Description(d);
     if (deviations) Plots[k]->setVisible(true);

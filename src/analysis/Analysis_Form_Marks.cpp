@@ -78,9 +78,19 @@ void Analysis_Form::Draw_Marks(int k, QImage& frame) const {
       const Flight_Samples& s = flights_analyses_[f].Samples;
       const int64_t n = int64_t(s.Speed.View().size());
       if (n == 0) continue;
-      const double t = *time + double(s.First) * s.Step_S - double(main.First) * main.Step_S;
-      const double first = double(s.First) * s.Step_S;
-      const double last = double(s.First + n - 1) * s.Step_S;
+      double t = *time + double(s.First) * s.Step_S - double(main.First) * main.Step_S;
+      double first = double(s.First) * s.Step_S;
+      double last = double(s.First + n - 1) * s.Step_S;
+      if (!main.Times.empty() || !s.Times.empty()) {
+        // A timed curve runs along its own times: the moment is the same time after each
+        // flight's first drawn sample.
+        const std::optional<double> main_first = main.Time(0), own_first = s.Time(0);
+        const std::optional<double> own_last = s.Time(n - 1);
+        if (!main_first || !own_first || !own_last) continue;
+        t = *own_first + (*time - *main_first);
+        first = *own_first;
+        last = *own_last;
+      }
       if (t < first - 1e-9 * std::fabs(first) || t > last + 1e-9 * std::fabs(last)) continue;
       const std::optional<int> at = column(t);
       if (!at || at == own) continue;

@@ -129,6 +129,11 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
         any = true;
       }
     if (o.Values.empty()) continue;
+    if (o.Times.size() == o.Values.size()) {
+      t0 = std::min(t0, o.Times.front());
+      t1 = std::max(t1, o.Times.back());
+      continue;
+    }
     t0 = std::min(t0, double(o.First) * o.Step_S);
     t1 = std::max(t1, double(o.First + int64_t(o.Values.size()) - 1) * o.Step_S);
   }
@@ -193,8 +198,12 @@ Time_Plot_Axes Draw_Time_Plot(Raster& picture, const Time_Plot_Description& d) {
   else
     Draw_Curve(picture, d.Values, start, d.Step_S, Curve_Color, t0, t1, top_value, a);
   for (const Time_Plot_Description::Overlay& o : d.Overlays)
-    Draw_Curve(picture, o.Values, double(o.First) * o.Step_S, o.Step_S, o.Color, t0, t1, top_value,
-               a);
+    if (!o.Values.empty() && o.Times.size() == o.Values.size())
+      Draw_Curve(picture, o.Values, 0, o.Step_S, o.Color, t0, t1, top_value, a, o.Times, o.Gaps,
+                 o.First);
+    else
+      Draw_Curve(picture, o.Values, double(o.First) * o.Step_S, o.Step_S, o.Color, t0, t1,
+                 top_value, a);
   if (!any && !d.Empty_Note.isEmpty()) {
     picture.Set_Fore_Color(Rgb(255, 255, 255));
     picture.Set_Current(

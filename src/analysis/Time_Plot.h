@@ -31,6 +31,9 @@ struct Time_Plot_Description {
     int64_t First = 0;
     double Step_S = 0;
     int32_t Color = 0;
+    // As the plot's own: a flight's recorded times and gaps, or none (on its step).
+    std::span<const double> Times = {};
+    std::span<const Time_Gap> Gaps = {};
   };
   std::vector<Overlay> Overlays;
 };
