@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/Analysis_Form.h"
+#include "analysis/Analysis_Plot.h"
+#include "platform/Colors.h"
 #include "app/Flight_List_Form.h"
 #include "compute/Sample_Picking.h"
 #include "desktop/Client_Area.h"
@@ -322,3 +324,58 @@ TEST_F(Hidden_Flight_1, The_Analysis_Has_No_Column_For_A_Hidden_Flight_1) {
   EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
 }
 }  // namespace
+
+// The analysis plots: flight 1 hidden draws no white curve of its own, only the shown flight's;
+// shown again, the picture is the one it was.
+TEST_F(Hidden_Flight_1, The_Analysis_Plots_Leave_A_Hidden_Flight_1_s_Curve_Out) {
+  Load(Write_File(QStringLiteral("one.csv"), Spiral(300, 30, 0.05)));
+  ASSERT_TRUE(Session().Add_Flight(Write_File(QStringLiteral("two.csv"), Spiral(200, 20, 0.04))));
+  const QColor white = To_QColor(Rgb(255, 255, 255));
+  const QColor two = To_QColor(Session().Flights().Entries[0].Color);
+  ASSERT_NE(two, white);
+  // Each of the two plots shown without a reference: its picture, and the pixels of each colour
+  // inside the area (the frame and the axes left aside).
+  struct Plot_Pixels {
+    QImage picture;
+    int white = 0, two = 0;
+  };
+  const auto analyse = [&] {
+    Click(form->Command_Analysis, {2, 2});
+    Analysis_Form* analysis = form->Analysis_Window();
+    std::vector<Plot_Pixels> plots;
+    if (!analysis) return plots;
+    QApplication::processEvents();
+    for (size_t k = 0; k < 2; ++k) {
+      const Analysis_Plot& plot = *analysis->Plots[k];
+      Plot_Pixels p{plot.Picture()};
+      const Time_Plot_Axes& a = plot.Axes();
+      for (int y = a.Top + 1; y < a.Bottom(); ++y)
+        for (int x = a.Left + 1; x < a.Right(); ++x) {
+          const QColor c = p.picture.pixelColor(x, y);
+          p.white += c == white;
+          p.two += c == two;
+        }
+      plots.push_back(p);
+    }
+    return plots;
+  };
+  const std::vector<Plot_Pixels> shown = analyse();
+  ASSERT_EQ(shown.size(), 2u);
+  Tick_Flight_1();
+  ASSERT_FALSE(Session().Trajectory_Shown());
+  const std::vector<Plot_Pixels> hidden = analyse();
+  ASSERT_EQ(hidden.size(), 2u);
+  Tick_Flight_1();
+  ASSERT_TRUE(Session().Trajectory_Shown());
+  const std::vector<Plot_Pixels> again = analyse();
+  ASSERT_EQ(again.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(testing::Message() << "plot " << k);
+    EXPECT_GT(shown[k].white, 20) << "flight 1's curve";
+    EXPECT_GT(shown[k].two, 20) << "flight 2's curve";
+    EXPECT_EQ(hidden[k].white, 0) << "a hidden flight 1 drew its curve";
+    EXPECT_GT(hidden[k].two, 20) << "flight 2's curve";
+    EXPECT_EQ(again[k].picture, shown[k].picture);
+  }
+  EXPECT_TRUE(platform.messages.empty()) << platform.Message_Texts().join("\n").toStdString();
+}
