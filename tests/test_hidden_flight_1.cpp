@@ -365,6 +365,11 @@ TEST_F(Hidden_Flight_1, The_Analysis_Plots_Leave_A_Hidden_Flight_1_s_Curve_Out) 
   ASSERT_FALSE(Session().Trajectory_Shown());
   const std::vector<Plot_Pixels> hidden = analyse();
   ASSERT_EQ(hidden.size(), 2u);
+  // The cursor's line still stands over the shown flight's curve.
+  Session().Move_Cursor(40);
+  QApplication::processEvents();
+  for (size_t k = 0; k < 2; ++k)
+    EXPECT_TRUE(form->Analysis_Window()->Plots[k]->Cursor_Column().has_value()) << "plot " << k;
   Tick_Flight_1();
   ASSERT_TRUE(Session().Trajectory_Shown());
   const std::vector<Plot_Pixels> again = analyse();
