@@ -74,6 +74,12 @@ void Analysis_Form::Show_Flights_Table(const Analysis_Choice& choice) {
   for (size_t k = 0; k < Plots.size(); ++k) {
     Time_Plot_Description d = Plots[k]->Description();
     d.Overlays.clear();
+    // A hidden flight 1 draws no curve: the shown flights' curves alone, their axes theirs.
+    if (!session.Trajectory_Shown()) {
+      d.Values = {};
+      d.Times = {};
+      d.Gaps = {};
+    }
     for (size_t f = 1; f < flights_analyses_.size(); ++f) {
       const Flight_Samples& s = flights_analyses_[f].Samples;
       const Sample_Array* arrays[4] = {&s.Speed, &s.Acceleration, &s.Deviation, &s.Path_Deviation};

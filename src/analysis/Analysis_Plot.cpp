@@ -31,7 +31,8 @@ void Analysis_Plot::Redraw() {
 }
 
 std::optional<int> Analysis_Plot::Cursor_Column() const {
-  if (!drawn_ || !cursor_time_ || description_.Values.empty()) return std::nullopt;
+  if (!drawn_ || !cursor_time_ || (description_.Values.empty() && description_.Overlays.empty()))
+    return std::nullopt;
   return axes_.Column(*cursor_time_);
 }
 

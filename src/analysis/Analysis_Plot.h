@@ -22,8 +22,8 @@ public:
   // Where the last drawing put the time axis.
   const Time_Plot_Axes& Axes() const { return axes_; }
 
-  // The cursor's time in seconds; none: no line. A plot without values shows none either, its
-  // time axis standing for no sample.
+  // The cursor's time in seconds; none: no line. A plot without values or further curves shows
+  // none either, its time axis standing for no sample.
   void Set_Cursor_Time(std::optional<double> seconds);
   // The column the line stands in, if it is shown.
   std::optional<int> Cursor_Column() const;

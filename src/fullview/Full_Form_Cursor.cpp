@@ -1,5 +1,6 @@
 // The shared cursor on the full-screen window: the marker and coordinates follow each move of it,
 // and a Ctrl+click on the picture picks a sample.
+#include <QGuiApplication>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -46,6 +47,15 @@ int64_t Full_Form::Full_Sample_At(double X, double Y) const {
 
 void Full_Form::Pick_Full(double X, double Y) {
   Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
+    if (!Session().Trajectory_Shown()) {
+      // A hidden flight 1 takes no clicks: the cursor goes to the time of the shown flight's
+      // sample clicked; its markers A and B are not set where they cannot be seen.
+      if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) return;
+      const int32_t sample = Session().Full_Window_Cursor_Pick(
+          X, Y, Trajectory_Session::Playback_Period_Ms(Text_Period->text()));
+      if (sample > 0) Session().Move_Cursor(sample);
+      return;
+    }
     const int64_t sample = Full_Sample_At(X, Y);
     if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });

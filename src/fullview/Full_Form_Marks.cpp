@@ -13,6 +13,8 @@ bool Full_Form::Start_Mark_Drag(int button, double x, double y) {
   // Another button pressed during a drag neither ends it nor pans.
   if (dragged_mark_ >= 0) return true;
   if (button != 1 || !Shift_Ctrl_Held()) return false;
+  // A hidden flight 1 takes no markers: they could not be seen on it.
+  if (!Session().Trajectory_Shown()) return false;
   Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
     const int64_t sample = Full_Sample_At(x, y);
     if (sample < 0) return;

@@ -55,6 +55,9 @@ struct Projection_Tables {
   // Set: layers kept from one drawing to the next, so that a rotation does not allocate them at
   // every frame.
   std::vector<std::unique_ptr<Raster_Layer>>* Layers = nullptr;
+  // Set: each further flight's own table kept (in the flights' order, empty for one not drawn),
+  // so that a click can find its samples.
+  std::vector<std::vector<Offset>>* Flights_Projected = nullptr;
 };
 
 // Spherical angles G and V, in radians. False when the segment routine failed (it has reported

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "compute/Sample_Picking.h"
 #include "platform/Regional_Numbers.h"
@@ -20,6 +21,7 @@ struct Trajectory_Session::View_3D_State {
   std::array<Offset, 6> axis_ends{};
   std::vector<std::unique_ptr<Raster_Layer>> layers;
   std::optional<Screen_Frame> drawn_frame;
+  std::vector<std::vector<Offset>> flights_projected;
 };
 
 namespace {
@@ -197,8 +199,12 @@ bool Trajectory_Session::Draw_3D(Raster& picture, const View_3D_Drawing& how) {
   if (how.preview_step > 1)
     d.Aproximation_Coefficient = static_cast<int16_t>(std::clamp<int64_t>(
         d.Aproximation_Coefficient * how.preview_step, d.Aproximation_Coefficient, 32767));
+  // The further flights' tables only while flight 1 is hidden, when a click reads them: shown, it
+  // takes the clicks and they cost no memory.
+  if (Trajectory_Shown()) state.flights_projected.clear();
   const Projection_Tables tables{state.projected, state.projected_standard, state.axis_ends,
-                                 &state.layers};
+                                 &state.layers,
+                                 Trajectory_Shown() ? nullptr : &state.flights_projected};
   const bool drawn = how.isometry
                          ? Draw_IZO(picture, d, tables, how.Nos, how.Ang_X, how.Ang_Y, how.Ang_Z)
                          : Draw_GV(picture, d, tables, how.G, how.V);
@@ -237,6 +243,43 @@ int64_t Trajectory_Session::View_3D_Sample_At(double x, double y) const {
       std::min<int64_t>(Last_Index, static_cast<int64_t>(view_3d_->projected.size()) - 1);
   return Pick_Nearest(Deviation_Points, last, std::max<int64_t>(1, Aproximation_Coefficient), x, y,
                       [&](int64_t i) { return *View_3D_Position(i); });
+}
+
+std::optional<Pick_Point> Trajectory_Session::View_3D_Flight_Position(size_t i, int64_t j) const {
+  if (!View_3D_Drawn() || i >= view_3d_->flights_projected.size()) return std::nullopt;
+  const std::vector<Offset>& table = view_3d_->flights_projected[i];
+  if (j < 0 || j >= static_cast<int64_t>(table.size())) return std::nullopt;
+  const Offset& o = table[static_cast<size_t>(j)];
+  return Pick_Point{view_3d_->drawn_frame->X(o.right), view_3d_->drawn_frame->Y(o.up)};
+}
+
+int32_t Trajectory_Session::View_3D_Cursor_Pick(double x, double y, double period_ms) const {
+  if (Trajectory_Shown()) {
+    const int64_t sample = View_3D_Sample_At(x, y);
+    return sample >= 0 ? static_cast<int32_t>(sample + 1) : 0;
+  }
+  if (!View_3D_Drawn()) return 0;
+  const Flight_Set& flights = Flights();
+  const std::vector<std::vector<Offset>>& tables = view_3d_->flights_projected;
+  double nearest = std::numeric_limits<double>::infinity();
+  std::optional<std::pair<size_t, int64_t>> best;
+  for (size_t i = 0; i < flights.Size() && i < tables.size(); ++i) {
+    if (!flights.Entries[i].Shown) continue;
+    const auto at = [&](int64_t n) { return *View_3D_Flight_Position(i, n); };
+    // The samples the drawing took: every coefficient-th from the flight's first, as its own.
+    const int64_t last = std::min<int64_t>(flights.Last_Index(i), int64_t(tables[i].size()) - 1);
+    const int64_t j = Pick_Nearest(flights.First_Sample(i), last,
+                                   std::max<int64_t>(1, Aproximation_Coefficient), x, y, at);
+    if (j < 0) continue;
+    const Pick_Point p = at(j);
+    const double distance = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+    // Strictly nearer only: on a tie the earlier flight keeps the click.
+    if (distance < nearest) {
+      nearest = distance;
+      best = std::pair{i, j};
+    }
+  }
+  return best ? Cursor_At_Flight_Sample(best->first, best->second, period_ms) : 0;
 }
 
 void Trajectory_Session::Draw_3D_Trail(QImage& frame, double period_ms,

@@ -196,8 +196,9 @@ Projection_Series Trajectory_Session::Loaded_Series() const {
 
 bool Trajectory_Session::Draw_GV(Raster& picture, const Projection_Description& d,
                                  Projection_Tables tables, double G, double V) const {
-  const bool drawn = Draw_GV_Picture(picture, d, Loaded_Series(), tables, G, V) &&
-                     Draw_Shown_Flights_3D(picture, d, tables.Layers, false, 0, G, V, 0);
+  const bool drawn =
+      Draw_GV_Picture(picture, d, Loaded_Series(), tables, G, V) &&
+      Draw_Shown_Flights_3D(picture, d, tables.Layers, false, 0, G, V, 0, tables.Flights_Projected);
   if (drawn) Draw_3D_Events(picture, d, tables.Projected);
   return drawn;
 }
@@ -207,7 +208,8 @@ bool Trajectory_Session::Draw_IZO(Raster& picture, const Projection_Description&
                                   double Ang_Z) const {
   const bool drawn =
       Draw_IZO_Picture(picture, d, Loaded_Series(), tables, Nos, Ang_X, Ang_Y, Ang_Z) &&
-      Draw_Shown_Flights_3D(picture, d, tables.Layers, true, Nos, Ang_X, Ang_Y, Ang_Z);
+      Draw_Shown_Flights_3D(picture, d, tables.Layers, true, Nos, Ang_X, Ang_Y, Ang_Z,
+                            tables.Flights_Projected);
   if (drawn) Draw_3D_Events(picture, d, tables.Projected);
   return drawn;
 }

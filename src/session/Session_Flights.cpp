@@ -325,16 +325,20 @@ void Trajectory_Session::Draw_Shown_Flights_Full(Raster& picture,
 
 bool Trajectory_Session::Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
                                                std::vector<std::unique_ptr<Raster_Layer>>* layers,
-                                               bool izo, int16_t Nos, double a, double b,
-                                               double c) const {
+                                               bool izo, int16_t Nos, double a, double b, double c,
+                                               std::vector<std::vector<Offset>>* kept) const {
+  if (kept) kept->resize(flights_.Size());
   if (flights_.Empty()) return true;
   // Tables of the flights' own: a drag reads the trajectory's.
   std::vector<Offset> projected, projected_standard;
   std::array<Offset, 6> axis_ends{};
-  Projection_Tables tables{projected, projected_standard, axis_ends, layers};
   for (size_t i = 0; i < flights_.Size(); ++i) {
     const Flight_Entry& entry = flights_.Entries[i];
-    if (!entry.Shown) continue;
+    if (!entry.Shown) {
+      if (kept) (*kept)[i].clear();
+      continue;
+    }
+    Projection_Tables tables{kept ? (*kept)[i] : projected, projected_standard, axis_ends, layers};
     const Flight_Series& samples = *flights_.Samples[i];
     Projection_Description f = d;
     f.Last_Index = flights_.Last_Index(i);

@@ -6,6 +6,8 @@
 
 #include "compute/Sample_Clock.h"
 #include "compute/Sample_Picking.h"
+#include "plot2d/Plot_Pixel_Map.h"
+#include "session/Full_Window_State.h"
 #include "session/Trajectory_Session.h"
 
 int32_t Trajectory_Session::Cursor_At_Flight_Sample(size_t i, int64_t j, double period_ms) const {
@@ -55,4 +57,40 @@ std::optional<std::array<double, 3>> Trajectory_Session::Cursor_Field_Values(
       return std::array{s.X[j], s.Y[j], s.Z[j]};
   }
   return std::nullopt;
+}
+
+int32_t Trajectory_Session::Full_Window_Cursor_Pick(double x, double y, double period_ms) const {
+  if (Trajectory_Shown() || Full_Picture_Index >= 3) {
+    const int64_t sample = Full_Window_Sample_At(x, y);
+    return sample >= 0 ? static_cast<int32_t>(sample + 1) : 0;
+  }
+  if (!full_window_ || !full_window_->marker_map.Drawn || Full_Picture_Index < 0) return 0;
+  // The position plots' quantities across and up, as the flights are drawn on them.
+  constexpr int Horizontal_Of[3] = {0, 0, 1};
+  constexpr int Vertical_Of[3] = {1, 2, 2};
+  const Plot_Pixel_Map& map = full_window_->marker_map;
+  const Flight_Set& flights = Flights();
+  double nearest = std::numeric_limits<double>::infinity();
+  std::optional<std::pair<size_t, int64_t>> best;
+  for (size_t i = 0; i < flights.Size(); ++i) {
+    if (!flights.Entries[i].Shown) continue;
+    const Flight_Series& s = *flights.Samples[i];
+    const Series* const data[3] = {&s.X, &s.Y, &s.Z};
+    const Series &across = *data[Horizontal_Of[Full_Picture_Index]],
+                 &up = *data[Vertical_Of[Full_Picture_Index]];
+    const int64_t last =
+        std::min<int64_t>(flights.Last_Index(i), int64_t(std::min(across.size(), up.size())) - 1);
+    const int64_t j = Pick_Nearest(flights.First_Sample(i), last, 1, x, y, [&](int64_t n) {
+      return map.At(across[size_t(n)], up[size_t(n)]);
+    });
+    if (j < 0) continue;
+    const Pick_Point p = map.At(across[size_t(j)], up[size_t(j)]);
+    const double distance = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
+    // Strictly nearer only: on a tie the earlier flight keeps the click.
+    if (distance < nearest) {
+      nearest = distance;
+      best = std::pair{i, j};
+    }
+  }
+  return best ? Cursor_At_Flight_Sample(best->first, best->second, period_ms) : 0;
 }

@@ -561,7 +561,8 @@ public:
                                bool copies, const QString& main_period) const;
   bool Draw_Shown_Flights_3D(Raster& picture, const Projection_Description& d,
                              std::vector<std::unique_ptr<Raster_Layer>>* layers, bool izo,
-                             int16_t Nos, double a, double b, double c) const;
+                             int16_t Nos, double a, double b, double c,
+                             std::vector<std::vector<Offset>>* kept = nullptr) const;
   // The analysis of every flight (session/Session_Flights_Analysis.cpp): the trajectory first,
   // then each shown flight in order, each on its own clock, against the loaded reference (while
   // with_reference) or, with reference_flight, against that one of them (which gets its motion
@@ -616,6 +617,10 @@ public:
   // What the X, Y and Z fields show at the cursor: flight 1's sample, or with it hidden that of the
   // first shown flight with a sample at the cursor's time; none when no shown flight has one.
   std::optional<std::array<double, 3>> Cursor_Field_Values(double period_ms) const;
+  // The cursor's sample a Ctrl+click at canvas pixels (x, y) on the full-screen plot means: with
+  // flight 1 shown or on a time plot, the sample it picks as ever; hidden, elsewhere the time of
+  // the nearest sample of a shown flight, as drawn there; 0 when there is none.
+  int32_t Full_Window_Cursor_Pick(double x, double y, double period_ms) const;
   // The sample of a shown flight nearest (x, y) on overview plot k within tolerance pixels (flight
   // 1 among them while with_trajectory and shown), as the plot last placed them; none else.
   std::optional<Pointed_Flight_Sample> Nearest_Shown_Sample(int k, double x, double y,
@@ -674,6 +679,11 @@ public:
   bool View_3D_Drawn() const;
   std::optional<Pick_Point> View_3D_Position(int64_t index) const;
   int64_t View_3D_Sample_At(double x, double y) const;
+  // The cursor's sample a Ctrl+click there means: with flight 1 shown its sample as above; hidden,
+  // the time of the nearest drawn sample of a shown flight; 0 when there is none.
+  int32_t View_3D_Cursor_Pick(double x, double y, double period_ms) const;
+  // Where the last drawing put sample j of further flight i, kept while flight 1 is hidden.
+  std::optional<Pick_Point> View_3D_Flight_Position(size_t i, int64_t j) const;
   void Draw_3D_Trail(QImage& frame, double period_ms, const QString& thickness_text) const;
   // ---- The overview plots' places (session/Session_Overview_Places.cpp), as their last drawing
   // put them: where plot k (0 to 5, its picture this high) shows the sample of this index at this

@@ -2,6 +2,7 @@
 // and its print stay as they were), a Ctrl+click picking the drawn sample nearest to the pointer,
 // and turning the view by dragging with the right button.
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <algorithm>
 #include <cfloat>
@@ -9,6 +10,7 @@
 
 #include "compute/Sample_Picking.h"
 #include "frame/Cursor_Keys.h"
+#include "frame/Plot_Form.h"
 #include "platform/Colors.h"
 #include "platform/Error_Guard.h"
 #include "desktop/Marker_Shape.h"
@@ -54,6 +56,15 @@ int64_t Form_3D::Sample_At(double X, double Y) const { return Session().View_3D_
 
 void Form_3D::Pick_3D(double X, double Y) {
   Guarded(QStringLiteral("Picture_3D_MouseUp"), [&] {
+    if (!Session().Trajectory_Shown() && owner_) {
+      // A hidden flight 1 takes no clicks: the cursor goes to the time of the shown flight's
+      // sample clicked; its markers A and B are not set where they cannot be seen.
+      if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) return;
+      const int32_t sample = Session().View_3D_Cursor_Pick(
+          X, Y, Trajectory_Session::Playback_Period_Ms(owner_->Text_Period->text()));
+      if (sample > 0) Session().Move_Cursor(sample);
+      return;
+    }
     const int64_t sample = Sample_At(X, Y);
     if (sample >= 0) Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
   });
