@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/Sample_Clock.h"
 #include "platform/Run_Error.h"
 #include "session/Trajectory_Session.h"
 
@@ -19,6 +20,19 @@ std::pair<int64_t, int64_t> Deviation_Span(const Flight_Analysis& analysis) {
   while (end > begin && !std::isfinite(d[size_t(end - 1)])) --end;
   return {analysis.First + begin, analysis.First + end};
 }
+
+// The samples taken nearest the two times, those held within the flight's own times; nothing
+// when the stretch lies wholly outside them.
+std::optional<std::pair<int64_t, int64_t>> Nearest_Samples(const Flight_Analysis& analysis,
+                                                           double from_s, double to_s) {
+  const std::span<const double> times = analysis.Samples.Times.View();
+  if (times.empty() || std::isnan(from_s) || std::isnan(to_s)) return {};
+  if (from_s > to_s) std::swap(from_s, to_s);
+  const double lo = std::max(from_s, times.front()), hi = std::min(to_s, times.back());
+  if (!(lo <= hi)) return {};
+  return std::pair{analysis.First + Sample_Clock::Nearest(times, lo),
+                   analysis.First + Sample_Clock::Nearest(times, hi)};
+}
 }  // namespace
 
 Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
@@ -28,6 +42,8 @@ Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
   std::vector<Flight_Track> tracks{
       Flight_Track{session.State().Data_X, session.State().Data_Y, session.State().Data_Z}};
   std::vector<double> offsets{0};
+  const bool timed = !session.Flight_Times().empty();
+  std::vector<bool> own_times{timed};
   const Flight_Set& set = session.Flights();
   // The trajectory's first sample drawn is the moment every flight's own first drawn sample
   // stands at.
@@ -36,6 +52,7 @@ Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
     if (!set.Entries[i].Shown) continue;
     const Flight_Series& s = *set.Samples[i];
     tracks.push_back(Flight_Track{s.X, s.Y, s.Z});
+    own_times.push_back(timed && s.Track.T.size() == s.X.size());
     offsets.push_back(double(set.First_Sample(i)) * set.Entries[i].Period_Ms / 1000.0 -
                       trajectory_start);
   }
@@ -46,6 +63,7 @@ Flights_Intervals::Flights_Intervals(const Trajectory_Session& session,
     f.analysis = std::move(analyses[k]);
     f.offset_s = offsets[k];
     f.index.emplace(f.analysis, tracks[k], Deviation_Span(f.analysis), threads);
+    f.file_times = own_times[k] && f.index->Timed();
   }
 }
 
@@ -61,13 +79,29 @@ std::vector<Interval_Figures> Flights_Intervals::Between(double from_s, double t
   return result;
 }
 
+std::vector<Interval_Figures> Flights_Intervals::Between_Marks(double from_s, double to_s,
+                                                               double file_from_s,
+                                                               double file_to_s) const {
+  std::vector<Interval_Figures> result(flights_.size());
+  for (size_t k = 0; k < flights_.size(); ++k) {
+    const Flight& f = flights_[k];
+    if (const auto samples = f.file_times ? Nearest_Samples(f.analysis, file_from_s, file_to_s)
+                                          : Samples_Between(from_s + f.offset_s, to_s + f.offset_s,
+                                                            f.analysis.Samples.Step_S,
+                                                            f.index->First(), f.index->Last()))
+      result[k] = f.index->Figures(samples->first, samples->second);
+  }
+  return result;
+}
+
 std::vector<std::vector<Event_Segment>> Flights_Intervals::Segments(
     std::span<const double> event_times_s) const {
   std::vector<std::vector<Event_Segment>> result(flights_.size());
   std::vector<double> shifted(event_times_s.size());
   for (size_t k = 0; k < flights_.size(); ++k) {
     const Flight& f = flights_[k];
-    for (size_t e = 0; e < shifted.size(); ++e) shifted[e] = event_times_s[e] + f.offset_s;
+    const double offset_s = f.file_times ? 0.0 : f.offset_s;
+    for (size_t e = 0; e < shifted.size(); ++e) shifted[e] = event_times_s[e] + offset_s;
     result[k] = Segments_Between_Events(*f.index, shifted, f.analysis.Samples.Step_S);
     for (Event_Segment& s : result[k]) {
       s.From_S = event_times_s[size_t(s.From_Event)];

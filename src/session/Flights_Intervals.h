@@ -37,8 +37,14 @@ public:
   // Each flight's samples whose times lie within [from_s, to_s] (either order); a flight with
   // none there has figures with no samples (B < A).
   std::vector<Interval_Figures> Between(double from_s, double to_s) const;
-  // Each flight's segments between consecutive events (times as above); their From_S and To_S
-  // are the events' own times, the same for every flight.
+  // The markers' stretch: the moments as above for the flights on their periods, and as the
+  // trajectory's file times (file_from_s, file_to_s) for the flights on their own times, whose
+  // ends are then their samples nearest those times, as the cursor finds a flight's sample.
+  std::vector<Interval_Figures> Between_Marks(double from_s, double to_s, double file_from_s,
+                                              double file_to_s) const;
+  // Each flight's segments between consecutive events (times as above; a flight on its own times
+  // takes them as file times); their From_S and To_S are the events' own times, the same for
+  // every flight.
   std::vector<std::vector<Event_Segment>> Segments(std::span<const double> event_times_s) const;
 
   // The shown flights' file names, the trajectory first, in the order of the figures.
@@ -48,6 +54,8 @@ private:
   struct Flight {
     Flight_Analysis analysis;
     double offset_s = 0;
+    // Both it and the trajectory have a time for each sample: they meet at the same file time.
+    bool file_times = false;
     std::optional<Interval_Index> index;
   };
   std::vector<Flight> flights_;

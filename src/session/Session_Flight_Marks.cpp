@@ -1,6 +1,8 @@
 // The markers' and the events' figures of every shown flight at once.
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "compute/Event_Segments.h"
@@ -84,7 +86,12 @@ std::optional<std::vector<Interval_Figures>> Trajectory_Session::Marked_Flights_
   if (!flights) return std::nullopt;
   // The markers' moments on the trajectory's clock, as an event's time is.
   const double step = period_ms / 1000.0;
-  return flights->Between(double(a - 1) * step, double(b - 1) * step);
+  const std::span<const double> times = Flight_Times();
+  if (times.size() < size_t(std::max(a, b)))
+    return flights->Between(double(a - 1) * step, double(b - 1) * step);
+  // A recording with a time column: the markers stand at its samples' own times.
+  return flights->Between_Marks(double(a - 1) * step, double(b - 1) * step, times[size_t(a - 1)],
+                                times[size_t(b - 1)]);
 }
 
 std::optional<std::vector<std::vector<Event_Segment>>>

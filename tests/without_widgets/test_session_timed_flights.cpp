@@ -6,12 +6,16 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <array>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "compute/Event_Segments.h"
 #include "compute/Flight_Analysis.h"
+#include "compute/Interval_Figures.h"
 #include "compute/Time_Alignment.h"
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
@@ -258,6 +262,90 @@ TEST_P(Session_Timed_Flights, Time_Alignment_Finds_A_Timed_Flights_Offset_On_Its
   ASSERT_EQ(offsets.size(), 2u);
   ASSERT_TRUE(offsets[1] && offsets[1]->Offset_S);
   EXPECT_NEAR(*offsets[1]->Offset_S, 23.45, 0.1);
+}
+
+// The figures a flight on its own times should have over its samples lo to hi, by the samples
+// written: the duration by its times, the path along its points, the count.
+void Expect_Stretch(const Interval_Figures& got, const Track& f, int64_t lo, int64_t hi,
+                    const std::string& what) {
+  ASSERT_EQ(got.A, lo) << what;
+  ASSERT_EQ(got.B, hi) << what;
+  EXPECT_EQ(got.Count(), hi - lo + 1) << what;
+  Real path = 0;
+  for (int64_t i = lo; i < hi; ++i) {
+    const auto k = size_t(i);
+    const Real dx = Real(f.x[k + 1]) - f.x[k], dy = Real(f.y[k + 1]) - f.y[k],
+               dz = Real(f.z[k + 1]) - f.z[k];
+    path += std::sqrt(dx * dx + dy * dy + dz * dz);
+  }
+  const Real duration = Real(f.t[size_t(hi)]) - f.t[size_t(lo)];
+  ASSERT_TRUE(got.Duration && got.Path_Length) << what;
+  if (hi == lo) {
+    EXPECT_EQ(*got.Duration, 0) << what;
+    EXPECT_EQ(*got.Path_Length, 0) << what;
+    return;
+  }
+  EXPECT_LE(std::fabs((*got.Duration - duration) / duration), 1e-9L) << what;
+  EXPECT_LE(std::fabs((*got.Path_Length - path) / path), 1e-9L) << what;
+}
+
+// The sample of f nearest time t (the earlier on a tie), -1 outside f's times.
+int64_t Nearest_Of(const Track& f, double t) {
+  if (t < f.t.front() || t > f.t.back()) return -1;
+  size_t best = 0;
+  for (size_t j = 1; j < f.t.size(); ++j)
+    if (std::fabs(f.t[j] - t) < std::fabs(f.t[best] - t)) best = j;
+  return int64_t(best);
+}
+
+TEST_P(Session_Timed_Flights, The_Markers_And_Events_Stretch_Of_A_Flight_Go_By_Its_Own_Times) {
+  const Track trajectory = Make_Track(50, 1.0, 0.1, 0.2, {});
+  const Track flight = Make_Track(70, 1.37, 0.07, 0.9, {});
+  ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("one.csv"), Text_Of(trajectory))))
+      << said.toStdString();
+  // Its period and shift typed would place it elsewhere: its times decide.
+  ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Text_Of(flight)), 0, 250))
+      << said.toStdString();
+  const qsizetype said_on_load = said.size();
+  const struct {
+    int32_t a, b;  // the markers, 1-based samples of the trajectory
+  } cases[] = {{10, 30}, {30, 10}, {1, 50}, {20, 20}, {1, 3}, {45, 50}};
+  for (const auto& c : cases) {
+    const std::string name = std::to_string(c.a) + " to " + std::to_string(c.b);
+    session.Set_Mark(Mark::A, c.a);
+    session.Set_Mark(Mark::B, c.b);
+    const auto figures = session.Marked_Flights_Figures(1000, false);
+    ASSERT_TRUE(figures) << said.toStdString();
+    ASSERT_EQ(figures->size(), 2u);
+    const int64_t a = std::min(c.a, c.b) - 1, b = std::max(c.a, c.b) - 1;
+    Expect_Stretch((*figures)[0], trajectory, a, b, "trajectory " + name);
+    // The flight's ends: its samples nearest the markers' times, held within its own times.
+    const double from = std::max(trajectory.t[size_t(a)], flight.t.front());
+    const double to = std::min(trajectory.t[size_t(b)], flight.t.back());
+    if (from > to) {
+      EXPECT_EQ((*figures)[1].Count(), 0) << name << ": wholly before the flight";
+      continue;
+    }
+    Expect_Stretch((*figures)[1], flight, Nearest_Of(flight, from), Nearest_Of(flight, to),
+                   "flight " + name);
+  }
+
+  // Between events (the file's times): the flight's samples whose times lie within each segment.
+  for (const double time : {1.2, 2.0, 3.55, 5.1}) session.Add_Event(time, QStringLiteral("e"));
+  const auto segments = session.Event_Segment_Flights_Figures(1000, false);
+  ASSERT_TRUE(segments) << said.toStdString();
+  ASSERT_EQ(segments->size(), 2u);
+  const std::vector<Event_Segment>& mine = (*segments)[1];
+  ASSERT_EQ(mine.size(), 3u);
+  for (const Event_Segment& s : mine) {
+    int64_t lo = 0;
+    while (flight.t[size_t(lo)] < s.From_S) ++lo;
+    int64_t hi = int64_t(flight.t.size()) - 1;
+    while (flight.t[size_t(hi)] > s.To_S) --hi;
+    Expect_Stretch(s.Figures, flight, lo, hi,
+                   "segment " + std::to_string(s.From_S) + " " + std::to_string(s.To_S));
+  }
+  EXPECT_EQ(said.size(), said_on_load) << "the figures said: " << said.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Session_Timed_Flights,
