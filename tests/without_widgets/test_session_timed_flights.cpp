@@ -20,6 +20,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
 #include "session/Trajectory_Session.h"
+#include "support/Locale_Scope.h"
 #include "support/Session_Test_Access.h"
 
 namespace {
@@ -125,21 +126,19 @@ void Expect_Close(const Sample_Array& got, const std::vector<std::optional<Real>
 class Session_Timed_Flights : public ::testing::TestWithParam<QLocale::Language> {
 protected:
   void SetUp() override {
-    QLocale::setDefault(QLocale(GetParam()));
     ASSERT_TRUE(folder.isValid());
     Set_Platform(&platform);
     session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
   }
-  void TearDown() override {
-    Set_Platform(nullptr);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  }
+  void TearDown() override { Set_Platform(nullptr); }
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
     return path;
   }
+  // Before the session: it makes its scale lists' texts in the regional format when it is made.
+  Locale_Scope locale{GetParam()};
   QTemporaryDir folder;
   QString said;
   QTextStream errors{&said};
@@ -306,6 +305,7 @@ TEST_P(Session_Timed_Flights, The_Markers_And_Events_Stretch_Of_A_Flight_Go_By_I
   // Its period and shift typed would place it elsewhere: its times decide.
   ASSERT_TRUE(session.Add_Flight(Write(QStringLiteral("two.csv"), Text_Of(flight)), 0, 250))
       << said.toStdString();
+  EXPECT_TRUE(said.isEmpty()) << said.toStdString();
   const qsizetype said_on_load = said.size();
   const struct {
     int32_t a, b;  // the markers, 1-based samples of the trajectory
