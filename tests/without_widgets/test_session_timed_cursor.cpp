@@ -16,6 +16,7 @@
 #include "platform/Console_Platform.h"
 #include "session/Session_Intervals.h"
 #include "session/Trajectory_Session.h"
+#include "support/Locale_Scope.h"
 #include "support/Session_Test_Access.h"
 
 namespace {
@@ -98,19 +99,16 @@ void Expect_Relative(std::optional<double> got, Real want, const char* what) {
 class Session_Timed_Cursor : public ::testing::TestWithParam<QLocale::Language> {
 protected:
   void SetUp() override {
-    QLocale::setDefault(QLocale(GetParam()));
     ASSERT_TRUE(folder.isValid());
     Set_Platform(&platform);
     session.Form_Load(folder.filePath(QStringLiteral("absent.ini")));
     ASSERT_TRUE(session.Open_Trajectory(Write(QStringLiteral("uneven.csv"), Text_Of(track))))
         << said.toStdString();
     ASSERT_EQ(session.Flight_Times().size(), track.t.size());
+    EXPECT_TRUE(said.isEmpty()) << said.toStdString();
     said.clear();
   }
-  void TearDown() override {
-    Set_Platform(nullptr);
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-  }
+  void TearDown() override { Set_Platform(nullptr); }
   QString Write(const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
     QFile file(path);
@@ -122,6 +120,8 @@ protected:
     Test_State(session).Main_Frame.Deviation_Time = seconds;
     if (!session.Calculate_Deviation_Points()) session.Calculate_Deviation_Points();
   }
+  // Before the session: it makes its scale lists' texts in the regional format when it is made.
+  Locale_Scope locale{GetParam()};
   const Track track = Uneven_Track();
   QTemporaryDir folder;
   QString said;
