@@ -14,7 +14,6 @@
 #include "fullview/Full_View_Pointer.h"
 #include "platform/Error_Guard.h"
 #include "platform/Regional_Numbers.h"
-#include "plot2d/Sample_Times.h"
 
 namespace {
 // With further flights shown: the name of the one drawn under the pointer, on a line of its own.
@@ -71,8 +70,8 @@ void Full_Form::Picture_2d_Full_MouseMove(float X, float Y) {
     frame.period_ms = *period;
     frame.shift_seconds = std::nearbyint(*shift);  // halves to even, as the axis rounds it
     // A recording with a time column is placed from its first drawn sample's own time.
-    if (const std::optional<Sample_Times> times = Session().Time_Plot_Times(false, *period))
-      frame.shift_seconds = times->Origin;
+    if (const std::optional<double> origin = Session().Time_Axis_Origin(*period))
+      frame.shift_seconds = *origin;
   }
   Label_Cursor->setText(
       Full_View::Readout_Text(k, Full_View::Values_At(X, Y, frame), Session().East_North_Up()) +

@@ -61,3 +61,9 @@ std::optional<double> Trajectory_Session::Timed_Time_Max(double period_ms) const
                      Time_Plot_Times(true, period_ms)->Steps(Standard_Last_Index) + before_origin);
   return steps;
 }
+
+std::optional<double> Trajectory_Session::Time_Axis_Origin(double period_ms) const {
+  if (const std::optional<Sample_Times> times = Time_Plot_Times(false, period_ms))
+    return times->Origin;
+  return std::nullopt;
+}

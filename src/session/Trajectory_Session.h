@@ -707,6 +707,8 @@ public:
   // a plain one), and the steps the time plots reach.
   std::optional<Sample_Times> Time_Plot_Times(bool reference) const;  // at the main period
   std::optional<Sample_Times> Time_Plot_Times(bool reference, double period_ms) const;
+  // The file time a time axis counts from (its first drawn sample's), none without a time column.
+  std::optional<double> Time_Axis_Origin(double period_ms) const;
   double Time_Plot_Steps(int64_t i) const;
   std::optional<double> Timed_Time_Max(double period_ms) const;
 
