@@ -71,9 +71,11 @@ std::vector<Interval_Figures> Flights_Intervals::Between(double from_s, double t
   std::vector<Interval_Figures> result(flights_.size());
   for (size_t k = 0; k < flights_.size(); ++k) {
     const Flight& f = flights_[k];
-    if (const auto samples =
-            Samples_Between(from_s + f.offset_s, to_s + f.offset_s, f.analysis.Samples.Step_S,
-                            f.index->First(), f.index->Last()))
+    // A flight on its own times, beside a trajectory on its own: the moments are file times.
+    if (const auto samples = f.file_times ? f.index->Samples_Within(from_s, to_s)
+                                          : Samples_Between(from_s + f.offset_s, to_s + f.offset_s,
+                                                            f.analysis.Samples.Step_S,
+                                                            f.index->First(), f.index->Last()))
       result[k] = f.index->Figures(samples->first, samples->second);
   }
   return result;

@@ -34,8 +34,9 @@ public:
   // Seconds to add to a trajectory's time to have the same moment on the flight's own clock.
   double Offset_S(size_t flight) const { return flights_[flight].offset_s; }
 
-  // Each flight's samples whose times lie within [from_s, to_s] (either order); a flight with
-  // none there has figures with no samples (B < A).
+  // Each flight's samples whose times lie within [from_s, to_s] (either order; file times for
+  // the flights on their own times beside a trajectory on its own); a flight with none there has
+  // figures with no samples (B < A).
   std::vector<Interval_Figures> Between(double from_s, double to_s) const;
   // The markers' stretch: the moments as above for the flights on their periods, and as the
   // trajectory's file times (file_from_s, file_to_s) for the flights on their own times, whose

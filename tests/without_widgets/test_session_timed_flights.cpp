@@ -19,6 +19,7 @@
 #include "compute/Time_Alignment.h"
 #include "platform/Console_Platform.h"
 #include "session/Recording_State.h"
+#include "session/Flights_Intervals.h"
 #include "session/Trajectory_Session.h"
 #include "support/Locale_Scope.h"
 #include "support/Session_Test_Access.h"
@@ -346,6 +347,27 @@ TEST_P(Session_Timed_Flights, The_Markers_And_Events_Stretch_Of_A_Flight_Go_By_I
                    "segment " + std::to_string(s.From_S) + " " + std::to_string(s.To_S));
   }
   EXPECT_EQ(said.size(), said_on_load) << "the figures said: " << said.toStdString();
+
+  // A stretch given in the file's times (the report's --from and --to): each flight's samples
+  // whose own times lie within it.
+  auto analyses = session.Analyse_All_Flights(1000, false, {}, true);
+  ASSERT_TRUE(analyses) << said.toStdString();
+  const Flights_Intervals intervals(session, std::move(*analyses), 1000, 2);
+  for (const auto& [from, to] : {std::pair{1.3, 3.1}, std::pair{3.1, 1.3}, std::pair{0.0, 9.0}}) {
+    const std::vector<Interval_Figures> stretch = intervals.Between(from, to);
+    ASSERT_EQ(stretch.size(), 2u);
+    const double lo_s = std::min(from, to), hi_s = std::max(from, to);
+    for (size_t k = 0; k < 2; ++k) {
+      const Track& f = k == 0 ? trajectory : flight;
+      int64_t lo = 0;
+      while (lo < int64_t(f.t.size()) && f.t[size_t(lo)] < lo_s) ++lo;
+      int64_t hi = int64_t(f.t.size()) - 1;
+      while (hi >= 0 && f.t[size_t(hi)] > hi_s) --hi;
+      Expect_Stretch(stretch[k], f, lo, hi,
+                     "stretch " + std::to_string(from) + " " + std::to_string(to) + " of " +
+                         std::to_string(k));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Both_Formats, Session_Timed_Flights,
