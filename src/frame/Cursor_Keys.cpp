@@ -7,6 +7,7 @@
 
 #include "frame/Playback_Driver.h"
 #include "frame/Plot_Form.h"
+#include "platform/Error_Guard.h"
 #include "session/Trajectory_Session.h"
 
 Cursor_Keys::Cursor_Keys(Playback_Driver& driver, QObject* parent)
@@ -73,4 +74,34 @@ void Take_Picked_Sample(Trajectory_Session& session, int32_t sample) {
     return;
   }
   session.Move_Cursor(sample);
+}
+
+bool Start_Mark_Drag(Trajectory_Session& session, int& dragged, int button, const QString& handler,
+                     const std::function<int64_t()>& sample_at) {
+  if (dragged >= 0) return true;
+  if (button != 1 || !Shift_Ctrl_Held()) return false;
+  if (!session.Trajectory_Shown()) return false;
+  Guarded(handler, [&] {
+    const int64_t sample = sample_at();
+    if (sample < 0) return;
+    Take_Picked_Sample(session, static_cast<int32_t>(sample + 1));
+    if (session.Mark_Sample(Mark::A) == sample + 1)
+      dragged = 0;
+    else if (session.Mark_Sample(Mark::B) == sample + 1)
+      dragged = 1;
+  });
+  return dragged >= 0;
+}
+
+bool End_Mark_Drag(Trajectory_Session& session, int& dragged, int button, const QString& handler,
+                   const std::function<int64_t()>& sample_at) {
+  if (dragged < 0) return false;
+  if (button != 1) return true;
+  const Mark which = dragged == 0 ? Mark::A : Mark::B;
+  dragged = -1;
+  Guarded(handler, [&] {
+    const int64_t sample = sample_at();
+    if (sample >= 0) session.Set_Mark(which, static_cast<int32_t>(sample + 1));
+  });
+  return true;
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
 // The cursor's keys in every window that shows it (the program's plot windows, and those served as
 // they are): Space plays and
 // pauses wherever the focus is but on a button or a check box, which Space presses or ticks as
@@ -39,3 +42,14 @@ bool Shift_Ctrl_Held();
 // Mark_To_Move chooses; otherwise the cursor goes there.
 struct Trajectory_Session;
 void Take_Picked_Sample(Trajectory_Session& session, int32_t sample);
+// A marker's drag on a picture, dragged its state (0 A, 1 B, -1 none), sample_at the sample
+// (0-based, -1 none) under the pointer, reported under handler. A left press with Shift+Ctrl sets
+// or moves a marker as a Shift+Ctrl+click does, and that marker follows the pointer (none on a
+// hidden flight 1, where it could not be seen); another button during a drag is taken and does
+// nothing. True when the press was the drag's.
+bool Start_Mark_Drag(Trajectory_Session& session, int& dragged, int button, const QString& handler,
+                     const std::function<int64_t()>& sample_at);
+// The release: the dragged marker put at the sample there, the drag over. True when it was the
+// drag's.
+bool End_Mark_Drag(Trajectory_Session& session, int& dragged, int button, const QString& handler,
+                   const std::function<int64_t()>& sample_at);

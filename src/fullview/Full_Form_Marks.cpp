@@ -10,34 +10,15 @@
 #include "session/Trajectory_Session.h"
 
 bool Full_Form::Start_Mark_Drag(int button, double x, double y) {
-  // Another button pressed during a drag neither ends it nor pans.
-  if (dragged_mark_ >= 0) return true;
-  if (button != 1 || !Shift_Ctrl_Held()) return false;
-  // A hidden flight 1 takes no markers: they could not be seen on it.
-  if (!Session().Trajectory_Shown()) return false;
-  Guarded(QStringLiteral("Picture_2D_Full_MouseDown"), [&] {
-    const int64_t sample = Full_Sample_At(x, y);
-    if (sample < 0) return;
-    // The press sets or moves a marker as a Shift+Ctrl+click does; that one follows the pointer.
-    Take_Picked_Sample(Session(), static_cast<int32_t>(sample + 1));
-    if (Session().Mark_Sample(Mark::A) == sample + 1)
-      dragged_mark_ = 0;
-    else if (Session().Mark_Sample(Mark::B) == sample + 1)
-      dragged_mark_ = 1;
-  });
-  return dragged_mark_ >= 0;
+  return ::Start_Mark_Drag(Session(), dragged_mark_, button,
+                           QStringLiteral("Picture_2D_Full_MouseDown"),
+                           [&] { return Full_Sample_At(x, y); });
 }
 
 bool Full_Form::End_Mark_Drag(int button, double x, double y) {
-  if (dragged_mark_ < 0) return false;
-  if (button != 1) return true;
-  const Mark which = dragged_mark_ == 0 ? Mark::A : Mark::B;
-  dragged_mark_ = -1;
-  Guarded(QStringLiteral("Picture_2D_Full_MouseUp"), [&] {
-    const int64_t sample = Full_Sample_At(x, y);
-    if (sample >= 0) Session().Set_Mark(which, static_cast<int32_t>(sample + 1));
-  });
-  return true;
+  return ::End_Mark_Drag(Session(), dragged_mark_, button,
+                         QStringLiteral("Picture_2D_Full_MouseUp"),
+                         [&] { return Full_Sample_At(x, y); });
 }
 
 void Full_Form::Build_Mark_Overlay() {
